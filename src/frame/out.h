@@ -1,0 +1,77 @@
+// The one way to write into a result buffer or a work array: a writer
+// that knows the array's size, keeps room for the terminator and drops
+// whatever would not fit, so no input of any length can overrun it.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace korvel {
+
+class Out {
+ public:
+  template <std::size_t N>
+  explicit Out(char (&buf)[N]) : buf_(buf), cap_(N) {
+    static_assert(N > 0);
+  }
+  Out(char* buf, std::size_t cap) : buf_(buf), cap_(cap) {}
+
+  // Zero the whole array first, as the functions that clear their
+  // buffer before use do.
+  Out& clear() {
+    std::memset(buf_, 0, cap_);
+    len_ = 0;
+    return *this;
+  }
+
+  Out& put(char c) {
+    if (len_ + 1 < cap_) buf_[len_++] = c;
+    return *this;
+  }
+
+  Out& append(std::string_view s) {
+    std::size_t room = cap_ - 1 - len_;
+    std::size_t n = s.size() < room ? s.size() : room;
+    std::memcpy(buf_ + len_, s.data(), n);
+    len_ += n;
+    return *this;
+  }
+
+  // Write the terminator after what was written and hand out the array.
+  char* finish() {
+    buf_[len_] = '\0';
+    return buf_;
+  }
+
+  std::size_t size() const { return len_; }
+  std::size_t capacity() const { return cap_ - 1; }
+  char* data() const { return buf_; }
+
+  // Cut what was written back to n characters (n at most size()).
+  void truncate(std::size_t n) {
+    if (n < len_) len_ = n;
+  }
+
+ private:
+  char* buf_;
+  std::size_t cap_;
+  std::size_t len_ = 0;
+};
+
+// Write a whole answer: the text, cut to fit, and the terminator.
+template <std::size_t N>
+char* answer(char (&buf)[N], std::string_view text) {
+  return Out(buf).append(text).finish();
+}
+
+// A byte of an argument as the library reads it: a signed 8-bit value,
+// so bytes of 128 and above fall below '0'.
+inline int sbyte(char c) { return static_cast<signed char>(c); }
+
+// The length of an argument, stopping at max (the caller's bound).
+inline std::size_t bounded_len(const char* s, std::size_t max) {
+  return ::strnlen(s, max);
+}
+
+}  // namespace korvel

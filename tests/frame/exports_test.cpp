@@ -1,0 +1,67 @@
+// The built library's dynamic symbol table against the catalogue.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "frame/catalogue.h"
+
+namespace {
+
+// Functions of the catalogue that no family builds yet; each family
+// removes its names as it lands.
+const std::set<std::string> kNotYetBuilt = {
+#include "frame/not_yet_built.inc"
+};
+
+std::set<std::string> defined_dynamic_symbols() {
+  std::set<std::string> names;
+  std::string cmd = std::string("nm -D --defined-only --format=posix '") + KORVEL_LIB_PATH + "'";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return names;
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string s(line);
+    std::string name = s.substr(0, s.find(' '));
+    auto at = name.find('@');  // versioned names print as NAME@@VERSION
+    if (at != std::string::npos) name.erase(at);
+    names.insert(name);
+  }
+  pclose(pipe);
+  return names;
+}
+
+TEST(Exports, ExactlyTheBuiltCatalogueNamesAreExported) {
+  std::set<std::string> catalogue_names;
+  for (const auto& e : korvel::catalogue()) catalogue_names.emplace(e.name);
+  for (const auto& name : kNotYetBuilt)
+    EXPECT_TRUE(catalogue_names.count(name)) << name << " is not a catalogue name";
+
+  std::set<std::string> exported = defined_dynamic_symbols();
+  ASSERT_FALSE(exported.empty()) << "could not read the symbol table of " << KORVEL_LIB_PATH;
+  for (const auto& name : exported) {
+    if (name == "KORVEL32_1") continue;  // the version node itself
+    EXPECT_TRUE(catalogue_names.count(name)) << "exported but not in the catalogue: " << name;
+  }
+  for (const auto& name : catalogue_names) {
+    if (kNotYetBuilt.count(name))
+      EXPECT_FALSE(exported.count(name)) << name << " is exported: take it off the pending list";
+    else
+      EXPECT_TRUE(exported.count(name)) << "not exported: " << name;
+  }
+}
+
+TEST(Exports, EveryExportResolvesByNameAtRunTime) {
+  void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  for (const auto& e : korvel::catalogue()) {
+    std::string name(e.name);
+    if (!kNotYetBuilt.count(name)) EXPECT_NE(dlsym(lib, name.c_str()), nullptr) << name;
+  }
+  dlclose(lib);
+}
+
+}  // namespace

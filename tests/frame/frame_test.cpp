@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frame/atoi.h"
+#include "frame/buffers.h"
+#include "frame/catalogue.h"
+#include "support.h"
+
+using korvel_test::answer;
+using korvel_test::Arg;
+
+namespace {
+
+template <std::size_t N>
+bool all_zero(const char (&buf)[N]) {
+  return std::all_of(buf, buf + N, [](char c) { return c == 0; });
+}
+
+// Taken before main, so before any test has called the library.
+const bool buffers_zero_at_load = [] {
+  using namespace korvel;
+  return all_zero(Commfunc::mod10resp) && all_zero(Commfunc::mod11resp) &&
+         all_zero(Commfunc::dvm11resp) && all_zero(Commfunc::dvmresp) &&
+         all_zero(Commfunc::rstr) && all_zero(Commfunc::bufstr) &&
+         all_zero(frfunc::buffresp) && all_zero(frfunc::mod97resp) &&
+         all_zero(frfunc::cabbuff) && all_zero(frfunc::s8nbuff) && all_zero(frfunc::rtbuff) &&
+         all_zero(frfunc::moisbuff) && all_zero(Imprel::ret) && all_zero(PrintK32::bufcad) &&
+         all_zero(PrintK32::cadsai) && all_zero(PrintK32::destino) &&
+         all_zero(PrintK32::s_aux) && all_zero(PrintK32::bufstr) && all_zero(Korvel32::cdg) &&
+         all_zero(Korvel32::buffstr) && all_zero(Korvel32::bufcad) &&
+         all_zero(Korvel32::bufcad2) && all_zero(Korvel32::bstring) &&
+         all_zero(Korvel32::bra11resp) && all_zero(Korvel32::valorresp) &&
+         all_zero(Korvel32::mod11resp) && all_zero(Korvel32::psaida) &&
+         all_zero(Korvel32::resp) && all_zero(Korvel32::destX) && all_zero(Korvel32::bufstr) &&
+         all_zero(Korvel32::respcesp) && all_zero(Korvel32::respp) &&
+         all_zero(Korvel32::retorno) && all_zero(Korvel32::presp) &&
+         all_zero(Korvel32::mod10resp) && all_zero(Korvel32::strlkp) &&
+         all_zero(Korvel32::tfld) && all_zero(Korvel32::slog) && all_zero(Korvel32::zind) &&
+         all_zero(Korvel32::dig) && all_zero(Korvel32::bcoderesp);
+}();
+
+TEST(Frame, BuffersReadEmptyAtLoad) { EXPECT_TRUE(buffers_zero_at_load); }
+
+TEST(Frame, Atoi) {
+  struct Case {
+    const char* text;
+    int value;
+  };
+  const Case cases[] = {{"", 0},          {"7", 7},        {"99999", 99999}, {"00012", 12},
+                        {"123456", 12345}, {"12a", 0},      {"1234x", 0},     {"12345x", 12345},
+                        {"+5", 0},         {" 5", 0},       {"-3", 0},        {"\xB9", 0}};
+  for (const Case& c : cases) EXPECT_EQ(korvel::Atoi(Arg(c.text)), c.value) << c.text;
+}
+
+TEST(Frame, FunctionsThatDoNoWorkAnswerOneBlank) {
+  for (const char* a : {"", "anything", "\xFF\x01"}) {
+    EXPECT_EQ(answer(WSTAT(a)), " ");
+    EXPECT_EQ(answer(WAFF(a, a, a)), " ");
+    EXPECT_EQ(answer(UNESAISIE(a, a, a, a)), " ");
+    EXPECT_EQ(answer(WAVERT(a, a, a, a)), " ");
+  }
+}
+
+TEST(Catalogue, HoldsEveryFunctionOnceWithItsCount) {
+  auto cat = korvel::catalogue();
+  ASSERT_EQ(cat.size(), 131u);
+  int by_count[6] = {};
+  for (std::size_t i = 0; i < cat.size(); ++i) {
+    ASSERT_GE(cat[i].count, 0);
+    ASSERT_LE(cat[i].count, 5);
+    ++by_count[cat[i].count];
+    EXPECT_LE(cat[i].name.size(), 12u) << cat[i].name;
+    if (i > 0) EXPECT_LT(cat[i - 1].name, cat[i].name) << "names must be unique";
+  }
+  const int expected[6] = {1, 72, 31, 13, 7, 7};
+  for (int n = 0; n < 6; ++n) EXPECT_EQ(by_count[n], expected[n]) << "count " << n;
+}
+
+TEST(Catalogue, NumparamAnswersTheCountAndUpperCasesItsArgument) {
+  struct Case {
+    const char* name;
+    const char* count;
+    const char* name_after;
+  };
+  const Case cases[] = {
+      {"wmod10", "1", "WMOD10"},          {"hora", "0", "HORA"},
+      {"Hora", "0", "HORA"},              {"EXTENSOMOEDA", "5", "EXTENSOMOEDA"},
+      {"digpre", "4", "DIGPRE"},          {"changechar", "3", "CHANGECHAR"},
+      {"gfatvenc2", "2", "GFATVENC2"},    {"EAN13", "1", "EAN13"},
+      {"BARC128XER", "1", "BARC128XER"},  {"SUR8NUM", "1", "SUR8NUM"},
+      {"WDVMAIIP", "1", "WDVMAIIP"},      {"COD128A", "2", "COD128A"},
+      {"CONTACAR", "2", "CONTACAR"},      {"CODEWN", "1", "CODEWN"},
+      {"CONVW2X", "1", "CONVW2X"},        {"", "0", ""},
+      {"WMOD10 ", "0", "WMOD10 "},        {"WMOD1", "0", "WMOD1"},
+      {"NUMPARAM", "1", "NUMPARAM"},      {"anchbot", "5", "ANCHBOT"},
+      {"\xE7od128a", "0", "\xC7OD128A"},  // accented letters come back upper-cased too
+  };
+  for (const Case& c : cases) {
+    Arg name(c.name);
+    EXPECT_EQ(answer(NUMPARAM(name)), c.count) << c.name;
+    EXPECT_EQ(name.str(), c.name_after) << c.name;
+  }
+}
+
+TEST(Catalogue, NumparamAnswersEveryCatalogueName) {
+  for (const auto& e : korvel::catalogue()) {
+    std::string lower(e.name);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(answer(NUMPARAM(Arg(lower))), std::to_string(e.count)) << e.name;
+  }
+}
+
+TEST(Catalogue, LongNamesAreRefusedWithoutOverrun) {
+  Arg name(std::string(5000, 'w'));
+  EXPECT_EQ(answer(NUMPARAM(name)), "0");
+  EXPECT_EQ(name.str(), std::string(5000, 'W')) << "upper-cased in place, length kept";
+}
+
+TEST(Catalogue, NumparamSharesBufcadWithMinmai) {
+  Arg text("abc");
+  const char* held = MINMAI(text);
+  EXPECT_EQ(answer(held), "ABC");
+  NUMPARAM(Arg("wmod10"));
+  EXPECT_EQ(answer(held), "1");
+}
+
+}  // namespace
