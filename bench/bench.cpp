@@ -1,0 +1,118 @@
+// Time per call of a few hot functions, each beside a baseline that only
+// measures and copies the same arguments (strlen plus memcpy), so one run
+// gives how many times dearer a call is than touching its input once.
+// Functions are found by name in the shared library, as a host finds them;
+// a name the library does not export yet is reported and skipped.
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/harness.h"
+
+namespace {
+
+struct Case {
+  const char* name;   // export
+  const char* label;  // what the argument is
+  std::vector<std::string_view> args;
+};
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> table = {
+      {"WMOD10", "47-digit field", {"23790504004188234700300000100105555100000012345"}},
+      {"WMOD11", "43 digits", {"2379123456789012345678901234567890123456789"}},
+      {"MAIMIN", "40-character name", {"MARIA DA CONCEICAO DOS SANTOS E SILVA DE"}},
+      {"NUMPARAM", "\"wmod10\"", {"wmod10"}},
+      {"WMOD10DV1", "16 digits", {"1234567890123456"}},
+      {"WDVM11C9", "20 digits", {"12345678901234567890"}},
+      {"WMOD97", "31 digits", {"1234567890123456789012345678901"}},
+      {"GFATVENC2", "29052022, 15/03/2026", {"29052022", "15/03/2026"}},
+      {"DSEMANA2000", "15/03/2026", {"15/03/2026"}},
+  };
+  return table;
+}
+
+void* library() {
+  static void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+  return lib;
+}
+
+std::string title(const Case& c) { return std::string(c.name) + " (" + c.label + ")"; }
+std::string baseline_title(const Case& c) { return "strlen+memcpy (" + std::string(c.label) + ")"; }
+
+void call(benchmark::State& state, void* fn, const Case& c) {
+  auto args = korvel_harness::prepare(c.name, c.args);
+  for (auto _ : state) benchmark::DoNotOptimize(korvel_harness::invoke(fn, args));
+}
+
+void baseline(benchmark::State& state, const Case& c) {
+  auto args = korvel_harness::prepare(c.name, c.args);
+  char copy[512];
+  for (auto _ : state) {
+    for (const auto& a : args) {
+      benchmark::DoNotOptimize(a.get());
+      std::size_t n = std::strlen(a.get());
+      std::memcpy(copy, a.get(), n + 1);
+      benchmark::DoNotOptimize(copy);
+      benchmark::ClobberMemory();
+    }
+  }
+}
+
+// The console report as usual, then one table of each function beside its baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& r : runs)
+      if (r.run_type == Run::RT_Iteration) ns_[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-40s %10s %12s %8s\n", "function", "ns/call", "baseline ns", "ratio");
+    for (const auto& c : cases()) {
+      auto f = ns_.find(title(c));
+      auto b = ns_.find(baseline_title(c));
+      if (f == ns_.end() || b == ns_.end()) {
+        std::printf("%-40s %10s\n", title(c).c_str(), "not exported");
+        continue;
+      }
+      std::printf("%-40s %10.1f %12.1f %8.1f\n", title(c).c_str(), f->second, b->second,
+                  b->second > 0 ? f->second / b->second : 0.0);
+    }
+  }
+
+ private:
+  std::map<std::string, double> ns_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  void* lib = library();
+  if (!lib) {
+    std::fprintf(stderr, "%s\n", dlerror());
+    return 1;
+  }
+  void* anchor = dlsym(lib, "NUMPARAM");
+  for (const auto& c : cases()) {
+    void* fn = anchor ? korvel_harness::resolve(lib, c.name, anchor) : nullptr;
+    if (!fn) continue;
+    benchmark::RegisterBenchmark(title(c).c_str(), call, fn, c)->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark(baseline_title(c).c_str(), baseline, c)
+        ->Unit(benchmark::kNanosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

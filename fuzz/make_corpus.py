@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz target into fuzz/corpus/.
+
+A seed is the catalogue index of a function as its first byte, then the
+arguments separated by NUL bytes. Every function gets a generic seed of
+small numbers; the functions below also get seeds in their own layouts.
+Run it again after changing the seeds; the corpus is committed.
+"""
+import pathlib
+import re
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+CATALOGUE = ROOT / "src" / "frame" / "catalogue.cpp"
+OUT = ROOT / "fuzz" / "corpus"
+
+SEEDS = {
+    "WMOD10": [["23790504004188234700300000100105555100000012345"], ["123456789"]],
+    "WMOD11": [["2379123456789012345678901234567890123456789"]],
+    "WMOD97": [["1234567890123456789012345678901"]],
+    "WMOD10DV1": [["16"], ["123456789"]],
+    "WMOD10BNSP": [["16"]],
+    "WDVM11C9": [["123456789"], ["1e60"]],
+    "WDVMAIIP": [["ABCD123456"]],
+    "GFATVENC": [["15/03/2026"]],
+    "GFATVENC2": [["29052022", "15/03/2026"]],
+    "WGERAVB": [["1.234.567,89"]],
+    "WGERAVD": [["0.000.012,34"]],
+    "DIGPRE": [["123", "456", "7890", "12"]],
+    "DIGINT": [["001", "1234567"]],
+    "MAIMIN": [["MARIA DA CONCEICAO DOS SANTOS E SILVA"]],
+    "MAIMINS": [["JOSE DE ALMEIDA"]],
+    "UPLOW": [["o'neil mcdonald vanderbilt-smith"]],
+    "MINMAI": [["jo\xe3o da silva"]],
+    "NUMPARAM": [["extensomoeda"], ["wmod10"]],
+    "DAYWEEK": [["3"]],
+    "DSEMANA": [["15/03/26"]],
+    "DSEMANA2000": [["15/03/2026"]],
+    "SOMADATA1": [["28/02/96", "30"]],
+    "SOMADATA7": [["28/02/2000", "1"]],
+    "JUL2NORMAL": [["2024060"]],
+    "DTEXTENSO": [["15032026", "1"]],
+    "MESEXTENSO": [["03", "1"]],
+    "MOISLONG": [["03"]],
+    "SHIFTDT": [["15/03/2026", "1", "5", "0"]],
+    "DELTADT": [["1", "2"]],
+    "FMSDT1": [["03152026", "1"]],
+    "EXTENSOMOEDA": [["12345", "real", "reais", "centavo", "centavos"]],
+    "VALOREXTENSO": [["1000001"]],
+    "NUM2WORD": [["1234.56"]],
+    "MASCARA": [["1234567", "ZZZ.ZZ9,99"]],
+    "MASCARADIR": [["1234567", "ZZZ.ZZ9,99"]],
+    "ADDSTR": [["999", "1", "3"]],
+    "SUBSTR": [["1000", "1", "4"]],
+    "MULTSTR": [["12.5", "4"]],
+    "DIVSTR": [["10", "4"]],
+    "ROUND": [["2.675", "2"]],
+    "DIVISION": [["10", "3", "2"]],
+    "CALC": [["10", "/", "3", "*", "3"], ["2", "^", "10", "", ""]],
+    "VALNUM": [["R$ 1.234,56"]],
+    "EXTCAD": [["AB;CD;EF", ";", "2"]],
+    "ULTCAD": [["AB;CD;EF", ";"]],
+    "LOSNOM": [["MARIA DA SILVA"]],
+    "INSCAR": [["ABC   ", "*", "6"]],
+    "PADLEFT": [["12", "4"]],
+    "GETSTR": [["ABCDEFGH", "3", "2"]],
+    "CHANGECHAR": [["A-B-C", "-", "+"]],
+    "I2OF5": [["1234567890", "10"]],
+    "I2OF5C": [["1234567890", "10"]],
+    "EAN13": [["789123456789"]],
+    "EAN8": [["1234567", "7"]],
+    "CODBAR": [["1234567890", "10"]],
+    "COD128A": [["ABC123", "1"]],
+    "BAR128B": [["Hello 128", "1", "1"]],
+    "BARC128TT": [["12345678", "1", "1"]],
+    "BARC128XER": [["1234567890"]],
+    "CODEWN": [["1234"]],
+    "DECODEWN": [["nnWWn"]],
+    "TESTFLD": [["ABC", "1", "3", ""], ["15", "2", "10", "20"]],
+    "SCOLOGR": [["5", "2", "****12.50", "1", ""]],
+    "ANCHTOP": [["LOJA 5;RUA B 10", ";", "CENTRO;", "CIDADE;UF"], ],
+    "LKUPTAB": [['"10","A"\n"10","B"\n"20","C"\n', "10", "2"]],
+    "LKUPCOLS": [['001,ALPHA,BETA\n"002","A, B",C,D\n', "002", "2"]],
+    "PESQUISA": [["AB\r\nCD\r\n", "2"]],
+    "GRAVAUDIT": [["ABCDE", "5", ""]],
+    "GRAVAJRN": [["0001234567", "12", "", "4"]],
+    "IMPREL": [["x" * 50, "ABC", "7", "10", "5"]],
+    "RESEARCH": [["2", "AB00000000CD00000000"]],
+    "INDEX": [["ABCDEF", "CD"]],
+}
+# ANCHTOP takes a line number too; ANCHBOT and ANCHOR share the layout.
+SEEDS["ANCHTOP"] = [["LOJA 5;RUA B 10", ";", "CENTRO;", "CIDADE;UF", "2"]]
+SEEDS["ANCHBOT"] = [["LOJA 5;RUA B 10", ";", "CENTRO;", "CIDADE;UF", "7"]]
+SEEDS["ANCHOR"] = [["LOJA 5;", ";RUA B 10", "UF;", "4", "6"]]
+
+
+def catalogue():
+    text = CATALOGUE.read_text()
+    return [(m.group(1), int(m.group(2))) for m in re.finditer(r'\{"([A-Z0-9]+)", (\d)\}', text)]
+
+
+def main():
+    entries = catalogue()
+    assert len(entries) == 131, len(entries)
+    OUT.mkdir(parents=True, exist_ok=True)
+    for old in OUT.iterdir():
+        old.unlink()
+    for index, (name, count) in enumerate(entries):
+        seeds = [["12345"] * count] + [s for s in SEEDS.get(name, []) if len(s) == count]
+        assert all(len(s) == count for s in SEEDS.get(name, [])), name
+        for n, args in enumerate(seeds):
+            data = bytes([index]) + b"\0".join(a.encode("latin-1") for a in args)
+            (OUT / f"{name}-{n}").write_bytes(data)
+
+
+if __name__ == "__main__":
+    main()

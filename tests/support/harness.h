@@ -1,0 +1,226 @@
+// Calls any export by name the way a host does, for the fuzz target and the
+// junk-argument test: every argument sits in a heap block of exactly its size
+// (so a read or write past it shows under AddressSanitizer), and a small
+// policy table keeps a call from waiting long, showing a message box or
+// touching a file outside a scratch directory.
+#pragma once
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel_harness {
+
+// ---- The policy table ----
+
+enum class Rule {
+  fixed,         // the argument is always `text`
+  content_file,  // the argument's bytes become the file `text`; the argument is its name
+  output_file,   // the argument is `text`, a name in the scratch directory
+  room,          // the block holds at least `room` bytes: the function writes its answer there
+};
+
+struct ArgPolicy {
+  std::string_view name;  // catalogue name
+  int pos;                // argument position, from 0
+  Rule rule;
+  std::string_view text;
+  std::size_t room;
+};
+
+// Every call goes through this table before it is made. An argument that a
+// function must be given with room for what it writes back gets a
+// Rule::room row with the size the function states.
+inline constexpr ArgPolicy kPolicy[] = {
+    // Waits that many seconds on the clock: one hundredth keeps runs fast.
+    {"SNOOZE", 0, Rule::fixed, "0.01", 0},
+    // Total mode for both columns: only a bad mode or a sequence break shows a box.
+    {"SCOLOGR", 1, Rule::fixed, "1", 0},
+    {"SCOLOGR", 3, Rule::fixed, "1", 0},
+    // Readers: whatever the argument holds is the file they read.
+    {"LKUPTAB", 0, Rule::content_file, "lkuptab.txt", 0},
+    {"LKUPCOLS", 0, Rule::content_file, "lkupcols.txt", 0},
+    {"PESQUISA", 0, Rule::content_file, "pesquisa.txt", 0},
+    // The input file must exist (its size counts the records); the listings go beside it.
+    {"IMPREL", 0, Rule::content_file, "run.txt", 0},
+    // Writers: their files are named after this one.
+    {"GRAVAUDIT", 2, Rule::output_file, "audit.dat", 0},
+    {"GRAVAJRN", 2, Rule::output_file, "journal.dat", 0},
+};
+
+// Functions that write into their arguments; every other function must
+// leave them byte for byte as it found them.
+inline constexpr std::string_view kInPlaceWriters[] = {
+    "NUMPARAM", "MINMAI", "MAIMINS", "EXTCAD", "ULTCAD", "LOSNOM", "INSCAR", "CALC",
+};
+
+inline bool writes_in_place(std::string_view name) {
+  for (auto w : kInPlaceWriters)
+    if (w == name) return true;
+  return false;
+}
+
+// ---- The scratch directory ----
+
+// A fresh temporary directory that the process works in while this lives,
+// so the file names of the policy table never leave it. Callers give
+// absolute paths for anything of their own once it exists.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "korvel-harness-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    path_ = tmpl;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path old_;
+};
+
+// ---- Arguments ----
+
+// One argument: its text and terminator in a heap block of exactly that
+// size (or more, where the policy gives room), and the text as passed.
+class Block {
+ public:
+  Block(std::string_view text, std::size_t room = 0)
+      : text_(text), size_(text.size() + 1 > room ? text.size() + 1 : room),
+        p_(new char[size_]) {
+    std::fill(p_.get(), p_.get() + size_, '\0');
+    std::copy(text.begin(), text.end(), p_.get());
+  }
+  char* get() const { return p_.get(); }
+  std::size_t size() const { return size_; }
+  const std::string& text() const { return text_; }
+  bool unchanged() const { return std::memcmp(p_.get(), text_.c_str(), text_.size() + 1) == 0; }
+  bool terminated() const { return std::memchr(p_.get(), 0, size_) != nullptr; }
+
+ private:
+  std::string text_;
+  std::size_t size_;
+  std::unique_ptr<char[]> p_;
+};
+
+// The blocks for one call of `name`, after the policy table: fixed values
+// replace the given ones and content files are written. A NUL inside a
+// given text ends it, as it would for the host.
+inline std::vector<Block> prepare(std::string_view name, const std::vector<std::string_view>& texts) {
+  std::vector<Block> blocks;
+  blocks.reserve(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::string_view t = texts[i].substr(0, texts[i].find('\0'));
+    std::size_t room = 0;
+    for (const auto& p : kPolicy) {
+      if (p.name != name || p.pos != static_cast<int>(i)) continue;
+      switch (p.rule) {
+        case Rule::fixed:
+        case Rule::output_file:
+          t = p.text;
+          break;
+        case Rule::content_file: {
+          std::ofstream(std::string(p.text), std::ios::binary | std::ios::trunc)
+              .write(texts[i].data(), static_cast<std::streamsize>(texts[i].size()));
+          t = p.text;
+          break;
+        }
+        case Rule::room:
+          room = p.room;
+          break;
+      }
+    }
+    blocks.emplace_back(t, room);
+  }
+  return blocks;
+}
+
+// ---- Resolving and calling ----
+
+// The export `name` found through `handle` (a dlopen handle, or
+// RTLD_DEFAULT for a program that links the library's code and exports
+// it), provided it lives in the same object as `anchor`: an upper-case
+// name is never taken from some other library.
+inline void* resolve(void* handle, std::string_view name, const void* anchor) {
+  void* fn = dlsym(handle, std::string(name).c_str());
+  if (!fn) return nullptr;
+  Dl_info at{}, home{};
+  if (!dladdr(fn, &at) || !dladdr(anchor, &home) || at.dli_fbase != home.dli_fbase) return nullptr;
+  return fn;
+}
+
+// The host calls through an untyped pointer found by name, with writable
+// strings for every argument; so do we, and clang's function-type check
+// would flag the cast (const char* parameters called as char*).
+#if defined(__clang__)
+#define KORVEL_HARNESS_UNTYPED_CALL __attribute__((no_sanitize("function")))
+#else
+#define KORVEL_HARNESS_UNTYPED_CALL
+#endif
+
+KORVEL_HARNESS_UNTYPED_CALL inline const char* invoke(void* fn, const std::vector<Block>& a) {
+  using F0 = const char* (*)();
+  using F1 = const char* (*)(char*);
+  using F2 = const char* (*)(char*, char*);
+  using F3 = const char* (*)(char*, char*, char*);
+  using F4 = const char* (*)(char*, char*, char*, char*);
+  using F5 = const char* (*)(char*, char*, char*, char*, char*);
+  switch (a.size()) {
+    case 0: return reinterpret_cast<F0>(fn)();
+    case 1: return reinterpret_cast<F1>(fn)(a[0].get());
+    case 2: return reinterpret_cast<F2>(fn)(a[0].get(), a[1].get());
+    case 3: return reinterpret_cast<F3>(fn)(a[0].get(), a[1].get(), a[2].get());
+    case 4: return reinterpret_cast<F4>(fn)(a[0].get(), a[1].get(), a[2].get(), a[3].get());
+    case 5:
+      return reinterpret_cast<F5>(fn)(a[0].get(), a[1].get(), a[2].get(), a[3].get(), a[4].get());
+    default: std::abort();
+  }
+}
+
+// No answer of the library is this long; the largest buffer holds 2048 bytes.
+inline constexpr std::size_t kAnswerBound = 4096;
+
+// What went wrong with a call, or an empty text when nothing did: the
+// answer must be null or a terminated text of bounded length inside the
+// library (its buffers and constants), every argument must still be
+// terminated inside its block, and functions that do not write in place
+// must leave their arguments unchanged.
+inline std::string check_call(std::string_view name, void* fn, const std::vector<Block>& args,
+                              const char* answer) {
+  std::string fault;
+  if (answer) {
+    Dl_info at{}, home{};
+    if (!dladdr(answer, &at) || !dladdr(fn, &home) || at.dli_fbase != home.dli_fbase)
+      fault += "answer points outside the library; ";
+    else if (strnlen(answer, kAnswerBound) == kAnswerBound)
+      fault += "answer is not terminated within " + std::to_string(kAnswerBound) + " bytes; ";
+  }
+  bool writer = writes_in_place(name);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (!args[i].terminated())
+      fault += "argument " + std::to_string(i + 1) + " lost its terminator; ";
+    else if (!writer && !args[i].unchanged())
+      fault += "argument " + std::to_string(i + 1) + " was changed; ";
+  }
+  return fault;
+}
+
+}  // namespace korvel_harness
