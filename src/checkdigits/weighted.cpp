@@ -52,7 +52,7 @@ char map_sum(long long s, const Mapping& m) {
       return digit(9 * pos_mod(s, 10) % 10);
     case Map::tens_stepped: {
       // Truncating division on purpose: a negative sum (characters below
-      // '0' under no test) gives a character above '9', as hosts have seen.
+      // '0' under no test) gives a character above '9', still one character.
       long long v = 10 * (s / 10 + 1) - s;
       if (v == 10) v = 0;
       return digit(v);
