@@ -1,0 +1,224 @@
+// Bank-slip fields: the due-date factor, the amount as a digit run, and
+// two check digits built from several account fields.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "dates/calendar.h"
+#include "frame/buffers.h"
+#include "frame/export.h"
+#include "frame/out.h"
+
+namespace korvel {
+namespace {
+
+// Days of the year before each month, common and leap (every fourth) year.
+constexpr int tabmes[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr int tabmesbissexto[12] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+
+// A character as the slip fields read it: its code minus 48, unchecked.
+// Positions past the argument read as its terminator would.
+long long code_at(std::string_view arg, std::size_t i) {
+  return (i < arg.size() ? sbyte(arg[i]) : 0) - 48;
+}
+
+struct Date {
+  long long day, month, year;
+};
+
+// DD?MM?YYYY: an optional '/' or '.' after the day and after the month.
+Date read_due_date(const char* p) {
+  std::string_view arg(p, bounded_len(p, 10));
+  auto sep = [&](std::size_t i) { return i < arg.size() && (arg[i] == '/' || arg[i] == '.'); };
+  std::size_t i = 0;
+  Date d{};
+  d.day = code_at(arg, i) * 10 + code_at(arg, i + 1);
+  i += 2;
+  if (sep(i)) ++i;
+  d.month = code_at(arg, i) * 10 + code_at(arg, i + 1);
+  i += 2;
+  if (sep(i)) ++i;
+  for (std::size_t k = 0; k < 4; ++k) d.year = d.year * 10 + code_at(arg, i + k);
+  return d;
+}
+
+const char* put_factor(long long factor) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld", factor);
+  return answer(Korvel32::valorresp, text);
+}
+
+// valorresp filled with blanks, as every factor call starts.
+void blank_valorresp() {
+  std::memset(Korvel32::valorresp, ' ', sizeof Korvel32::valorresp - 1);
+  Korvel32::valorresp[sizeof Korvel32::valorresp - 1] = '\0';
+}
+
+const char* blank_answer() { return answer(Korvel32::valorresp, " "); }
+
+const char* gfatvenc(const char* p) {
+  blank_valorresp();
+  Date d = read_due_date(p);
+  // A month outside the year has no table entry: answer the blank of an
+  // invalid date instead of inventing a factor.
+  if (d.month < 1 || d.month > 12) return blank_answer();
+  long long l = (d.year - 1996) / 4;
+  if ((d.year - 1996) % 4 == 0 && l > 0 && (d.month == 1 || d.month == 2)) --l;
+  long long factor = (d.day - 7) + (tabmes[d.month - 1] - 273) + 365 * (d.year - 1997) + l;
+  return put_factor(factor);
+}
+
+// Multiples of 4 up to y, counted so that negative years work too.
+long long fours_up_to(long long y) { return (y >= 0 ? y : y - 3) / 4; }
+
+long long day_of_year(long long day, long long month, long long year) {
+  const int* table = year % 4 == 0 ? tabmesbissexto : tabmes;
+  return table[month - 1] + day;
+}
+
+const char* gfatvenc2(const char* p2, const char* p) {
+  std::string_view base(p2, bounded_len(p2, 8));
+  long bd = read_long(field(base, 0, 2));
+  long bm = read_long(field(base, 2, 2));
+  long by = read_long(field(base, 4, 4));
+  blank_valorresp();
+  if (avaliadata(bd, bm, by) != 0) return blank_answer();
+
+  Date due = read_due_date(p);
+  if (avaliadata(due.day, due.month, due.year) != 0) return blank_answer();
+  if (due.year < by) return blank_answer();
+
+  // Whole years from the base year up to the one before the due year,
+  // with a leap day in every year divisible by 4.
+  long long years = due.year - by;
+  long long leaps = fours_up_to(due.year - 1) - fours_up_to(by - 1);
+  long long factor = day_of_year(due.day, due.month, due.year) - day_of_year(bd, bm, by) +
+                     365 * years + leaps;
+  if (factor < 0) return blank_answer();
+  return put_factor(factor);
+}
+
+// The 14-digit amount of a 13-character edited amount (whole part right
+// aligned in 0-9, separator at 10, cents at 11-12).
+void amount_digits(const char* cad, char (&text)[15]) {
+  std::string_view arg(cad, bounded_len(cad, 13));
+  auto at = [&](std::size_t i) { return i < arg.size() ? arg[i] : '\0'; };
+  std::memset(text, '0', 14);
+  text[14] = '\0';
+  text[13] = at(12);
+  text[12] = at(11);
+  text[11] = at(9);
+  for (int from = 8, to = 10; from >= 0; --from, --to) {
+    char c = at(static_cast<std::size_t>(from));
+    if (c == ' ') break;
+    text[to] = c;
+  }
+}
+
+const char* wgeravb(const char* cad) {
+  char text[15];
+  amount_digits(cad, text);
+  return answer(Korvel32::valorresp, text);
+}
+
+const char* wgeravd(const char* cad) {
+  char text[15];
+  amount_digits(cad, text);
+  std::string_view digits(text);
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+  Out out(Korvel32::valorresp);
+  out.clear();
+  return out.append(digits).finish();
+}
+
+// A field copied into a 32-byte local, cut at 31 characters; the rest of
+// the array stays zero.
+struct Local {
+  char s[32] = {};
+  explicit Local(const char* arg) {
+    std::size_t n = bounded_len(arg, sizeof s - 1);
+    std::memcpy(s, arg, n);
+  }
+};
+
+constexpr std::size_t kWidth = 11;
+
+// Decimal addition of two texts made exactly 11 characters wide (left
+// padded with '0', or cut to their first 11 characters); the carry out of
+// the leftmost position is dropped. Non-digits take part by their codes.
+struct Sum11 {
+  char s[kWidth + 1] = {};
+};
+
+Sum11 add11(std::string_view a, std::string_view b) {
+  auto widen = [](std::string_view v, char (&w)[kWidth]) {
+    v = v.substr(0, kWidth);
+    std::memset(w, '0', kWidth);
+    std::memcpy(w + (kWidth - v.size()), v.data(), v.size());
+  };
+  char wa[kWidth], wb[kWidth];
+  widen(a, wa);
+  widen(b, wb);
+  Sum11 r;
+  int carry = 0;
+  for (std::size_t i = kWidth; i-- > 0;) {
+    int value = sbyte(wa[i]) + sbyte(wb[i]) + carry - 96;
+    carry = 0;
+    if (value > 9) {
+      value -= 10;
+      carry = 1;
+    }
+    r.s[i] = static_cast<char>('0' + value);
+  }
+  return r;
+}
+
+// Euclidean remainder, so garbage fields still give 0 to m - 1.
+long long mod(long long v, long long m) { return ((v % m) + m) % m; }
+
+const char* digpre(const char* sss, const char* trans, const char* cuenta, const char* folio) {
+  Local a(sss), b(trans), c(cuenta), d(folio);
+  Sum11 s1 = add11(a.s, b.s);
+  Sum11 s2 = add11(c.s, d.s);
+  Sum11 s = add11(s1.s, s2.s);
+  // A non-digit sum can hold a terminator; each piece then ends there.
+  long st = read_long(std::string_view(s.s, bounded_len(s.s, 2)));
+  long s4 = read_long(std::string_view(s.s + 2, bounded_len(s.s + 2, kWidth - 2)));
+  long long t = mod(mod(s4, 9) + st, 9);
+  const char digit = static_cast<char>('0' + (9 - t));
+  return answer(Korvel32::dig, std::string_view(&digit, 1));
+}
+
+const char* digint(const char* s1, const char* s2) {
+  Local banco(s1), cuenta(s2);
+  char field14[14];
+  std::memcpy(field14, banco.s, 3);
+  std::memcpy(field14 + 3, cuenta.s, 11);
+  constexpr int weights[3] = {3, 7, 1};
+  long long total = 0;
+  for (std::size_t i = 0; i < sizeof field14; ++i) {
+    long long dv = sbyte(field14[i]) - 48;
+    int w = weights[i % 3];
+    total += w == 1 ? dv : mod(w * dv, 10);
+  }
+  long long v = 10 - mod(total, 10);
+  if (v == 10) v = 0;
+  const char digit = static_cast<char>('0' + v);
+  return answer(Korvel32::mod10resp, std::string_view(&digit, 1));
+}
+
+}  // namespace
+}  // namespace korvel
+
+KORVEL_EXPORT const char* GFATVENC(const char* p) { return korvel::gfatvenc(p); }
+KORVEL_EXPORT const char* GFATVENC2(const char* p2, const char* p) {
+  return korvel::gfatvenc2(p2, p);
+}
+KORVEL_EXPORT const char* WGERAVB(const char* cad) { return korvel::wgeravb(cad); }
+KORVEL_EXPORT const char* WGERAVD(const char* cad) { return korvel::wgeravd(cad); }
+KORVEL_EXPORT const char* DIGPRE(const char* sss, const char* trans, const char* cuenta,
+                                 const char* folio) {
+  return korvel::digpre(sss, trans, cuenta, folio);
+}
+KORVEL_EXPORT const char* DIGINT(const char* s1, const char* s2) { return korvel::digint(s1, s2); }

@@ -1,0 +1,246 @@
+// Check digits computed in one weighted pass. Every member below is one
+// row of parameters for the same engine; WDVMT, CDIGIT and MICRCHKDGT
+// sum their characters in their own ways and keep their own code.
+#include "checkdigits/weighted.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "frame/buffers.h"
+#include "frame/export.h"
+#include "frame/out.h"
+
+namespace korvel::checkdigits {
+
+long long weighted_sum(std::string_view cad, const Pass& pass) {
+  long long s = 0;
+  std::size_t k = 0;
+  const std::size_t n = cad.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (pass.limit != 0 && k >= pass.limit) break;
+    const char c = pass.dir == Direction::right ? cad[n - 1 - i] : cad[i];
+    const int d = sbyte(c) - '0';
+    if (pass.stop == Stop::non_digit && (d < 0 || d > 9)) break;
+    long long p = static_cast<long long>(pass.weights.w[k % pass.weights.len]) * d;
+    if (p > 9) {
+      if (pass.product == Product::digit_sum) p -= 9;
+      if (pass.product == Product::units) p %= 10;
+    }
+    s += p;
+    ++k;
+  }
+  return s;
+}
+
+namespace {
+
+// Sums of the non-digit-stopping passes are never negative; the
+// non-negative remainder keeps every mapping a digit regardless.
+long long pos_mod(long long a, long long m) {
+  const long long r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+char digit(long long v) { return static_cast<char>('0' + v); }
+
+}  // namespace
+
+char map_sum(long long s, const Mapping& m) {
+  switch (m.kind) {
+    case Map::tens:
+      return digit(9 * pos_mod(s, 10) % 10);
+    case Map::tens_stepped: {
+      // Truncating division on purpose: a negative sum (characters below
+      // '0' under no test) gives a character above '9', still one character.
+      long long v = 10 * (s / 10 + 1) - s;
+      if (v == 10) v = 0;
+      return digit(v);
+    }
+    case Map::tens_plus_108:
+      return digit(9 * pos_mod(s + 108, 10) % 10);
+    case Map::elevens: {
+      const long long c = 10 * pos_mod(s, 11) % 11;
+      if (c == 10) return m.sub10;
+      if (c == 0 && m.sub_other != '\0') return m.sub_other;
+      return digit(c);
+    }
+    case Map::eleven_minus: {
+      const long long c = 11 - pos_mod(s, 11);
+      if (c == 10) return m.sub10;
+      if (c == 11) return m.sub_other;
+      return digit(c);
+    }
+    case Map::remainder: {
+      const long long r = pos_mod(s, 11);
+      return r == 10 ? m.sub10 : digit(r);
+    }
+    case Map::remainder_swaps: {
+      const long long r = pos_mod(s, 11);
+      if (r == 0) return '1';
+      if (r == 1) return '0';
+      return digit(11 - r);
+    }
+  }
+  return '0';
+}
+
+namespace {
+
+struct Member {
+  std::string_view name;
+  std::size_t bound;  // longest argument read (its local copy); 0 for none
+  Pass pass;
+  Mapping map;
+  char* buf;
+  std::size_t size;
+};
+
+constexpr auto R = Direction::right;
+constexpr auto L = Direction::left;
+constexpr auto DIG = Stop::non_digit;
+constexpr auto ALL = Stop::no_test;
+constexpr auto FULL = Product::full;
+constexpr auto DSUM = Product::digit_sum;
+constexpr auto UNITS = Product::units;
+using enum Map;
+namespace C = Commfunc;
+namespace K = Korvel32;
+namespace P = PrintK32;
+
+constexpr Weights w2to9{2, 3, 4, 5, 6, 7, 8, 9};
+constexpr Weights w9to2{9, 8, 7, 6, 5, 4, 3, 2};
+
+#define BUF(b) b, sizeof(b)
+
+// name, longest argument read, {direction, limit, stop rule, weights,
+// product rule}, {mapping, substitute for 10, other substitute}, buffer
+constexpr Member members[] = {
+    {"WMOD10", 0, {R, 0, DIG, {2, 1}, DSUM}, {tens}, BUF(C::mod10resp)},
+    {"MOD10EVEN", 0, {R, 0, DIG, {1, 2}, DSUM}, {tens}, BUF(K::mod10resp)},
+    {"MOD10ODD", 49, {R, 0, ALL, {2, 1}, DSUM}, {tens_stepped}, BUF(K::mod10resp)},
+    {"WMOD10PS", 0, {L, 7, DIG, {9, 7, 3, 1, 9, 7, 3}, FULL}, {tens_plus_108}, BUF(P::bufcad)},
+    {"WMOD10173", 0, {L, 0, DIG, {1, 7, 3}, FULL}, {tens}, BUF(K::bufcad)},
+    {"WMOD7319", 0, {L, 0, DIG, {7, 3, 1, 9}, UNITS}, {tens}, BUF(K::bufcad)},
+    {"WMOD10D13", 0, {R, 0, DIG, {3, 1}, FULL}, {tens}, BUF(K::bufcad)},
+    {"WMODCEP", 0, {R, 0, DIG, {1}, FULL}, {tens}, BUF(K::bufcad)},
+    {"WMOD11", 0, {R, 0, DIG, w2to9, FULL}, {elevens, 'X'}, BUF(C::mod11resp)},
+    {"WDVM11", 0, {R, 0, DIG, w2to9, FULL}, {elevens, '0'}, BUF(C::dvm11resp)},
+    {"WDVM11P", 0, {R, 0, DIG, {2, 3, 4, 5, 6, 7}, FULL}, {elevens, 'P'}, BUF(K::resp)},
+    {"WDVM11CR", 0, {L, 0, DIG, {8, 6, 4, 2, 3, 5, 9, 7}, FULL}, {elevens, '0', '5'},
+     BUF(K::bufcad)},
+    {"WBRA11", 0, {R, 0, DIG, w2to9, FULL}, {eleven_minus, '1', '1'}, BUF(K::bra11resp)},
+    {"WDVM11SAN", 0, {R, 0, DIG, w2to9, FULL}, {eleven_minus, '0', '1'}, BUF(K::bra11resp)},
+    {"WDVM11CEN", 0, {R, 0, DIG, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, FULL}, {remainder_swaps},
+     BUF(K::bufcad)},
+    {"WBB11A", 0, {R, 0, DIG, w9to2, FULL}, {remainder, 'X'}, BUF(K::mod11resp)},
+    {"WDVM11HS", 0, {R, 0, DIG, w9to2, FULL}, {remainder, '0'}, BUF(K::mod11resp)},
+    {"MOD11", 0, {R, 0, DIG, {7, 6, 5, 4, 3, 2, 1, 9}, FULL}, {remainder, '1'}, BUF(K::mod11resp)},
+    {"WDVM11ED", 0, {L, 8, DIG, w2to9, FULL}, {remainder, '0'}, BUF(K::mod11resp)},
+};
+
+#undef BUF
+
+consteval const Member& member(std::string_view name) {
+  for (const Member& m : members)
+    if (m.name == name) return m;
+  throw "no such member";  // a misspelt name fails to compile
+}
+
+std::string_view argument(const char* cad, std::size_t bound) {
+  return bound == 0 ? std::string_view(cad) : std::string_view(cad, bounded_len(cad, bound));
+}
+
+char* answer_char(char* buf, std::size_t size, char c) { return Out(buf, size).put(c).finish(); }
+
+const char* weighted(const char* cad, const Member& m) {
+  const long long s = weighted_sum(argument(cad, m.bound), m.pass);
+  return answer_char(m.buf, m.size, map_sum(s, m.map));
+}
+
+// UPC and EAN: weight 3 on the even positions (from 0), 1 on the odd.
+const char* wdvmt(std::string_view cad) {
+  long long odd = 0;
+  for (std::size_t i = 0; i < cad.size(); i += 2) {
+    const int d = sbyte(cad[i]) - '0';
+    if (d < 0 || d > 9) break;
+    odd += d;
+  }
+  long long even = 0;
+  for (std::size_t i = 1; i < cad.size(); i += 2) even += sbyte(cad[i]) - '0';
+  return answer_char(C::dvmresp, sizeof C::dvmresp, map_sum(3 * odd + even, {tens_stepped}));
+}
+
+template <std::size_t N>
+const char* decimal_answer(char (&buf)[N], long long v) {
+  char text[24];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  const std::string_view digits(text, static_cast<std::size_t>(end - text));
+  return Out(buf).clear().append(digits).finish();
+}
+
+const char* cdigit(std::string_view s_string) {
+  long long t = 0;
+  for (char c : s_string)
+    if (c >= '0' && c <= '9') t += c - '0';
+  long long v = 10 - t % 10;
+  if (v == 10) v = 0;
+  return decimal_answer(Korvel32::cdg, v);
+}
+
+// Characters below '0' make the sum negative; the truncated remainder
+// then gives an answer above 9, still short decimal text.
+const char* micrchkdgt(std::string_view cad) {
+  long long s = 0;
+  for (char c : cad) s += sbyte(c) - '0';
+  return decimal_answer(Korvel32::strlkp, 9 - s % 9);
+}
+
+}  // namespace
+
+char wmod10_digit(std::string_view cad) {
+  const Member& m = member("WMOD10");
+  return map_sum(weighted_sum(cad, m.pass), m.map);
+}
+
+int d11(std::string_view cad) {
+  constexpr Pass pass{Direction::right, 0, Stop::non_digit, {2, 3, 4, 5, 6, 7}, Product::full};
+  return static_cast<int>(weighted_sum(cad, pass) % 11);
+}
+
+}  // namespace korvel::checkdigits
+
+namespace cd = korvel::checkdigits;
+
+#define KORVEL_WEIGHTED(NAME) \
+  KORVEL_EXPORT const char* NAME(const char* cad) { return cd::weighted(cad, cd::member(#NAME)); }
+
+KORVEL_WEIGHTED(WMOD10)
+KORVEL_WEIGHTED(MOD10EVEN)
+KORVEL_WEIGHTED(WMOD10PS)
+KORVEL_WEIGHTED(WMOD10173)
+KORVEL_WEIGHTED(WMOD7319)
+KORVEL_WEIGHTED(WMOD10D13)
+KORVEL_WEIGHTED(WMODCEP)
+KORVEL_WEIGHTED(WMOD11)
+KORVEL_WEIGHTED(WDVM11)
+KORVEL_WEIGHTED(WDVM11P)
+KORVEL_WEIGHTED(WDVM11CR)
+KORVEL_WEIGHTED(WBRA11)
+KORVEL_WEIGHTED(WDVM11SAN)
+KORVEL_WEIGHTED(WDVM11CEN)
+KORVEL_WEIGHTED(WBB11A)
+KORVEL_WEIGHTED(WDVM11HS)
+KORVEL_WEIGHTED(MOD11)
+KORVEL_WEIGHTED(WDVM11ED)
+
+#undef KORVEL_WEIGHTED
+
+KORVEL_EXPORT const char* MOD10ODD(const char* s_string) {
+  return cd::weighted(s_string, cd::member("MOD10ODD"));
+}
+KORVEL_EXPORT const char* WDVMT(const char* cad) { return cd::wdvmt(cad); }
+KORVEL_EXPORT const char* CDIGIT(const char* s_string) { return cd::cdigit(s_string); }
+KORVEL_EXPORT const char* MICRCHKDGT(const char* cad) {
+  return cd::micrchkdgt(cd::argument(cad, 99));
+}

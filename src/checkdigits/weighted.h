@@ -1,0 +1,72 @@
+// The weighted check-digit pass shared by every check-digit function:
+// walk the argument in one direction, weight each digit by a repeating
+// cycle, add the products and map the sum to one answer character.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+
+namespace korvel::checkdigits {
+
+enum class Direction { right, left };  // right: the last character is read first
+
+enum class Stop {
+  non_digit,  // reading ends at the first character that is not '0'..'9'
+  no_test,    // every character counts as its code minus 48
+};
+
+enum class Product {
+  full,       // added unchanged
+  digit_sum,  // above 9: minus 9
+  units,      // above 9: its last decimal digit
+};
+
+// A weight cycle: the k-th character read weighs w[k mod len].
+struct Weights {
+  std::array<int, 14> w{};
+  std::size_t len = 0;
+  constexpr Weights(std::initializer_list<int> ws) {
+    for (int x : ws) w[len++] = x;
+  }
+};
+
+struct Pass {
+  Direction dir;
+  std::size_t limit;  // characters read at most; 0 for no limit
+  Stop stop;
+  Weights weights;
+  Product product;
+};
+
+// The weighted sum S of the pass over cad.
+long long weighted_sum(std::string_view cad, const Pass& pass);
+
+enum class Map {
+  tens,             // (10 - S mod 10) mod 10
+  tens_stepped,     // 10 * (S / 10 + 1) - S, truncating; 10 gives 0
+  tens_plus_108,    // (9 * (S + 108)) mod 10
+  elevens,          // (10 * S) mod 11; 10 gives sub10, 0 gives sub_other if set
+  eleven_minus,     // 11 - S mod 11; 10 gives sub10, 11 gives sub_other
+  remainder,        // S mod 11; 10 gives sub10
+  remainder_swaps,  // S mod 11; 0 gives '1', 1 gives '0', else the digit 11 - r
+};
+
+struct Mapping {
+  Map kind;
+  char sub10 = '\0';
+  char sub_other = '\0';
+};
+
+// The answer character for the sum S.
+char map_sum(long long s, const Mapping& mapping);
+
+// The WMOD10 check digit of cad, computed without touching WMOD10's buffer.
+char wmod10_digit(std::string_view cad);
+
+// S mod 11 of the pass from the right with weights 2..7, stopping at a
+// non-digit: the modulus-11 remainder of the two-digit control numbers.
+int d11(std::string_view cad);
+
+}  // namespace korvel::checkdigits

@@ -1,0 +1,30 @@
+// Calendar routines that other families share: the leap-year test of the
+// date-adding functions, the date check of the due-date factor, and the
+// runtime-style reading of short numeric fields.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace korvel {
+
+// Gregorian leap year: 1 for a leap year, 0 otherwise. Two-digit years
+// pass through unchanged, so every multiple of 4, 0 included, is a leap year.
+int bisexto(long ano);
+
+// 0 for a valid date, -1 otherwise. Leap years here are the years
+// divisible by 4 (no century exception).
+int avaliadata(long dd, long mm, long aa);
+
+// The runtime's text-to-long reading of a field: leading white space and
+// one sign, then digits up to the first non-digit; no digits gives 0. It
+// saturates instead of overflowing, so any length of text is safe.
+long read_long(std::string_view text);
+
+// The field at [pos, pos + len) of an argument of length size, cut at its
+// end: characters past the argument are never read.
+inline std::string_view field(std::string_view arg, std::size_t pos, std::size_t len) {
+  return pos < arg.size() ? arg.substr(pos, len) : std::string_view{};
+}
+
+}  // namespace korvel
