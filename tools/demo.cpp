@@ -42,7 +42,9 @@ class Demo {
       answer = r.answer.bytes;
       result = cp1252_to_utf8(r.answer.bytes);
     }
-    if (answer && !note.empty()) result = pad(result, 16) + " " + note;
+    if (r.status == CallResult::Status::ok && !note.empty()) result = pad(result, 16) + " " + note;
+    // A long call gets its answer on the next line, in the answer column.
+    if (shown.size() > 40) shown += "\n" + std::string(42, ' ');
     std::printf("  %s  %s\n", pad(shown, 40).c_str(), result.c_str());
     return answer;
   }
@@ -125,10 +127,10 @@ void bank_slip(Demo& d) {
   const std::string free_field = "0000002345678000001234517";
 
   d.section("Bank slip: bank 001, due 16/03/2026, R$ 1.234,56");
-  d.text("free field  " + free_field + " (agreement 2345678, our number 0000012345, wallet 17)");
+  d.text("free field    " + free_field + " (agreement 2345678, our number 0000012345, wallet 17)");
   auto factor = d.call("GFATVENC2", {"29052022", due}, "due-date factor, days since 29/05/2022");
   d.call("GFATVENC", {due}, "the count since 07/10/1997 has outgrown four digits");
-  auto amount14 = d.call("WGERAVB", {edited_amount}, "amount: its last ten digits");
+  auto amount14 = d.call("WGERAVB", {edited_amount}, "the amount in 14 digits");
 
   bool factor_ok = factor && all_digits(*factor, 4);
   bool amount_ok = amount14 && all_digits(*amount14, 14);
@@ -141,10 +143,11 @@ void bank_slip(Demo& d) {
     return;
   }
   const std::string amount = amount14->substr(4);
+  d.text("amount field  " + amount + " (its last ten digits)");
 
   const std::string head = bank + currency;
-  auto dv = d.call("WBRA11", {head + *factor + amount + free_field},
-                   "barcode check digit, over the 43 other digits");
+  const std::string other43 = head + *factor + amount + free_field;
+  auto dv = d.call("WBRA11", {other43}, "the barcode's check digit");
   auto dv1 = d.call("WMOD10", {head + free_field.substr(0, 5)}, "typed line, field 1");
   auto dv2 = d.call("WMOD10", {free_field.substr(5, 10)}, "typed line, field 2");
   auto dv3 = d.call("WMOD10", {free_field.substr(15, 10)}, "typed line, field 3");
@@ -157,8 +160,8 @@ void bank_slip(Demo& d) {
   const std::string field2 = free_field.substr(5, 10) + *dv2;
   const std::string field3 = free_field.substr(15, 10) + *dv3;
   auto dotted = [](const std::string& f) { return f.substr(0, 5) + "." + f.substr(5); };
-  d.text("barcode     " + barcode);
-  d.text("typed line  " + dotted(field1) + " " + dotted(field2) + " " + dotted(field3) + " " +
+  d.text("barcode       " + barcode);
+  d.text("typed line    " + dotted(field1) + " " + dotted(field2) + " " + dotted(field3) + " " +
          *dv + " " + *factor + amount);
 }
 
