@@ -125,11 +125,12 @@ void* Library::find(const std::string& name) const {
 }
 
 std::optional<int> Library::numparam(const std::string& name) const {
+  if (auto known = counts_.find(name); known != counts_.end()) return known->second;
   void* fn = find("NUMPARAM");
   if (!fn) return std::nullopt;
   Answer a = call(fn, {name});
   if (a.null || a.bytes.size() != 1 || a.bytes[0] < '0' || a.bytes[0] > '5') return std::nullopt;
-  return a.bytes[0] - '0';
+  return counts_[name] = a.bytes[0] - '0';
 }
 
 Answer Library::call(void* fn, const std::vector<std::string>& args) {

@@ -2,6 +2,7 @@
 // exported name, the argument count asked of NUMPARAM, then the call.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,9 @@ class Library {
 
   // The argument count the library's NUMPARAM gives for `name`, asked
   // with a writable copy; nullopt when NUMPARAM is missing or answers
-  // anything but "0" to "5".
+  // anything but "0" to "5". Asked once per name, as a host does when it
+  // resolves its functions, so that a batch run does not slip extra
+  // NUMPARAM calls between the calls it makes.
   std::optional<int> numparam(const std::string& name) const;
 
   // Calls `fn` with the arguments, each in its own writable heap block
@@ -43,6 +46,7 @@ class Library {
   Library(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
   void* handle_;
   std::string path_;
+  mutable std::map<std::string, int> counts_;
 };
 
 // A checked call by name, as a careful host makes it: the name is

@@ -8,6 +8,7 @@
 #define EXPORT __attribute__((visibility("default")))
 
 static char answer[512];
+static int testfld_asked; /* NUMPARAM calls about TESTFLD */
 
 /* The counts of the names this library exports; "0" for any other. */
 EXPORT const char *NUMPARAM(char *cad) {
@@ -19,6 +20,7 @@ EXPORT const char *NUMPARAM(char *cad) {
   answer[1] = '\0';
   for (size_t i = 0; i < sizeof known / sizeof known[0]; ++i)
     if (strcmp(cad, known[i].name) == 0) answer[0] = known[i].count;
+  if (strcmp(cad, "TESTFLD") == 0) ++testfld_asked;
   return answer;
 }
 
@@ -31,11 +33,12 @@ EXPORT const char *DAYWEEK(const char *dia) {
   return NULL;
 }
 
-/* How many calls came before this one, then the arguments: state that
- * only lasts while the process does. */
+/* How many calls came before this one, how often NUMPARAM was asked
+ * about TESTFLD, then the arguments: state that only lasts while the
+ * process does. */
 EXPORT const char *TESTFLD(const char *a, const char *b, const char *c, const char *d) {
   static int calls;
-  snprintf(answer, sizeof answer, "%d|%s|%s|%s|%s", calls++, a, b, c, d);
+  snprintf(answer, sizeof answer, "%d|%d|%s|%s|%s|%s", calls++, testfld_asked, a, b, c, d);
   return answer;
 }
 

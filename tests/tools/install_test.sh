@@ -2,9 +2,10 @@
 # Installs the build into a fresh prefix and builds a small C host against
 # the installed files, once through pkg-config and once through
 # find_package, then runs both and the installed korvel command.
-# Arguments: build dir, C compiler, sanitizer list (may be empty), libdir.
+# Arguments: build dir, C compiler, sanitizer list (may be empty), libdir,
+# cmake.
 set -euo pipefail
-build=$1 cc=$2 sanitize=$3 libdir=$4
+build=$1 cc=$2 sanitize=$3 libdir=$4 cmake=$5
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -12,7 +13,7 @@ prefix=$tmp/prefix
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
 # The library under its SONAME, with the development link.
 lib=$prefix/$libdir
@@ -32,9 +33,9 @@ out=$(LD_LIBRARY_PATH=$(pkg-config --variable=libdir korvel32) "$tmp/host-pc")
 [[ $out == "1 WMOD10" ]] || fail "pkg-config host printed '$out'"
 
 # find_package(korvel32) and the imported target korvel32::korvel32.
-cmake -S "$here/host" -B "$tmp/host-build" -DCMAKE_PREFIX_PATH="$prefix" \
+"$cmake" -S "$here/host" -B "$tmp/host-build" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="${flags[*]}" >/dev/null
-cmake --build "$tmp/host-build" >/dev/null
+"$cmake" --build "$tmp/host-build" >/dev/null
 out=$("$tmp/host-build/host")
 [[ $out == "1 WMOD10" ]] || fail "find_package host printed '$out'"
 

@@ -111,10 +111,11 @@ batch)
     $'TESTFLD\t1\t2\t3\t4\r' >"$batch"
   run --lib "$fixture" --batch "$batch"
   wanted=$(printf '%s\n' \
-    '"0|first|a\tb|line\nbreak|\x81\\"' \
-    '"1|\xE7\xE9||\"q\"|\xE7"' \
+    '"0|1|first|a\tb|line\nbreak|\x81\\"' \
+    '"1|1|\xE7\xE9||\"q\"|\xE7"' \
     'ERROR' '""' 'NULL' 'ERROR' 'ERROR' 'ERROR' \
-    '"2|1|2|3|4"')
+    '"2|1|1|2|3|4"')
+  # One process: the call count runs on, and NUMPARAM is asked once.
   expect "answers" "$out" "$wanted"
   expect "status with failed lines" "$rc" 1
   wanted_err=$(printf '%s\n' \
@@ -126,7 +127,7 @@ batch)
   # Standard input, --raw literal bytes, --hex answers; a clean run is 0.
   out=$(printf 'TESTFLD\t\xe7\t\\xe7\tb\tc\nHORA\n' | "$korvel" --lib "$fixture" --raw --hex --batch -)
   rc=$?
-  expect "stdin --raw --hex" "$out" $'30 7C E7 7C E7 7C 62 7C 63\n""'
+  expect "stdin --raw --hex" "$out" $'30 7C 31 7C E7 7C E7 7C 62 7C 63\n""'
   expect "clean status" "$rc" 0
   ;;
 list)
