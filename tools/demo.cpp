@@ -1,0 +1,181 @@
+#include "demo.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codepage.h"
+
+namespace korvel_tool {
+namespace {
+
+// Calls by name as a host does (NUMPARAM first) and prints each call with
+// its answer. A function this library does not export yet is noted, not
+// fatal, so the demonstration shows whatever is there.
+class Demo {
+ public:
+  explicit Demo(const Library& lib) : lib_(lib) {}
+
+  void section(const char* title) { std::printf("\n%s\n", title); }
+  void text(const std::string& line) { std::printf("  %s\n", line.c_str()); }
+
+  // The answer, or nullopt (with a line saying why) when there is none.
+  std::optional<std::string> call(const std::string& name, const std::vector<std::string>& args,
+                                  const std::string& note = {}) {
+    std::string shown = name + "(";
+    for (std::size_t i = 0; i < args.size(); ++i)
+      shown += (i ? ", \"" : "\"") + cp1252_to_utf8(args[i]) + "\"";
+    shown += ")";
+    CallResult r = checked_call(lib_, name, args);
+    std::optional<std::string> answer;
+    std::string result;
+    if (r.status == CallResult::Status::not_exported) {
+      missing_.push_back(r.name);
+      result = "-- not in this library yet";
+    } else if (r.status != CallResult::Status::ok) {
+      failed_ = true;
+      result = "-- " + r.message();
+    } else if (r.answer.null) {
+      result = "(null answer)";
+    } else {
+      answer = r.answer.bytes;
+      result = cp1252_to_utf8(r.answer.bytes);
+    }
+    if (r.status == CallResult::Status::ok && !note.empty()) result = pad(result, 16) + " " + note;
+    // A long call gets its answer on the next line, in the answer column.
+    if (shown.size() > 40) shown += "\n" + std::string(42, ' ');
+    std::printf("  %s  %s\n", pad(shown, 40).c_str(), result.c_str());
+    return answer;
+  }
+
+  int finish() {
+    if (!missing_.empty()) {
+      std::string names;
+      for (const auto& n : missing_)
+        if (names.find(n) == std::string::npos) names += (names.empty() ? "" : ", ") + n;
+      std::printf("\nNot in this library yet: %s.\n", names.c_str());
+    }
+    return failed_ ? 1 : 0;
+  }
+
+  static std::string pad(std::string s, std::size_t width) {
+    // Pads by characters shown, not bytes: the arguments may hold UTF-8.
+    std::size_t shown = 0;
+    for (char c : s)
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++shown;
+    if (shown < width) s.append(width - shown, ' ');
+    return s;
+  }
+
+ private:
+  const Library& lib_;
+  std::vector<std::string> missing_;
+  bool failed_ = false;
+};
+
+bool all_digits(const std::string& s, std::size_t n) {
+  if (s.size() != n) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+void catalogue(Demo& d) {
+  d.section("Catalogue: a host asks NUMPARAM how many arguments a name takes");
+  d.call("NUMPARAM", {"wmod10"});
+  d.call("NUMPARAM", {"gfatvenc2"});
+  d.call("NUMPARAM", {"extensomoeda"});
+  d.call("NUMPARAM", {"nosuchname"}, "(not in the catalogue)");
+}
+
+void check_digits(Demo& d) {
+  d.section("Check digits");
+  d.call("WMOD10", {"7992739871"}, "modulus 10, weights 2,1");
+  d.call("MOD10EVEN", {"123456789"}, "modulus 10, weights 1,2");
+  d.call("WMOD11", {"123456789"}, "modulus 11, 10 gives X");
+  d.call("WMOD10D13", {"400638133393"}, "EAN-13 check digit");
+  d.call("WDVMT", {"03600029145"}, "UPC-A check digit");
+}
+
+void letter_case(Demo& d) {
+  d.section("Letter case of names (code page 1252)");
+  d.call("MAIMIN", {"JOSE DA SILVA"});
+  d.call("MAIMIN", {"\xC1LVARO DE SOUZA"});
+  d.call("MAIMIN", {"MARIA DAS DORES DOS SANTOS"});
+  d.call("UPLOW", {"ANNA MCFARLOW"});
+  d.call("UPLOW", {"O'KEEVAN-LOWE"});
+  d.call("MINMAI", {"a\xE7\xFA" "car"});
+}
+
+void calendar(Demo& d) {
+  d.section("Calendar");
+  d.call("DSEMANA2000", {"16/03/2026"}, "weekday of the due date");
+  d.call("SOMADATA7", {"16/03/2026", "20"}, "twenty days later");
+  d.call("JUL2NORMAL", {"2024060"}, "day 60 of a leap year");
+  d.call("DAYWEEK", {"9"}, "no such weekday");
+}
+
+// A bank slip of bank 001 worked from its data to the barcode and the
+// typed line, each field by the library.
+void bank_slip(Demo& d) {
+  const std::string bank = "001", currency = "9";
+  const std::string due = "16/03/2026";
+  const std::string edited_amount = "      1234,56";  // 13 characters
+  // Free field of 25 digits: six zeros, agreement 2345678, our number
+  // 0000012345, wallet 17.
+  const std::string free_field = "0000002345678000001234517";
+
+  d.section("Bank slip: bank 001, due 16/03/2026, R$ 1.234,56");
+  d.text("free field    " + free_field + " (agreement 2345678, our number 0000012345, wallet 17)");
+  auto factor = d.call("GFATVENC2", {"29052022", due}, "due-date factor, days since 29/05/2022");
+  d.call("GFATVENC", {due}, "the count since 07/10/1997 has outgrown four digits");
+  auto amount14 = d.call("WGERAVB", {edited_amount}, "the amount in 14 digits");
+
+  bool factor_ok = factor && all_digits(*factor, 4);
+  bool amount_ok = amount14 && all_digits(*amount14, 14);
+  if ((factor && !factor_ok) || (amount14 && !amount_ok)) {
+    d.text("-- a field of unexpected width; the slip stops here");
+    return;
+  }
+  if (!factor_ok || !amount_ok) {
+    d.text("(the barcode needs the factor and the amount)");
+    return;
+  }
+  const std::string amount = amount14->substr(4);
+  d.text("amount field  " + amount + " (its last ten digits)");
+
+  const std::string head = bank + currency;
+  const std::string other43 = head + *factor + amount + free_field;
+  auto dv = d.call("WBRA11", {other43}, "the barcode's check digit");
+  auto dv1 = d.call("WMOD10", {head + free_field.substr(0, 5)}, "typed line, field 1");
+  auto dv2 = d.call("WMOD10", {free_field.substr(5, 10)}, "typed line, field 2");
+  auto dv3 = d.call("WMOD10", {free_field.substr(15, 10)}, "typed line, field 3");
+  if (!dv || !dv1 || !dv2 || !dv3) {
+    d.text("(the barcode and the typed line need WBRA11 and WMOD10)");
+    return;
+  }
+  const std::string barcode = head + *dv + *factor + amount + free_field;
+  const std::string field1 = head + free_field.substr(0, 5) + *dv1;
+  const std::string field2 = free_field.substr(5, 10) + *dv2;
+  const std::string field3 = free_field.substr(15, 10) + *dv3;
+  auto dotted = [](const std::string& f) { return f.substr(0, 5) + "." + f.substr(5); };
+  d.text("barcode       " + barcode);
+  d.text("typed line    " + dotted(field1) + " " + dotted(field2) + " " + dotted(field3) + " " +
+         *dv + " " + *factor + amount);
+}
+
+}  // namespace
+
+int run_demo(const Library& lib) {
+  std::printf("Korvel32 demonstration, calling %s by name\n", lib.path().c_str());
+  Demo d(lib);
+  catalogue(d);
+  check_digits(d);
+  letter_case(d);
+  calendar(d);
+  bank_slip(d);
+  return d.finish();
+}
+
+}  // namespace korvel_tool

@@ -1,0 +1,254 @@
+// korvel: calls the functions of libkorvel32.so from the command line,
+// loading the library at run time and finding each function by name, as
+// a document-printing host does.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codepage.h"
+#include "demo.h"
+#include "escape.h"
+#include "frame/catalogue.h"
+#include "library.h"
+
+namespace korvel_tool {
+namespace {
+
+// Exit statuses, also listed in the usage text.
+constexpr int kOk = 0;
+constexpr int kFailure = 1;  // library not loaded, not exported, failed batch lines
+constexpr int kUsage = 2;    // bad option, unknown name, wrong count, bad argument
+constexpr int kNull = 3;     // the function answered a null pointer
+
+const char* const kUsageText =
+    "usage: korvel [--lib PATH] [--raw] [--hex] NAME [ARG...]\n"
+    "       korvel [--lib PATH] [--raw] [--hex] --batch FILE|-\n"
+    "       korvel [--lib PATH] --list\n"
+    "       korvel [--lib PATH] demo\n"
+    "\n"
+    "Calls the function NAME (any case) of libkorvel32.so with the arguments\n"
+    "given and prints its answer. Options come before NAME.\n"
+    "  --lib PATH   load this library file instead of the one beside the command\n"
+    "  --raw        pass argument bytes as they are and print the answer's bytes\n"
+    "               (default: UTF-8 in and out, code page 1252 for the library)\n"
+    "  --hex        print the answer's bytes in hexadecimal\n"
+    "  --batch F    one call per line of F (- for standard input): NAME and\n"
+    "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
+    "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
+    "               a line that could not be called); blank and # lines skipped\n"
+    "  --list       the catalogue with argument counts\n"
+    "  demo         a demonstration on document data\n"
+    "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer.\n";
+
+struct Options {
+  std::string lib;
+  bool raw = false;
+  bool hex = false;
+  enum class Mode { call, batch, list, demo, help } mode = Mode::call;
+  std::string batch_file;
+  std::vector<std::string> words;  // NAME and its arguments
+};
+
+void complain(const std::string& message) {
+  std::fprintf(stderr, "korvel: %s\n", message.c_str());
+}
+
+// Options stop at the first word that is not one, so that arguments
+// starting with "-" reach the function unchanged.
+std::optional<Options> parse(int argc, char** argv) {
+  Options o;
+  int i = 1;
+  auto value = [&](const std::string& opt) -> std::optional<std::string> {
+    if (i + 1 >= argc) {
+      complain(opt + " needs a value");
+      return std::nullopt;
+    }
+    return std::string(argv[++i]);
+  };
+  for (; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--") {
+      ++i;
+      break;
+    } else if (a == "--raw") {
+      o.raw = true;
+    } else if (a == "--hex") {
+      o.hex = true;
+    } else if (a == "--list") {
+      o.mode = Options::Mode::list;
+    } else if (a == "--help" || a == "-h") {
+      o.mode = Options::Mode::help;
+    } else if (a == "--lib" || a == "--batch") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (a == "--lib") {
+        o.lib = *v;
+      } else {
+        o.mode = Options::Mode::batch;
+        o.batch_file = *v;
+      }
+    } else if (a.rfind("--lib=", 0) == 0) {
+      o.lib = a.substr(6);
+    } else if (a.size() > 1 && a[0] == '-') {
+      complain("unknown option " + a);
+      return std::nullopt;
+    } else {
+      break;
+    }
+  }
+  for (; i < argc; ++i) o.words.emplace_back(argv[i]);
+  if (o.mode == Options::Mode::call && o.words.size() == 1 && o.words[0] == "demo") {
+    o.mode = Options::Mode::demo;
+    o.words.clear();
+  }
+  bool wants_words = o.mode == Options::Mode::call;
+  if (wants_words == o.words.empty() && o.mode != Options::Mode::help) {
+    if (wants_words) std::fputs(kUsageText, stderr);
+    else complain("unexpected argument " + o.words[0]);
+    return std::nullopt;
+  }
+  return o;
+}
+
+std::string show_answer(const Answer& a, const Options& o) {
+  if (o.hex) return hex_bytes(a.bytes);
+  return o.raw ? a.bytes : cp1252_to_utf8(a.bytes);
+}
+
+int run_call(const Library& lib, const Options& o) {
+  std::vector<std::string> args;
+  for (std::size_t k = 1; k < o.words.size(); ++k) {
+    std::string bytes, error;
+    if (o.raw) {
+      bytes = o.words[k];
+    } else if (!utf8_to_cp1252(o.words[k], bytes, error)) {
+      complain("argument " + std::to_string(k) + ": " + error +
+               " (--raw passes bytes as they are)");
+      return kUsage;
+    }
+    args.push_back(std::move(bytes));
+  }
+  CallResult r = checked_call(lib, o.words[0], args);
+  if (r.status != CallResult::Status::ok) {
+    complain(r.message());
+    return r.status == CallResult::Status::not_exported ? kFailure : kUsage;
+  }
+  if (r.answer.null) {
+    complain(r.name + " answered null (no text at all)");
+    return kNull;
+  }
+  std::string out = show_answer(r.answer, o) + "\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return kOk;
+}
+
+int run_list(const Library* lib) {
+  int exported = 0;
+  for (const auto& e : korvel::catalogue()) {
+    std::string name(e.name);
+    bool here = lib && lib->find(name);
+    exported += here;
+    std::printf("%-12s %d%s\n", name.c_str(), e.count,
+                lib && !here ? "  (not exported by this library)" : "");
+  }
+  if (lib)
+    std::fprintf(stderr, "%zu functions, %d exported by %s\n", korvel::catalogue().size(),
+                 exported, lib->path().c_str());
+  return lib ? kOk : kFailure;
+}
+
+// One call per line, in this one process, so that state the library
+// keeps between calls carries from line to line as in a print run.
+int run_batch(const Library& lib, const Options& o) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (o.batch_file != "-") {
+    file.open(o.batch_file, std::ios::binary);
+    if (!file) {
+      complain("cannot open " + o.batch_file + ": " + std::strerror(errno));
+      return kFailure;
+    }
+    in = &file;
+  }
+  bool failed = false;
+  std::string line;
+  for (long lineno = 1; std::getline(*in, line); ++lineno) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+
+    auto fail = [&](const std::string& why) {
+      complain("line " + std::to_string(lineno) + ": " + why);
+      std::puts("ERROR");
+      failed = true;
+    };
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+      std::size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    std::vector<std::string> args;
+    std::string error;
+    for (std::size_t k = 1; k < fields.size(); ++k) {
+      std::string bytes;
+      if (!decode_batch_argument(fields[k], !o.raw, bytes, error)) {
+        error = "argument " + std::to_string(k) + ": " + error;
+        break;
+      }
+      args.push_back(std::move(bytes));
+    }
+    if (!error.empty()) {
+      fail(error);
+      continue;
+    }
+    CallResult r = checked_call(lib, fields[0], args);
+    if (r.status != CallResult::Status::ok) {
+      fail(r.message());
+      continue;
+    }
+    std::string out;
+    if (r.answer.null) out = "NULL";
+    else if (o.hex) out = r.answer.bytes.empty() ? "\"\"" : hex_bytes(r.answer.bytes);
+    else out = escape_answer(r.answer.bytes.c_str());
+    std::puts(out.c_str());
+    std::fflush(stdout);
+  }
+  if (in->bad()) {
+    complain("error reading " + o.batch_file);
+    return kFailure;
+  }
+  return failed ? kFailure : kOk;
+}
+
+int run(int argc, char** argv) {
+  std::optional<Options> o = parse(argc, argv);
+  if (!o) return kUsage;
+  if (o->mode == Options::Mode::help) {
+    std::fputs(kUsageText, stdout);
+    return kOk;
+  }
+  std::string error;
+  std::optional<Library> lib = Library::open(o->lib, error);
+  if (!lib) {
+    complain(error);
+    // The catalogue is built into the command, so it can still be shown.
+    if (o->mode == Options::Mode::list) run_list(nullptr);
+    return kFailure;
+  }
+  switch (o->mode) {
+    case Options::Mode::list: return run_list(&*lib);
+    case Options::Mode::batch: return run_batch(*lib, *o);
+    case Options::Mode::demo: return run_demo(*lib);
+    default: return run_call(*lib, *o);
+  }
+}
+
+}  // namespace
+}  // namespace korvel_tool
+
+int main(int argc, char** argv) { return korvel_tool::run(argc, argv); }

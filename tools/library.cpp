@@ -1,0 +1,205 @@
+#include "library.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "frame/catalogue.h"
+
+#ifndef KORVEL_INSTALL_LIBDIR
+#define KORVEL_INSTALL_LIBDIR "lib"
+#endif
+
+namespace korvel_tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLibraryNames[] = {"libkorvel32.so", "libkorvel32.so.1"};
+
+// Every argument gets at least this much writable room: the functions
+// that write results back into an argument (CALC) need more than the
+// text they were given.
+constexpr std::size_t kMinArgumentBlock = 512;
+
+std::string self_path() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.string();
+}
+
+// dlopen searches the system's paths for a bare name; a name given on the
+// command line means a file, so make it one.
+std::string as_file_path(const std::string& path) {
+  return path.find('/') == std::string::npos ? "./" + path : path;
+}
+
+using Fn0 = const char* (*)();
+using Fn1 = const char* (*)(char*);
+using Fn2 = const char* (*)(char*, char*);
+using Fn3 = const char* (*)(char*, char*, char*);
+using Fn4 = const char* (*)(char*, char*, char*, char*);
+using Fn5 = const char* (*)(char*, char*, char*, char*, char*);
+
+template <typename F>
+F as(void* fn) {
+  return reinterpret_cast<F>(fn);
+}
+
+std::string count_text(int n) {
+  return std::to_string(n) + (n == 1 ? " argument" : " arguments");
+}
+
+}  // namespace
+
+std::vector<std::string> Library::candidate_paths(const std::string& exe) {
+  std::vector<std::string> dirs;
+  if (!exe.empty()) {
+    fs::path bin = fs::path(exe).parent_path();
+    dirs.push_back(bin.string());                                   // beside it
+    dirs.push_back((bin / ".." / "src").lexically_normal().string());  // build tree
+    dirs.push_back((bin / ".." / KORVEL_INSTALL_LIBDIR).lexically_normal().string());
+    std::vector<std::string> libs;  // ../lib, ../lib64, ../lib32, ...
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(bin / "..", ec)) {
+      std::string leaf = e.path().filename().string();
+      if (leaf.rfind("lib", 0) == 0 && e.is_directory(ec))
+        libs.push_back(e.path().lexically_normal().string());
+    }
+    std::sort(libs.begin(), libs.end());
+    dirs.insert(dirs.end(), libs.begin(), libs.end());
+  }
+  std::vector<std::string> paths;
+  for (const auto& d : dirs)
+    for (const char* n : kLibraryNames) {
+      std::string p = (fs::path(d) / n).string();
+      if (std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
+    }
+  return paths;
+}
+
+std::optional<Library> Library::open(const std::string& path, std::string& error) {
+  // The handle stays open for the life of the process: the library keeps
+  // state between calls, and tables it allocates stay reachable.
+  if (!path.empty()) {
+    std::string file = as_file_path(path);
+    void* h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+      const char* why = dlerror();
+      error = "cannot load " + path + ": " + (why ? why : "unknown error");
+      return std::nullopt;
+    }
+    return Library(h, file);
+  }
+  std::vector<std::string> tried = candidate_paths(self_path());
+  for (const auto& p : tried) {
+    std::error_code ec;
+    if (!fs::exists(p, ec)) continue;
+    void* h = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (h) return Library(h, p);
+    const char* why = dlerror();
+    error = "cannot load " + p + ": " + (why ? why : "unknown error");
+    return std::nullopt;
+  }
+  // Last, the system's own search (an install into a standard prefix).
+  if (void* h = dlopen(kLibraryNames[1], RTLD_NOW | RTLD_LOCAL)) {
+    std::string where = kLibraryNames[1];
+    Dl_info info;
+    if (void* sym = dlsym(h, "NUMPARAM"); sym && dladdr(sym, &info) && info.dli_fname)
+      where = info.dli_fname;
+    return Library(h, where);
+  }
+  error = "cannot find libkorvel32.so; looked in:";
+  for (const auto& p : tried) error += "\n  " + p;
+  error += "\n  and the system's library path\n(name one with --lib PATH)";
+  return std::nullopt;
+}
+
+void* Library::find(const std::string& name) const {
+  dlerror();
+  return dlsym(handle_, name.c_str());
+}
+
+std::optional<int> Library::numparam(const std::string& name) const {
+  if (auto known = counts_.find(name); known != counts_.end()) return known->second;
+  void* fn = find("NUMPARAM");
+  if (!fn) return std::nullopt;
+  Answer a = call(fn, {name});
+  if (a.null || a.bytes.size() != 1 || a.bytes[0] < '0' || a.bytes[0] > '5') return std::nullopt;
+  return counts_[name] = a.bytes[0] - '0';
+}
+
+Answer Library::call(void* fn, const std::vector<std::string>& args) {
+  std::vector<std::unique_ptr<char[]>> blocks;
+  for (const auto& a : args) {
+    std::size_t size = std::max(a.size() + 1, kMinArgumentBlock);
+    auto block = std::make_unique<char[]>(size);  // zero-filled
+    std::memcpy(block.get(), a.data(), a.size());
+    blocks.push_back(std::move(block));
+  }
+  auto arg = [&](std::size_t i) { return blocks[i].get(); };
+  const char* r = nullptr;
+  switch (args.size()) {
+    case 0: r = as<Fn0>(fn)(); break;
+    case 1: r = as<Fn1>(fn)(arg(0)); break;
+    case 2: r = as<Fn2>(fn)(arg(0), arg(1)); break;
+    case 3: r = as<Fn3>(fn)(arg(0), arg(1), arg(2)); break;
+    case 4: r = as<Fn4>(fn)(arg(0), arg(1), arg(2), arg(3)); break;
+    case 5: r = as<Fn5>(fn)(arg(0), arg(1), arg(2), arg(3), arg(4)); break;
+    default: return Answer{true, {}};  // refused by checked_call before this
+  }
+  // Copy at once: the answer lives in a buffer the next call may reuse.
+  return r ? Answer{false, std::string(r)} : Answer{true, {}};
+}
+
+std::string CallResult::message() const {
+  switch (status) {
+    case Status::ok: return {};
+    case Status::unknown: return "unknown function " + name + " (korvel --list shows the names)";
+    case Status::not_exported:
+      return name + " is in the catalogue but not exported by this library";
+    case Status::wrong_count:
+      return name + " takes " + count_text(expected) + ", " + std::to_string(given) + " given";
+    case Status::no_count: return "NUMPARAM gave no argument count for " + name;
+  }
+  return {};
+}
+
+CallResult checked_call(const Library& lib, std::string_view name,
+                        const std::vector<std::string>& args) {
+  CallResult r;
+  r.status = CallResult::Status::ok;
+  r.name = std::string(name);
+  for (char& c : r.name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  r.given = static_cast<int>(args.size());
+  // Only catalogue names: dlsym on the handle also sees the library's
+  // dependencies (the C library), whose functions are no calls to make.
+  if (!korvel::find_in_catalogue(r.name)) {
+    r.status = CallResult::Status::unknown;
+    return r;
+  }
+  void* fn = lib.find(r.name);
+  if (!fn) {
+    r.status = CallResult::Status::not_exported;
+    return r;
+  }
+  std::optional<int> n = lib.numparam(r.name);
+  if (!n) {
+    r.status = CallResult::Status::no_count;
+    return r;
+  }
+  if (*n != r.given) {
+    r.status = CallResult::Status::wrong_count;
+    r.expected = *n;
+    return r;
+  }
+  r.answer = Library::call(fn, args);
+  return r;
+}
+
+}  // namespace korvel_tool

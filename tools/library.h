@@ -1,0 +1,68 @@
+// The library as a host sees it: loaded at run time, functions found by
+// exported name, the argument count asked of NUMPARAM, then the call.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel_tool {
+
+// An answer: the bytes the library pointed at, or a null answer.
+struct Answer {
+  bool null = false;
+  std::string bytes;
+};
+
+class Library {
+ public:
+  // Opens `path`, or when it is empty the library beside the command
+  // (see candidate_paths). On failure, `error` says where it looked.
+  static std::optional<Library> open(const std::string& path, std::string& error);
+
+  // The places searched by default, in order, for a command at `exe`.
+  static std::vector<std::string> candidate_paths(const std::string& exe);
+
+  const std::string& path() const { return path_; }
+
+  // The exported function `name` (exact, upper case), or null.
+  void* find(const std::string& name) const;
+
+  // The argument count the library's NUMPARAM gives for `name`, asked
+  // with a writable copy; nullopt when NUMPARAM is missing or answers
+  // anything but "0" to "5". Asked once per name, as a host does when it
+  // resolves its functions, so that a batch run does not slip extra
+  // NUMPARAM calls between the calls it makes.
+  std::optional<int> numparam(const std::string& name) const;
+
+  // Calls `fn` with the arguments, each in its own writable heap block
+  // (functions such as NUMPARAM, MINMAI and CALC write into theirs).
+  // At most 5 arguments; the caller has checked the count.
+  static Answer call(void* fn, const std::vector<std::string>& args);
+
+ private:
+  Library(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  void* handle_;
+  std::string path_;
+  mutable std::map<std::string, int> counts_;
+};
+
+// A checked call by name, as a careful host makes it: the name is
+// upper-cased, must be a catalogue name exported by the library, and the
+// count must match NUMPARAM's answer.
+struct CallResult {
+  enum class Status { ok, unknown, not_exported, wrong_count, no_count };
+  Status status = Status::ok;
+  std::string name;   // upper-cased
+  int given = 0;      // arguments given
+  int expected = 0;   // for wrong_count
+  Answer answer;      // for ok
+  std::string message() const;  // the refusal, for every status but ok
+};
+
+CallResult checked_call(const Library& lib, std::string_view name,
+                        const std::vector<std::string>& args);
+
+}  // namespace korvel_tool
