@@ -56,6 +56,11 @@ inline constexpr ArgPolicy kPolicy[] = {
     // Writers: their files are named after this one.
     {"GRAVAUDIT", 2, Rule::output_file, "audit.dat", 0},
     {"GRAVAJRN", 2, Rule::output_file, "journal.dat", 0},
+    // With a second operation the first three operands are written back:
+    // writable blocks of 32 bytes each.
+    {"CALC", 0, Rule::room, "", 32},
+    {"CALC", 1, Rule::room, "", 32},
+    {"CALC", 2, Rule::room, "", 32},
 };
 
 // Functions that write into their arguments; every other function must
