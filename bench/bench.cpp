@@ -84,7 +84,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       auto f = ns_.find(title(c));
       auto b = ns_.find(baseline_title(c));
       if (f == ns_.end() || b == ns_.end()) {
-        std::printf("%-40s %10s\n", title(c).c_str(), "not exported");
+        std::printf("%-40s %10s\n", title(c).c_str(), "not run (filtered out or not exported)");
         continue;
       }
       std::printf("%-40s %10.1f %12.1f %8.1f\n", title(c).c_str(), f->second, b->second,

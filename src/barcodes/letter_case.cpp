@@ -205,6 +205,15 @@ struct NameStyle {
   const Particles* particles;
 };
 
+// The one-scan replacement of name_style relies on this shape.
+constexpr bool particles_start_with(const Particles& list, char blank) {
+  for (const Particle& p : list)
+    if (p.errado.size() < 3 || p.errado[0] != blank || p.errado[1] != 'D') return false;
+  return true;
+}
+static_assert(particles_start_with(particles_blank, ' '));
+static_assert(particles_start_with(particles_underscore, '_'));
+
 constexpr NameStyle maimin_style{&byte_ranges, ' ', &particles_blank};
 constexpr NameStyle maimins_style{&unaccented, '_', &particles_underscore};
 
@@ -221,13 +230,20 @@ const char* name_style(const NameStyle& s, std::string_view text) {
       word_start = false;
     }
   }
-  // Each replacement lowers one capital D, so no new occurrence can appear
-  // and the search only moves forward.
+  // Every particle starts with a blank and a capital D, and a replacement
+  // lowers only that D, which belongs to no other occurrence: so one scan
+  // over the places where a blank precedes a D lowers exactly what
+  // replacing each particle's occurrences in turn would.
   std::string_view written(out.data(), out.size());
-  for (const Particle& p : *s.particles)
-    for (auto at = written.find(p.errado); at != std::string_view::npos;
-         at = written.find(p.errado, at))
-      std::copy_n(p.certo.data(), p.keep, out.data() + at);
+  for (std::size_t at = written.find(s.blank_as); at != std::string_view::npos;
+       at = written.find(s.blank_as, at + 1)) {
+    if (at + 1 >= written.size() || written[at + 1] != 'D') continue;
+    for (const Particle& p : *s.particles)
+      if (written.substr(at).starts_with(p.errado)) {
+        std::copy_n(p.certo.data(), p.keep, out.data() + at);
+        break;
+      }
+  }
   return out.finish();
 }
 

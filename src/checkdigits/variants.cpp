@@ -142,21 +142,21 @@ const char* wmod97(const char* chaine) {
   resp.clear().append(std::string_view(chaine, 31)).append("00").finish();
   const std::string_view number(frfunc::mod97resp, resp.size());
 
+  // The first window is read as sscanf("%d") reads it; a malformed one
+  // gives "!!". The non-negative remainder keeps every later window to two
+  // digits and one character, even after a minus sign.
   char buf[4];
   Out window(buf);
   window.clear().append(number.substr(0, 3)).finish();
-  int m = 0;
-  for (std::size_t p = 3; p <= number.size(); ++p) {
-    int v = 0;
-    if (!read_int(std::string_view(buf, window.size()), v))
-      return resp.clear().append("!!").finish();
-    // The non-negative remainder: a minus sign in the first window would
-    // otherwise make "%02d" three characters and overrun the window.
-    m = (v % 97 + 97) % 97;
-    window.clear();
-    two_digits(window, m);
-    if (p < number.size()) window.put(number[p]);
-    window.finish();
+  int v = 0;
+  if (!read_int(std::string_view(buf, window.size()), v)) return resp.clear().append("!!").finish();
+  int m = (v % 97 + 97) % 97;
+  // Each later window is the two digits of m and the next character: a
+  // digit extends the number, any other character ends the reading there
+  // and so drops out; the terminator at the end leaves m alone.
+  for (std::size_t p = 3; p < number.size(); ++p) {
+    const int d = number[p] - '0';
+    if (d >= 0 && d <= 9) m = (m * 10 + d) % 97;
   }
   resp.clear();
   two_digits(resp, 97 - m);

@@ -16,13 +16,15 @@ namespace korvel::checkdigits {
 long long weighted_sum(std::string_view cad, const Pass& pass) {
   long long s = 0;
   std::size_t k = 0;
+  std::size_t wi = 0;
   const std::size_t n = cad.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (pass.limit != 0 && k >= pass.limit) break;
     const char c = pass.dir == Direction::right ? cad[n - 1 - i] : cad[i];
     const int d = sbyte(c) - '0';
     if (pass.stop == Stop::non_digit && (d < 0 || d > 9)) break;
-    long long p = static_cast<long long>(pass.weights.w[k % pass.weights.len]) * d;
+    long long p = static_cast<long long>(pass.weights.w[wi]) * d;
+    if (++wi == pass.weights.len) wi = 0;  // w(k mod L) without a division
     if (p > 9) {
       if (pass.product == Product::digit_sum) p -= 9;
       if (pass.product == Product::units) p %= 10;

@@ -1,5 +1,7 @@
 #include "frame/catalogue.h"
 
+#include <algorithm>
+
 namespace korvel {
 
 namespace {
@@ -145,10 +147,21 @@ static_assert(std::size(kCatalogue) == 131);
 
 std::span<const CatalogueEntry> catalogue() { return kCatalogue; }
 
+// The table is in name order, so a binary search finds the one entry that
+// can be equal; no prefix or trimmed form ever matches.
+constexpr bool in_name_order() {
+  for (std::size_t i = 1; i < std::size(kCatalogue); ++i)
+    if (!(kCatalogue[i - 1].name < kCatalogue[i].name)) return false;
+  return true;
+}
+static_assert(in_name_order());
+
 const CatalogueEntry* find_in_catalogue(std::string_view name) {
-  for (const CatalogueEntry& e : kCatalogue)
-    if (e.name == name) return &e;
-  return nullptr;
+  const CatalogueEntry* end = std::end(kCatalogue);
+  const CatalogueEntry* e = std::lower_bound(
+      std::begin(kCatalogue), end, name,
+      [](const CatalogueEntry& entry, std::string_view n) { return entry.name < n; });
+  return e != end && e->name == name ? e : nullptr;
 }
 
 }  // namespace korvel
