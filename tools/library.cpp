@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "frame/call.h"
 #include "frame/catalogue.h"
 
 #ifndef KORVEL_INSTALL_LIBDIR
@@ -36,18 +37,6 @@ std::string self_path() {
 // command line means a file, so make it one.
 std::string as_file_path(const std::string& path) {
   return path.find('/') == std::string::npos ? "./" + path : path;
-}
-
-using Fn0 = const char* (*)();
-using Fn1 = const char* (*)(char*);
-using Fn2 = const char* (*)(char*, char*);
-using Fn3 = const char* (*)(char*, char*, char*);
-using Fn4 = const char* (*)(char*, char*, char*, char*);
-using Fn5 = const char* (*)(char*, char*, char*, char*, char*);
-
-template <typename F>
-F as(void* fn) {
-  return reinterpret_cast<F>(fn);
 }
 
 std::string count_text(int n) {
@@ -141,17 +130,10 @@ Answer Library::call(void* fn, const std::vector<std::string>& args) {
     std::memcpy(block.get(), a.data(), a.size());
     blocks.push_back(std::move(block));
   }
-  auto arg = [&](std::size_t i) { return blocks[i].get(); };
-  const char* r = nullptr;
-  switch (args.size()) {
-    case 0: r = as<Fn0>(fn)(); break;
-    case 1: r = as<Fn1>(fn)(arg(0)); break;
-    case 2: r = as<Fn2>(fn)(arg(0), arg(1)); break;
-    case 3: r = as<Fn3>(fn)(arg(0), arg(1), arg(2)); break;
-    case 4: r = as<Fn4>(fn)(arg(0), arg(1), arg(2), arg(3)); break;
-    case 5: r = as<Fn5>(fn)(arg(0), arg(1), arg(2), arg(3), arg(4)); break;
-    default: return Answer{true, {}};  // refused by checked_call before this
-  }
+  if (args.size() > 5) return Answer{true, {}};  // refused by checked_call before this
+  char* argv[5] = {};
+  for (std::size_t i = 0; i < blocks.size(); ++i) argv[i] = blocks[i].get();
+  const char* r = korvel::call_export(fn, argv, args.size());
   // Copy at once: the answer lives in a buffer the next call may reuse.
   return r ? Answer{false, std::string(r)} : Answer{true, {}};
 }

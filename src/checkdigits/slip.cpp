@@ -1,7 +1,6 @@
 // Bank-slip fields: the due-date factor, the amount as a digit run, and
 // two check digits built from several account fields.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -17,12 +16,6 @@ namespace {
 constexpr int tabmes[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr int tabmesbissexto[12] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
 
-// A character as the slip fields read it: its code minus 48, unchecked.
-// Positions past the argument read as its terminator would.
-long long code_at(std::string_view arg, std::size_t i) {
-  return (i < arg.size() ? sbyte(arg[i]) : 0) - 48;
-}
-
 struct Date {
   long long day, month, year;
 };
@@ -33,20 +26,18 @@ Date read_due_date(const char* p) {
   auto sep = [&](std::size_t i) { return i < arg.size() && (arg[i] == '/' || arg[i] == '.'); };
   std::size_t i = 0;
   Date d{};
-  d.day = code_at(arg, i) * 10 + code_at(arg, i + 1);
+  d.day = two_digits(arg, i);
   i += 2;
   if (sep(i)) ++i;
-  d.month = code_at(arg, i) * 10 + code_at(arg, i + 1);
+  d.month = two_digits(arg, i);
   i += 2;
   if (sep(i)) ++i;
-  for (std::size_t k = 0; k < 4; ++k) d.year = d.year * 10 + code_at(arg, i + k);
+  for (std::size_t k = 0; k < 4; ++k) d.year = d.year * 10 + digit_at(arg, i + k);
   return d;
 }
 
 const char* put_factor(long long factor) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld", factor);
-  return answer(Korvel32::valorresp, text);
+  return Out(Korvel32::valorresp).append_decimal(factor).finish();
 }
 
 // valorresp filled with blanks, as every factor call starts.

@@ -3,7 +3,6 @@
 // sum their characters in their own ways and keep their own code.
 #include "checkdigits/weighted.h"
 
-#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -175,10 +174,7 @@ const char* wdvmt(std::string_view cad) {
 
 template <std::size_t N>
 const char* decimal_answer(char (&buf)[N], long long v) {
-  char text[24];
-  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  const std::string_view digits(text, static_cast<std::size_t>(end - text));
-  return Out(buf).clear().append(digits).finish();
+  return Out(buf).clear().append_decimal(v).finish();
 }
 
 const char* cdigit(std::string_view s_string) {

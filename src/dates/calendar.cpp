@@ -67,16 +67,6 @@ struct mes {
 constexpr mes Meses[12] = {{"01", 31}, {"02", 28}, {"03", 31}, {"04", 30}, {"05", 31}, {"06", 30},
                            {"07", 31}, {"08", 31}, {"09", 30}, {"10", 31}, {"11", 30}, {"12", 31}};
 
-// A byte of a fixed-layout argument as a digit value (code minus '0',
-// unchecked). Positions past the argument read as its terminator would.
-long long digit_at(std::string_view arg, std::size_t i) {
-  return (i < arg.size() ? sbyte(arg[i]) : 0) - '0';
-}
-
-long long two_digits(std::string_view arg, std::size_t pos) {
-  return digit_at(arg, pos) * 10 + digit_at(arg, pos + 1);
-}
-
 // Longest argument of the fixed date layouts; nothing beyond is looked at.
 constexpr std::size_t kLayoutMax = 10;
 

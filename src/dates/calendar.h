@@ -21,6 +21,16 @@ int avaliadata(long dd, long mm, long aa);
 // saturates instead of overflowing, so any length of text is safe.
 long read_long(std::string_view text);
 
+// A byte of a fixed-layout date as a digit value: its code minus '0',
+// unchecked. Positions past the argument read as its terminator would.
+inline long long digit_at(std::string_view arg, std::size_t i) {
+  return (i < arg.size() ? static_cast<signed char>(arg[i]) : 0) - '0';
+}
+
+inline long long two_digits(std::string_view arg, std::size_t pos) {
+  return digit_at(arg, pos) * 10 + digit_at(arg, pos + 1);
+}
+
 // The field at [pos, pos + len) of an argument of length size, cut at its
 // end: characters past the argument are never read.
 inline std::string_view field(std::string_view arg, std::size_t pos, std::size_t len) {

@@ -3,6 +3,7 @@
 // whatever would not fit, so no input of any length can overrun it.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -36,6 +37,13 @@ class Out {
     std::memcpy(buf_ + len_, s.data(), n);
     len_ += n;
     return *this;
+  }
+
+  // A whole number as decimal text, a minus sign first when negative.
+  Out& append_decimal(long long v) {
+    char text[24];
+    const char* end = std::to_chars(text, text + sizeof text, v).ptr;
+    return append(std::string_view(text, static_cast<std::size_t>(end - text)));
   }
 
   // Write the terminator after what was written and hand out the array.

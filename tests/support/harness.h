@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/call.h"
+
 namespace korvel_harness {
 
 // ---- The policy table ----
@@ -172,32 +174,12 @@ inline void* resolve(void* handle, std::string_view name, const void* anchor) {
   return fn;
 }
 
-// The host calls through an untyped pointer found by name, with writable
-// strings for every argument; so do we, and clang's function-type check
-// would flag the cast (const char* parameters called as char*).
-#if defined(__clang__)
-#define KORVEL_HARNESS_UNTYPED_CALL __attribute__((no_sanitize("function")))
-#else
-#define KORVEL_HARNESS_UNTYPED_CALL
-#endif
-
-KORVEL_HARNESS_UNTYPED_CALL inline const char* invoke(void* fn, const std::vector<Block>& a) {
-  using F0 = const char* (*)();
-  using F1 = const char* (*)(char*);
-  using F2 = const char* (*)(char*, char*);
-  using F3 = const char* (*)(char*, char*, char*);
-  using F4 = const char* (*)(char*, char*, char*, char*);
-  using F5 = const char* (*)(char*, char*, char*, char*, char*);
-  switch (a.size()) {
-    case 0: return reinterpret_cast<F0>(fn)();
-    case 1: return reinterpret_cast<F1>(fn)(a[0].get());
-    case 2: return reinterpret_cast<F2>(fn)(a[0].get(), a[1].get());
-    case 3: return reinterpret_cast<F3>(fn)(a[0].get(), a[1].get(), a[2].get());
-    case 4: return reinterpret_cast<F4>(fn)(a[0].get(), a[1].get(), a[2].get(), a[3].get());
-    case 5:
-      return reinterpret_cast<F5>(fn)(a[0].get(), a[1].get(), a[2].get(), a[3].get(), a[4].get());
-    default: std::abort();
-  }
+// Calls fn with the blocks as its arguments, as the host does.
+inline const char* invoke(void* fn, const std::vector<Block>& a) {
+  if (a.size() > 5) std::abort();
+  char* args[5] = {};
+  for (std::size_t i = 0; i < a.size(); ++i) args[i] = a[i].get();
+  return korvel::call_export(fn, args, a.size());
 }
 
 // No answer of the library is this long; the largest buffer holds 2048 bytes.
