@@ -10,10 +10,21 @@
 #ifndef KORVEL32_H
 #define KORVEL32_H
 
-#if defined(__GNUC__) || defined(__clang__)
+#if defined(_WIN32)
+#define KORVEL32_API
+#elif defined(__GNUC__) || defined(__clang__)
 #define KORVEL32_API __attribute__((visibility("default")))
 #else
 #define KORVEL32_API
+#endif
+
+/* The entry-point convention: the called function removes its arguments
+ * on 32-bit Windows, as hosts there expect; the platform's only one
+ * elsewhere. Written between the return type and the name. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define KORVEL32_CALL __stdcall
+#else
+#define KORVEL32_CALL
 #endif
 
 #ifdef __cplusplus
@@ -23,131 +34,131 @@ extern "C" {
 /* ---- Catalogue and functions that do no work ---- */
 
 /* Argument count of a function, "0" to "5" ("0" when unknown); upper-cases cad in place. */
-KORVEL32_API const char *NUMPARAM(char *cad);
+KORVEL32_API const char *KORVEL32_CALL NUMPARAM(char *cad);
 /* Does nothing; answers " ". */
-KORVEL32_API const char *WSTAT(const char *str);
+KORVEL32_API const char *KORVEL32_CALL WSTAT(const char *str);
 /* Does nothing; answers " ". */
-KORVEL32_API const char *WAFF(const char *str, const char *xx, const char *xy);
+KORVEL32_API const char *KORVEL32_CALL WAFF(const char *str, const char *xx, const char *xy);
 /* Does nothing; answers " ". */
-KORVEL32_API const char *UNESAISIE(const char *mess, const char *xmym, const char *xsys,
+KORVEL32_API const char *KORVEL32_CALL UNESAISIE(const char *mess, const char *xmym, const char *xsys,
                                    const char *szsaisie);
 /* Does nothing; answers " ". */
-KORVEL32_API const char *WAVERT(const char *un, const char *deux, const char *trois,
+KORVEL32_API const char *KORVEL32_CALL WAVERT(const char *un, const char *deux, const char *trois,
                                 const char *quatre);
 
 /* ---- Check digits: one weighted pass ---- */
 
 /* Modulus 10, weights 2,1 from the right, digit sums (typed-line fields). */
-KORVEL32_API const char *WMOD10(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WMOD10(const char *cad);
 /* Modulus 10, weights 1,2 from the right, digit sums. */
-KORVEL32_API const char *MOD10EVEN(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL MOD10EVEN(const char *cad);
 /* Modulus 10, weights 2,1 from the right, every character counted (at most 49). */
-KORVEL32_API const char *MOD10ODD(const char *s_string);
+KORVEL32_API const char *KORVEL32_CALL MOD10ODD(const char *s_string);
 /* Modulus 10, weights 9,7,3,1 over the first seven digits. */
-KORVEL32_API const char *WMOD10PS(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WMOD10PS(const char *cad);
 /* Modulus 10, weights 1,7,3 from the left. */
-KORVEL32_API const char *WMOD10173(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WMOD10173(const char *cad);
 /* Modulus 10, weights 7,3,1,9 from the left, units of each product. */
-KORVEL32_API const char *WMOD7319(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WMOD7319(const char *cad);
 /* Modulus 10, weights 3,1 from the right (EAN-13). */
-KORVEL32_API const char *WMOD10D13(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WMOD10D13(const char *cad);
 /* Modulus 10 of the plain digit sum (postal codes). */
-KORVEL32_API const char *WMODCEP(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WMODCEP(const char *cad);
 /* Modulus 11, weights 2..9 from the right; 10 gives "X". */
-KORVEL32_API const char *WMOD11(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WMOD11(const char *cad);
 /* Modulus 11, weights 2..9 from the right; 10 gives "0". */
-KORVEL32_API const char *WDVM11(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WDVM11(const char *cad);
 /* Modulus 11, weights 2..7 from the right; 10 gives "P". */
-KORVEL32_API const char *WDVM11P(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WDVM11P(const char *cad);
 /* Modulus 11, weights 8,6,4,2,3,5,9,7 from the left; 10 gives "0", 0 gives "5". */
-KORVEL32_API const char *WDVM11CR(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WDVM11CR(const char *cad);
 /* 11 minus the remainder, weights 2..9; 10 and 11 give "1" (barcode digit). */
-KORVEL32_API const char *WBRA11(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WBRA11(const char *cad);
 /* 11 minus the remainder, weights 2..9; 10 gives "0", 11 gives "1". */
-KORVEL32_API const char *WDVM11SAN(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WDVM11SAN(const char *cad);
 /* Remainder with swaps, weights 2..11 from the right. */
-KORVEL32_API const char *WDVM11CEN(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WDVM11CEN(const char *cad);
 /* Remainder, weights 9..2 from the right; 10 gives "X". */
-KORVEL32_API const char *WBB11A(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WBB11A(const char *cad);
 /* Remainder, weights 9..2 from the right; 10 gives "0". */
-KORVEL32_API const char *WDVM11HS(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WDVM11HS(const char *cad);
 /* Remainder, weights 7,6,5,4,3,2,1,9 from the right; 10 gives "1". */
-KORVEL32_API const char *MOD11(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL MOD11(const char *cad);
 /* Remainder, weights 2..9 over the first eight characters; 10 gives "0". */
-KORVEL32_API const char *WDVM11ED(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WDVM11ED(const char *cad);
 /* Weights 3,1 by position from the left (UPC and EAN). */
-KORVEL32_API const char *WDVMT(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WDVMT(const char *cad);
 /* Ten's complement of the sum of the digits. */
-KORVEL32_API const char *CDIGIT(const char *s_string);
+KORVEL32_API const char *KORVEL32_CALL CDIGIT(const char *s_string);
 /* Nine minus the digit sum modulo 9 (MICR lines, at most 99 characters). */
-KORVEL32_API const char *MICRCHKDGT(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL MICRCHKDGT(const char *cad);
 
 /* ---- Check digits: bank variants ---- */
 
 /* First digit of a modulus-10-and-11 control number. */
-KORVEL32_API const char *WMOD10DV1(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WMOD10DV1(const char *cad);
 /* Second digit of a modulus-10-and-11 control number. */
-KORVEL32_API const char *WMOD10BNSP(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WMOD10BNSP(const char *cad);
 /* Check digit of four letters or digits and six digits. */
-KORVEL32_API const char *WDVMAIIP(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WDVMAIIP(const char *cad);
 /* Remainder of the whole number by 11, through floating point. */
-KORVEL32_API const char *WDVM11C9(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WDVM11C9(const char *cad);
 /* Modulus-97 key of a 31-character number, "01" to "97", or "??" / "!!". */
-KORVEL32_API const char *WMOD97(const char *chaine);
+KORVEL32_API const char *KORVEL32_CALL WMOD97(const char *chaine);
 
 /* ---- Bank-slip fields ---- */
 
 /* Due-date factor of a DD/MM/YYYY date, counted from 07/10/1997. */
-KORVEL32_API const char *GFATVENC(const char *p);
+KORVEL32_API const char *KORVEL32_CALL GFATVENC(const char *p);
 /* Due-date factor counted from the base date p2 (DDMMYYYY), or " ". */
-KORVEL32_API const char *GFATVENC2(const char *p2, const char *p);
+KORVEL32_API const char *KORVEL32_CALL GFATVENC2(const char *p2, const char *p);
 /* Edited 13-character amount as 14 digits. */
-KORVEL32_API const char *WGERAVB(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WGERAVB(const char *cad);
 /* Edited 13-character amount as digits without leading zeros. */
-KORVEL32_API const char *WGERAVD(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL WGERAVD(const char *cad);
 /* Check digit of four numeric fields (sum modulo 9). */
-KORVEL32_API const char *DIGPRE(const char *sss, const char *trans, const char *cuenta,
+KORVEL32_API const char *KORVEL32_CALL DIGPRE(const char *sss, const char *trans, const char *cuenta,
                                 const char *folio);
 /* Check digit of a bank and an account number (weights 3,7,1). */
-KORVEL32_API const char *DIGINT(const char *s1, const char *s2);
+KORVEL32_API const char *KORVEL32_CALL DIGINT(const char *s1, const char *s2);
 
 /* ---- Character tables and letter case ---- */
 
 /* Code page 1252 to the printer's character table. */
-KORVEL32_API const char *CONVW2X(const char *cadent);
+KORVEL32_API const char *KORVEL32_CALL CONVW2X(const char *cadent);
 /* The printer's character table to code page 1252. */
-KORVEL32_API const char *CONVX2W(const char *cadent);
+KORVEL32_API const char *KORVEL32_CALL CONVX2W(const char *cadent);
 /* Upper case, accented letters included; upper-cases accented letters of cad in place. */
-KORVEL32_API const char *MINMAI(char *cad);
+KORVEL32_API const char *KORVEL32_CALL MINMAI(char *cad);
 /* Name style: capital initials, lower-case particles. */
-KORVEL32_API const char *MAIMIN(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL MAIMIN(const char *cad);
 /* The same as MAIMIN. */
-KORVEL32_API const char *CHG(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL CHG(const char *cad);
 /* Name style with blanks as "_"; also turns the blanks of cad into "_". */
-KORVEL32_API const char *MAIMINS(char *cad);
+KORVEL32_API const char *KORVEL32_CALL MAIMINS(char *cad);
 /* Lower case, unaccented letters only. */
-KORVEL32_API const char *MAIMINT(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL MAIMINT(const char *cad);
 /* Personal-name style (Mc, Mac, Vander, after ' - .). */
-KORVEL32_API const char *UPLOW(const char *val);
+KORVEL32_API const char *KORVEL32_CALL UPLOW(const char *val);
 /* Lower case, accented letters included. */
-KORVEL32_API const char *LOWER(const char *val);
+KORVEL32_API const char *KORVEL32_CALL LOWER(const char *val);
 /* Upper case, accented letters included. */
-KORVEL32_API const char *UPPER(const char *val);
+KORVEL32_API const char *KORVEL32_CALL UPPER(const char *val);
 
 /* ---- Calendar ---- */
 
 /* English weekday name of "0" (Sunday) to "6", or NULL. */
-KORVEL32_API const char *DAYWEEK(const char *dia);
+KORVEL32_API const char *KORVEL32_CALL DAYWEEK(const char *dia);
 /* Portuguese weekday of a DD/MM/YY date (19YY). */
-KORVEL32_API const char *DSEMANA(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL DSEMANA(const char *cad);
 /* Portuguese weekday of a DD/MM/YYYY date. */
-KORVEL32_API const char *DSEMANA2000(const char *cad);
+KORVEL32_API const char *KORVEL32_CALL DSEMANA2000(const char *cad);
 /* DD/MM/YY date plus 1 to 30 days, or NULL. */
-KORVEL32_API const char *SOMADATA1(const char *cadent, const char *dias);
+KORVEL32_API const char *KORVEL32_CALL SOMADATA1(const char *cadent, const char *dias);
 /* DD/MM/YYYY date plus 1 to 30 days, or NULL. */
-KORVEL32_API const char *SOMADATA7(const char *cadent, const char *dias);
+KORVEL32_API const char *KORVEL32_CALL SOMADATA7(const char *cadent, const char *dias);
 /* Julian YYYYDDD date as DD/MM/YYYY, or NULL. */
-KORVEL32_API const char *JUL2NORMAL(const char *datajul);
+KORVEL32_API const char *KORVEL32_CALL JUL2NORMAL(const char *datajul);
 
 #ifdef __cplusplus
 }

@@ -310,19 +310,19 @@ const char* upper(const char* val) {
 }  // namespace
 }  // namespace korvel
 
-KORVEL_EXPORT const char* CONVW2X(const char* cadent) {
+KORVEL_EXPORT const char* KORVEL32_CALL CONVW2X(const char* cadent) {
   return korvel::map_bytes(korvel::convw2x_map, cadent);
 }
-KORVEL_EXPORT const char* CONVX2W(const char* cadent) {
+KORVEL_EXPORT const char* KORVEL32_CALL CONVX2W(const char* cadent) {
   return korvel::map_bytes(korvel::convx2w_map, cadent);
 }
-KORVEL_EXPORT const char* MINMAI(char* cad) { return korvel::minmai(cad); }
-KORVEL_EXPORT const char* MAIMIN(const char* cad) { return korvel::maimin(cad); }
-KORVEL_EXPORT const char* CHG(const char* cad) { return korvel::maimin(cad); }
-KORVEL_EXPORT const char* MAIMINS(char* cad) { return korvel::maimins(cad); }
-KORVEL_EXPORT const char* MAIMINT(const char* cad) {
+KORVEL_EXPORT const char* KORVEL32_CALL MINMAI(char* cad) { return korvel::minmai(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL MAIMIN(const char* cad) { return korvel::maimin(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL CHG(const char* cad) { return korvel::maimin(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL MAIMINS(char* cad) { return korvel::maimins(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL MAIMINT(const char* cad) {
   return korvel::map_bytes(korvel::maimint_map, cad);
 }
-KORVEL_EXPORT const char* UPLOW(const char* val) { return korvel::uplow(val); }
-KORVEL_EXPORT const char* LOWER(const char* val) { return korvel::lower(val); }
-KORVEL_EXPORT const char* UPPER(const char* val) { return korvel::upper(val); }
+KORVEL_EXPORT const char* KORVEL32_CALL UPLOW(const char* val) { return korvel::uplow(val); }
+KORVEL_EXPORT const char* KORVEL32_CALL LOWER(const char* val) { return korvel::lower(val); }
+KORVEL_EXPORT const char* KORVEL32_CALL UPPER(const char* val) { return korvel::upper(val); }

@@ -202,14 +202,14 @@ const char* digint(const char* s1, const char* s2) {
 }  // namespace
 }  // namespace korvel
 
-KORVEL_EXPORT const char* GFATVENC(const char* p) { return korvel::gfatvenc(p); }
-KORVEL_EXPORT const char* GFATVENC2(const char* p2, const char* p) {
+KORVEL_EXPORT const char* KORVEL32_CALL GFATVENC(const char* p) { return korvel::gfatvenc(p); }
+KORVEL_EXPORT const char* KORVEL32_CALL GFATVENC2(const char* p2, const char* p) {
   return korvel::gfatvenc2(p2, p);
 }
-KORVEL_EXPORT const char* WGERAVB(const char* cad) { return korvel::wgeravb(cad); }
-KORVEL_EXPORT const char* WGERAVD(const char* cad) { return korvel::wgeravd(cad); }
-KORVEL_EXPORT const char* DIGPRE(const char* sss, const char* trans, const char* cuenta,
+KORVEL_EXPORT const char* KORVEL32_CALL WGERAVB(const char* cad) { return korvel::wgeravb(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL WGERAVD(const char* cad) { return korvel::wgeravd(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL DIGPRE(const char* sss, const char* trans, const char* cuenta,
                                  const char* folio) {
   return korvel::digpre(sss, trans, cuenta, folio);
 }
-KORVEL_EXPORT const char* DIGINT(const char* s1, const char* s2) { return korvel::digint(s1, s2); }
+KORVEL_EXPORT const char* KORVEL32_CALL DIGINT(const char* s1, const char* s2) { return korvel::digint(s1, s2); }

@@ -166,8 +166,8 @@ const char* wmod97(const char* chaine) {
 }  // namespace
 }  // namespace korvel
 
-KORVEL_EXPORT const char* WMOD10DV1(const char* cad) { return korvel::wmod10dv1(cad); }
-KORVEL_EXPORT const char* WMOD10BNSP(const char* cad) { return korvel::wmod10bnsp(cad); }
-KORVEL_EXPORT const char* WDVMAIIP(const char* cad) { return korvel::wdvmaiip(cad); }
-KORVEL_EXPORT const char* WDVM11C9(const char* cad) { return korvel::wdvm11c9(cad); }
-KORVEL_EXPORT const char* WMOD97(const char* chaine) { return korvel::wmod97(chaine); }
+KORVEL_EXPORT const char* KORVEL32_CALL WMOD10DV1(const char* cad) { return korvel::wmod10dv1(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL WMOD10BNSP(const char* cad) { return korvel::wmod10bnsp(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL WDVMAIIP(const char* cad) { return korvel::wdvmaiip(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL WDVM11C9(const char* cad) { return korvel::wdvm11c9(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL WMOD97(const char* chaine) { return korvel::wmod97(chaine); }

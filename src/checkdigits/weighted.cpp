@@ -211,7 +211,7 @@ int d11(std::string_view cad) {
 namespace cd = korvel::checkdigits;
 
 #define KORVEL_WEIGHTED(NAME) \
-  KORVEL_EXPORT const char* NAME(const char* cad) { return cd::weighted(cad, cd::member(#NAME)); }
+  KORVEL_EXPORT const char* KORVEL32_CALL NAME(const char* cad) { return cd::weighted(cad, cd::member(#NAME)); }
 
 KORVEL_WEIGHTED(WMOD10)
 KORVEL_WEIGHTED(MOD10EVEN)
@@ -234,11 +234,11 @@ KORVEL_WEIGHTED(WDVM11ED)
 
 #undef KORVEL_WEIGHTED
 
-KORVEL_EXPORT const char* MOD10ODD(const char* s_string) {
+KORVEL_EXPORT const char* KORVEL32_CALL MOD10ODD(const char* s_string) {
   return cd::weighted(s_string, cd::member("MOD10ODD"));
 }
-KORVEL_EXPORT const char* WDVMT(const char* cad) { return cd::wdvmt(cad); }
-KORVEL_EXPORT const char* CDIGIT(const char* s_string) { return cd::cdigit(s_string); }
-KORVEL_EXPORT const char* MICRCHKDGT(const char* cad) {
+KORVEL_EXPORT const char* KORVEL32_CALL WDVMT(const char* cad) { return cd::wdvmt(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL CDIGIT(const char* s_string) { return cd::cdigit(s_string); }
+KORVEL_EXPORT const char* KORVEL32_CALL MICRCHKDGT(const char* cad) {
   return cd::micrchkdgt(cd::argument(cad, 99));
 }

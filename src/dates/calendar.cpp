@@ -181,17 +181,17 @@ const char* jul2normal(const char* datajul) {
 }  // namespace
 }  // namespace korvel
 
-KORVEL_EXPORT const char* DAYWEEK(const char* dia) { return korvel::dayweek(dia); }
-KORVEL_EXPORT const char* DSEMANA(const char* cad) {
+KORVEL_EXPORT const char* KORVEL32_CALL DAYWEEK(const char* dia) { return korvel::dayweek(dia); }
+KORVEL_EXPORT const char* KORVEL32_CALL DSEMANA(const char* cad) {
   return korvel::dsemana(cad, korvel::kDsemana);
 }
-KORVEL_EXPORT const char* DSEMANA2000(const char* cad) {
+KORVEL_EXPORT const char* KORVEL32_CALL DSEMANA2000(const char* cad) {
   return korvel::dsemana(cad, korvel::kDsemana2000);
 }
-KORVEL_EXPORT const char* SOMADATA1(const char* cadent, const char* dias) {
+KORVEL_EXPORT const char* KORVEL32_CALL SOMADATA1(const char* cadent, const char* dias) {
   return korvel::somadata(cadent, dias, korvel::kSomadata1);
 }
-KORVEL_EXPORT const char* SOMADATA7(const char* cadent, const char* dias) {
+KORVEL_EXPORT const char* KORVEL32_CALL SOMADATA7(const char* cadent, const char* dias) {
   return korvel::somadata(cadent, dias, korvel::kSomadata7);
 }
-KORVEL_EXPORT const char* JUL2NORMAL(const char* datajul) { return korvel::jul2normal(datajul); }
+KORVEL_EXPORT const char* KORVEL32_CALL JUL2NORMAL(const char* datajul) { return korvel::jul2normal(datajul); }

@@ -35,13 +35,13 @@ const char* numparam(char* cad) {
 }  // namespace
 }  // namespace korvel
 
-KORVEL_EXPORT const char* NUMPARAM(char* cad) { return korvel::numparam(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL NUMPARAM(char* cad) { return korvel::numparam(cad); }
 
-KORVEL_EXPORT const char* WSTAT(const char*) { return korvel::blank(); }
-KORVEL_EXPORT const char* WAFF(const char*, const char*, const char*) { return korvel::blank(); }
-KORVEL_EXPORT const char* UNESAISIE(const char*, const char*, const char*, const char*) {
+KORVEL_EXPORT const char* KORVEL32_CALL WSTAT(const char*) { return korvel::blank(); }
+KORVEL_EXPORT const char* KORVEL32_CALL WAFF(const char*, const char*, const char*) { return korvel::blank(); }
+KORVEL_EXPORT const char* KORVEL32_CALL UNESAISIE(const char*, const char*, const char*, const char*) {
   return korvel::blank();
 }
-KORVEL_EXPORT const char* WAVERT(const char*, const char*, const char*, const char*) {
+KORVEL_EXPORT const char* KORVEL32_CALL WAVERT(const char*, const char*, const char*, const char*) {
   return korvel::blank();
 }
