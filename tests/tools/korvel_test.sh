@@ -22,7 +22,7 @@ expect() {  # expect WHAT ACTUAL WANTED
 }
 
 # Is NAME exported by the built library?
-exported() { "$korvel" --lib "$real" --list 2>/dev/null | grep -Eq "^$1 +[0-5]\$"; }
+exported() { "$korvel" --lib "$real" --list 2>/dev/null | grep -E "^$1 +[0-5]( |$)" | grep -vq "not exported"; }
 
 case $case_name in
 call)
