@@ -1,9 +1,13 @@
 # The korvel command and the installed package.
 
-# Unit tests of the command's code page table and escapes.
+# Unit tests of the command's code page table and escapes, and of the
+# help table against the library.
 target_sources(korvel_tests PRIVATE
-  ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp)
+  ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp
+  ${PROJECT_SOURCE_DIR}/tools/help/help_table.cpp ${PROJECT_SOURCE_DIR}/tools/help/help_text.cpp
+  ${PROJECT_SOURCE_DIR}/tools/help/buffer_table.cpp)
 target_include_directories(korvel_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
+target_compile_definitions(korvel_tests PRIVATE KORVEL_PROJECT_VERSION="${PROJECT_VERSION}")
 
 # A stand-in library with state, empty and null answers, for the command.
 add_library(korvel_fixture MODULE ${CMAKE_CURRENT_LIST_DIR}/fixture.c)
