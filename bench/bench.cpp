@@ -1,6 +1,8 @@
 // Time per call of a few hot functions, each beside a baseline that only
 // measures and copies the same arguments (strlen plus memcpy), so one run
-// gives how many times dearer a call is than touching its input once.
+// gives how many times dearer a call is than touching its input once; two
+// of them also beside a plain loop that gives the same answer; and the
+// korvel command's batch throughput beside cat of the same file.
 // Functions are found by name in the shared library, as a host finds them;
 // a name the library does not export yet is reported and skipped.
 #include <benchmark/benchmark.h>
@@ -8,6 +10,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -15,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "reference_loops.h"
 #include "support/harness.h"
+#include "throughput.h"
 
 namespace {
 
@@ -40,6 +45,27 @@ const std::vector<Case>& cases() {
   return table;
 }
 
+// A function beside a plain loop of our own that gives the same answer.
+struct LoopCase {
+  const char* name;  // export, with the argument of its row in cases()
+  const char* loop_label;
+  const char* (*loop)(char*);
+};
+
+const std::vector<LoopCase>& loop_cases() {
+  static const std::vector<LoopCase> table = {
+      {"WMOD10", "plain Luhn loop", korvel_bench::luhn_loop},
+      {"MAIMIN", "single-pass loop", korvel_bench::name_style_loop},
+  };
+  return table;
+}
+
+const Case* find_case(std::string_view name) {
+  for (const auto& c : cases())
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
 void* library() {
   static void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
   return lib;
@@ -47,10 +73,22 @@ void* library() {
 
 std::string title(const Case& c) { return std::string(c.name) + " (" + c.label + ")"; }
 std::string baseline_title(const Case& c) { return "strlen+memcpy (" + std::string(c.label) + ")"; }
+std::string loop_title(const LoopCase& l) {
+  return std::string(l.loop_label) + " (" + find_case(l.name)->label + ")";
+}
 
 void call(benchmark::State& state, void* fn, const Case& c) {
   auto args = korvel_harness::prepare(c.name, c.args);
-  for (auto _ : state) benchmark::DoNotOptimize(korvel_harness::invoke(fn, args));
+  if (!korvel_harness::writes_in_place(c.name)) {
+    for (auto _ : state) benchmark::DoNotOptimize(korvel_harness::invoke(fn, args));
+    return;
+  }
+  // A function that writes into its argument gets it back each time, so
+  // every call sees the text its label names.
+  for (auto _ : state) {
+    for (const auto& a : args) std::memcpy(a.get(), a.text().c_str(), a.text().size() + 1);
+    benchmark::DoNotOptimize(korvel_harness::invoke(fn, args));
+  }
 }
 
 void baseline(benchmark::State& state, const Case& c) {
@@ -67,34 +105,77 @@ void baseline(benchmark::State& state, const Case& c) {
   }
 }
 
-// The console report as usual, then one table of each function beside its baseline.
+// The console report as usual, then the tables of ratios. With
+// --benchmark_repetitions each benchmark's time is the median of its
+// repetitions (the reported median when only aggregates are reported).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration) ns_[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-40s %10s %12s %8s\n", "function", "ns/call", "baseline ns", "ratio");
-    for (const auto& c : cases()) {
-      auto f = ns_.find(title(c));
-      auto b = ns_.find(baseline_title(c));
-      if (f == ns_.end() || b == ns_.end()) {
-        std::printf("%-40s %10s\n", title(c).c_str(), "not run (filtered out or not exported)");
-        continue;
-      }
-      std::printf("%-40s %10.1f %12.1f %8.1f\n", title(c).c_str(), f->second, b->second,
-                  b->second > 0 ? f->second / b->second : 0.0);
+    for (const auto& r : runs) {
+      // The registered name, without the "/real_time" or "/repeats:" parts.
+      const std::string& name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Iteration) runs_[name].push_back(r.GetAdjustedRealTime());
+      else if (r.aggregate_name == "median") median_[name] = r.GetAdjustedRealTime();
     }
   }
 
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-40s %10s %12s %8s\n", "function", "ns/call", "baseline ns", "ratio");
+    for (const auto& c : cases()) row(title(c), baseline_title(c));
+    std::printf("\n%-40s %10s %12s %8s\n", "function beside a loop of the same answer",
+                "ns/call", "loop ns", "ratio");
+    for (const auto& l : loop_cases()) row(title(*find_case(l.name)), loop_title(l));
+    korvel_bench::report_throughput([this](const std::string& n) { return time(n); });
+  }
+
  private:
-  std::map<std::string, double> ns_;
+  // The time of a benchmark in its own unit, or a negative value when it did not run.
+  double time(const std::string& name) const {
+    if (auto m = median_.find(name); m != median_.end()) return m->second;
+    auto r = runs_.find(name);
+    if (r == runs_.end() || r->second.empty()) return -1;
+    std::vector<double> v = r->second;
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+
+  void row(const std::string& subject, const std::string& baseline) const {
+    double f = time(subject), b = time(baseline);
+    if (f < 0 || b < 0) {
+      std::printf("%-40s %10s\n", subject.c_str(), "not run (filtered out or not exported)");
+      return;
+    }
+    std::printf("%-40s %10.1f %12.1f %8.2f\n", subject.c_str(), f, b, b > 0 ? f / b : 0.0);
+  }
+
+  std::map<std::string, std::vector<double>> runs_;
+  std::map<std::string, double> median_;
 };
+
+// The loops are there to be compared with: they must give the library's answers.
+bool loops_agree(void* lib, void* anchor) {
+  bool ok = true;
+  for (const auto& l : loop_cases()) {
+    void* fn = korvel_harness::resolve(lib, l.name, anchor);
+    const Case* c = find_case(l.name);
+    if (!fn || !c) continue;
+    auto a = korvel_harness::prepare(c->name, c->args);
+    auto b = korvel_harness::prepare(c->name, c->args);
+    std::string want = korvel_harness::invoke(fn, a);
+    std::string got = l.loop(b[0].get());
+    if (want != got) {
+      std::fprintf(stderr, "%s answers \"%s\" but the %s \"%s\"\n", l.name, want.c_str(),
+                   l.loop_label, got.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
 
 }  // namespace
 
@@ -112,6 +193,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(baseline_title(c).c_str(), baseline, c)
         ->Unit(benchmark::kNanosecond);
   }
+  if (!loops_agree(lib, anchor)) return 1;
+  for (const auto& l : loop_cases())
+    benchmark::RegisterBenchmark(loop_title(l).c_str(), call,
+                                 reinterpret_cast<void*>(l.loop), *find_case(l.name))
+        ->Unit(benchmark::kNanosecond);
+  korvel_bench::register_throughput();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -81,8 +81,7 @@ bool decode_batch_argument(std::string_view field, bool convert_utf8, std::strin
                            std::string& error) {
   out.clear();
   std::size_t run_start = 0;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '\\') continue;
+  for (std::size_t i = field.find('\\'); i < field.size(); i = field.find('\\', i + 1)) {
     if (!append_literal(field.substr(run_start, i - run_start), convert_utf8, out, error))
       return false;
     if (i + 1 == field.size()) {

@@ -26,6 +26,14 @@ class Out {
     return *this;
   }
 
+  // Zero everything after what was written: the same array as clear()
+  // and then writing gives, for a writer that reads its input from this
+  // very array (or from anywhere at or after the place it writes).
+  Out& clear_rest() {
+    std::memset(buf_ + len_, 0, cap_ - len_);
+    return *this;
+  }
+
   Out& put(char c) {
     if (len_ + 1 < cap_) buf_[len_++] = c;
     return *this;

@@ -159,18 +159,19 @@ std::string help_index() {
   std::string out = "korvel help NAME shows a function; * marks functions that keep state\n"
                     "between calls (keep their calls in one process).\n";
   for (auto f : families()) {
-    out += "\n" + std::string(f) + "\n";
-    std::string line = " ";
+    out.append("\n").append(f).append("\n");
+    std::size_t width = 0;
     for (const auto& r : help_table()) {
       if (r.family != f) continue;
-      std::string item = " " + std::string(r.name) + (r.state.empty() ? "" : "*");
-      if (line.size() + item.size() > 78) {
-        out += line + "\n";
-        line = " ";
+      std::size_t item = 1 + r.name.size() + (r.state.empty() ? 0 : 1);
+      if (width > 0 && width + item > 77) {
+        out += '\n';
+        width = 0;
       }
-      line += item;
+      out.append(width == 0 ? "  " : " ").append(r.name).append(r.state.empty() ? "" : "*");
+      width += item;
     }
-    out += line + "\n";
+    out += '\n';
   }
   return out;
 }
