@@ -24,4 +24,16 @@ endif()
 add_test(NAME install.package
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh
     ${PROJECT_BINARY_DIR} ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}" ${CMAKE_INSTALL_LIBDIR}
-    ${CMAKE_COMMAND})
+    ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR})
+
+# The README's example hosts against the build tree.
+add_test(NAME examples.build_tree
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/examples_test.sh
+    ${PROJECT_SOURCE_DIR} $<TARGET_FILE:korvel32> ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}")
+
+# The Debian package: made by CPack, unpacked, an example built against it.
+add_test(NAME package.deb
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/deb_test.sh
+    ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}"
+    ${PROJECT_VERSION})
+set_tests_properties(package.deb PROPERTIES SKIP_RETURN_CODE 77)
