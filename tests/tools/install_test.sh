@@ -54,7 +54,9 @@ ex=$src/examples
 "$cc" "${flags[@]}" "$ex/linked_host.c" -o "$tmp/linked_host" $(pkg-config --cflags --libs korvel32)
 expect_readme_output linked_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/linked_host")" "installed, pkg-config"
 # (ISO C has no cast from dlsym's object pointer to a function pointer; POSIX has.)
-"$cc" "${flags[@]/-pedantic}" "$ex/dlopen_host.c" -o "$tmp/dlopen_host" -ldl
+posix_flags=()
+for f in "${flags[@]}"; do [[ $f == -pedantic ]] || posix_flags+=("$f"); done
+"$cc" "${posix_flags[@]}" "$ex/dlopen_host.c" -o "$tmp/dlopen_host" -ldl
 expect_readme_output dlopen_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/dlopen_host")" "installed"
 # And examples/CMakeLists.txt through find_package, whose build has the rpath.
 "$cmake" -S "$ex" -B "$tmp/examples-build" -DCMAKE_PREFIX_PATH="$prefix" \
