@@ -60,7 +60,7 @@ for f in "${flags[@]}"; do [[ $f == -pedantic ]] || posix_flags+=("$f"); done
 expect_readme_output dlopen_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/dlopen_host")" "installed"
 # And examples/CMakeLists.txt through find_package, whose build has the rpath.
 "$cmake" -S "$ex" -B "$tmp/examples-build" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="${flags[*]}" >/dev/null
+  -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="${posix_flags[*]}" >/dev/null
 "$cmake" --build "$tmp/examples-build" >/dev/null
 expect_readme_output linked_host.c "$("$tmp/examples-build/linked_host")" "installed, find_package"
 echo "installed package: pkg-config and find_package hosts and the examples run"
