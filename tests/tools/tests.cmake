@@ -19,6 +19,10 @@ if(TARGET korvel)
         $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32> $<TARGET_FILE:korvel_fixture>)
     set_tests_properties(korvel.${case} PROPERTIES SKIP_RETURN_CODE 77)
   endforeach()
+  # A stateless print run split over processes by GNU parallel.
+  add_test(NAME korvel.parallel
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/parallel_test.sh $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32>)
+  set_tests_properties(korvel.parallel PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 
 add_test(NAME install.package
