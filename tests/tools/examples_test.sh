@@ -22,7 +22,11 @@ done
 # Loaded at run time: found through LD_LIBRARY_PATH, then through an rpath.
 "$cc" "${flags[@]}" "$src/examples/dlopen_host.c" -o "$tmp/dlopen_host" -ldl
 expect_readme_output dlopen_host.c "$(LD_LIBRARY_PATH=$libdir "$tmp/dlopen_host")" "LD_LIBRARY_PATH"
-"$cc" "${flags[@]}" "$src/examples/dlopen_host.c" -o "$tmp/dlopen_rpath" -ldl -Wl,-rpath,"$libdir"
+# Under AddressSanitizer dlopen is called from the sanitizer's runtime, which
+# a run path of the host does not serve; the older rpath serves every caller.
+rpath=(-Wl,-rpath,"$libdir")
+[[ -n $sanitize ]] && rpath+=(-Wl,--disable-new-dtags)
+"$cc" "${flags[@]}" "$src/examples/dlopen_host.c" -o "$tmp/dlopen_rpath" -ldl "${rpath[@]}"
 expect_readme_output dlopen_host.c "$("$tmp/dlopen_rpath")" "rpath"
 
 # Linked through the header.

@@ -24,8 +24,13 @@ struct HelpRow {
   std::string_view family;   // heading it is listed under
   std::string_view purpose;  // one line
   std::string_view args;     // argument names in order, separated by ", "
-  std::string_view buffer;   // the result buffer it answers in, or "a constant"
-  std::string_view state;    // "" or what it keeps between calls
+  // The result buffer it answers in, as "name (Module)" of the buffer table
+  // (help/buffer_table.cpp), which also gives the functions sharing it; or
+  // text starting "a constant" for an answer that is no buffer.
+  std::string_view buffer;
+  // "" or what it keeps between calls; any text marks the function as one
+  // whose calls must stay in one process (korvel help and --list).
+  std::string_view state;
   std::string_view writes;   // "" or which arguments it writes into, and how
   HelpExample examples[2];
   int example_count;
