@@ -3,8 +3,6 @@
 // a document-printing host does.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
