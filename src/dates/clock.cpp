@@ -265,7 +265,9 @@ const char* hora() {
 // HHMM as hours and minutes with AM or PM by the hour alone: 1430 gives
 // 14:30PM.
 const char* stdtm(const char* cad) {
-  std::string_view arg(cad, bounded_len(cad, 4));
+  // Copied first: cad may be an earlier answer in bufstr.
+  char hhmm[5];
+  std::string_view arg(hhmm, Out(hhmm).append(std::string_view(cad, bounded_len(cad, 4))).size());
   if (arg.empty() || arg[0] == ' ') return answer(Korvel32::bufstr, " ");
   std::string_view h = field(arg, 0, 2);
   Out out(Korvel32::bufstr);

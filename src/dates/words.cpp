@@ -41,7 +41,12 @@ void month_in_case(char (&nome)[10], long m, long formato) {
 
 const char* dtextenso(const char* cad, const char* formato) {
   // The layout is DDMMYYYY; nothing past its eight characters is read.
+  // Day and year are copied first: cad may be an earlier answer in the
+  // bufcad that the case functions overwrite.
   std::string_view arg(cad, bounded_len(cad, 8));
+  char dia[3], ano[5];
+  std::string_view day(dia, Out(dia).append(field(arg, 0, 2)).size());
+  std::string_view year(ano, Out(ano).append(field(arg, 4, 4)).size());
   long form = read_long(formato);
   long m = read_long(field(arg, 2, 2));
   // A month outside the table prints the blank of month 00.
@@ -51,7 +56,7 @@ const char* dtextenso(const char* cad, const char* formato) {
   std::string_view de = form == kUpper ? " DE " : " de ";
   Out out(Korvel32::bufcad);
   out.clear();
-  out.append(field(arg, 0, 2)).append(de).append(nome).append(de).append(field(arg, 4, 4));
+  out.append(day).append(de).append(nome).append(de).append(year);
   return out.finish();
 }
 
@@ -84,8 +89,12 @@ bool scan_int(std::string_view s, long long& v) {
 const char* moislong(const char* NumeroMois) {
   std::string_view arg(NumeroMois);
   long long m = 0;
-  if (!scan_int(arg, m) || m < 1 || m > 12)
-    return Out(frfunc::moisbuff).append("Invalide:").append(arg.substr(0, 7)).finish();
+  if (!scan_int(arg, m) || m < 1 || m > 12) {
+    // Copied first: the argument may be an earlier answer in moisbuff.
+    char shown[8];
+    std::string_view head(shown, Out(shown).append(arg.substr(0, 7)).size());
+    return Out(frfunc::moisbuff).append("Invalide:").append(head).finish();
+  }
   return answer(frfunc::moisbuff, moislong_tab[m - 1]);
 }
 

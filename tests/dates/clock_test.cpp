@@ -296,6 +296,13 @@ TEST(TimeOfDay, HoursAndMinutes) {
   }
 }
 
+TEST(TimeOfDay, AnEarlierAnswerAsTheArgument) {
+  std::strcpy(korvel::Korvel32::bufstr, "1430");
+  EXPECT_EQ(answer(STDTM(korvel::Korvel32::bufstr)), "14:30PM");
+  std::strcpy(korvel::Korvel32::bufstr, "12/25/2024");
+  EXPECT_EQ(answer(SHIFTDT(korvel::Korvel32::bufstr, Arg("2"), Arg("3"), Arg("7"))), "01/01/2025");
+}
+
 // ---- SNOOZE ----
 
 struct Measured {

@@ -97,4 +97,15 @@ TEST(DatesInWords, FrenchMonthsInCodePage850) {
   }
 }
 
+TEST(DatesInWords, AnEarlierAnswerAsTheArgument) {
+  // A host may pass back what a call answered; the buffer it lives in is
+  // rewritten during the call.
+  std::strcpy(korvel::Korvel32::bufcad, "05031999");
+  EXPECT_EQ(answer(DTEXTENSO(korvel::Korvel32::bufcad, Arg("1"))), "05 de " + kMarco + " de 1999");
+  std::strcpy(korvel::Korvel32::bufcad, "12");
+  EXPECT_EQ(answer(MESEXTENSO(korvel::Korvel32::bufcad, Arg("2"))), "DEZEMBRO");
+  MOISLONG(Arg("13"));
+  EXPECT_EQ(answer(MOISLONG(korvel::frfunc::moisbuff)), "Invalide:Invalid");
+}
+
 }  // namespace
