@@ -283,12 +283,8 @@ const char* stdtm(const char* cad) {
 // Nothing readable gives 0. A value beyond double's range, too large or
 // too small, gives nan: neither is a wait.
 double read_double(std::string_view s) {
-  std::size_t i = 0;
-  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (i < s.size() && space(s[i])) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  std::string_view rest = s.substr(i);
+  bool negative;
+  std::string_view rest = s.substr(skip_space_and_sign(s, negative));
   auto fmt = std::chars_format::general;
   if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
     rest.remove_prefix(2);

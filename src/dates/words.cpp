@@ -73,11 +73,8 @@ const char* mesextenso(const char* cad, const char* formato) {
 // The formatted scan's "%d": white space, one sign, then at least one
 // digit. A number beyond an int is read as out of every range here.
 bool scan_int(std::string_view s, long long& v) {
-  std::size_t i = 0;
-  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (i < s.size() && space(s[i])) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  bool negative;
+  std::size_t i = skip_space_and_sign(s, negative);
   if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
   v = 0;
   for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
