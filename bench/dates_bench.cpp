@@ -95,8 +95,8 @@ void icu_long_date(benchmark::State& state, const char* language, const char* co
   if (U_FAILURE(status)) state.SkipWithError(u_errorName(status));
 }
 
-void compare(const std::string& ours_name, void (*ours_fn)(benchmark::State&), const std::string& theirs_name,
-             void (*theirs_fn)(benchmark::State&)) {
+void compare(const std::string& ours_name, void (*ours_fn)(benchmark::State&),
+             const std::string& theirs_name, void (*theirs_fn)(benchmark::State&)) {
   benchmark::RegisterBenchmark(ours_name.c_str(), ours_fn)->Unit(benchmark::kNanosecond);
   benchmark::RegisterBenchmark(theirs_name.c_str(), theirs_fn)->Unit(benchmark::kNanosecond);
   korvel_bench::comparisons().push_back({ours_name, theirs_name});
@@ -106,13 +106,18 @@ const int registered = [] {
   compare(
       "DTEXTENSO (8 dates, Portuguese words)",
       [](benchmark::State& s) { ours(s, "DTEXTENSO", dtextenso_args); },
-      "ICU pt-BR long date (8 dates)", [](benchmark::State& s) { icu_long_date(s, "pt", "BR", false); });
+      "ICU pt-BR long date (8 dates)",
+      [](benchmark::State& s) { icu_long_date(s, "pt", "BR", false); });
   compare(
-      "MOISLONG (8 dates' months, French)", [](benchmark::State& s) { ours(s, "MOISLONG", moislong_args); },
-      "ICU fr-FR long date (8 dates)", [](benchmark::State& s) { icu_long_date(s, "fr", "FR", false); });
+      "MOISLONG (8 dates' months, French)",
+      [](benchmark::State& s) { ours(s, "MOISLONG", moislong_args); },
+      "ICU fr-FR long date (8 dates)",
+      [](benchmark::State& s) { icu_long_date(s, "fr", "FR", false); });
   compare(
-      "SHIFTDT (8 dates + 10 days, form 6)", [](benchmark::State& s) { ours(s, "SHIFTDT", shiftdt_args); },
-      "ICU en-US add 10 days, long date", [](benchmark::State& s) { icu_long_date(s, "en", "US", true); });
+      "SHIFTDT (8 dates + 10 days, form 6)",
+      [](benchmark::State& s) { ours(s, "SHIFTDT", shiftdt_args); },
+      "ICU en-US add 10 days, long date",
+      [](benchmark::State& s) { icu_long_date(s, "en", "US", true); });
   return 0;
 }();
 

@@ -21,9 +21,9 @@
 namespace korvel {
 namespace {
 
-constexpr const char* month[12] = {"January", "February", "March",     "April",
-                                   "May",     "June",     "July",      "August",
-                                   "September", "October", "November", "December"};
+constexpr const char* month[12] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 constexpr std::string_view kInvalidDate = "Invalid Date";
 
@@ -63,7 +63,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A numeric argument of SHIFTDT: its first 31 characters, read as the
 // runtime's text-to-long does.
-long long shift_number(const char* arg) { return read_long(std::string_view(arg, bounded_len(arg, 31))); }
+long long shift_number(const char* arg) {
+  return read_long(std::string_view(arg, bounded_len(arg, 31)));
+}
 
 struct Ymd {
   long long y, m, d;
@@ -113,15 +115,15 @@ bool read_input(std::string_view text, long long fmtin, Ymd& date) {
 // with a blank or a comma before the year.
 struct ShiftForm {
   bool named;
-  char separator;         // numeric forms
-  bool four_digit_year;   // numeric forms
-  std::size_t name_len;   // named forms: 0 for the whole name
+  char separator;                // numeric forms
+  bool four_digit_year;          // numeric forms
+  std::size_t name_len;          // named forms: 0 for the whole name
   std::string_view before_year;  // named forms
 };
 constexpr ShiftForm kShiftForms[8] = {
-    {false, '/', false, 0, ""},  {false, '-', false, 0, ""}, {false, '/', true, 0, ""},
-    {false, '-', true, 0, ""},   {true, 0, false, 0, " "},   {true, 0, false, 0, ", "},
-    {true, 0, false, 3, " "},    {true, 0, false, 3, ", "},
+    {false, '/', false, 0, ""}, {false, '-', false, 0, ""}, {false, '/', true, 0, ""},
+    {false, '-', true, 0, ""},  {true, 0, false, 0, " "},   {true, 0, false, 0, ", "},
+    {true, 0, false, 3, " "},   {true, 0, false, 3, ", "},
 };
 
 const char* shiftdt(const char* val, const char* fmtin, const char* fmtout, const char* daysin) {
@@ -131,8 +133,8 @@ const char* shiftdt(const char* val, const char* fmtin, const char* fmtout, cons
   long long days = shift_number(daysin);
 
   Ymd date{};
-  if (!read_input(input_date, in_form, date) || date.m < 1 ||
-      date.m > 12 || date.d < 1 || date.d > 31 || out_form < 1 || out_form > 8)
+  if (!read_input(input_date, in_form, date) || date.m < 1 || date.m > 12 || date.d < 1 ||
+      date.d > 31 || out_form < 1 || out_form > 8)
     return answer(Korvel32::bufstr, kInvalidDate);
   // The broken-down fields are ints: a year or a day count beyond them is
   // outside the calendar.
@@ -257,8 +259,11 @@ const char* hora() {
   Out out(Korvel32::bufcad);
   out.clear();
   if (local_now(tm))
-    out.append_decimal(tm.tm_hour).put(':').append_decimal(tm.tm_min).put(':').append_decimal(
-        tm.tm_sec);
+    out.append_decimal(tm.tm_hour)
+        .put(':')
+        .append_decimal(tm.tm_min)
+        .put(':')
+        .append_decimal(tm.tm_sec);
   return out.finish();
 }
 
@@ -318,8 +323,8 @@ const char* snooze(const char* val) {
 }  // namespace
 }  // namespace korvel
 
-KORVEL_EXPORT const char* KORVEL32_CALL SHIFTDT(const char* val, const char* fmtin, const char* fmtout,
-                                  const char* daysin) {
+KORVEL_EXPORT const char* KORVEL32_CALL SHIFTDT(const char* val, const char* fmtin,
+                                                const char* fmtout, const char* daysin) {
   return korvel::shiftdt(val, fmtin, fmtout, daysin);
 }
 KORVEL_EXPORT const char* KORVEL32_CALL DELTADT(const char* val, const char* opt) {

@@ -14,15 +14,15 @@ namespace {
 
 // Portuguese month names in lower case (code page 1252), each in a fixed
 // ten-byte slot; slot 0 is a blank for the month "00".
-constexpr char extenso1[13][10] = {" ",      "janeiro", "fevereiro", "mar\xE7o",  "abril",
-                                   "maio",   "junho",   "julho",     "agosto",    "setembro",
+constexpr char extenso1[13][10] = {" ",       "janeiro",  "fevereiro", "mar\xE7o", "abril",
+                                   "maio",    "junho",    "julho",     "agosto",   "setembro",
                                    "outubro", "novembro", "dezembro"};
 
 // French month names in code page 850, as the printers of the French
 // documents expect: 0x82 is e-acute, 0x96 u-circumflex.
-constexpr const char* moislong_tab[12] = {"janvier", "f\x82vrier", "mars",      "avril",
-                                          "mai",     "juin",       "juillet",   "ao\x96t",
-                                          "septembre", "octobre",  "novembre",  "d\x82" "cembre"};
+constexpr const char* moislong_tab[12] = {
+    "janvier", "f\x82vrier", "mars",      "avril",   "mai",      "juin",
+    "juillet", "ao\x96t",    "septembre", "octobre", "novembre", "d\x82" "cembre"};
 
 // Letter case of a month name: 2 all upper case, 3 as stored, any other
 // value capital initial.

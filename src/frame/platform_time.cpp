@@ -1,8 +1,9 @@
 #include "frame/platform_time.h"
 
+#include <time.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <time.h>
 
 namespace korvel::platform {
 
@@ -29,7 +30,7 @@ std::size_t render(const std::tm& tm, char (&out)[kRenderingSize]) {
     return 0;
   }
   return static_cast<std::size_t>(n) < kRenderingSize ? static_cast<std::size_t>(n)
-                                                       : kRenderingSize - 1;
+                                                      : kRenderingSize - 1;
 }
 
 void sleep_monotonic(std::chrono::nanoseconds d) {

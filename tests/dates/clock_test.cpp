@@ -7,7 +7,6 @@
 #include <ctime>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "dates/clock.h"
 #include "frame/buffers.h"
@@ -66,7 +65,7 @@ TEST_F(ShiftdtTest, FormsInAndOut) {
       {"02/28/2023", "2", "3", "1", "03/01/2023"},
       {"12/25/2024", "2", "4", "-30", "11-25-2024"},
       {"02/31/2023", "2", "3", "0", "03/03/2023"},  // any day to 31, carried over
-      {"12-25-2024", "2", "2", "0", "12-25-24"},     // separators are not read
+      {"12-25-2024", "2", "2", "0", "12-25-24"},    // separators are not read
       {"12/25/2024", "2", "5", "0", "December 25 2024"},
       {"12/25/2024", "2", "6", "0", "December 25, 2024"},
       {"12/25/2024", "2", "7", "0", "Dec 25 2024"},
@@ -80,9 +79,9 @@ TEST_F(ShiftdtTest, FormsInAndOut) {
       {"Jan 1 2000", "3", "3", "-1", "12/31/1999"},
       {"Feb 29 2000", "3", "3", "365", "02/28/2001"},
       {"01/01/2024", "2", "3", " +366", "01/01/2025"},  // numbers read as text-to-long
-      {"10/20/1985", "2", "3", "0", "10/20/1985"},    // the day the clock skips its midnight
+      {"10/20/1985", "2", "3", "0", "10/20/1985"},      // the day the clock skips its midnight
       {"06/15/1950", "2", "1", "0", "06/15/50"},
-      {"12/31/2100", "2", "1", "0", "12/31/00"},      // two-digit years are the last two
+      {"12/31/2100", "2", "1", "0", "12/31/00"},     // two-digit years are the last two
       {"01/01/1901", "2", "2", "-365", "01-01-00"},  // 1900 is a common year
       {"12/31/9999", "2", "3", "0", "12/31/9999"},
       {"01/01/0001", "2", "3", "0", "01/01/0001"},
@@ -130,9 +129,9 @@ std::string mdy(chr::year_month_day d, const char* sep, bool long_year) {
 }
 
 TEST_F(ShiftdtTest, MatchesTheCivilCalendar) {
-  static const char* const names[] = {"January", "February", "March",     "April",
-                                      "May",     "June",     "July",      "August",
-                                      "September", "October", "November", "December"};
+  static const char* const names[] = {"January",   "February", "March",    "April",
+                                      "May",       "June",     "July",     "August",
+                                      "September", "October",  "November", "December"};
   for (const char* tz : {kMidnightDst, "UTC0", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
     zone(tz);
     for (chr::sys_days d = chr::year{1890} / 1 / 1; d <= chr::sys_days{chr::year{2110} / 1 / 1};
@@ -146,7 +145,8 @@ TEST_F(ShiftdtTest, MatchesTheCivilCalendar) {
         char named[48];
         std::snprintf(named, sizeof named, "%.3s %2u, %d", names[unsigned(to.month()) - 1],
                       unsigned(to.day()), int(to.year()));
-        ASSERT_EQ(shift(from.c_str(), "2", "8", days.c_str()), named) << tz << " " << from << " " << n;
+        ASSERT_EQ(shift(from.c_str(), "2", "8", days.c_str()), named)
+            << tz << " " << from << " " << n;
       }
     }
   }
@@ -169,10 +169,18 @@ std::string expected_today(std::time_t t, long long days, int form) {
       std::snprintf(text, sizeof text, "%s%s%s%d", month, tm.tm_mon == 4 ? " " : ".", day, y);
       break;
     }
-    case 2: std::snprintf(text, sizeof text, "%d/%d/%02d", m, d, y % 100); break;
-    case 3: std::snprintf(text, sizeof text, "%d/%d/%d", m, d, y); break;
-    case 4: std::snprintf(text, sizeof text, "%02d/%02d/%02d", m, d, y % 100); break;
-    default: std::snprintf(text, sizeof text, "%02d/%02d/%d", m, d, y); break;
+    case 2:
+      std::snprintf(text, sizeof text, "%d/%d/%02d", m, d, y % 100);
+      break;
+    case 3:
+      std::snprintf(text, sizeof text, "%d/%d/%d", m, d, y);
+      break;
+    case 4:
+      std::snprintf(text, sizeof text, "%02d/%02d/%02d", m, d, y % 100);
+      break;
+    default:
+      std::snprintf(text, sizeof text, "%02d/%02d/%d", m, d, y);
+      break;
   }
   return text;
 }
@@ -216,6 +224,9 @@ long long days_until(chr::year_month_day d) {
 }
 
 TEST_F(TodayTest, AbbreviatedFormAndBounds) {
+  // Without daylight saving a whole number of days from now lands on the
+  // same time of day, so the target date is exact at any hour.
+  zone("UTC0");
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
@@ -248,15 +259,21 @@ TEST_F(TodayTest, AbbreviatedFormAndBounds) {
     std::string val, opt;
   };
   const Bad bad[] = {
-      {DELTADT, past_end, "3"},      {FMSDT1, before_start, "3"},
-      {DELTADT, "0", "0"},           {DELTADT, "0", "6"},
-      {DELTADT, "0", ""},            {FMSDT1, "0", "4"},
-      {FMSDT1, "0", "5"},            {FMSDT1, "0", "-1"},
-      {DELTADT, "99999999999", "2"}, {DELTADT, "-99999999999", "2"},
+      {DELTADT, past_end, "3"},
+      {FMSDT1, before_start, "3"},
+      {DELTADT, "0", "0"},
+      {DELTADT, "0", "6"},
+      {DELTADT, "0", ""},
+      {FMSDT1, "0", "4"},
+      {FMSDT1, "0", "5"},
+      {FMSDT1, "0", "-1"},
+      {DELTADT, "99999999999", "2"},
+      {DELTADT, "-99999999999", "2"},
       {FMSDT1, "99999999999999999999999", "1"},
       {DELTADT, "106751991167300", "2"},  // days whose seconds overflow 64 bits
   };
-  for (const Bad& b : bad) EXPECT_EQ(answer(b.fn(Arg(b.val), Arg(b.opt))), "") << b.val << " " << b.opt;
+  for (const Bad& b : bad)
+    EXPECT_EQ(answer(b.fn(Arg(b.val), Arg(b.opt))), "") << b.val << " " << b.opt;
 }
 
 using TimeOfDayTest = InZone;
@@ -273,8 +290,8 @@ TEST_F(TimeOfDayTest, ClockAnswers) {
     zone(tz);
     against_clock([] { return answer(ZTIME(Arg("ignored"))); },
                   [&](std::time_t t) { return local(t, "%02d:%02d:%02d"); }, tz);
-    against_clock([] { return answer(HORA()); }, [&](std::time_t t) { return local(t, "%d:%d:%d"); },
-                  tz);
+    against_clock([] { return answer(HORA()); },
+                  [&](std::time_t t) { return local(t, "%d:%d:%d"); }, tz);
   }
   EXPECT_EQ(ZTIME(Arg("")), korvel::Korvel32::bufstr);
   EXPECT_EQ(HORA(), korvel::Korvel32::bufcad);
@@ -285,8 +302,8 @@ TEST(TimeOfDay, HoursAndMinutes) {
     const char *cad, *result;
   };
   const Case cases[] = {
-      {"1430", "14:30PM"}, {"0905", "09:05AM"}, {"1200", "12:00PM"}, {"0000", "00:00AM"},
-      {"1159", "11:59AM"}, {"2359xyz", "23:59PM"}, {"9", "9:AM"},    {"ab12", "ab:12AM"},
+      {"1430", "14:30PM"}, {"0905", "09:05AM"},    {"1200", "12:00PM"}, {"0000", "00:00AM"},
+      {"1159", "11:59AM"}, {"2359xyz", "23:59PM"}, {"9", "9:AM"},       {"ab12", "ab:12AM"},
       {"", " "},           {" 930", " "},
   };
   for (const Case& c : cases) {

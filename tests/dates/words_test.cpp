@@ -55,8 +55,8 @@ TEST(DatesInWords, MonthNames) {
     std::string result;
   };
   const Case cases[] = {
-      {"03", "1", kMarco},     {"3", "2", kMARCO},         {"03", "3", kmarco},
-      {"12", "2", "DEZEMBRO"}, {"1", "7", "Janeiro"},       {" +9", "3", "setembro"},
+      {"03", "1", kMarco},      {"3", "2", kMARCO},     {"03", "3", kmarco},
+      {"12", "2", "DEZEMBRO"},  {"1", "7", "Janeiro"},  {" +9", "3", "setembro"},
       {"2x", "1", "Fevereiro"}, {"11", "", "Novembro"},
   };
   for (const Case& c : cases) {
@@ -65,7 +65,8 @@ TEST(DatesInWords, MonthNames) {
     EXPECT_EQ(got, korvel::Korvel32::bufcad);
   }
   // Outside 1 to 12: the constant blank, and bufcad keeps what it held.
-  for (const char* bad : {"13", "0", "00", "-1", "", "x3", "99999999999999999999999", "-99999999999999999999"}) {
+  for (const char* bad :
+       {"13", "0", "00", "-1", "", "x3", "99999999999999999999999", "-99999999999999999999"}) {
     std::strcpy(korvel::Korvel32::bufcad, "untouched");
     const char* got = MESEXTENSO(Arg(bad), Arg("1"));
     EXPECT_EQ(answer(got), " ") << bad;
@@ -80,12 +81,23 @@ TEST(DatesInWords, FrenchMonthsInCodePage850) {
     const char* result;
   };
   const Case cases[] = {
-      {"1", "janvier"},         {"2", "f\x82vrier"},   {"8", "ao\x96t"},
-      {"12", "d\x82" "cembre"}, {"09", "septembre"},   {" 3x", "mars"},
-      {"+5", "mai"},            {"\t7", "juillet"},
-      {"13", "Invalide:13"},    {"0", "Invalide:0"},    {"-1", "Invalide:-1"},
-      {"", "Invalide:"},        {"abcdefghij", "Invalide:abcdefg"},
-      {"x3", "Invalide:x3"},    {"- 3", "Invalide:- 3"},
+      {"1", "janvier"},
+      {"2", "f\x82vrier"},
+      {"8", "ao\x96t"},
+      {"12",
+       "d\x82"
+       "cembre"},
+      {"09", "septembre"},
+      {" 3x", "mars"},
+      {"+5", "mai"},
+      {"\t7", "juillet"},
+      {"13", "Invalide:13"},
+      {"0", "Invalide:0"},
+      {"-1", "Invalide:-1"},
+      {"", "Invalide:"},
+      {"abcdefghij", "Invalide:abcdefg"},
+      {"x3", "Invalide:x3"},
+      {"- 3", "Invalide:- 3"},
       {"4294967299", "Invalide:4294967"},  // wraps to 3 only if read into 32 bits
       {"99999999999999999999", "Invalide:9999999"},
       {"\xE9t\xE9", "Invalide:\xE9t\xE9"},
