@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compare.h"
 #include "reference_loops.h"
 #include "support/harness.h"
 #include "throughput.h"
@@ -41,6 +42,9 @@ const std::vector<Case>& cases() {
       {"WMOD97", "31 digits", {"1234567890123456789012345678901"}},
       {"GFATVENC2", "29052022, 15/03/2026", {"29052022", "15/03/2026"}},
       {"DSEMANA2000", "15/03/2026", {"15/03/2026"}},
+      {"DTEXTENSO", "05031999, capital initial", {"05031999", "1"}},
+      {"MOISLONG", "\"8\"", {"8"}},
+      {"SHIFTDT", "12/25/2024 + 10 days, form 6", {"12/25/2024", "2", "6", "10"}},
   };
   return table;
 }
@@ -66,10 +70,7 @@ const Case* find_case(std::string_view name) {
   return nullptr;
 }
 
-void* library() {
-  static void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
-  return lib;
-}
+using korvel_bench::library;
 
 std::string title(const Case& c) { return std::string(c.name) + " (" + c.label + ")"; }
 std::string baseline_title(const Case& c) { return "strlen+memcpy (" + std::string(c.label) + ")"; }
@@ -130,6 +131,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 "ns/call", "loop ns", "ratio");
     for (const auto& l : loop_cases()) row(title(*find_case(l.name)), loop_title(l));
     korvel_bench::report_throughput([this](const std::string& n) { return time(n); });
+    if (korvel_bench::comparisons().empty()) return;
+    std::printf("\n%-46s %10s %-34s %10s %8s\n", "ours", "ns/call", "theirs", "ns/call",
+                "faster");
+    for (const auto& c : korvel_bench::comparisons()) {
+      double o = time(c.ours), t = time(c.theirs);
+      if (o < 0 || t < 0) {
+        std::printf("%-46s %10s\n", c.ours.c_str(), "not run (filtered out or not exported)");
+        continue;
+      }
+      std::printf("%-46s %10.1f %-34s %10.1f %7.1fx\n", c.ours.c_str(), o, c.theirs.c_str(), t,
+                  o > 0 ? t / o : 0.0);
+    }
   }
 
  private:

@@ -10,7 +10,7 @@ set -euo pipefail
 demo_packages=(cmake g++ make)
 test_packages=(pkg-config googletest libgtest-dev libgmock-dev clang libclang-rt-dev binutils
                parallel)
-bench_packages=(libbenchmark-dev)
+bench_packages=(libbenchmark-dev libicu-dev)
 
 group=${1:---test}
 case $group in

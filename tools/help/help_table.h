@@ -37,6 +37,9 @@ struct HelpRow {
   // Examples that depend on files, the clock or earlier calls are shown
   // but not run by the example test.
   bool examples_need_setup;
+  // The answers are code page 850 bytes (the French month names), and are
+  // shown as such.
+  bool answer_cp850 = false;
 };
 
 std::span<const HelpRow> help_table();
