@@ -18,6 +18,7 @@ namespace {
 // error, so a reason never comes before the answers of earlier lines.
 std::string g_pending;
 constexpr std::size_t kPendingLimit = 1 << 16;
+constexpr std::size_t kNamesKept = 4096;
 
 void flush_answers() {
   if (!g_pending.empty()) std::fwrite(g_pending.data(), 1, g_pending.size(), stdout);
@@ -120,9 +121,13 @@ int run_batch(const Library& lib, const BatchOptions& o) {
       failed = true;
     };
     split_tabs(line, fields);
+    // The names of a run are few; a file of junk names does not grow the table past a bound.
+    Resolved uncached;
     auto known = names.find(std::string(fields[0]));
-    if (known == names.end()) known = names.emplace(fields[0], resolve(lib, fields[0])).first;
-    const Resolved& fn = known->second;
+    if (known == names.end() && names.size() < kNamesKept)
+      known = names.emplace(fields[0], resolve(lib, fields[0])).first;
+    if (known == names.end()) uncached = resolve(lib, fields[0]);
+    const Resolved& fn = known != names.end() ? known->second : uncached;
 
     args.resize(fields.size() - 1);
     std::string error;
