@@ -160,6 +160,11 @@ KORVEL32_API const char *KORVEL32_CALL SOMADATA7(const char *cadent, const char 
 /* Julian YYYYDDD date as DD/MM/YYYY, or NULL. */
 KORVEL32_API const char *KORVEL32_CALL JUL2NORMAL(const char *datajul);
 
+/* ---- Text fields ---- */
+
+/* cadeia zero-padded on the left to the width tamanho (atol); never cut. */
+KORVEL32_API const char *KORVEL32_CALL PADLEFT(const char *cadeia, const char *tamanho);
+
 #ifdef __cplusplus
 }
 #endif
