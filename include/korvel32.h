@@ -165,6 +165,46 @@ KORVEL32_API const char *KORVEL32_CALL JUL2NORMAL(const char *datajul);
 /* cadeia zero-padded on the left to the width tamanho (atol); never cut. */
 KORVEL32_API const char *KORVEL32_CALL PADLEFT(const char *cadeia, const char *tamanho);
 
+/* ---- Stateful services: tables, traces, listings, blocks, validation ---- */
+
+/* Value of a code in a quoted two-column table file loaded on the first call; row picks among repeats; " " when none. */
+KORVEL32_API const char *KORVEL32_CALL LKUPTAB(const char *filename, const char *code, const char *row);
+/* Column 1 to 20 of a code in a comma-separated table file loaded on the first call, " " or a message. */
+KORVEL32_API const char *KORVEL32_CALL LKUPCOLS(const char *filename, const char *code, const char *col);
+/* Line row (from 1) of any file, its line end shown as blanks; " " past the end. */
+KORVEL32_API const char *KORVEL32_CALL PESQUISA(const char *filename, const char *row);
+/* First two characters of ten-character slot pcontrep (from 1) of a record. */
+KORVEL32_API const char *KORVEL32_CALL RESEARCH(const char *pcontrep, const char *preg);
+/* Appends a fixed record of tam + 2 bytes to the audit file named after nomearq; " " or NULL. */
+KORVEL32_API const char *KORVEL32_CALL GRAVAUDIT(const char *cad, const char *tam, const char *nomearq);
+/* Appends "key;page;page/4" to nomearq".JRN", starting it over at a page not above the first; " " or NULL. */
+KORVEL32_API const char *KORVEL32_CALL GRAVAJRN(const char *chave, const char *pag_logica, const char *nomearq,
+                                  const char *pagenum);
+/* Adds a record line to the control listing of its batch; " ", or "" when the listing cannot be made. */
+KORVEL32_API const char *KORVEL32_CALL IMPREL(const char *arqent, const char *var1, const char *contreg,
+                                const char *nlotes, const char *treg);
+/* Line ln (1 to 8) of the parts "first;second" of four values packed from the top. */
+KORVEL32_API const char *KORVEL32_CALL ANCHTOP(const char *c1, const char *c2, const char *c3, const char *c4,
+                                 const char *ln);
+/* Line ln (1 to 8) of the parts of four values packed against the bottom. */
+KORVEL32_API const char *KORVEL32_CALL ANCHBOT(const char *c1, const char *c2, const char *c3, const char *c4,
+                                 const char *ln);
+/* Line ln of the parts of three values, packed against the bottom of valu lines (valu > 0) or from the top. */
+KORVEL32_API const char *KORVEL32_CALL ANCHOR(const char *c1, const char *c2, const char *c3, const char *ln,
+                                const char *valu);
+/* "1" when condition 1 (changed) to 7 (compare) holds for the field, else "0". */
+KORVEL32_API const char *KORVEL32_CALL TESTFLD(const char *fldvalue, const char *condition, const char *value1,
+                                 const char *value2);
+/* Totals or sequence-checks two columns per record; a break asks OK or Cancel (Cancel exits with 1). */
+KORVEL32_API const char *KORVEL32_CALL SCOLOGR(const char *s1, const char *s2, const char *s3, const char *s4,
+                                 const char *s5);
+
+/* Installs the host's message box (ok_cancel 0: OK only, 1: OK and Cancel;
+ * answer 1 for OK, 2 for Cancel); NULL restores the built-in box, which
+ * asks on the controlling terminal, or without one reports on standard
+ * error and answers OK to an OK-only box and Cancel to the other. */
+KORVEL32_API void KORVEL32_CALL korvel_set_message_box(int (KORVEL32_CALL *box)(const char *caption, const char *text, int ok_cancel));
+
 #ifdef __cplusplus
 }
 #endif
