@@ -15,7 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "ratio_rows.h"
 #include "support/harness.h"
+
+namespace korvel_bench {
+std::vector<RatioRow>& extra_ratio_rows() {
+  static std::vector<RatioRow> rows;
+  return rows;
+}
+}  // namespace korvel_bench
 
 namespace {
 
@@ -79,15 +87,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-40s %10s %12s %8s\n", "function", "ns/call", "baseline ns", "ratio");
-    for (const auto& c : cases()) {
-      auto f = ns_.find(title(c));
-      auto b = ns_.find(baseline_title(c));
+    std::printf("\n%-48s %10s %12s %8s\n", "function", "ns/call", "baseline ns", "ratio");
+    std::vector<korvel_bench::RatioRow> rows;
+    for (const auto& c : cases()) rows.push_back({title(c), baseline_title(c)});
+    for (const auto& r : korvel_bench::extra_ratio_rows()) rows.push_back(r);
+    for (const auto& r : rows) {
+      auto f = ns_.find(r.name);
+      auto b = ns_.find(r.baseline);
       if (f == ns_.end() || b == ns_.end()) {
-        std::printf("%-40s %10s\n", title(c).c_str(), "not run (filtered out or not exported)");
+        std::printf("%-48s %10s\n", r.name.c_str(), "not run (filtered out or not exported)");
         continue;
       }
-      std::printf("%-40s %10.1f %12.1f %8.1f\n", title(c).c_str(), f->second, b->second,
+      std::printf("%-48s %10.1f %12.1f %8.1f\n", r.name.c_str(), f->second, b->second,
                   b->second > 0 ? f->second / b->second : 0.0);
     }
   }
