@@ -15,14 +15,29 @@
 #include <string_view>
 #include <vector>
 
-#include "ratio_rows.h"
+#include "bench_shared.h"
 #include "support/harness.h"
 
 namespace korvel_bench {
+
 std::vector<RatioRow>& extra_ratio_rows() {
   static std::vector<RatioRow> rows;
   return rows;
 }
+
+void copy_arguments(benchmark::State& state, const std::vector<korvel_harness::Block>& args) {
+  char copy[512];
+  for (auto _ : state) {
+    for (const auto& a : args) {
+      benchmark::DoNotOptimize(a.get());
+      std::size_t n = std::strlen(a.get());
+      std::memcpy(copy, a.get(), n + 1);
+      benchmark::DoNotOptimize(copy);
+      benchmark::ClobberMemory();
+    }
+  }
+}
+
 }  // namespace korvel_bench
 
 namespace {
@@ -62,17 +77,7 @@ void call(benchmark::State& state, void* fn, const Case& c) {
 }
 
 void baseline(benchmark::State& state, const Case& c) {
-  auto args = korvel_harness::prepare(c.name, c.args);
-  char copy[512];
-  for (auto _ : state) {
-    for (const auto& a : args) {
-      benchmark::DoNotOptimize(a.get());
-      std::size_t n = std::strlen(a.get());
-      std::memcpy(copy, a.get(), n + 1);
-      benchmark::DoNotOptimize(copy);
-      benchmark::ClobberMemory();
-    }
-  }
+  korvel_bench::copy_arguments(state, korvel_harness::prepare(c.name, c.args));
 }
 
 // The console report as usual, then one table of each function beside its baseline.

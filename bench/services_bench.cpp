@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ratio_rows.h"
+#include "bench_shared.h"
 #include "support/harness.h"
 
 namespace {
@@ -95,16 +95,7 @@ void read_lines(benchmark::State& state, int upto) {
 void touch_arguments(benchmark::State& state, std::vector<std::string> texts) {
   std::vector<korvel_harness::Block> args;
   for (const auto& t : texts) args.emplace_back(t);
-  char copy[512];
-  for (auto _ : state) {
-    for (const auto& a : args) {
-      benchmark::DoNotOptimize(a.get());
-      std::size_t n = std::strlen(a.get());
-      std::memcpy(copy, a.get(), n + 1);
-      benchmark::DoNotOptimize(copy);
-      benchmark::ClobberMemory();
-    }
-  }
+  korvel_bench::copy_arguments(state, args);
 }
 
 void add(const std::string& name, const std::string& baseline) {

@@ -340,7 +340,7 @@ const char* pesquisa(const char* filename, const char* row) {
   std::fclose(f);
   if (!found) return answer(Korvel32::respp, " ");
   // The line end shows as blanks; the length stays.
-  std::size_t len = strnlen(s.work, kWork - 1);
+  std::size_t len = bounded_len(s.work, kWork - 1);
   resp.append(std::string_view(s.work, len));
   char* out = resp.finish();
   for (std::size_t k = 1; k <= 2 && k <= len; ++k)
