@@ -105,10 +105,13 @@ const char* anchor(const char* const (&c)[3], const char* ln, const char* valu) 
   }
   if (h == 0 || l < 1 || l > h) return answer(Korvel32::bufstr, " ");
   // Bottom packing in h lines: the non-empty parts among the first h end on line h.
-  long at = h + 1;
+  long at = h;
   long first = h < 6 ? h : 6;
-  for (long k = first - 1; k >= 0; --k)
-    if (!empty_part(parts[k]) && --at == l) return answer(Korvel32::bufstr, parts[k]);
+  for (long k = first - 1; k >= 0; --k) {
+    if (empty_part(parts[k])) continue;
+    if (at == l) return answer(Korvel32::bufstr, parts[k]);
+    --at;
+  }
   return answer(Korvel32::bufstr, "  ");
 }
 
