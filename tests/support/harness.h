@@ -1,8 +1,9 @@
 // Calls any export by name the way a host does, for the fuzz target and the
 // junk-argument test: every argument sits in a heap block of exactly its size
-// (so a read or write past it shows under AddressSanitizer), and a small
-// policy table keeps a call from waiting long, showing a message box or
-// touching a file outside a scratch directory.
+// (so a read or write past it shows under AddressSanitizer), a small policy
+// table keeps a call from waiting long or touching a file outside a scratch
+// directory, and a box installed through the library's hook answers every
+// message box at once.
 #pragma once
 
 #include <dlfcn.h>
