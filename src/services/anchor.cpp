@@ -25,7 +25,7 @@ struct Parts {
 
 Parts split(std::string_view value) {
   std::size_t semi = value.find(';');
-  if (semi == std::string_view::npos) return {false, value, {}};
+  if (semi == std::string_view::npos) return {false, value, value.substr(value.size())};
   return {true, value.substr(0, semi), value.substr(semi + 1)};
 }
 
