@@ -8,7 +8,7 @@ namespace korvel::platform {
 
 std::optional<FileStamp> file_stamp(std::FILE* f) {
   struct stat st;
-  if (::fstat(::fileno(f), &st) != 0) return std::nullopt;
+  if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   FileStamp s;
   s.device = static_cast<std::uint64_t>(st.st_dev);
   s.inode = static_cast<std::uint64_t>(st.st_ino);

@@ -19,7 +19,8 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-// The stamp of an open file; nullopt when the system cannot tell.
+// The stamp of an open regular file; nullopt for any other kind of file
+// or when the system cannot tell.
 std::optional<FileStamp> file_stamp(std::FILE* f);
 
 // The size in bytes of the file of that name; nullopt when it cannot be

@@ -309,19 +309,24 @@ std::size_t read_piece(std::FILE* f, char* work) {
 bool read_line_at(std::FILE* f, LineIndex& idx, unsigned int r, char* work) {
   if (r <= idx.starts.size())
     return platform::seek_to(f, idx.starts[r - 1]) && read_piece(f, work) > 0;
-  if (!idx.complete && platform::seek_to(f, idx.scanned)) {
+  bool last_read_here = false;  // work holds the last line this call read
+  // A fresh index reads from where the file was opened: no seek, so a
+  // file that cannot seek reads as well.
+  if (!idx.complete && (idx.scanned == 0 || platform::seek_to(f, idx.scanned))) {
     while (idx.starts.size() < r) {
       std::size_t n = read_piece(f, work);
       if (n == 0) {
         idx.complete = !std::ferror(f);
         break;
       }
+      last_read_here = true;
       idx.starts.push_back(idx.scanned);
       idx.scanned += n;
     }
     if (idx.starts.size() == r) return true;
   }
-  if (!idx.starts.empty() && platform::seek_to(f, idx.starts.back())) read_piece(f, work);
+  if (!last_read_here && !idx.starts.empty() && platform::seek_to(f, idx.starts.back()))
+    read_piece(f, work);
   return false;
 }
 
@@ -331,7 +336,8 @@ const char* pesquisa(const char* filename, const char* row) {
   resp.clear();
   std::FILE* f = std::fopen(filename, "rb");
   if (!f) return services::blank();
-  // The index holds while the file is the one it was built from, unchanged.
+  // The index holds while the file is the one it was built from, unchanged;
+  // a file without a stamp (not a regular file) is read from its start.
   std::optional<platform::FileStamp> stamp = platform::file_stamp(f);
   if (!stamp || stamp != s.index.stamp) s.index = LineIndex{stamp, {}, 0, false};
   s.ind = static_cast<unsigned int>(read_long(row));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -261,6 +262,23 @@ TEST(Pesquisa, ReadsAChangedFileAfresh) {
     write_file("f.txt", file("c", 100) + "extra\n");
     fs::last_write_time("f.txt", fs::last_write_time("f.txt") + std::chrono::seconds(2));
     EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("50"))), "c50 ");
+  });
+}
+
+TEST(Pesquisa, ReadsAPipeFromItsStartOnEveryCall) {
+  Sandbox box;
+  expect_in_child(box, [] {
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    for (const char* row : {"2", "1", "3"}) {
+      pid_t writer = fork();
+      if (writer == 0) {
+        write_file("pipe", "L1\nL2\n");
+        _exit(0);
+      }
+      std::string want = std::string(row) == "3" ? " " : "L" + std::string(row) + " ";
+      EXPECT_EQ(answer(PESQUISA(Arg("pipe"), Arg(row))), want) << row;
+      waitpid(writer, nullptr, 0);
+    }
   });
 }
 
