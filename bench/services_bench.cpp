@@ -6,8 +6,6 @@
 // and misses, at about the cost of touching their arguments once.
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_shared.h"
+#include "compare.h"
 #include "support/harness.h"
 
 namespace {
@@ -58,7 +56,7 @@ Files& files() {
 }
 
 void* export_named(const char* name) {
-  static void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+  void* lib = korvel_bench::library();
   void* anchor = lib ? dlsym(lib, "NUMPARAM") : nullptr;
   return anchor ? korvel_harness::resolve(lib, name, anchor) : nullptr;
 }
