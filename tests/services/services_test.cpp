@@ -5,6 +5,7 @@
 // checks the files the child left there.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -646,6 +648,42 @@ TEST(Scologr, WithoutAHostBoxOrATerminalABreakStopsTheRun) {
   });
   EXPECT_NE(box2.read("stderr.txt").find("V A L I D A T I O N: Parameter error, SCOLGR disabled"),
             std::string::npos);
+}
+
+TEST(Scologr, OnATerminalTheBoxAsksUntilAButtonIsChosen) {
+  Sandbox box;
+  int status = box.run([] {
+    // A terminal of our own becomes the child's controlling terminal.
+    setsid();
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    int slave = open(ptsname(master), O_RDWR);
+    ASSERT_GE(slave, 0);
+    auto type = [&](const char* text) { ASSERT_GT(::write(master, text, std::strlen(text)), 0); };
+    auto shown = [&] {
+      std::string out;
+      char buf[512];
+      fcntl(master, F_SETFL, O_NONBLOCK);
+      for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+      return out;
+    };
+    type("maybe\nOK\n");
+    validate({{"1", "2", "0", "1"}, {"5", "2", "0", "1"}});
+    std::string asked = shown();
+    EXPECT_NE(asked.find("[ " + kBreakCaption + " ]"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("Record 5 skipped sequence. Running Total is 0.00"), std::string::npos);
+    std::size_t first = asked.find("OK or Cancel? [o/c] ");
+    EXPECT_NE(asked.find("OK or Cancel? [o/c] ", first + 1), std::string::npos) << "not asked again";
+    write_file("after OK", "");
+    type(" c \n");
+    validate({{"9", "2", "0", "1"}});
+    write_file("after Cancel", "");
+  });
+  EXPECT_TRUE(exited(status, 1));
+  EXPECT_TRUE(box.exists("after OK"));
+  EXPECT_FALSE(box.exists("after Cancel"));
 }
 
 }  // namespace
