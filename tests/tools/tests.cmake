@@ -1,8 +1,9 @@
 # The korvel command and the installed package.
 
-# Unit tests of the command's code page table and escapes.
+# Unit tests of the command's code page table, escapes and pictures.
 target_sources(korvel_tests PRIVATE
-  ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp)
+  ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp
+  ${PROJECT_SOURCE_DIR}/tools/svg.cpp)
 target_include_directories(korvel_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 
 # A stand-in library with state, empty and null answers, for the command.
