@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compare.h"
 #include "support/harness.h"
 
 namespace {
@@ -36,6 +37,10 @@ const std::vector<Case>& cases() {
       {"WMOD97", "31 digits", {"1234567890123456789012345678901"}},
       {"GFATVENC2", "29052022, 15/03/2026", {"29052022", "15/03/2026"}},
       {"DSEMANA2000", "15/03/2026", {"15/03/2026"}},
+      {"BARC128TT", "\"AB12345678cd\"", {"AB12345678cd", "0", "0"}},
+      {"BARC128TT", "44-digit slip barcode", {"00191138700001234560000002345678000001234517", "0", "0"}},
+      {"I2OF5", "44 digits", {"00191138700001234560000002345678000001234517", "44"}},
+      {"EAN13", "12 digits", {"590123412345"}},
   };
   return table;
 }
@@ -45,7 +50,7 @@ void* library() {
   return lib;
 }
 
-std::string title(const Case& c) { return std::string(c.name) + " (" + c.label + ")"; }
+std::string title(const Case& c) { return korvel_bench::case_title(c.name, c.label); }
 std::string baseline_title(const Case& c) { return "strlen+memcpy (" + std::string(c.label) + ")"; }
 
 void call(benchmark::State& state, void* fn, const Case& c) {
@@ -90,6 +95,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-40s %10.1f %12.1f %8.1f\n", title(c).c_str(), f->second, b->second,
                   b->second > 0 ? f->second / b->second : 0.0);
     }
+    if (korvel_bench::comparisons().empty()) return;
+    std::printf("\n%-40s %10s %-40s %10s %8s\n", "function", "ns/call", "other library", "ns/call",
+                "speed-up");
+    for (const auto& c : korvel_bench::comparisons()) {
+      auto f = ns_.find(c.ours);
+      auto o = ns_.find(c.theirs);
+      if (f == ns_.end() || o == ns_.end()) {
+        std::printf("%-40s %10s %-40s\n", c.ours.c_str(), "not run", c.theirs.c_str());
+        continue;
+      }
+      std::printf("%-40s %10.1f %-40s %10.1f %8.1f  (%s)\n", c.ours.c_str(), f->second,
+                  c.theirs.c_str(), o->second, f->second > 0 ? o->second / f->second : 0.0,
+                  c.what.c_str());
+    }
   }
 
  private:
@@ -97,6 +116,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 }  // namespace
+
+namespace korvel_bench {
+std::vector<Comparison>& comparisons() {
+  static std::vector<Comparison> all;
+  return all;
+}
+}  // namespace korvel_bench
 
 int main(int argc, char** argv) {
   void* lib = library();

@@ -22,8 +22,14 @@ constexpr std::size_t kMaxAuto = 125;
 // BAR128B and BARC128TT clear and fill only the first 256 bytes of bufcad.
 constexpr std::size_t kCleared = 256;
 
-// An option is on only when its numeric value is exactly 1.
-bool option(const char* s) { return std::strtol(s, nullptr, 10) == 1; }
+// An option is on only when its numeric value, read as the long
+// conversion reads it (white space, a sign, digits), is exactly 1.
+bool option(const char* s) {
+  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+  if (*s == '+') ++s;
+  while (*s == '0') ++s;
+  return s[0] == '1' && !(s[1] >= '0' && s[1] <= '9');
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 int digit(char c) { return c - '0'; }
@@ -100,6 +106,9 @@ enum class Set { A, B, C, none };
 bool only_a(char c) { return c >= 0x01 && c <= 0x1F; }
 bool only_b(char c) { return sbyte(c) >= 0x60 && sbyte(c) <= 0x7F; }
 
+// The data, with the run of digits and the deciding set ahead of a
+// position. The encoder asks about positions in increasing order, so each
+// answer is kept until the position passes it: the data is scanned once.
 class Data {
  public:
   explicit Data(std::string_view s) : s_(s) {}
@@ -107,28 +116,35 @@ class Data {
   char operator[](std::size_t i) const { return s_[i]; }
 
   // Consecutive digits from p.
-  std::size_t run(std::size_t p) const {
-    std::size_t q = p;
-    while (q < s_.size() && is_digit(s_[q])) ++q;
-    return q - p;
+  std::size_t run(std::size_t p) {
+    if (p >= run_end_) {
+      run_end_ = p;
+      while (run_end_ < s_.size() && is_digit(s_[run_end_])) ++run_end_;
+    }
+    return run_end_ - p;
   }
 
   // The set of the first character from p on that only one of A and B holds.
-  Set deciding(std::size_t p) const {
-    for (std::size_t q = p; q < s_.size(); ++q) {
-      if (only_a(s_[q])) return Set::A;
-      if (only_b(s_[q])) return Set::B;
+  Set deciding(std::size_t p) {
+    if (!scanned_ || p > next_) {
+      scanned_ = true;
+      next_ = p;
+      while (next_ < s_.size() && !only_a(s_[next_]) && !only_b(s_[next_])) ++next_;
     }
-    return Set::none;
+    if (next_ == s_.size()) return Set::none;
+    return only_a(s_[next_]) ? Set::A : Set::B;
   }
 
  private:
   std::string_view s_;
+  std::size_t run_end_ = 0;  // the end of the run scanned last: digits up to it
+  bool scanned_ = false;
+  std::size_t next_ = 0;     // the first character of one set at or after the last query
 };
 
 const char* barc128tt(std::string_view orig, bool sincr, bool fnct1) {
   if (orig.empty() || orig.size() > kMaxAuto) return no_symbol();
-  const Data data(orig);
+  Data data(orig);
   Out out(K::bufcad, kCleared);
   out.clear();
 
