@@ -1,5 +1,6 @@
 // Code 128 texts for three fonts: set A only (layout A), set B only and
 // the automatic choice of sets (layout T), digits only (layout X).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -72,7 +73,7 @@ const char* cod128a(const char* origem, const char* tam) {
 // text rather than a symbol of other data.
 const char* no_symbol() { return Out(K::bufcad, kCleared).clear().finish(); }
 
-const char* finish_t(Out& out, Check& check, bool sincr) {
+inline const char* finish_t(Out& out, Check& check, bool sincr) {
   if (sincr) {
     out.put(byte(cod128[kSincr]));
     check.add(kSincr);
@@ -101,7 +102,7 @@ const char* bar128b(std::string_view orig, bool sincr, bool fnct1) {
 
 // ---- The automatic choice of sets ----
 
-enum class Set { A, B, C, none };
+enum class Set : unsigned char { A, B, C, none };
 
 bool only_a(char c) { return c >= 0x01 && c <= 0x1F; }
 bool only_b(char c) { return sbyte(c) >= 0x60 && sbyte(c) <= 0x7F; }
@@ -130,16 +131,31 @@ class Data {
       scanned_ = true;
       next_ = p;
       while (next_ < s_.size() && !only_a(s_[next_]) && !only_b(s_[next_])) ++next_;
+      ahead_ = next_ == s_.size() ? Set::none : only_a(s_[next_]) ? Set::A : Set::B;
     }
-    if (next_ == s_.size()) return Set::none;
-    return only_a(s_[next_]) ? Set::A : Set::B;
+    return ahead_;
+  }
+
+  // Positions up to the answer need no decision for a symbol in `set`:
+  // the deciding set ahead, known from an earlier position, is `set` or
+  // none, and they lie before the final run of digits. Most characters of
+  // a text are so.
+  std::size_t settled_until(Set set) {
+    if (tail_ > s_.size()) {
+      tail_ = s_.size();
+      while (tail_ > 0 && is_digit(s_[tail_ - 1])) --tail_;
+    }
+    if (!scanned_ || (ahead_ != set && ahead_ != Set::none)) return 0;
+    return std::min(next_ + 1, tail_);
   }
 
  private:
   std::string_view s_;
+  std::size_t tail_ = std::string_view::npos;  // where the final run of digits begins, once known
   std::size_t run_end_ = 0;  // the end of the run scanned last: digits up to it
   bool scanned_ = false;
   std::size_t next_ = 0;     // the first character of one set at or after the last query
+  Set ahead_ = Set::none;    // its set
 };
 
 const char* barc128tt(std::string_view orig, bool sincr, bool fnct1) {
@@ -171,11 +187,17 @@ const char* barc128tt(std::string_view orig, bool sincr, bool fnct1) {
       symbol(to_a ? kCodeA : kCodeB);
       continue;
     }
-    const char c = data[i++];
-    const unsigned char b = set == Set::A && only_a(c) ? entry(especial, c) : entry(tab_ean128_tt, c);
-    if (b == 0) return no_symbol();  // no byte of the font prints it
-    out.put(byte(b));
-    check.add(entry(asc_dv103g, c));
+    // One character, then on while no decision is due.
+    const std::size_t until = std::max(i + 1, data.settled_until(set));
+    const bool in_a = set == Set::A;
+    for (; i < until && i < data.size(); ++i) {
+      const char c = data[i];
+      const unsigned char b = in_a && only_a(c) ? entry(especial, c) : entry(tab_ean128_tt, c);
+      if (b == 0) return no_symbol();  // no byte of the font prints it
+      out.put(byte(b));
+      check.add(entry(asc_dv103g, c));
+    }
+    if (i == data.size()) break;
 
     const std::size_t r = data.run(i);
     if (r >= 4 && r % 2 == 0) {
