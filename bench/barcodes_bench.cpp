@@ -18,6 +18,7 @@ struct ZintCase {
   int symbology;
   const char* zint_name;
   std::string data;
+  const char* what;  // what libzint does for it
 };
 
 void encode(benchmark::State& state, const ZintCase& c) {
@@ -40,17 +41,20 @@ void encode(benchmark::State& state, const ZintCase& c) {
 const bool registered = [] {
   static const std::string slip = "00191138700001234560000002345678000001234517";
   static const ZintCase cases[] = {
-      {"BARC128TT", "\"AB12345678cd\"", BARCODE_CODE128, "Code 128", "AB12345678cd"},
-      {"BARC128TT", "44-digit slip barcode", BARCODE_CODE128, "Code 128", slip},
-      {"I2OF5", "44 digits", BARCODE_C25INTER, "Interleaved 2 of 5", slip},
-      {"EAN13", "12 digits", BARCODE_EANX, "EAN-13", "590123412345"},
+      {"BARC128TT", "\"AB12345678cd\"", BARCODE_CODE128, "Code 128", "AB12345678cd",
+       "code sets, check, bar matrix"},
+      {"BARC128TT", "44-digit slip barcode", BARCODE_CODE128, "Code 128", slip,
+       "code sets, check, bar matrix"},
+      {"I2OF5", "44 digits", BARCODE_C25INTER, "Interleaved 2 of 5", slip,
+       "digit test, bar matrix"},
+      {"EAN13", "12 digits", BARCODE_EANX, "EAN-13", "590123412345",
+       "check digit, parities, bar matrix"},
   };
   for (const ZintCase& c : cases) {
     const std::string theirs = std::string("libzint ") + c.zint_name + " (" + c.label + ")";
     benchmark::RegisterBenchmark(theirs.c_str(), encode, c)->Unit(benchmark::kNanosecond);
     korvel_bench::comparisons().push_back(
-        {korvel_bench::case_title(c.ours_name, c.label), theirs,
-         "sets, check and the bar matrix"});
+        {korvel_bench::case_title(c.ours_name, c.label), theirs, c.what});
   }
   return true;
 }();

@@ -224,7 +224,7 @@ bool itf_letters(std::string_view answer, Bars& bars, std::string& error) {
     for (std::size_t k = 0; k < 5; ++k) {
       const char c = letters[g + k];
       if (c != 'n' && c != 'N' && c != 'w' && c != 'W') {
-        error = "'" + std::string(1, c) + "' at " + std::to_string(g + k + 2) + " is no letter of the font";
+        error = "byte " + hex(u(c)) + " at " + std::to_string(g + k + 2) + " is no letter of the font";
         return false;
       }
       bar += c == 'w' || c == 'W' ? '1' : '0';
