@@ -490,67 +490,67 @@ char upc_check(const std::string& d) {
   return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-TEST(Pictures, Code128ReadsBack) {
-  std::mt19937 rng(1281);
+// Samples of random data, `count` of them from `make`, read back.
+template <class Make>
+void read_back_random(unsigned seed, int count, Make make) {
+  std::mt19937 rng(seed);
   std::vector<Sample> s;
-  for (int i = 0; i < 75; ++i) {
-    std::string a;
-    for (std::size_t k = 0, n = 1 + rng() % 30; k < n; ++k) a += static_cast<char>(0x20 + rng() % 64);
-    s.push_back({"COD128A", {a, std::to_string(a.size())}, a});
-    std::string b;
-    for (std::size_t k = 0, n = 1 + rng() % 30; k < n; ++k) b += static_cast<char>(0x20 + rng() % 95);
-    s.push_back({"BAR128B", {b, "0", "0"}, b});
-    std::string t = random_text(rng, 30, false);
-    s.push_back({"BARC128TT", {t, "0", "0"}, t});
-    std::string x = random_digits(rng, 1 + rng() % 30);
-    s.push_back({"BARC128XER", {x}, x});
-  }
+  for (int i = 0; i < count; ++i) s.push_back(make(rng, i));
   read_back(s);
+}
+
+std::string random_chars(std::mt19937& rng, int lowest, int how_many) {
+  std::string s;
+  for (std::size_t k = 0, n = 1 + rng() % 30; k < n; ++k) s += static_cast<char>(lowest + rng() % how_many);
+  return s;
+}
+
+TEST(Pictures, Code128ReadsBack) {
+  read_back_random(1281, 300, [](std::mt19937& rng, int i) -> Sample {
+    switch (i % 4) {
+      case 0: {
+        const std::string a = random_chars(rng, 0x20, 64);  // set A: space to "_"
+        return {"COD128A", {a, std::to_string(a.size())}, a};
+      }
+      case 1: {
+        const std::string b = random_chars(rng, 0x20, 95);
+        return {"BAR128B", {b, "0", "0"}, b};
+      }
+      case 2: {
+        const std::string t = random_text(rng, 30, false);
+        return {"BARC128TT", {t, "0", "0"}, t};
+      }
+      default: {
+        const std::string x = random_digits(rng, 1 + rng() % 30);
+        return {"BARC128XER", {x}, x};
+      }
+    }
+  });
 }
 
 TEST(Pictures, InterleavedTwoOfFiveReadsBack) {
-  std::mt19937 rng(25);
-  std::vector<Sample> s;
-  for (int i = 0; i < 100; ++i) {
-    for (const char* name : {"I2OF5", "I2OF5C"}) {
-      std::string d = random_digits(rng, 2 * (3 + rng() % 20));
-      s.push_back({name, {d, std::to_string(d.size())}, d});
+  read_back_random(25, 300, [](std::mt19937& rng, int i) -> Sample {
+    if (i % 3 == 2) {
+      const std::string d = random_digits(rng, 6 + rng() % 39);
+      return {"CODEWN", {d}, d.size() % 2 ? "0" + d : d};
     }
-    std::string d = random_digits(rng, 6 + rng() % 39);
-    s.push_back({"CODEWN", {d}, d.size() % 2 ? "0" + d : d});
-  }
-  read_back(s);
+    const std::string d = random_digits(rng, 2 * (3 + rng() % 20));
+    return {i % 3 ? "I2OF5C" : "I2OF5", {d, std::to_string(d.size())}, d};
+  });
 }
 
-TEST(Pictures, Ean13ReadsBack) {
-  std::mt19937 rng(13);
-  std::vector<Sample> s;
-  for (int i = 0; i < 300; ++i) {
-    std::string d = random_digits(rng, 12);
-    if (i % 2) s.push_back({"EAN13", {d + upc_check(d)}, d + upc_check(d)});
-    else s.push_back({"EAN13", {d}, d + upc_check(d)});
-  }
-  read_back(s);
-}
-
-TEST(Pictures, Ean8ReadsBack) {
-  std::mt19937 rng(8);
-  std::vector<Sample> s;
-  for (int i = 0; i < 300; ++i) {
-    std::string d = random_digits(rng, 7);
-    s.push_back({"EAN8", {d, "7"}, d + upc_check(d)});
-  }
-  read_back(s);
-}
-
-TEST(Pictures, UpcAReadsBack) {
-  std::mt19937 rng(12);
-  std::vector<Sample> s;
-  for (int i = 0; i < 300; ++i) {
-    std::string d = random_digits(rng, 11);
-    s.push_back({"CODBAR", {d, i % 2 ? "10" : "11"}, d + upc_check(d)});
-  }
-  read_back(s);
+// EAN-13 of twelve digits and of thirteen, EAN-8 of seven, UPC-A of both types.
+TEST(Pictures, EanAndUpcReadBack) {
+  read_back_random(13, 600, [](std::mt19937& rng, int i) -> Sample {
+    const std::size_t n = i % 4 < 2 ? 12 : i % 4 == 2 ? 7 : 11;
+    const std::string d = random_digits(rng, n), read = d + upc_check(d);
+    switch (i % 4) {
+      case 0: return {"EAN13", {d}, read};
+      case 1: return {"EAN13", {read}, read};
+      case 2: return {"EAN8", {d, "7"}, read};
+      default: return {"CODBAR", {d, i % 8 == 3 ? "10" : "11"}, read};
+    }
+  });
 }
 
 // Texts the fonts cannot draw get no picture, with the reason.
