@@ -96,14 +96,16 @@ bool cod_upca(std::string_view orig, const UpcaFont& font, Out& dest) {
   return true;
 }
 
+bool cod_upca_10(std::string_view orig, Out& dest) { return cod_upca(orig, upca_fonts[0], dest); }
+bool cod_upca_11(std::string_view orig, Out& dest) { return cod_upca(orig, upca_fonts[1], dest); }
+static_assert(upca_fonts[0].type == 10 && upca_fonts[1].type == 11);
+
 const char* codbar(const char* cad, const char* opt) {
   const long type = std::strtol(opt, nullptr, 10);
   const std::string_view orig(cad, bounded_len(cad, 11));
-  for (const UpcaFont& font : upca_fonts) {
-    if (font.type != type) continue;
-    Out out(K::bcoderesp);
-    if (cod_upca(orig, font, out)) return out.finish();
-  }
+  Out out(K::bcoderesp);
+  if ((type == 10 && cod_upca_10(orig, out)) || (type == 11 && cod_upca_11(orig, out)))
+    return out.finish();
   return answer(K::bcoderesp, "  ");
 }
 
