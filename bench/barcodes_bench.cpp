@@ -1,8 +1,10 @@
 // The barcode texts beside libzint encoding the same data in the same
-// symbology. libzint builds the symbol's bar matrix (module rows and
-// widths, ready to draw) where the library writes the font text that a
-// barcode font draws, so the figure compares what a host needs to print
-// one barcode either way.
+// symbology. What each side does for one barcode: the library checks the
+// data, chooses the code sets (Code 128), computes the check character or
+// digit and writes the font text that a barcode font draws; libzint checks
+// the data, chooses the sets, computes the check and builds the symbol's
+// bar matrix (module rows ready to draw). Both are what a host needs to
+// print one barcode, by a font or by drawing.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
@@ -18,7 +20,6 @@ struct ZintCase {
   int symbology;
   const char* zint_name;
   std::string data;
-  const char* what;  // what libzint does for it
 };
 
 void encode(benchmark::State& state, const ZintCase& c) {
@@ -41,20 +42,15 @@ void encode(benchmark::State& state, const ZintCase& c) {
 const bool registered = [] {
   static const std::string slip = "00191138700001234560000002345678000001234517";
   static const ZintCase cases[] = {
-      {"BARC128TT", "\"AB12345678cd\"", BARCODE_CODE128, "Code 128", "AB12345678cd",
-       "code sets, check, bar matrix"},
-      {"BARC128TT", "44-digit slip barcode", BARCODE_CODE128, "Code 128", slip,
-       "code sets, check, bar matrix"},
-      {"I2OF5", "44 digits", BARCODE_C25INTER, "Interleaved 2 of 5", slip,
-       "digit test, bar matrix"},
-      {"EAN13", "12 digits", BARCODE_EANX, "EAN-13", "590123412345",
-       "check digit, parities, bar matrix"},
+      {"BARC128TT", "\"AB12345678cd\"", BARCODE_CODE128, "Code 128", "AB12345678cd"},
+      {"BARC128TT", "44-digit slip barcode", BARCODE_CODE128, "Code 128", slip},
+      {"I2OF5", "44 digits", BARCODE_C25INTER, "ITF", slip},
+      {"EAN13", "12 digits", BARCODE_EANX, "EAN-13", "590123412345"},
   };
   for (const ZintCase& c : cases) {
     const std::string theirs = std::string("libzint ") + c.zint_name + " (" + c.label + ")";
     benchmark::RegisterBenchmark(theirs.c_str(), encode, c)->Unit(benchmark::kNanosecond);
-    korvel_bench::comparisons().push_back(
-        {korvel_bench::case_title(c.ours_name, c.label), theirs, c.what});
+    korvel_bench::comparisons().push_back({std::string(c.ours_name) + " (" + c.label + ")", theirs});
   }
   return true;
 }();

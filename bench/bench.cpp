@@ -37,6 +37,9 @@ const std::vector<Case>& cases() {
       {"WMOD97", "31 digits", {"1234567890123456789012345678901"}},
       {"GFATVENC2", "29052022, 15/03/2026", {"29052022", "15/03/2026"}},
       {"DSEMANA2000", "15/03/2026", {"15/03/2026"}},
+      {"DTEXTENSO", "05031999, capital initial", {"05031999", "1"}},
+      {"MOISLONG", "\"8\"", {"8"}},
+      {"SHIFTDT", "12/25/2024 + 10 days, form 6", {"12/25/2024", "2", "6", "10"}},
       {"BARC128TT", "\"AB12345678cd\"", {"AB12345678cd", "0", "0"}},
       {"BARC128TT", "44-digit slip barcode", {"00191138700001234560000002345678000001234517", "0", "0"}},
       {"I2OF5", "44 digits", {"00191138700001234560000002345678000001234517", "44"}},
@@ -45,12 +48,9 @@ const std::vector<Case>& cases() {
   return table;
 }
 
-void* library() {
-  static void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
-  return lib;
-}
+using korvel_bench::library;
 
-std::string title(const Case& c) { return korvel_bench::case_title(c.name, c.label); }
+std::string title(const Case& c) { return std::string(c.name) + " (" + c.label + ")"; }
 std::string baseline_title(const Case& c) { return "strlen+memcpy (" + std::string(c.label) + ")"; }
 
 void call(benchmark::State& state, void* fn, const Case& c) {
@@ -96,18 +96,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   b->second > 0 ? f->second / b->second : 0.0);
     }
     if (korvel_bench::comparisons().empty()) return;
-    std::printf("\n%-40s %10s %-40s %10s %8s\n", "function", "ns/call", "other library", "ns/call",
-                "speed-up");
+    std::printf("\n%-46s %10s %-34s %10s %8s\n", "ours", "ns/call", "theirs", "ns/call",
+                "faster");
     for (const auto& c : korvel_bench::comparisons()) {
-      auto f = ns_.find(c.ours);
-      auto o = ns_.find(c.theirs);
-      if (f == ns_.end() || o == ns_.end()) {
-        std::printf("%-40s %10s %-40s\n", c.ours.c_str(), "not run", c.theirs.c_str());
+      auto o = ns_.find(c.ours);
+      auto t = ns_.find(c.theirs);
+      if (o == ns_.end() || t == ns_.end()) {
+        std::printf("%-46s %10s\n", c.ours.c_str(), "not run (filtered out or not exported)");
         continue;
       }
-      std::printf("%-40s %10.1f %-40s %10.1f %8.1f  (%s)\n", c.ours.c_str(), f->second,
-                  c.theirs.c_str(), o->second, f->second > 0 ? o->second / f->second : 0.0,
-                  c.what.c_str());
+      std::printf("%-46s %10.1f %-34s %10.1f %7.1fx\n", c.ours.c_str(), o->second,
+                  c.theirs.c_str(), t->second, o->second > 0 ? t->second / o->second : 0.0);
     }
   }
 
@@ -116,13 +115,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 }  // namespace
-
-namespace korvel_bench {
-std::vector<Comparison>& comparisons() {
-  static std::vector<Comparison> all;
-  return all;
-}
-}  // namespace korvel_bench
 
 int main(int argc, char** argv) {
   void* lib = library();

@@ -1,8 +1,10 @@
-// Comparisons with other libraries, in the same binary and run as the
-// library's own cases: each comparison file registers its benchmarks and
-// a row naming which of our cases it stands beside; the report prints the
-// ratio of each pair.
+// Comparisons with other libraries, registered from their own files into
+// the one benchmark binary: each pairs one of our benchmarks with the other
+// library's way of giving the same answer, and the report prints how many
+// times faster ours is.
 #pragma once
+
+#include <dlfcn.h>
 
 #include <string>
 #include <vector>
@@ -10,17 +12,19 @@
 namespace korvel_bench {
 
 struct Comparison {
-  std::string ours;    // the title of one of bench.cpp's cases
-  std::string theirs;  // the title of the other library's benchmark
-  std::string what;    // what the other side does beyond ours, in a few words
+  std::string ours;    // benchmark name
+  std::string theirs;  // benchmark name
 };
 
-// Every comparison registered so far.
-std::vector<Comparison>& comparisons();
+inline std::vector<Comparison>& comparisons() {
+  static std::vector<Comparison> list;
+  return list;
+}
 
-// The title bench.cpp gives the case of `name` on `label`.
-inline std::string case_title(const std::string& name, const std::string& label) {
-  return name + " (" + label + ")";
+// The library under test, loaded by name as a host loads it.
+inline void* library() {
+  static void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+  return lib;
 }
 
 }  // namespace korvel_bench
