@@ -23,6 +23,23 @@
 #include "support/harness.h"
 #include "throughput.h"
 
+namespace korvel_bench {
+
+void copy_arguments(benchmark::State& state, const std::vector<korvel_harness::Block>& args) {
+  char copy[512];
+  for (auto _ : state) {
+    for (const auto& a : args) {
+      benchmark::DoNotOptimize(a.get());
+      std::size_t n = std::strlen(a.get());
+      std::memcpy(copy, a.get(), n + 1);
+      benchmark::DoNotOptimize(copy);
+      benchmark::ClobberMemory();
+    }
+  }
+}
+
+}  // namespace korvel_bench
+
 namespace {
 
 struct Case {
@@ -45,6 +62,10 @@ const std::vector<Case>& cases() {
       {"DTEXTENSO", "05031999, capital initial", {"05031999", "1"}},
       {"MOISLONG", "\"8\"", {"8"}},
       {"SHIFTDT", "12/25/2024 + 10 days, form 6", {"12/25/2024", "2", "6", "10"}},
+      {"BARC128TT", "\"AB12345678cd\"", {"AB12345678cd", "0", "0"}},
+      {"BARC128TT", "44-digit slip barcode", {"00191138700001234560000002345678000001234517", "0", "0"}},
+      {"I2OF5", "44 digits", {"00191138700001234560000002345678000001234517", "44"}},
+      {"EAN13", "12 digits", {"590123412345"}},
   };
   return table;
 }
@@ -93,17 +114,7 @@ void call(benchmark::State& state, void* fn, const Case& c) {
 }
 
 void baseline(benchmark::State& state, const Case& c) {
-  auto args = korvel_harness::prepare(c.name, c.args);
-  char copy[512];
-  for (auto _ : state) {
-    for (const auto& a : args) {
-      benchmark::DoNotOptimize(a.get());
-      std::size_t n = std::strlen(a.get());
-      std::memcpy(copy, a.get(), n + 1);
-      benchmark::DoNotOptimize(copy);
-      benchmark::ClobberMemory();
-    }
-  }
+  korvel_bench::copy_arguments(state, korvel_harness::prepare(c.name, c.args));
 }
 
 // The console report as usual, then the tables of ratios. With
@@ -125,9 +136,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-40s %10s %12s %8s\n", "function", "ns/call", "baseline ns", "ratio");
+    std::printf("\n%-48s %10s %12s %8s\n", "function", "ns/call", "baseline ns", "ratio");
     for (const auto& c : cases()) row(title(c), baseline_title(c));
-    std::printf("\n%-40s %10s %12s %8s\n", "function beside a loop of the same answer",
+    for (const auto& r : korvel_bench::extra_ratio_rows()) row(r.name, r.baseline);
+    std::printf("\n%-48s %10s %12s %8s\n", "function beside a loop of the same answer",
                 "ns/call", "loop ns", "ratio");
     for (const auto& l : loop_cases()) row(title(*find_case(l.name)), loop_title(l));
     korvel_bench::report_throughput([this](const std::string& n) { return time(n); });

@@ -9,8 +9,8 @@ set -euo pipefail
 
 demo_packages=(cmake g++ make)
 test_packages=(pkg-config googletest libgtest-dev libgmock-dev clang libclang-rt-dev binutils
-               parallel)
-bench_packages=(libbenchmark-dev libicu-dev)
+               parallel zbar-tools librsvg2-bin)
+bench_packages=(libbenchmark-dev libicu-dev libzint-dev)
 
 group=${1:---test}
 case $group in

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "box_answer.h"
 #include "codepage.h"
 #include "demo.h"
 #include "escape.h"
@@ -15,6 +16,7 @@
 #include "help/help_text.h"
 #include "korvel32.h"
 #include "library.h"
+#include "svg.h"
 
 namespace korvel_tool {
 namespace {
@@ -26,8 +28,8 @@ constexpr int kUsage = 2;    // bad option, unknown name, wrong count, bad argum
 constexpr int kNull = 3;     // the function answered a null pointer
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--raw] [--hex] NAME [ARG...]\n"
-    "       korvel [--lib PATH] [--raw] [--hex] --batch FILE|-\n"
+    "usage: korvel [--lib PATH] [--raw] [--hex] [--box-answer A] [--svg FILE] NAME [ARG...]\n"
+    "       korvel [--lib PATH] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
     "       korvel help [NAME | --markdown]\n"
@@ -39,10 +41,17 @@ const char* const kUsageText =
     "  --raw        pass argument bytes as they are and print the answer's bytes\n"
     "               (default: UTF-8 in and out, code page 1252 for the library)\n"
     "  --hex        print the answer's bytes in hexadecimal\n"
+    "  --svg FILE   also write a picture of the barcode that a barcode function's\n"
+    "               answer draws with its font (refused if the font cannot draw it)\n"
     "  --batch F    one call per line of F (- for standard input): NAME and\n"
     "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
     "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
     "               a line that could not be called); blank and # lines skipped\n"
+    "  --box-answer ask|ok|cancel\n"
+    "               the answer to an OK/Cancel box (a sequence break): ask the\n"
+    "               user on the terminal (the default; without one, Cancel), or\n"
+    "               answer OK or Cancel at once, reporting the box on stderr;\n"
+    "               Cancel ends the run with status 1\n"
     "  --list       the catalogue with argument counts, marking the functions\n"
     "               that keep state between calls\n"
     "  demo         a demonstration on document data\n"
@@ -57,6 +66,8 @@ struct Options {
   bool hex = false;
   enum class Mode { call, batch, list, demo, usage, help, version } mode = Mode::call;
   std::string batch_file;
+  std::optional<BoxChoice> box;
+  std::string svg_file;  // --svg: the picture of a barcode answer
   std::vector<std::string> words;  // NAME and its arguments; help's words
 };
 
@@ -97,14 +108,24 @@ std::optional<Options> parse(int argc, char** argv) {
       if (!set_mode(Options::Mode::version, a)) return std::nullopt;
     } else if (a == "--help" || a == "-h") {
       if (!set_mode(Options::Mode::usage, "--help")) return std::nullopt;
-    } else if (a == "--lib" || a == "--batch") {
+    } else if (a == "--lib" || a == "--batch" || a == "--svg") {
       auto v = value(a);
       if (!v) return std::nullopt;
       if (a == "--lib") {
         o.lib = *v;
+      } else if (a == "--svg") {
+        o.svg_file = *v;
       } else {
         if (!set_mode(Options::Mode::batch, a)) return std::nullopt;
         o.batch_file = *v;
+      }
+    } else if (a == "--box-answer" || a.rfind("--box-answer=", 0) == 0) {
+      std::optional<std::string> v = a.size() > 12 ? a.substr(13) : value(a);
+      if (!v) return std::nullopt;
+      o.box = parse_box_choice(*v);
+      if (!o.box) {
+        complain("--box-answer takes ask, ok or cancel, not " + *v);
+        return std::nullopt;
       }
     } else if (a.rfind("--lib=", 0) == 0) {
       o.lib = a.substr(6);
@@ -130,6 +151,10 @@ std::optional<Options> parse(int argc, char** argv) {
       }
       return o;
     case Options::Mode::batch:
+      if (!o.svg_file.empty()) {
+        complain("--svg means nothing with --batch (it draws the answer of one call)");
+        return std::nullopt;
+      }
       break;
     case Options::Mode::help:
       if (o.words.size() > 1) {
@@ -139,11 +164,14 @@ std::optional<Options> parse(int argc, char** argv) {
       }
       [[fallthrough]];
     default:
-      // --raw and --hex shape the answers of calls; nothing else prints any.
-      if (o.raw || o.hex) {
-        complain(std::string(o.raw ? "--raw" : "--hex") + " means nothing with " + mode_option);
-        return std::nullopt;
-      }
+      // --raw, --hex, --svg and --box-answer shape the calls and answers of
+      // NAME and --batch; nothing else makes any.
+      for (const auto& [given, opt] : {std::pair{o.raw, "--raw"}, {o.hex, "--hex"},
+                                       {!o.svg_file.empty(), "--svg"}, {o.box.has_value(), "--box-answer"}})
+        if (given) {
+          complain(std::string(opt) + " means nothing with " + mode_option);
+          return std::nullopt;
+        }
       if (o.mode == Options::Mode::help && !o.lib.empty()) {
         complain("--lib means nothing with help (the help is built into the command)");
         return std::nullopt;
@@ -163,6 +191,17 @@ std::optional<Options> parse(int argc, char** argv) {
 std::string show_answer(const Answer& a, const Options& o) {
   if (o.hex) return hex_bytes(a.bytes);
   return o.raw ? a.bytes : cp1252_to_utf8(a.bytes);
+}
+
+// --svg: the picture of the answer, or the reason the font cannot draw it.
+int picture(const CallResult& r, const std::string& file) {
+  std::string error, warning;
+  if (!write_svg(file, r.name, r.answer.bytes, error, warning)) {
+    complain("no picture: " + error);
+    return kFailure;
+  }
+  if (!warning.empty()) complain(file + ": " + warning);
+  return kOk;
 }
 
 int run_call(const Library& lib, const Options& o) {
@@ -189,6 +228,7 @@ int run_call(const Library& lib, const Options& o) {
   }
   std::string out = show_answer(r.answer, o) + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
+  if (!o.svg_file.empty()) return picture(r, o.svg_file);
   return kOk;
 }
 
@@ -258,6 +298,10 @@ int run(int argc, char** argv) {
     complain(error);
     // The catalogue is built into the command, so it can still be shown.
     if (o->mode == Options::Mode::list) run_list(nullptr);
+    return kFailure;
+  }
+  if (o->box && !install_box_choice(*lib, *o->box, error)) {
+    complain(error);
     return kFailure;
   }
   switch (o->mode) {

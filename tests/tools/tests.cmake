@@ -1,9 +1,10 @@
 # The korvel command and the installed package.
 
-# Unit tests of the command's code page table and escapes, and of the
-# help table against the library.
+# Unit tests of the command's code page table, escapes and pictures, and
+# of the help table against the library.
 target_sources(korvel_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp
+  ${PROJECT_SOURCE_DIR}/tools/svg.cpp
   ${PROJECT_SOURCE_DIR}/tools/help/help_table.cpp ${PROJECT_SOURCE_DIR}/tools/help/help_text.cpp
   ${PROJECT_SOURCE_DIR}/tools/help/buffer_table.cpp ${PROJECT_SOURCE_DIR}/tools/library.cpp)
 target_include_directories(korvel_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
@@ -13,7 +14,7 @@ target_compile_definitions(korvel_tests PRIVATE KORVEL_PROJECT_VERSION="${PROJEC
 add_library(korvel_fixture MODULE ${CMAKE_CURRENT_LIST_DIR}/fixture.c)
 
 if(TARGET korvel)
-  foreach(case call errors null codepage batch list demo help version usage)
+  foreach(case call errors null codepage batch list demo help version usage boxes svg)
     add_test(NAME korvel.${case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/korvel_test.sh ${case}
         $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32> $<TARGET_FILE:korvel_fixture>)
