@@ -194,7 +194,8 @@ version)
   ;;
 usage)
   # Options that mean nothing for the mode chosen are refused, not ignored.
-  for args in "--raw --list" "--hex demo" "--list --batch x" "demo extra" "--list extra"; do
+  for args in "--raw --list" "--hex demo" "--list --batch x" "demo extra" "--list extra" \
+      "--svg x.svg --list" "--box-answer ok demo" "--svg x.svg --batch x"; do
     # shellcheck disable=SC2086
     run --lib "$real" $args
     [[ $rc == 2 && -n $err && -z $out ]] || fail "'$args' was not refused: $rc '$out' '$err'"
