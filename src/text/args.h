@@ -1,0 +1,60 @@
+// How the text utilities read their arguments: bounded copies, and the
+// numbers in the ways the standard conversions read them.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "frame/out.h"
+
+namespace korvel::text {
+
+constexpr std::size_t kLongBound = 511;  // the 512-byte buffers
+
+// The first max characters of an argument, copied into a work array
+// first: the caller may pass an earlier answer that lives in the very
+// buffer this call writes.
+template <std::size_t N>
+std::string_view take(char (&work)[N], const char* arg, std::size_t max) {
+  Out w(work);
+  w.append(std::string_view(arg, bounded_len(arg, max)));
+  w.finish();
+  return {work, w.size()};
+}
+
+inline std::string_view skip_blanks(std::string_view s) {
+  std::size_t at = s.find_first_not_of(' ');
+  return at == std::string_view::npos ? std::string_view() : s.substr(at);
+}
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole number as the scanning conversion reads it: white space, one
+// sign, then at least one digit; nullopt when there is none. Values past
+// the range saturate at its ends, as the long conversion does.
+inline std::optional<long long> scan_number(const char* s, long long lo, long long hi) {
+  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+  bool negative = *s == '-';
+  if (*s == '-' || *s == '+') ++s;
+  if (!is_digit(*s)) return std::nullopt;
+  long long v = 0;
+  for (; is_digit(*s); ++s) {
+    int d = *s - '0';
+    if (negative ? v < (lo + d) / 10 : v > (hi - d) / 10) return negative ? lo : hi;
+    v = negative ? v * 10 - d : v * 10 + d;
+  }
+  return v;
+}
+
+// "%d" and "%ld".
+inline std::optional<long long> scan_int(const char* s) { return scan_number(s, INT_MIN, INT_MAX); }
+inline std::optional<long long> scan_long(const char* s) {
+  return scan_number(s, LONG_MIN, LONG_MAX);
+}
+
+// What the text-to-long conversion gives: 0 where there is no number.
+inline long long read_long(const char* s) { return scan_long(s).value_or(0); }
+
+}  // namespace korvel::text
