@@ -165,6 +165,19 @@ void bank_slip(Demo& d) {
          *dv + " " + *factor + amount);
 }
 
+// The amounts and numbers a slip and a cheque print, through edit masks,
+// and the name and state fields of the payer.
+void masks_and_text(Demo& d) {
+  d.section("Edit masks and text fields");
+  d.call("MASCARA", {"123456", "ZZZ.ZZ9,99"}, "the slip's amount");
+  d.call("MASCARADIR", {"123456", "ZZZ.ZZ9,99"}, "the same at the mask's full width");
+  d.call("MASCARA", {"123456", "***.**9,99"}, "a cheque amount, check-protected");
+  d.call("MASCARA", {"12345678909", "9(3).9(3).9(3)-9(2)"}, "a tax number");
+  d.call("MAIMIN", {"MARIA JOSE DOS SANTOS"}, "the payer in name style");
+  d.call("LOSNOM", {"MARIA JOSE DOS SANTOS"}, "the given name");
+  d.call("NOVL", {"SP"}, "the number of the state code");
+}
+
 }  // namespace
 
 int run_demo(const Library& lib) {
@@ -175,6 +188,7 @@ int run_demo(const Library& lib) {
   letter_case(d);
   calendar(d);
   bank_slip(d);
+  masks_and_text(d);
   return d.finish();
 }
 

@@ -153,7 +153,8 @@ demo)
   for want in "Jose da Silva" "AÇÚCAR" "Segunda-feira" "05/04/2026" "29/02/2024" "(null answer)" \
       "1387" "10387" "00000000123456" \
       "barcode       00191138700001234560000002345678000001234517" \
-      "typed line    00190.00009 02345.678003 00012.345179 1 13870000123456"; do
+      "typed line    00190.00009 02345.678003 00012.345179 1 13870000123456" \
+      "  1.234,56" "**1.234,56" "123.456.789-09" "Maria Jose dos Santos" "MARIA JOSE" "21 "; do
     [[ $out == *"$want"* ]] || fail "demo lacks '$want'"
   done
   ;;
