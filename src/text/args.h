@@ -2,6 +2,7 @@
 // numbers in the ways the standard conversions read them.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <optional>
@@ -24,9 +25,10 @@ std::string_view take(char (&work)[N], const char* arg, std::size_t max) {
   return {work, w.size()};
 }
 
+// The text without its leading blanks (an empty view still points into
+// the text: a null one must not reach the copying routines).
 inline std::string_view skip_blanks(std::string_view s) {
-  std::size_t at = s.find_first_not_of(' ');
-  return at == std::string_view::npos ? std::string_view() : s.substr(at);
+  return s.substr(std::min(s.find_first_not_of(' '), s.size()));
 }
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }

@@ -26,7 +26,7 @@ const char* getstr(const char* str, const char* ptpos, const char* pttam) {
   int pos = Atoi(ptpos);
   int tam = std::min(Atoi(pttam), 511);
   char work[512];
-  std::string_view piece;
+  std::string_view piece = "";
   if (pos > 0) {
     std::size_t start = static_cast<std::size_t>(pos - 1);
     std::size_t len = bounded_len(str, start + static_cast<std::size_t>(tam));
@@ -119,7 +119,7 @@ const char* align(char (&buf)[N], const char* cad, const char* tipoalin) {
   Out out(buf);
   if (read_long(tipoalin) != 1) return out.append(skip_blanks(text)).finish();
   std::size_t end = text.find_last_not_of(' ');
-  std::string_view kept = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  std::string_view kept = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
   for (std::size_t i = kept.size(); i < text.size(); ++i) out.put(' ');
   return out.append(kept).finish();
 }

@@ -80,8 +80,9 @@ const char* iszipcode(const char* c1) {
   char s1[99];
   std::string_view text = take(s1, c1, 98);
   std::size_t first = text.find_first_not_of(' ');
-  text = first == std::string_view::npos ? std::string_view()
-                                         : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  text = first == std::string_view::npos
+             ? text.substr(text.size())
+             : text.substr(first, text.find_last_not_of(' ') + 1 - first);
   bool ok = (text.size() == 5 || text.size() == 10) &&
             std::string_view(text.data(), 5).find_first_not_of("0123456789") == std::string_view::npos &&
             (text.size() == 5 || text[5] == '-');
