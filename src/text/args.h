@@ -14,17 +14,6 @@ namespace korvel::text {
 
 constexpr std::size_t kLongBound = 511;  // the 512-byte buffers
 
-// The first max characters of an argument, copied into a work array
-// first: the caller may pass an earlier answer that lives in the very
-// buffer this call writes.
-template <std::size_t N>
-std::string_view take(char (&work)[N], const char* arg, std::size_t max) {
-  Out w(work);
-  w.append(std::string_view(arg, bounded_len(arg, max)));
-  w.finish();
-  return {work, w.size()};
-}
-
 // The text without its leading blanks (an empty view still points into
 // the text: a null one must not reach the copying routines).
 inline std::string_view skip_blanks(std::string_view s) {
