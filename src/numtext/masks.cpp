@@ -1,7 +1,6 @@
 // Edit masks: amounts and document numbers laid into masks such as
 // "ZZZ.ZZ9,99", "***.**9,99", "$$$.$$9,99" and "9(3).9(3).9(3)-9(2)".
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 #include "frame/buffers.h"
@@ -12,9 +11,9 @@
 namespace korvel {
 namespace {
 
-constexpr std::size_t kMaxMask = 255;       // characters of a mask
-constexpr std::size_t kMaxValue = 255;      // characters of a value (orig_tmp)
-constexpr std::size_t kMaxDigitSlots = 255; // digit positions of a mask
+constexpr std::size_t kMaxMask = 255;        // characters of a mask
+constexpr std::size_t kMaxValue = 255;       // characters of a value (orig_tmp)
+constexpr std::size_t kMaxDigitSlots = 255;  // digit positions of a mask
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -30,107 +29,99 @@ char position_type(char c) {
 
 bool counts_as_digit(char tipo) { return tipo == '9' || tipo == 'Z' || tipo == '*' || tipo == '$'; }
 
-// One item of a mask: a position with its repeat count, or a literal.
+// One item of a mask: a position with its repeat count (rep >= 0), or a
+// literal (rep < 0).
 struct Item {
-  enum Kind { position, literal, end, error } kind;
-  char c = 0;   // the position's type, or the literal
-  int rep = 1;  // how many positions
+  char c;  // the position's type, or the literal
+  int rep;
 };
 
-// Reads a mask item by item. "^" makes the next character a literal (and
-// at the very end of the mask ends it); "(n)" right after a position
-// character repeats it n times, n being at most three digits.
-class MaskReader {
- public:
-  explicit MaskReader(std::string_view mask) : m_(mask) {}
+// A mask read item by item, all of it before anything is written, so a
+// bad mask is refused whole and the mask may even be an earlier answer.
+struct Mask {
+  Item items[kMaxMask];
+  std::size_t count = 0;
+  std::size_t id = 0;     // digit positions
+  std::size_t width = 0;  // characters of the formatted text
+};
 
-  Item next() {
-    if (i_ >= m_.size()) return {Item::end};
-    char c = m_[i_++];
+// "^" makes the next character a literal (and at the very end of the mask
+// ends it); "(n)" right after a position character repeats it n times, n
+// being at most three digits. False for a bad mask or one beyond the
+// bounds of the value and the answer.
+bool read_mask(std::string_view m, Mask& out) {
+  for (std::size_t i = 0; i < m.size();) {
+    char c = m[i++];
     if (c == '^') {
-      if (i_ >= m_.size()) return {Item::end};
-      return {Item::literal, m_[i_++]};
+      if (i == m.size()) break;
+      out.items[out.count++] = {m[i++], -1};
+      ++out.width;
+      continue;
     }
     char type = position_type(c);
-    if (!type) return {Item::literal, c};
-    Item item{Item::position, type};
-    if (i_ < m_.size() && m_[i_] == '(') {
-      std::size_t close = m_.find(')', i_ + 1);
-      if (close == std::string_view::npos) return {Item::error};
-      std::string_view digits = m_.substr(i_ + 1, close - i_ - 1);
-      if (digits.size() > 3) return {Item::error};
-      if (!digits.empty()) item.rep = 0;
-      for (char d : digits) {
-        if (!is_digit(d)) return {Item::error};
-        item.rep = item.rep * 10 + (d - '0');
-      }
-      i_ = close + 1;
+    if (!type) {
+      out.items[out.count++] = {c, -1};
+      ++out.width;
+      continue;
     }
-    return item;
+    int rep = 1;
+    if (i < m.size() && m[i] == '(') {
+      std::size_t close = m.find(')', i + 1);
+      if (close == std::string_view::npos || close - i - 1 > 3) return false;
+      if (close > i + 1) rep = 0;
+      for (char d : m.substr(i + 1, close - i - 1)) {
+        if (!is_digit(d)) return false;
+        rep = rep * 10 + (d - '0');
+      }
+      i = close + 1;
+    }
+    out.items[out.count++] = {type, rep};
+    out.width += static_cast<std::size_t>(rep);
+    if (counts_as_digit(type)) out.id += static_cast<std::size_t>(rep);
   }
-
- private:
-  std::string_view m_;
-  std::size_t i_ = 0;
-};
-
-// The digit positions of a mask, or nullopt for a bad mask or one with
-// more of them than a value can fill.
-std::optional<std::size_t> digit_slots(std::string_view mask) {
-  MaskReader reader(mask);
-  std::size_t id = 0;
-  for (Item item = reader.next(); item.kind != Item::end; item = reader.next()) {
-    if (item.kind == Item::error) return std::nullopt;
-    if (item.kind == Item::position && counts_as_digit(item.c)) id += static_cast<std::size_t>(item.rep);
-  }
-  if (id > kMaxDigitSlots) return std::nullopt;
-  return id;
+  return out.id <= kMaxDigitSlots && out.width < sizeof Korvel32::destX;
 }
 
 // The value as laid into the mask: an all-digit value (the empty one too)
 // is cut or zero-filled on the left to the mask's digit positions; any
 // other value is taken from its first character.
-std::string_view lay_value(char (&orig_tmp)[256], std::string_view value, std::size_t id) {
-  bool digits = value.find_first_not_of("0123456789") == std::string_view::npos;
+std::string_view lay_value(char (&orig_tmp)[kMaxValue + 1], std::string_view value, std::size_t id) {
+  bool digits = true;
+  for (char c : value) digits = digits && is_digit(c);
   Out out(orig_tmp);
-  if (digits && id != 0 && value.size() > id) value.remove_prefix(value.size() - id);
-  if (digits && id != 0)
+  if (digits && id != 0) {
+    if (value.size() > id) value.remove_prefix(value.size() - id);
     for (std::size_t i = value.size(); i < id; ++i) out.put('0');
+  }
   out.append(value).finish();
   return {orig_tmp, out.size()};
 }
 
-// The mask applied to the value in `dest`, or false for the error answer.
-bool apply_mask(Out& dest, const char* orig, const char* form) {
-  if (bounded_len(form, kMaxMask + 1) > kMaxMask) return false;
-  // Copied first: the mask or the value may be an earlier answer in destX.
-  char mask_copy[kMaxMask + 1];
-  std::string_view mask = answer(mask_copy, form);
-  auto id = digit_slots(mask);
-  if (!id) return false;
-  char orig_tmp[256];
-  std::string_view value = lay_value(orig_tmp, std::string_view(orig, bounded_len(orig, kMaxValue)), *id);
+// The formatted text at the mask's full width in destX, or null for the
+// error answer.
+const char* format_into_destX(const char* orig, const char* form) {
+  std::size_t tam = bounded_len(form, kMaxMask + 1);
+  if (tam > kMaxMask) return nullptr;
+  Mask mask;
+  if (!read_mask(std::string_view(form, tam), mask)) return nullptr;
+  char orig_tmp[kMaxValue + 1];
+  std::string_view value = lay_value(orig_tmp, std::string_view(orig, bounded_len(orig, kMaxValue)), mask.id);
 
   bool anula_Z = false, anula_AST = false, anula_DOL = false;
   char tipo = 'Z';
   // No position has come yet: a literal before the first stands as it is.
   char tipo_ant = 0;
   std::size_t io = 0;
-  auto show = [&](char c) {
-    if (dest.size() == dest.capacity()) return false;
-    dest.put(c);
-    return true;
-  };
-
-  MaskReader reader(mask);
-  for (Item item = reader.next(); item.kind != Item::end; item = reader.next()) {
-    if (item.kind == Item::error) return false;
-    if (item.kind == Item::literal) {
+  // The width was checked against destX while the mask was read.
+  Out dest(Korvel32::destX);
+  for (std::size_t n = 0; n < mask.count; ++n) {
+    const Item& item = mask.items[n];
+    if (item.rep < 0) {
       char c = item.c;
       if (tipo_ant == 'Z' && !anula_Z) c = ' ';
       else if (tipo_ant == '*' && !anula_AST) c = '*';
       else if (tipo_ant == '$' && !anula_DOL) c = ' ';
-      if (!show(c)) return false;
+      dest.put(c);
       continue;
     }
     tipo_ant = tipo;
@@ -171,23 +162,13 @@ bool apply_mask(Out& dest, const char* orig, const char* form) {
           c = v;
           break;
       }
-      if (!show(c)) return false;
+      dest.put(c);
     }
   }
-  dest.finish();
-  return true;
+  return dest.finish();
 }
 
 const char* error_answer() { return answer(Korvel32::bufcad, " "); }
-
-// The formatted text at the mask's full width in destX, or null after
-// the error answer.
-const char* format_into_destX(const char* orig, const char* form) {
-  char work[sizeof Korvel32::destX];
-  Out dest(work);
-  if (!apply_mask(dest, orig, form)) return nullptr;
-  return answer(Korvel32::destX, std::string_view(work, dest.size()));
-}
 
 const char* mascaradir(const char* orig, const char* form) {
   const char* formatted = format_into_destX(orig, form);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,19 @@ constexpr std::size_t kLongBound = 511;  // the 512-byte buffers
 inline std::string_view skip_blanks(std::string_view s) {
   return s.substr(std::min(s.find_first_not_of(' '), s.size()));
 }
+
+// A whole answer, cut to the buffer, from a text that may itself lie in
+// that buffer (a host may pass an earlier answer back): moved, not copied.
+template <std::size_t N>
+char* answer_moved(char (&buf)[N], std::string_view text) {
+  std::size_t n = std::min(text.size(), N - 1);
+  if (n > 0) std::memmove(buf, text.data(), n);
+  buf[n] = '\0';
+  return buf;
+}
+
+// The first max characters of an argument, read in place.
+inline std::string_view view(const char* arg, std::size_t max) { return {arg, bounded_len(arg, max)}; }
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

@@ -25,14 +25,12 @@ std::string_view cut_trailing_keep_first(std::string_view s) {
 const char* getstr(const char* str, const char* ptpos, const char* pttam) {
   int pos = Atoi(ptpos);
   int tam = std::min(Atoi(pttam), 511);
-  char work[512];
   std::string_view piece = "";
   if (pos > 0) {
     std::size_t start = static_cast<std::size_t>(pos - 1);
-    std::size_t len = bounded_len(str, start + static_cast<std::size_t>(tam));
-    if (start < len) piece = take(work, str + start, static_cast<std::size_t>(tam));
+    if (start < bounded_len(str, start + 1)) piece = view(str + start, static_cast<std::size_t>(tam));
   }
-  return answer(Commfunc::bufstr, piece);
+  return answer_moved(Commfunc::bufstr, piece);
 }
 
 const char* right(const char* chaine, const char* taille) {
@@ -41,18 +39,15 @@ const char* right(const char* chaine, const char* taille) {
   std::size_t len = std::strlen(chaine);
   // The rightmost characters, as many as the buffer holds.
   std::size_t k = *n < 0 ? 0 : std::min({static_cast<std::size_t>(*n), len, kShortBound});
-  char work[257];
-  return answer(frfunc::rtbuff, take(work, chaine + (len - k), k));
+  return answer_moved(frfunc::rtbuff, std::string_view(chaine + (len - k), k));
 }
 
 const char* ltrimm(const char* cad) {
-  char in[512];
-  return answer(Commfunc::bufstr, skip_blanks(take(in, cad, kLongBound)));
+  return answer_moved(Commfunc::bufstr, skip_blanks(view(cad, kLongBound)));
 }
 
 const char* rtrimm(const char* cad) {
-  char in[512];
-  return answer(Commfunc::bufstr, cut_trailing_keep_first(take(in, cad, kLongBound)));
+  return answer_moved(Commfunc::bufstr, cut_trailing_keep_first(view(cad, kLongBound)));
 }
 
 const char* virgula(const char* cad) {
@@ -164,8 +159,7 @@ const char* inscar(char* origem, const char* car, const char* nbr) {
 }  // namespace
 
 const char* ltrim(const char* cad) {
-  char in[512];
-  return answer(Korvel32::bufcad, skip_blanks(take(in, cad, kLongBound)));
+  return answer_moved(Korvel32::bufcad, skip_blanks(view(cad, kLongBound)));
 }
 
 }  // namespace korvel::text

@@ -35,21 +35,25 @@ int find_in(const char* source, const char* target) {
 // separator that ends each token taken.
 class Tokens {
  public:
-  Tokens(char* text, const char* separators) : p_(text), sep_(separators) {}
+  Tokens(char* text, const char* separators) : p_(text) {
+    for (const char* s = separators; *s != '\0'; ++s) sep_[static_cast<unsigned char>(*s)] = true;
+  }
 
   // The next token, or nullptr when the text has none left.
   char* next() {
-    p_ += std::strspn(p_, sep_);
+    while (*p_ != '\0' && is_sep(*p_)) ++p_;
     if (*p_ == '\0') return nullptr;
     char* token = p_;
-    p_ += std::strcspn(p_, sep_);
+    while (*p_ != '\0' && !is_sep(*p_)) ++p_;
     if (*p_ != '\0') *p_++ = '\0';
     return token;
   }
 
  private:
+  bool is_sep(char c) const { return sep_[static_cast<unsigned char>(c)]; }
+
   char* p_;
-  const char* sep_;
+  bool sep_[256] = {};
 };
 
 // A text that would be answered longer than `max` is cut in the caller's
@@ -62,8 +66,7 @@ std::string_view cut_in_place(char* text, std::size_t max) {
 
 const char* extcad(char* cad, const char* sep, const char* ncad) {
   long long n = read_long(ncad);
-  char work[256];
-  constexpr std::size_t max = sizeof work - 1;
+  constexpr std::size_t max = sizeof PrintK32::bufcad - 1;
   if (n < 1) return answer(PrintK32::bufcad, "");
   Tokens tokens(cad, sep);
   char* token = nullptr;
@@ -71,7 +74,7 @@ const char* extcad(char* cad, const char* sep, const char* ncad) {
     if (!(token = tokens.next())) break;
   // Out of tokens: the text as splitting has left it.
   std::string_view item = cut_in_place(token ? token : cad, max);
-  return answer(PrintK32::bufcad, take(work, item.data(), item.size()));
+  return answer_moved(PrintK32::bufcad, item);
 }
 
 const char* ultcad(char* cad, const char* sep) {
@@ -79,8 +82,7 @@ const char* ultcad(char* cad, const char* sep) {
   Tokens tokens(cad, sep);
   const char* last = "";
   while (const char* token = tokens.next()) last = token;
-  char work[512];
-  return answer(Korvel32::bufcad, take(work, last, kLongBound));
+  return answer_moved(Korvel32::bufcad, view(last, kLongBound));
 }
 
 const char* index(const char* source, const char* target) {
