@@ -265,11 +265,15 @@ TEST(TextBuffers, SharedAnswersAreOverwritten) {
   EXPECT_EQ(LTRIMM(text), got);
   EXPECT_EQ(answer(got), "ABCDEF");
 
+  // INSBRANCO, INSCAR and the Code 128 text share one buffer.
   Arg origem("XY"), one("1"), dash("-");
   const char* spaced = INSBRANCO(origem, one);
-  EXPECT_EQ(spaced, korvel::PrintK32::destino);
   EXPECT_EQ(answer(INSCAR(origem, dash, one)), "X-Y");
   EXPECT_EQ(answer(spaced), "X-Y");
+  const char* code = COD128A(Arg("AB"), Arg("2"));
+  EXPECT_EQ(code, spaced);
+  EXPECT_EQ(answer(INSBRANCO(origem, one)), "X Y ");
+  EXPECT_EQ(answer(code), "X Y ");
 
   // A compound name is the table's own text, untouched by later answers in bufcad.
   Arg name("ANA PAULA SOUZA");
