@@ -153,7 +153,10 @@ demo)
   for want in "Jose da Silva" "AÇÚCAR" "Segunda-feira" "05/04/2026" "29/02/2024" "(null answer)" \
       "1387" "10387" "00000000123456" \
       "barcode       00191138700001234560000002345678000001234517" \
-      "typed line    00190.00009 02345.678003 00012.345179 1 13870000123456"; do
+      "typed line    00190.00009 02345.678003 00012.345179 1 13870000123456" \
+      "mil duzentos e trinta e quatro reais e cinqüenta e seis centavos" \
+      "um milhão de reais" \
+      "ONE THOUSAND TWO HUNDRED THIRTY FOUR DOLLARS AND FIFTY SIX CENTS"; do
     [[ $out == *"$want"* ]] || fail "demo lacks '$want'"
   done
   ;;
