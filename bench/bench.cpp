@@ -15,7 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "compare.h"
 #include "support/harness.h"
+
+namespace korvel_bench {
+std::vector<Counterpart>& counterparts() {
+  static std::vector<Counterpart> list;
+  return list;
+}
+}  // namespace korvel_bench
 
 namespace {
 
@@ -36,6 +44,14 @@ const std::vector<Case>& cases() {
       {"WMOD97", "31 digits", {"1234567890123456789012345678901"}},
       {"GFATVENC2", "29052022, 15/03/2026", {"29052022", "15/03/2026"}},
       {"DSEMANA2000", "15/03/2026", {"15/03/2026"}},
+      {"VALOREXTENSO", "1234567", {"1234567"}},
+      {"VALOREXTENSO", "15 digits", {"123456789012345"}},
+      {"VALOREXTENSO", "57 digits", {"123456789012345678901234567890123456789012345678901234567"}},
+      {"EXTENSOMOEDA", "123456, reais and centavos", {"123456", "real", "reais", "centavo", "centavos"}},
+      {"NUM2WORD", "1234.56", {"1234.56"}},
+      // Both steps; the operands it writes back are the ones it was given.
+      {"CALC", "1234.56 * 1 * 1", {"1234.56", "*", "1", "*", "1"}},
+      {"ADDSTR", "18 digits", {"123456789012345678", "987654321098765432", "18"}},
   };
   return table;
 }
@@ -67,6 +83,25 @@ void baseline(benchmark::State& state, const Case& c) {
   }
 }
 
+// Each row that another library was measured beside: how many times faster
+// the row's function is than the other library doing the same work.
+void report_counterparts(const std::map<std::string, double>& ns) {
+  const auto& list = korvel_bench::counterparts();
+  if (list.empty()) return;
+  std::printf("\n%-42s %10s %-44s %10s %8s\n", "function", "ns/call", "compared with", "ns/call",
+              "faster");
+  for (const auto& c : list) {
+    auto f = ns.find(c.ours);
+    auto o = ns.find(c.theirs);
+    if (f == ns.end() || o == ns.end()) {
+      std::printf("%-42s %10s %-44s\n", c.ours.c_str(), "not run", c.theirs.c_str());
+      continue;
+    }
+    std::printf("%-42s %10.1f %-44s %10.1f %7.1fx\n", c.ours.c_str(), f->second, c.theirs.c_str(),
+                o->second, f->second > 0 ? o->second / f->second : 0.0);
+  }
+}
+
 // The console report as usual, then one table of each function beside its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -90,6 +125,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-40s %10.1f %12.1f %8.1f\n", title(c).c_str(), f->second, b->second,
                   b->second > 0 ? f->second / b->second : 0.0);
     }
+    report_counterparts(ns_);
   }
 
  private:

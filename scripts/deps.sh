@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           clang libclang-rt-dev binutils)
-bench_packages=()
+bench_packages=(libicu-dev)
 if [[ ${1:-} == --bench ]]; then
   packages+=("${bench_packages[@]}")
 fi

@@ -19,12 +19,12 @@
 namespace korvel {
 namespace numtext {
 
-const char* valnum(const char* cad) {
+std::string_view valnum(const char* cad) {
   Out out(Korvel32::bufcad);
   out.clear();
   for (const char* p = cad; *p != '\0'; ++p)
     if (*p >= '0' && *p <= '9') out.put(*p);
-  return out.finish();
+  return std::string_view(out.finish(), out.size());
 }
 
 }  // namespace numtext
@@ -250,7 +250,9 @@ KORVEL_EXPORT const char* KORVEL32_CALL ADDSTR(const char* op1, const char* op2,
 KORVEL_EXPORT const char* KORVEL32_CALL SUBSTR(const char* op1, const char* op2, const char* pttam) {
   return korvel::digitwise(op1, op2, pttam, korvel::DigitOp::subtract);
 }
-KORVEL_EXPORT const char* KORVEL32_CALL VALNUM(const char* cad) { return korvel::numtext::valnum(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL VALNUM(const char* cad) {
+  return korvel::numtext::valnum(cad).data();
+}
 KORVEL_EXPORT const char* KORVEL32_CALL MULTSTR(const char* op1, const char* op2) {
   return korvel::whole_part(op1, op2, korvel::Whole::product);
 }

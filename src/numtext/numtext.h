@@ -10,12 +10,31 @@
 namespace korvel::numtext {
 
 // VALNUM's work: the digits of cad alone, in order, in the Korvel32
-// module's bufcad (at most 511 of them). Answers bufcad.
-const char* valnum(const char* cad);
+// module's bufcad (at most 511 of them). Answers the text in bufcad.
+std::string_view valnum(const char* cad);
 
 // VALOREXTENSO's work on a text whose digits are the number: its words in
 // retorno, "zero" without a significant digit, "" beyond 57 digits.
-const char* valorextenso(std::string_view n);
+// Answers the text in retorno.
+std::string_view valorextenso(std::string_view n);
+
+// A word of a table kept in a fixed slot, so that writing it is one copy
+// of the whole slot (Out::append_slot).
+struct Word {
+  static constexpr std::size_t kSlot = 32;
+  char text[kSlot] = {};
+  std::size_t len = 0;
+
+  constexpr Word() = default;
+  template <std::size_t N>
+  constexpr Word(const char (&s)[N]) : len(N - 1) {  // NOLINT: tables are written as literals
+    static_assert(N <= kSlot, "a word longer than its slot");
+    for (std::size_t i = 0; i + 1 < N; ++i) text[i] = s[i];
+  }
+  constexpr std::string_view view() const { return std::string_view(text, len); }
+};
+
+inline Out& put(Out& out, const Word& w) { return out.append_slot(w.text, w.len); }
 
 // The first N - 1 characters of an argument, terminated, for the runtime's
 // conversions, which read up to a terminator.

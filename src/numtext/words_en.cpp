@@ -13,59 +13,96 @@
 namespace korvel {
 namespace {
 
-constexpr std::string_view kOnes[20] = {
+using numtext::put;
+using numtext::Word;
+
+constexpr Word kOnes[20] = {
     "",        "ONE",     "TWO",       "THREE",    "FOUR",     "FIVE",    "SIX",
     "SEVEN",   "EIGHT",   "NINE",      "TEN",      "ELEVEN",   "TWELVE",  "THIRTEEN",
     "FOURTEEN", "FIFTEEN", "SIXTEEN",  "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
-constexpr std::string_view kTens[10] = {"",      "",      "TWENTY",  "THIRTY", "FORTY",
-                                        "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
-constexpr std::string_view kProblem = "***probmg***";
+constexpr Word kTens[10] = {"",      "",      "TWENTY",  "THIRTY", "FORTY",
+                            "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
+constexpr Word kProblem = "***probmg***";
+constexpr Word kNothing = "", kBlank = " ", kNo = "NO", kCent = "CENT", kCents = "CENTS";
+constexpr Word kAnd = " AND ", kDollar = " DOLLAR", kDollars = " DOLLARS", kDollarsAlone = "DOLLARS";
+constexpr Word kHundred = " HUNDRED ", kThousand = " THOUSAND ", kThousandAlone = "THOUSAND ";
+constexpr Word kMillion = " MILLION ", kHundredMillion = " HUNDRED MILLION ", kBillion = " BILLION ";
 
-// The phrase as pieces of constant text, last piece first: putting a piece
-// in front is adding it to the list, and the phrase is written out once.
+// The phrase as pieces of the tables above, last piece first: putting a
+// piece in front is adding it to the list, and the phrase is written out
+// once, from its first piece.
 class Phrase {
  public:
   // Inserts instr in front of the phrase.
-  void strins(std::string_view instr) {
+  void strins(const Word& instr) {
     if (n_ < kMaxPieces) {
-      pieces_[n_++] = instr;
-      len_ += instr.size();
+      pieces_[n_++] = &instr;
+      len_ += instr.len;
     }
   }
   std::size_t size() const { return len_; }
   void write(Out& out) const {
-    for (std::size_t i = n_; i-- > 0;) out.append(pieces_[i]);
+    for (std::size_t i = n_; i-- > 0;) put(out, *pieces_[i]);
   }
 
  private:
   static constexpr std::size_t kMaxPieces = 48;  // at most 5 per group, 7 groups and the cents
-  std::string_view pieces_[kMaxPieces];
+  const Word* pieces_[kMaxPieces];
   std::size_t n_ = 0;
   std::size_t len_ = 0;
 };
 
 // The words for a number from 0 to 99: one or two words, or the marker.
 struct Subword {
-  std::string_view tens, ones;
+  const Word* tens = &kNothing;
+  const Word* ones = &kNothing;
   void put_in_front_of(Phrase& p) const {
-    p.strins(ones);
-    if (!tens.empty() && !ones.empty()) p.strins(" ");
-    p.strins(tens);
+    p.strins(*ones);
+    if (tens->len > 0 && ones->len > 0) p.strins(kBlank);
+    p.strins(*tens);
   }
 };
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+bool all_digits(std::string_view s) {
+  for (char c : s)
+    if (!digit(c)) return false;
+  return true;
+}
 
 // Reads numbuf as the runtime's atol does, puts its words in wordbuf and
 // answers the value.
 long pickwords(Subword& wordbuf, std::string_view numbuf) {
-  const long v = read_long(numbuf);
+  long v;
+  if (numbuf.size() == 2 && digit(numbuf[0]) && digit(numbuf[1]))
+    v = (numbuf[0] - '0') * 10 + (numbuf[1] - '0');
+  else if (numbuf.size() == 1 && digit(numbuf[0]))
+    v = numbuf[0] - '0';
+  else
+    v = read_long(numbuf);
   wordbuf = {};
   if (v < 0 || v > 99)
-    wordbuf.ones = kProblem;
+    wordbuf.ones = &kProblem;
   else if (v < 20)
-    wordbuf.ones = kOnes[v];
+    wordbuf.ones = &kOnes[v];
   else
-    wordbuf = {kTens[v / 10], kOnes[v % 10]};
+    wordbuf = {&kTens[v / 10], &kOnes[v % 10]};
   return v;
+}
+
+// Whether the runtime's atof reads the argument as 0. A text of digits,
+// an optional point and more digits is 0 exactly when none of its digits
+// is significant; anything else (a sign, blanks, an exponent that could
+// take a small value below the smallest double) is left to atof itself.
+bool reads_as_zero(std::string_view arg, const char* numb1) {
+  std::size_t i = 0;
+  bool significant = false;
+  while (i < arg.size() && digit(arg[i])) significant |= arg[i++] != '0';
+  if (i < arg.size() && arg[i] == '.')
+    for (++i; i < arg.size() && digit(arg[i]); ++i) significant |= arg[i] != '0';
+  const bool plain = i > 0 && (i == arg.size() || (arg[i] != 'e' && arg[i] != 'E'));
+  return plain ? !significant : std::atof(numb1) == 0;
 }
 
 // The groups of the integer digits, from the right: where each starts
@@ -76,29 +113,23 @@ struct GroupRow {
   std::size_t from_right;
   std::size_t width;
   Group kind;
-  std::string_view scale;
+  const Word* scale;
 };
 constexpr GroupRow kGroups[] = {
-    {1, 2, Group::units, ""},
-    {3, 1, Group::hundreds, " HUNDRED "},
-    {4, 2, Group::thousands, " THOUSAND "},
-    {6, 1, Group::hundred_thousands, " HUNDRED "},
-    {7, 2, Group::millions, " MILLION "},
-    {9, 1, Group::hundred_millions, " HUNDRED "},
-    {10, 2, Group::billions, " BILLION "},
+    {1, 2, Group::units, &kNothing},
+    {3, 1, Group::hundreds, &kHundred},
+    {4, 2, Group::thousands, &kThousand},
+    {6, 1, Group::hundred_thousands, &kHundred},
+    {7, 2, Group::millions, &kMillion},
+    {9, 1, Group::hundred_millions, &kHundred},
+    {10, 2, Group::billions, &kBillion},
 };
 constexpr std::size_t kMaxIntegerDigits = 11;
-
-bool all_digits(std::string_view s) {
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 const char* num2word(const char* numbero) {
   char numb1[100];
   const std::string_view arg = numtext::cut(numbero, numb1);
-  if (std::atof(numb1) == 0) return answer(Korvel32::strlkp, "");
+  if (reads_as_zero(arg, numb1)) return answer(Korvel32::strlkp, "");
 
   const std::size_t dot = arg.find('.');
   const bool has_fraction = dot != std::string_view::npos;
@@ -111,15 +142,15 @@ const char* num2word(const char* numbero) {
   if (has_fraction) {
     // The cents text is read as a whole number: "12.5" has five cents.
     const long c = pickwords(subword, fraction);
-    words.strins(c == 1 ? "CENT" : "CENTS");
-    words.strins(" ");
+    words.strins(c == 1 ? kCent : kCents);
+    words.strins(kBlank);
     if (c == 0)
-      words.strins("NO");
+      words.strins(kNo);
     else
       subword.put_in_front_of(words);
   }
   // Without cents the phrase ends with the currency word, not " AND ".
-  const std::string_view and_word = has_fraction ? " AND " : "";
+  const Word& and_word = has_fraction ? kAnd : kNothing;
 
   if (number != "0") {
     const std::size_t len = number.size();
@@ -133,30 +164,31 @@ const char* num2word(const char* numbero) {
       if (pickwords(subword, subnumber) == 0) continue;
       if (g.kind == Group::units) {
         words.strins(and_word);
-        words.strins(read_long(number) == 1 ? " DOLLAR" : " DOLLARS");
+        const std::size_t lead = number.find_first_not_of('0');
+        words.strins(lead != std::string_view::npos && number.substr(lead) == "1" ? kDollar : kDollars);
         subword.put_in_front_of(words);
         dollar_flag = true;
         continue;
       }
       if (!dollar_flag) {
         words.strins(and_word);
-        words.strins("DOLLARS");
+        words.strins(kDollarsAlone);
         dollar_flag = true;
       }
       switch (g.kind) {
         case Group::thousands:
           t_flag = true;
-          words.strins(g.scale);
+          words.strins(*g.scale);
           break;
         case Group::hundred_thousands:
-          if (!t_flag) words.strins("THOUSAND ");
-          words.strins(g.scale);
+          if (!t_flag) words.strins(kThousandAlone);
+          words.strins(*g.scale);
           break;
         case Group::hundred_millions:
-          words.strins(number.substr(len - 8, 2) == "00" ? " HUNDRED MILLION " : g.scale);
+          words.strins(number.substr(len - 8, 2) == "00" ? kHundredMillion : *g.scale);
           break;
         default:
-          words.strins(g.scale);
+          words.strins(*g.scale);
           break;
       }
       subword.put_in_front_of(words);

@@ -13,23 +13,26 @@ namespace {
 
 // Every word ends in exactly one blank; that is how words come to be
 // separated by single blanks.
-constexpr std::string_view uni[20] = {
+using numtext::put;
+using numtext::Word;
+
+constexpr Word uni[20] = {
     "",         "um ",      "dois ",   "tr\xEA" "s ", "quatro ",    "cinco ",     "seis ",
     "sete ",    "oito ",    "nove ",   "dez ",        "onze ",      "doze ",      "treze ",
     "catorze ", "quinze ",  "dezesseis ", "dezessete ", "dezoito ", "dezenove "};
 
-constexpr std::string_view dez[10] = {"",           "",          "vinte ",    "trinta ",
+constexpr Word dez[10] = {"",           "",          "vinte ",    "trinta ",
                                       "quarenta ",  "cinq\xFC" "enta ",      "sessenta ",
                                       "setenta ",   "oitenta ",  "noventa "};
 
-constexpr std::string_view cent[10] = {"",           "cento ",       "duzentos ",
+constexpr Word cent[10] = {"",           "cento ",       "duzentos ",
                                        "trezentos ", "quatrocentos ", "quinhentos ",
                                        "seiscentos ", "setecentos ",  "oitocentos ",
                                        "novecentos "};
 
 // Scale words by group number (group 1 the units, group g worth
 // 10^(3(g-1))): after a group of value 1, and after one of 2 to 999.
-constexpr std::string_view nomes1[20] = {
+constexpr Word nomes1[20] = {
     "",
     "",
     "mil ",
@@ -52,7 +55,7 @@ constexpr std::string_view nomes1[20] = {
     "septendecilh\xE3o ",
 };
 
-constexpr std::string_view nomes[20] = {
+constexpr Word nomes[20] = {
     "",
     "",
     "mil ",
@@ -75,7 +78,13 @@ constexpr std::string_view nomes[20] = {
     "septendecilh\xF5" "es ",
 };
 
+constexpr Word kE = "e ", kCem = "cem ", kMil = "mil ";
+
 constexpr std::size_t kMaxDigits = 57;  // 19 groups of three
+
+std::string_view fixed_answer(std::string_view text) {
+  return std::string_view(answer(Korvel32::retorno, text), text.size());
+}
 
 bool significant(char c) { return c >= '1' && c <= '9'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -86,17 +95,17 @@ void n_grupo(const char* n, Out& t) {
   const int valor = 100 * a + 10 * b + c;
   if (valor == 0) return;
   if (valor == 100) {
-    t.append("cem ");
+    put(t, kCem);
     return;
   }
-  if (a > 0) t.append(cent[a]);
+  if (a > 0) put(t, cent[a]);
   if (valor % 100 == 0) return;
-  if (a > 0) t.append("e ");
+  if (a > 0) put(t, kE);
   if (b >= 2) {
-    t.append(dez[b]);
-    if (c > 0) t.append("e ").append(uni[c]);
+    put(t, dez[b]);
+    if (c > 0) put(put(t, kE), uni[c]);
   } else {
-    t.append(uni[10 * b + c]);
+    put(t, uni[10 * b + c]);
   }
 }
 
@@ -104,17 +113,17 @@ void n_grupo(const char* n, Out& t) {
 
 namespace numtext {
 
-const char* valorextenso(std::string_view n) {
+std::string_view valorextenso(std::string_view n) {
   std::size_t i = 0;
   while (i < n.size() && !significant(n[i])) ++i;
-  if (i == n.size()) return answer(Korvel32::retorno, "zero");
+  if (i == n.size()) return fixed_answer("zero");
 
   // Every digit from the first significant one on, the others dropped,
   // behind the zeros that make whole groups of three.
   char N[kMaxDigits + 2];
   std::size_t count = 0;
   for (std::size_t j = i; j < n.size(); ++j)
-    if (digit(n[j]) && ++count > kMaxDigits) return answer(Korvel32::retorno, "");
+    if (digit(n[j]) && ++count > kMaxDigits) return fixed_answer("");
   const std::size_t pad = (3 - count % 3) % 3;
   std::size_t len = 0;
   while (len < pad) N[len++] = '0';
@@ -132,21 +141,21 @@ const char* valorextenso(std::string_view n) {
     const char* g = N + (n_grupos - grupo) * 3;
     const int valor = (g[0] - '0') * 100 + (g[1] - '0') * 10 + (g[2] - '0');
     if (grupo == ultgrupo && grupo != n_grupos && (valor < 100 || valor % 100 == 0))
-      montagem.append("e ");
+      put(montagem, kE);
     n_grupo(g, montagem);
     if (valor == 1) {
       if (grupo >= 3) {
-        montagem.append(nomes1[grupo]);
+        put(montagem, nomes1[grupo]);
       } else if (grupo == 2) {
         montagem.truncate(montagem.size() - 3);  // the "um " just written: 1000 is "mil"
-        montagem.append("mil ");
+        put(montagem, kMil);
       }
     } else if (valor >= 2) {
-      montagem.append(nomes[grupo]);
+      put(montagem, nomes[grupo]);
     }
   }
   montagem.truncate(montagem.size() - 1);  // the blank after the last word
-  return montagem.finish();
+  return std::string_view(montagem.finish(), montagem.size());
 }
 
 }  // namespace numtext
@@ -196,7 +205,7 @@ const char* extensomoeda(const char* n, const char* rs, const char* rp, const ch
 }  // namespace korvel
 
 KORVEL_EXPORT const char* KORVEL32_CALL VALOREXTENSO(const char* n) {
-  return korvel::numtext::valorextenso(n);
+  return korvel::numtext::valorextenso(n).data();
 }
 KORVEL_EXPORT const char* KORVEL32_CALL EXTENSOMOEDA(const char* n, const char* rs, const char* rp,
                                                      const char* cs, const char* cp) {
