@@ -26,6 +26,13 @@ class Out {
     return *this;
   }
 
+  // Zero the array after what was written: the state that clear() and
+  // then the same writes leave, for a text far shorter than its array.
+  Out& zero_rest() {
+    std::memset(buf_ + len_, 0, cap_ - len_);
+    return *this;
+  }
+
   Out& put(char c) {
     if (len_ + 1 < cap_) buf_[len_++] = c;
     return *this;

@@ -20,11 +20,13 @@ namespace korvel {
 namespace numtext {
 
 std::string_view valnum(const char* cad) {
+  // The digits, then zeros to the end of bufcad: the buffer ends up as
+  // clearing it first would leave it.
   Out out(Korvel32::bufcad);
-  out.clear();
   for (const char* p = cad; *p != '\0'; ++p)
     if (*p >= '0' && *p <= '9') out.put(*p);
-  return std::string_view(out.finish(), out.size());
+  out.zero_rest();
+  return std::string_view(Korvel32::bufcad, out.size());
 }
 
 }  // namespace numtext

@@ -20,21 +20,33 @@ std::string_view valorextenso(std::string_view n);
 
 // A word of a table kept in a fixed slot, so that writing it is one copy
 // of the whole slot (Out::append_slot).
-struct Word {
-  static constexpr std::size_t kSlot = 32;
+template <std::size_t S>
+struct BasicWord {
+  static constexpr std::size_t kSlot = S;
   char text[kSlot] = {};
   std::size_t len = 0;
 
-  constexpr Word() = default;
+  constexpr BasicWord() = default;
   template <std::size_t N>
-  constexpr Word(const char (&s)[N]) : len(N - 1) {  // NOLINT: tables are written as literals
+  constexpr BasicWord(const char (&s)[N]) : len(N - 1) {  // NOLINT: tables are written as literals
     static_assert(N <= kSlot, "a word longer than its slot");
     for (std::size_t i = 0; i + 1 < N; ++i) text[i] = s[i];
   }
   constexpr std::string_view view() const { return std::string_view(text, len); }
-};
 
-inline Out& put(Out& out, const Word& w) { return out.append_slot(w.text, w.len); }
+  // For tables built at compile time from other words.
+  constexpr BasicWord& operator+=(std::string_view s) {
+    for (char c : s)
+      if (len < kSlot) text[len++] = c;
+    return *this;
+  }
+};
+using Word = BasicWord<32>;
+
+template <std::size_t S>
+inline Out& put(Out& out, const BasicWord<S>& w) {
+  return out.append_slot(w.text, w.len);
+}
 
 // The first N - 1 characters of an argument, terminated, for the runtime's
 // conversions, which read up to a terminator.

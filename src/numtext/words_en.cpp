@@ -1,6 +1,7 @@
 // Dollar amounts in English words, in capitals, for cheques. The phrase is
 // built from the right: it starts with the cents and each group of digits,
 // from the units upward, puts its words in front of what is there.
+#include <array>
 #include <cstdlib>
 #include <string_view>
 
@@ -23,6 +24,22 @@ constexpr Word kOnes[20] = {
 constexpr Word kTens[10] = {"",      "",      "TWENTY",  "THIRTY", "FORTY",
                             "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
 constexpr Word kProblem = "***probmg***";
+
+// The words of every number from 0 to 99, the tens word, a blank and the
+// units word joined once here rather than on every call.
+constexpr std::array<Word, 100> make_pick() {
+  std::array<Word, 100> t{};
+  for (std::size_t v = 1; v < 100; ++v) {
+    if (v < 20) {
+      t[v] += kOnes[v].view();
+    } else {
+      t[v] += kTens[v / 10].view();
+      if (v % 10 != 0) (t[v] += " ") += kOnes[v % 10].view();
+    }
+  }
+  return t;
+}
+constexpr std::array<Word, 100> kPick = make_pick();
 constexpr Word kNothing = "", kBlank = " ", kNo = "NO", kCent = "CENT", kCents = "CENTS";
 constexpr Word kAnd = " AND ", kDollar = " DOLLAR", kDollars = " DOLLARS", kDollarsAlone = "DOLLARS";
 constexpr Word kHundred = " HUNDRED ", kThousand = " THOUSAND ", kThousandAlone = "THOUSAND ";
@@ -46,21 +63,16 @@ class Phrase {
   }
 
  private:
-  static constexpr std::size_t kMaxPieces = 48;  // at most 5 per group, 7 groups and the cents
+  static constexpr std::size_t kMaxPieces = 32;  // at most 4 per group, 7 groups and the cents
   const Word* pieces_[kMaxPieces];
   std::size_t n_ = 0;
   std::size_t len_ = 0;
 };
 
-// The words for a number from 0 to 99: one or two words, or the marker.
+// The words for a number from 0 to 99, or the marker.
 struct Subword {
-  const Word* tens = &kNothing;
-  const Word* ones = &kNothing;
-  void put_in_front_of(Phrase& p) const {
-    p.strins(*ones);
-    if (tens->len > 0 && ones->len > 0) p.strins(kBlank);
-    p.strins(*tens);
-  }
+  const Word* words = &kNothing;
+  void put_in_front_of(Phrase& p) const { p.strins(*words); }
 };
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -81,13 +93,7 @@ long pickwords(Subword& wordbuf, std::string_view numbuf) {
     v = numbuf[0] - '0';
   else
     v = read_long(numbuf);
-  wordbuf = {};
-  if (v < 0 || v > 99)
-    wordbuf.ones = &kProblem;
-  else if (v < 20)
-    wordbuf.ones = &kOnes[v];
-  else
-    wordbuf = {&kTens[v / 10], &kOnes[v % 10]};
+  wordbuf.words = v < 0 || v > 99 ? &kProblem : &kPick[static_cast<std::size_t>(v)];
   return v;
 }
 
@@ -95,14 +101,17 @@ long pickwords(Subword& wordbuf, std::string_view numbuf) {
 // an optional point and more digits is 0 exactly when none of its digits
 // is significant; anything else (a sign, blanks, an exponent that could
 // take a small value below the smallest double) is left to atof itself.
-bool reads_as_zero(std::string_view arg, const char* numb1) {
+bool reads_as_zero(std::string_view arg) {
   std::size_t i = 0;
   bool significant = false;
   while (i < arg.size() && digit(arg[i])) significant |= arg[i++] != '0';
   if (i < arg.size() && arg[i] == '.')
     for (++i; i < arg.size() && digit(arg[i]); ++i) significant |= arg[i] != '0';
   const bool plain = i > 0 && (i == arg.size() || (arg[i] != 'e' && arg[i] != 'E'));
-  return plain ? !significant : std::atof(numb1) == 0;
+  if (plain) return !significant;
+  char numb1[100];
+  numtext::cut(arg.data(), numb1);
+  return std::atof(numb1) == 0;
 }
 
 // The groups of the integer digits, from the right: where each starts
@@ -127,9 +136,9 @@ constexpr GroupRow kGroups[] = {
 constexpr std::size_t kMaxIntegerDigits = 11;
 
 const char* num2word(const char* numbero) {
-  char numb1[100];
-  const std::string_view arg = numtext::cut(numbero, numb1);
-  if (reads_as_zero(arg, numb1)) return answer(Korvel32::strlkp, "");
+  // The argument counts to its 99th character.
+  const std::string_view arg(numbero, bounded_len(numbero, 99));
+  if (reads_as_zero(arg)) return answer(Korvel32::strlkp, "");
 
   const std::size_t dot = arg.find('.');
   const bool has_fraction = dot != std::string_view::npos;

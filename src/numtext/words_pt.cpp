@@ -1,6 +1,7 @@
 // Whole numbers of up to 57 digits, and money amounts with the caller's
 // currency and cent words, in Brazilian Portuguese words (code page 1252).
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "frame/buffers.h"
@@ -89,25 +90,55 @@ std::string_view fixed_answer(std::string_view text) {
 bool significant(char c) { return c >= '1' && c <= '9'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
+// Writers of words: the answer at run time, a table slot at compile time.
+inline void add(Out& t, const Word& w) { put(t, w); }
+template <std::size_t S>
+constexpr void add(numtext::BasicWord<S>& t, const Word& w) {
+  t += w.view();
+}
+
 // The words for the three digits at n (0 to 999), appended to t.
-void n_grupo(const char* n, Out& t) {
+template <class Text>
+constexpr void n_grupo(const char* n, Text& t) {
   const int a = n[0] - '0', b = n[1] - '0', c = n[2] - '0';
   const int valor = 100 * a + 10 * b + c;
   if (valor == 0) return;
   if (valor == 100) {
-    put(t, kCem);
+    add(t, kCem);
     return;
   }
-  if (a > 0) put(t, cent[a]);
+  if (a > 0) add(t, cent[a]);
   if (valor % 100 == 0) return;
-  if (a > 0) put(t, kE);
+  if (a > 0) add(t, kE);
   if (b >= 2) {
-    put(t, dez[b]);
-    if (c > 0) put(put(t, kE), uni[c]);
+    add(t, dez[b]);
+    if (c > 0) {
+      add(t, kE);
+      add(t, uni[c]);
+    }
   } else {
-    put(t, uni[10 * b + c]);
+    add(t, uni[10 * b + c]);
   }
 }
+
+// n_grupo's words for every value of a group, worked out once at compile
+// time, so that a group costs one copy.
+using GroupWords = numtext::BasicWord<40>;
+constexpr std::array<GroupWords, 1000> make_grupos() {
+  std::array<GroupWords, 1000> t{};
+  for (int v = 0; v < 1000; ++v) {
+    const char digits[3] = {static_cast<char>('0' + v / 100), static_cast<char>('0' + v / 10 % 10),
+                            static_cast<char>('0' + v % 10)};
+    n_grupo(digits, t[static_cast<std::size_t>(v)]);
+  }
+  return t;
+}
+constexpr std::array<GroupWords, 1000> kGrupos = make_grupos();
+static_assert([] {
+  for (const GroupWords& g : kGrupos)
+    if (g.len >= GroupWords::kSlot) return false;  // the longest group has 34 characters
+  return true;
+}());
 
 }  // namespace
 
@@ -119,20 +150,24 @@ std::string_view valorextenso(std::string_view n) {
   if (i == n.size()) return fixed_answer("zero");
 
   // Every digit from the first significant one on, the others dropped,
-  // behind the zeros that make whole groups of three.
-  char N[kMaxDigits + 2];
-  std::size_t count = 0;
-  for (std::size_t j = i; j < n.size(); ++j)
-    if (digit(n[j]) && ++count > kMaxDigits) return fixed_answer("");
+  // behind the zeros that make whole groups of three: read behind room
+  // for two zeros, and N starts where the groups do.
+  char digits[kMaxDigits + 2];
+  digits[2] = n[i];
+  std::size_t count = 1;
+  for (std::size_t j = i + 1; j < n.size(); ++j) {
+    if (!digit(n[j])) continue;
+    if (count == kMaxDigits) return fixed_answer("");
+    digits[2 + count++] = n[j];
+  }
   const std::size_t pad = (3 - count % 3) % 3;
-  std::size_t len = 0;
-  while (len < pad) N[len++] = '0';
-  for (std::size_t j = i; j < n.size(); ++j)
-    if (digit(n[j])) N[len++] = n[j];
+  char* const N = digits + 2 - pad;
+  for (std::size_t k = 0; k < pad; ++k) N[k] = '0';
+  const std::size_t len = count + pad;
 
   const std::size_t n_grupos = len / 3;
   std::size_t last = len - 1;
-  while (N[last] == '0') --last;
+  while (N[last] == '0') --last;  // stops at the first digit, n[i], at the latest
   const std::size_t ultgrupo = (len - 1 - last) / 3 + 1;
 
   // Assembled straight in retorno: the digits are all in N by now.
@@ -142,7 +177,7 @@ std::string_view valorextenso(std::string_view n) {
     const int valor = (g[0] - '0') * 100 + (g[1] - '0') * 10 + (g[2] - '0');
     if (grupo == ultgrupo && grupo != n_grupos && (valor < 100 || valor % 100 == 0))
       put(montagem, kE);
-    n_grupo(g, montagem);
+    put(montagem, kGrupos[static_cast<std::size_t>(valor)]);  // n_grupo(g, montagem)
     if (valor == 1) {
       if (grupo >= 3) {
         put(montagem, nomes1[grupo]);

@@ -82,6 +82,10 @@ TEST(WholeParts, Examples) {
   EXPECT_EQ(answer(VALNUM(Arg("R$ 1.234,56"))), "123456");
   EXPECT_EQ(answer(VALNUM(Arg("abc"))), "");
   EXPECT_EQ(answer(VALNUM(Arg(std::string(600, '7')))), std::string(511, '7'));
+  // The buffer is left all zeros after the digits, as clearing it first would leave it.
+  VALNUM(Arg("a1b2"));
+  EXPECT_EQ(std::string(korvel::Korvel32::bufcad, sizeof korvel::Korvel32::bufcad),
+            "12" + std::string(510, '\0'));
   struct Case {
     const char* (*fn)(const char*, const char*);
     const char *op1, *op2, *want;
