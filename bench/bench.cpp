@@ -18,13 +18,6 @@
 #include "compare.h"
 #include "support/harness.h"
 
-namespace korvel_bench {
-std::vector<Counterpart>& counterparts() {
-  static std::vector<Counterpart> list;
-  return list;
-}
-}  // namespace korvel_bench
-
 namespace {
 
 struct Case {
@@ -44,6 +37,9 @@ const std::vector<Case>& cases() {
       {"WMOD97", "31 digits", {"1234567890123456789012345678901"}},
       {"GFATVENC2", "29052022, 15/03/2026", {"29052022", "15/03/2026"}},
       {"DSEMANA2000", "15/03/2026", {"15/03/2026"}},
+      {"DTEXTENSO", "05031999, capital initial", {"05031999", "1"}},
+      {"MOISLONG", "\"8\"", {"8"}},
+      {"SHIFTDT", "12/25/2024 + 10 days, form 6", {"12/25/2024", "2", "6", "10"}},
       {"VALOREXTENSO", "1234567", {"1234567"}},
       {"VALOREXTENSO", "15 digits", {"123456789012345"}},
       {"VALOREXTENSO", "57 digits", {"123456789012345678901234567890123456789012345678901234567"}},
@@ -56,10 +52,7 @@ const std::vector<Case>& cases() {
   return table;
 }
 
-void* library() {
-  static void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
-  return lib;
-}
+using korvel_bench::library;
 
 std::string title(const Case& c) { return std::string(c.name) + " (" + c.label + ")"; }
 std::string baseline_title(const Case& c) { return "strlen+memcpy (" + std::string(c.label) + ")"; }
@@ -80,25 +73,6 @@ void baseline(benchmark::State& state, const Case& c) {
       benchmark::DoNotOptimize(copy);
       benchmark::ClobberMemory();
     }
-  }
-}
-
-// Each row that another library was measured beside: how many times faster
-// the row's function is than the other library doing the same work.
-void report_counterparts(const std::map<std::string, double>& ns) {
-  const auto& list = korvel_bench::counterparts();
-  if (list.empty()) return;
-  std::printf("\n%-42s %10s %-44s %10s %8s\n", "function", "ns/call", "compared with", "ns/call",
-              "faster");
-  for (const auto& c : list) {
-    auto f = ns.find(c.ours);
-    auto o = ns.find(c.theirs);
-    if (f == ns.end() || o == ns.end()) {
-      std::printf("%-42s %10s %-44s\n", c.ours.c_str(), "not run", c.theirs.c_str());
-      continue;
-    }
-    std::printf("%-42s %10.1f %-44s %10.1f %7.1fx\n", c.ours.c_str(), f->second, c.theirs.c_str(),
-                o->second, f->second > 0 ? o->second / f->second : 0.0);
   }
 }
 
@@ -125,7 +99,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-40s %10.1f %12.1f %8.1f\n", title(c).c_str(), f->second, b->second,
                   b->second > 0 ? f->second / b->second : 0.0);
     }
-    report_counterparts(ns_);
+    if (korvel_bench::comparisons().empty()) return;
+    std::printf("\n%-46s %10s %-34s %10s %8s\n", "ours", "ns/call", "theirs", "ns/call",
+                "faster");
+    for (const auto& c : korvel_bench::comparisons()) {
+      auto o = ns_.find(c.ours);
+      auto t = ns_.find(c.theirs);
+      if (o == ns_.end() || t == ns_.end()) {
+        std::printf("%-46s %10s\n", c.ours.c_str(), "not run (filtered out or not exported)");
+        continue;
+      }
+      std::printf("%-46s %10.1f %-34s %10.1f %7.1fx\n", c.ours.c_str(), o->second,
+                  c.theirs.c_str(), t->second, o->second > 0 ? t->second / o->second : 0.0);
+    }
   }
 
  private:
