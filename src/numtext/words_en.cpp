@@ -77,12 +77,6 @@ struct Subword {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-bool all_digits(std::string_view s) {
-  for (char c : s)
-    if (!digit(c)) return false;
-  return true;
-}
-
 // Reads numbuf as the runtime's atol does, puts its words in wordbuf and
 // answers the value.
 long pickwords(Subword& wordbuf, std::string_view numbuf) {
@@ -97,18 +91,15 @@ long pickwords(Subword& wordbuf, std::string_view numbuf) {
   return v;
 }
 
-// Whether the runtime's atof reads the argument as 0. A text of digits,
-// an optional point and more digits is 0 exactly when none of its digits
-// is significant; anything else (a sign, blanks, an exponent that could
-// take a small value below the smallest double) is left to atof itself.
-bool reads_as_zero(std::string_view arg) {
-  std::size_t i = 0;
-  bool significant = false;
-  while (i < arg.size() && digit(arg[i])) significant |= arg[i++] != '0';
-  if (i < arg.size() && arg[i] == '.')
-    for (++i; i < arg.size() && digit(arg[i]); ++i) significant |= arg[i] != '0';
-  const bool plain = i > 0 && (i == arg.size() || (arg[i] != 'e' && arg[i] != 'E'));
-  if (plain) return !significant;
+// Whether the runtime's atof reads the argument as 0, given that it is
+// digits up to dot (significant when one of them is not "0") and then a
+// "." or its end. With more digits after the point it is 0 exactly when
+// none is significant, unless an exponent follows (it could take a small
+// value below the smallest double): that is left to atof itself.
+bool reads_as_zero(std::string_view arg, std::size_t dot, bool significant) {
+  std::size_t i = dot + 1;
+  for (; i < arg.size() && digit(arg[i]); ++i) significant |= arg[i] != '0';
+  if (i >= arg.size() || (arg[i] != 'e' && arg[i] != 'E')) return !significant;
   char numb1[100];
   numtext::cut(arg.data(), numb1);
   return std::atof(numb1) == 0;
@@ -136,15 +127,20 @@ constexpr GroupRow kGroups[] = {
 constexpr std::size_t kMaxIntegerDigits = 11;
 
 const char* num2word(const char* numbero) {
-  // The argument counts to its 99th character.
+  // The argument counts to its 99th character. Its integer text runs to
+  // the first "." and may hold digits only, at most 11: a scan of digits
+  // that stops anywhere but at a "." or the end rejects it, as a value of
+  // 0 does (both answer the empty text).
   const std::string_view arg(numbero, bounded_len(numbero, 99));
-  if (reads_as_zero(arg)) return answer(Korvel32::strlkp, "");
-
-  const std::size_t dot = arg.find('.');
-  const bool has_fraction = dot != std::string_view::npos;
-  const std::string_view number = has_fraction ? arg.substr(0, dot) : arg;
+  std::size_t dot = 0;
+  bool significant = false;
+  while (dot < arg.size() && digit(arg[dot])) significant |= arg[dot++] != '0';
+  const bool has_fraction = dot < arg.size();
+  if ((has_fraction && arg[dot] != '.') || dot > kMaxIntegerDigits ||
+      reads_as_zero(arg, dot, significant))
+    return answer(Korvel32::strlkp, "");
+  const std::string_view number = arg.substr(0, dot);
   const std::string_view fraction = has_fraction ? arg.substr(dot + 1, 2) : std::string_view{};
-  if (number.size() > kMaxIntegerDigits || !all_digits(number)) return answer(Korvel32::strlkp, "");
 
   Phrase words;
   Subword subword;

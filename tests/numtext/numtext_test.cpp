@@ -602,6 +602,8 @@ TEST(EnglishWords, Examples) {
       {"-5.00", ""},
       {"1,000.00", ""},
       {"1e3", ""},
+      {".5e-999", ""},          // atof reads it as 0: too small for a double
+      {"0.5e1", "FIVE CENTS"},  // not 0; the cents text is "5e", read as 5
       {" 12.00", ""},
       // Without a "." the phrase ends with the currency word.
       {"1", "ONE DOLLAR"},
