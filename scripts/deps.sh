@@ -5,8 +5,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+          zbar-tools librsvg2-bin
           clang libclang-rt-dev binutils)
-bench_packages=(libicu-dev)
+bench_packages=(libicu-dev libzint-dev)
 if [[ ${1:-} == --bench ]]; then
   packages+=("${bench_packages[@]}")
 fi

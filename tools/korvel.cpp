@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "box_answer.h"
 #include "codepage.h"
 #include "demo.h"
 #include "escape.h"
 #include "frame/catalogue.h"
 #include "library.h"
+#include "svg.h"
 
 namespace korvel_tool {
 namespace {
@@ -25,8 +27,8 @@ constexpr int kUsage = 2;    // bad option, unknown name, wrong count, bad argum
 constexpr int kNull = 3;     // the function answered a null pointer
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--raw] [--hex] NAME [ARG...]\n"
-    "       korvel [--lib PATH] [--raw] [--hex] --batch FILE|-\n"
+    "usage: korvel [--lib PATH] [--raw] [--hex] [--box-answer A] [--svg FILE] NAME [ARG...]\n"
+    "       korvel [--lib PATH] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
     "\n"
@@ -36,10 +38,17 @@ const char* const kUsageText =
     "  --raw        pass argument bytes as they are and print the answer's bytes\n"
     "               (default: UTF-8 in and out, code page 1252 for the library)\n"
     "  --hex        print the answer's bytes in hexadecimal\n"
+    "  --svg FILE   also write a picture of the barcode that a barcode function's\n"
+    "               answer draws with its font (refused if the font cannot draw it)\n"
     "  --batch F    one call per line of F (- for standard input): NAME and\n"
     "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
     "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
     "               a line that could not be called); blank and # lines skipped\n"
+    "  --box-answer ask|ok|cancel\n"
+    "               the answer to an OK/Cancel box (a sequence break): ask the\n"
+    "               user on the terminal (the default; without one, Cancel), or\n"
+    "               answer OK or Cancel at once, reporting the box on stderr;\n"
+    "               Cancel ends the run with status 1\n"
     "  --list       the catalogue with argument counts\n"
     "  demo         a demonstration on document data\n"
     "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer.\n";
@@ -50,6 +59,8 @@ struct Options {
   bool hex = false;
   enum class Mode { call, batch, list, demo, help } mode = Mode::call;
   std::string batch_file;
+  std::optional<BoxChoice> box;
+  std::string svg_file;  // --svg: the picture of a barcode answer
   std::vector<std::string> words;  // NAME and its arguments
 };
 
@@ -82,14 +93,24 @@ std::optional<Options> parse(int argc, char** argv) {
       o.mode = Options::Mode::list;
     } else if (a == "--help" || a == "-h") {
       o.mode = Options::Mode::help;
-    } else if (a == "--lib" || a == "--batch") {
+    } else if (a == "--lib" || a == "--batch" || a == "--svg") {
       auto v = value(a);
       if (!v) return std::nullopt;
       if (a == "--lib") {
         o.lib = *v;
+      } else if (a == "--svg") {
+        o.svg_file = *v;
       } else {
         o.mode = Options::Mode::batch;
         o.batch_file = *v;
+      }
+    } else if (a == "--box-answer" || a.rfind("--box-answer=", 0) == 0) {
+      std::optional<std::string> v = a.size() > 12 ? a.substr(13) : value(a);
+      if (!v) return std::nullopt;
+      o.box = parse_box_choice(*v);
+      if (!o.box) {
+        complain("--box-answer takes ask, ok or cancel, not " + *v);
+        return std::nullopt;
       }
     } else if (a.rfind("--lib=", 0) == 0) {
       o.lib = a.substr(6);
@@ -119,6 +140,17 @@ std::string show_answer(const Answer& a, const Options& o) {
   return o.raw ? a.bytes : cp1252_to_utf8(a.bytes);
 }
 
+// --svg: the picture of the answer, or the reason the font cannot draw it.
+int picture(const CallResult& r, const std::string& file) {
+  std::string error, warning;
+  if (!write_svg(file, r.name, r.answer.bytes, error, warning)) {
+    complain("no picture: " + error);
+    return kFailure;
+  }
+  if (!warning.empty()) complain(file + ": " + warning);
+  return kOk;
+}
+
 int run_call(const Library& lib, const Options& o) {
   std::vector<std::string> args;
   for (std::size_t k = 1; k < o.words.size(); ++k) {
@@ -143,6 +175,7 @@ int run_call(const Library& lib, const Options& o) {
   }
   std::string out = show_answer(r.answer, o) + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
+  if (!o.svg_file.empty()) return picture(r, o.svg_file);
   return kOk;
 }
 
@@ -238,6 +271,10 @@ int run(int argc, char** argv) {
     complain(error);
     // The catalogue is built into the command, so it can still be shown.
     if (o->mode == Options::Mode::list) run_list(nullptr);
+    return kFailure;
+  }
+  if (o->box && !install_box_choice(*lib, *o->box, error)) {
+    complain(error);
     return kFailure;
   }
   switch (o->mode) {
