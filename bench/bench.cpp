@@ -66,6 +66,19 @@ const std::vector<Case>& cases() {
       {"BARC128TT", "44-digit slip barcode", {"00191138700001234560000002345678000001234517", "0", "0"}},
       {"I2OF5", "44 digits", {"00191138700001234560000002345678000001234517", "44"}},
       {"EAN13", "12 digits", {"590123412345"}},
+      {"MASCARA", "123456, ZZZ.ZZ9,99", {"123456", "ZZZ.ZZ9,99"}},
+      {"MASCARA", "11 digits, 9(3).9(3).9(3)-9(2)", {"12345678901", "9(3).9(3).9(3)-9(2)"}},
+      {"EXTCAD", "item 4 of 6", {"ALFA;BETA;GAMA;DELTA;EPSILON;ZETA", ";", "4"}},
+      {"INDEX", "38 characters, found at 27", {"RUA DAS FLORES 123 APTO 45 BLOCO B CEP", "BLOCO"}},
+      {"RTRIMM", "40-character field", {"MARIA DA SILVA                          "}},
+      {"VALOREXTENSO", "1234567", {"1234567"}},
+      {"VALOREXTENSO", "15 digits", {"123456789012345"}},
+      {"VALOREXTENSO", "57 digits", {"123456789012345678901234567890123456789012345678901234567"}},
+      {"EXTENSOMOEDA", "123456, reais and centavos", {"123456", "real", "reais", "centavo", "centavos"}},
+      {"NUM2WORD", "1234.56", {"1234.56"}},
+      // Both steps; the operands it writes back are the ones it was given.
+      {"CALC", "1234.56 * 1 * 1", {"1234.56", "*", "1", "*", "1"}},
+      {"ADDSTR", "18 digits", {"123456789012345678", "987654321098765432", "18"}},
   };
   return table;
 }
@@ -105,8 +118,9 @@ void call(benchmark::State& state, void* fn, const Case& c) {
     for (auto _ : state) benchmark::DoNotOptimize(korvel_harness::invoke(fn, args));
     return;
   }
-  // A function that writes into its argument gets it back each time, so
-  // every call sees the text its label names.
+  // A function that writes into its arguments gets them back before every
+  // call (one copy of each, as much as the baseline does), so each call
+  // takes the same path as the first.
   for (auto _ : state) {
     for (const auto& a : args) std::memcpy(a.get(), a.text().c_str(), a.text().size() + 1);
     benchmark::DoNotOptimize(korvel_harness::invoke(fn, args));

@@ -221,10 +221,83 @@ KORVEL32_API const char *KORVEL32_CALL STDTM(const char *cad);
 /* Waits val seconds (a text with a "."; at most one day) on a monotonic clock; answers " ". */
 KORVEL32_API const char *KORVEL32_CALL SNOOZE(const char *val);
 
+/* ---- Edit masks ---- */
+
+/* orig through the mask form ("ZZZ.ZZ9,99", "9(3).9(3)-9(2)"), leading blanks dropped; " " for a bad mask. */
+KORVEL32_API const char *KORVEL32_CALL MASCARA(const char *orig, const char *form);
+/* orig through the mask form at the mask's full width; " " for a bad mask. */
+KORVEL32_API const char *KORVEL32_CALL MASCARADIR(const char *orig, const char *form);
+
 /* ---- Text fields ---- */
 
-/* cadeia zero-padded on the left to the width tamanho (atol); never cut. */
+/* pttam characters of str from position ptpos (from 1). */
+KORVEL32_API const char *KORVEL32_CALL GETSTR(const char *str, const char *ptpos, const char *pttam);
+/* The last taille characters of chaine, or "ERREUR" when taille holds no number. */
+KORVEL32_API const char *KORVEL32_CALL RIGHT(const char *chaine, const char *taille);
+/* cad without its leading blanks. */
+KORVEL32_API const char *KORVEL32_CALL LTRIMM(const char *cad);
+/* cad without its trailing blanks; a text of blanks gives " ". */
+KORVEL32_API const char *KORVEL32_CALL RTRIMM(const char *cad);
+/* cad without leading blanks, points and commas swapped. */
+KORVEL32_API const char *KORVEL32_CALL VIRGULA(const char *cad);
+/* Leading zeros and blanks of str shown as "*" (cheque amounts). */
+KORVEL32_API const char *KORVEL32_CALL LEFTSTARS(const char *str);
+/* Leading blanks of str shown as "0". */
+KORVEL32_API const char *KORVEL32_CALL LEFT0(const char *str);
+/* chaine cut or blank-padded to exactly taille characters. */
+KORVEL32_API const char *KORVEL32_CALL COMPLABLANC(const char *chaine, const char *taille);
+/* The number in chaine in eight digits with leading zeros. */
+KORVEL32_API const char *KORVEL32_CALL SUR8NUM(const char *chaine);
+/* cadeia zero-padded on the left to the width tamanho; never cut. */
 KORVEL32_API const char *KORVEL32_CALL PADLEFT(const char *cadeia, const char *tamanho);
+/* cad right-aligned in its own length (tipoalin "1") or without leading blanks. */
+KORVEL32_API const char *KORVEL32_CALL ALINHA(const char *cad, const char *tipoalin);
+/* The same as ALINHA, in another buffer. */
+KORVEL32_API const char *KORVEL32_CALL ALIGN(const char *cad, const char *tipoalin);
+/* nbr blanks after every character of origem. */
+KORVEL32_API const char *KORVEL32_CALL INSBRANCO(const char *origem, const char *nbr);
+/* nbr copies of car between the characters of origem; cuts origem's trailing blanks in place. */
+KORVEL32_API const char *KORVEL32_CALL INSCAR(char *origem, const char *car, const char *nbr);
+
+/* ---- Tokens, search and character codes ---- */
+
+/* Item ncad (from 1) of cad split at the characters of sep; writes terminators into cad. */
+KORVEL32_API const char *KORVEL32_CALL EXTCAD(char *cad, const char *sep, const char *ncad);
+/* The last item of cad split at the characters of sep; writes terminators into cad. */
+KORVEL32_API const char *KORVEL32_CALL ULTCAD(char *cad, const char *sep);
+/* 0-based position of target in source, or "-1". */
+KORVEL32_API const char *KORVEL32_CALL INDEX(const char *source, const char *target);
+/* How many times the first character of carac occurs in cad. */
+KORVEL32_API const char *KORVEL32_CALL CONTACAR(const char *cad, const char *carac);
+/* cad with every car_orig replaced by car_dest (an empty car_dest ends the text there). */
+KORVEL32_API const char *KORVEL32_CALL CHANGECHAR(const char *cad, const char *car_orig,
+                                    const char *car_dest);
+/* cad with A-Z lowered after its first ncad characters. */
+KORVEL32_API const char *KORVEL32_CALL LOWCAD(const char *cad, const char *ncad);
+/* Code of the first byte of cad, "0" to "255". */
+KORVEL32_API const char *KORVEL32_CALL ASC(const char *cad);
+/* The one-byte text of code cad, 1 to 255; otherwise empty. */
+KORVEL32_API const char *KORVEL32_CALL CHR(const char *cad);
+/* Length of cad without its trailing blanks. */
+KORVEL32_API const char *KORVEL32_CALL TAMCPO(const char *cad);
+/* Length of val. */
+KORVEL32_API const char *KORVEL32_CALL LENG(const char *val);
+/* "-1", "0" or "1" as the number test is above, equal to or below cad's length. */
+KORVEL32_API const char *KORVEL32_CALL COMPLENG(const char *cad, const char *test);
+
+/* ---- Names, state codes and print helpers ---- */
+
+/* Number "01" to "22" of the state code found in uf ("22" when none). */
+KORVEL32_API const char *KORVEL32_CALL NOVL(const char *uf);
+/* The compound given name, or the first word, of cad; splits cad in place for the first word. */
+KORVEL32_API const char *KORVEL32_CALL LOSNOM(char *cad);
+/* A "1" at the position that the digit or letter cad stands for. */
+KORVEL32_API const char *KORVEL32_CALL CESPE(const char *cad);
+/* The character of cad at position linha (from 1); font and angulo are ignored. */
+KORVEL32_API const char *KORVEL32_CALL TILT(const char *cad, const char *font, const char *angulo,
+                              const char *linha);
+/* "Y" when c1 reads as a postal code (five digits, or five, "-" and four), else "N". */
+KORVEL32_API const char *KORVEL32_CALL ISZIPCODE(const char *c1);
 
 /* ---- Stateful services: tables, traces, listings, blocks, validation ----
  *
@@ -304,6 +377,37 @@ KORVEL32_API const char *KORVEL32_CALL SCOLOGR(const char *s1, const char *s2, c
  * asks on the controlling terminal, or without one reports on standard
  * error and answers OK to an OK-only box and Cancel to the other. */
 KORVEL32_API void KORVEL32_CALL korvel_set_message_box(int (KORVEL32_CALL *box)(const char *caption, const char *text, int ok_cancel));
+
+/* ---- Amounts in words ---- */
+
+/* A whole number of up to 57 digits in Portuguese words; "zero", or "" beyond 57 digits. */
+KORVEL32_API const char *KORVEL32_CALL VALOREXTENSO(const char *n);
+/* An amount in hundredths in Portuguese words with the given currency and cent words, or " ". */
+KORVEL32_API const char *KORVEL32_CALL EXTENSOMOEDA(const char *n, const char *rs, const char *rp,
+                                      const char *cs, const char *cp);
+/* A dollar amount ("1234.56") in English capitals, or "" when rejected. */
+KORVEL32_API const char *KORVEL32_CALL NUM2WORD(const char *numbero);
+
+/* ---- Arithmetic on numeric text ---- */
+
+/* Sum of two digit fields, pttam digits wide (at most 18), modulo 10^pttam. */
+KORVEL32_API const char *KORVEL32_CALL ADDSTR(const char *op1, const char *op2, const char *pttam);
+/* Difference of two digit fields, pttam digits wide; ten's complement when negative. */
+KORVEL32_API const char *KORVEL32_CALL SUBSTR(const char *op1, const char *op2, const char *pttam);
+/* The digits of cad alone. */
+KORVEL32_API const char *KORVEL32_CALL VALNUM(const char *cad);
+/* Whole part of the product, or "" when not finite. */
+KORVEL32_API const char *KORVEL32_CALL MULTSTR(const char *op1, const char *op2);
+/* Whole part of the quotient, or "" for a zero divisor or a result not finite. */
+KORVEL32_API const char *KORVEL32_CALL DIVSTR(const char *op1, const char *op2);
+/* c1 rounded to c2 decimals in single precision; " " for a negative count. */
+KORVEL32_API const char *KORVEL32_CALL ROUND(const char *c1, const char *c2);
+/* c1 divided by c2 with c3 decimals in single precision; " " for a zero divisor or negative count. */
+KORVEL32_API const char *KORVEL32_CALL DIVISION(const char *c1, const char *c2, const char *c3);
+/* val1 val2 val3, then val4 val5 on the result, with two decimals, or "". With val4 given,
+ * val1 to val3 (writable, 32 bytes each) are overwritten with the second step's operands. */
+KORVEL32_API const char *KORVEL32_CALL CALC(char *val1, char *val2, char *val3, const char *val4,
+                              const char *val5);
 
 #ifdef __cplusplus
 }

@@ -238,6 +238,19 @@ void barcodes(Demo& d, const std::string& slip) {
   }
 }
 
+// The amounts and numbers a slip and a cheque print, through edit masks,
+// and the name and state fields of the payer.
+void masks_and_text(Demo& d) {
+  d.section("Edit masks and text fields");
+  d.call("MASCARA", {"123456", "ZZZ.ZZ9,99"}, "the slip's amount");
+  d.call("MASCARADIR", {"123456", "ZZZ.ZZ9,99"}, "the same at the mask's full width");
+  d.call("MASCARA", {"123456", "***.**9,99"}, "a cheque amount, check-protected");
+  d.call("MASCARA", {"12345678909", "9(3).9(3).9(3)-9(2)"}, "a tax number");
+  d.call("MAIMIN", {"MARIA JOSE DOS SANTOS"}, "the payer in name style");
+  d.call("LOSNOM", {"MARIA JOSE DOS SANTOS"}, "the given name");
+  d.call("NOVL", {"SP"}, "the number of the state code");
+}
+
 // A branch code translated through a small table file, and an address
 // block whose empty parts are packed away.
 void services(Demo& d) {
@@ -273,6 +286,15 @@ void services(Demo& d) {
   }
 }
 
+// The slip's amount as the slip writes it out, in reais and centavos, and
+// a cheque of the same amount in dollars.
+void amounts_in_words(Demo& d) {
+  d.section("Amounts in words: the slip's R$ 1.234,56 and a cheque of $1,234.56");
+  d.call("EXTENSOMOEDA", {"1.234,56", "real", "reais", "centavo", "centavos"});
+  d.call("EXTENSOMOEDA", {"100000000", "real", "reais", "centavo", "centavos"}, "(\"de\" after a million)");
+  d.call("NUM2WORD", {"1234.56"});
+}
+
 }  // namespace
 
 int run_demo(const Library& lib) {
@@ -284,7 +306,9 @@ int run_demo(const Library& lib) {
   calendar(d);
   dates_in_words(d);
   const std::string slip = bank_slip(d);
+  amounts_in_words(d);
   barcodes(d, slip);
+  masks_and_text(d);
   services(d);
   return d.finish();
 }

@@ -31,10 +31,9 @@ class Out {
     return *this;
   }
 
-  // Zero everything after what was written: the same array as clear()
-  // and then writing gives, for a writer that reads its input from this
-  // very array (or from anywhere at or after the place it writes).
-  Out& clear_rest() {
+  // Zero the array after what was written: the state that clear() and
+  // then the same writes leave, for a text far shorter than its array.
+  Out& zero_rest() {
     std::memset(buf_ + len_, 0, cap_ - len_);
     return *this;
   }
@@ -51,6 +50,22 @@ class Out {
     std::memcpy(buf_ + len_, s.data(), n);
     len_ += n;
     return *this;
+  }
+
+  // The first n characters of a text kept in a fixed slot of N readable
+  // bytes: with room for the whole slot it is copied whole (a few moves,
+  // no call) and only n characters count; otherwise it is cut as append
+  // cuts. What the slot holds past n lands after the text, never past
+  // the array, and the next write or the terminator covers it.
+  template <std::size_t N>
+  Out& append_slot(const char (&slot)[N], std::size_t n) {
+    if (n > N) n = N;
+    if (cap_ - 1 - len_ >= N) {
+      std::memcpy(buf_ + len_, slot, N);
+      len_ += n;
+      return *this;
+    }
+    return append(std::string_view(slot, n));
   }
 
   // A whole number as decimal text, a minus sign first when negative.
@@ -85,6 +100,17 @@ class Out {
 template <std::size_t N>
 char* answer(char (&buf)[N], std::string_view text) {
   return Out(buf).append(text).finish();
+}
+
+// The first max characters of an argument, copied into a work array
+// first: the caller may pass an earlier answer that lives in the very
+// buffer the call is about to write.
+template <std::size_t N>
+std::string_view take(char (&work)[N], const char* arg, std::size_t max) {
+  Out w(work);
+  w.append(std::string_view(arg, ::strnlen(arg, max)));
+  w.finish();
+  return {work, w.size()};
 }
 
 // A byte of an argument as the library reads it: a signed 8-bit value,

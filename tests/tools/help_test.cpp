@@ -51,11 +51,12 @@ TEST(Help, EveryBuiltFunctionHasOneRowThatAgreesWithTheCatalogue) {
     for (int i = 0; i < r.example_count; ++i)
       EXPECT_EQ(r.examples[i].argc, e->count) << name << ": example " << i + 1;
     // The answer's buffer must be one the buffer table says this function writes.
-    if (r.buffer.rfind("a constant", 0) == 0) continue;
+    if (r.buffer.rfind("a constant", 0) == 0 || r.buffer.find("(its own") != std::string_view::npos)
+      continue;
     const auto* b = korvel_tool::answer_buffer(r.buffer);
     if (!b) {
       ADD_FAILURE() << name << ": \"" << r.buffer << "\" is no buffer of the library "
-                    << "(write \"name (Module)\" or \"a constant ...\")";
+                    << "(write \"name (Module)\", \"name (its own ...)\" or \"a constant ...\")";
       continue;
     }
     bool listed = false;

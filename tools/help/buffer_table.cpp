@@ -84,15 +84,22 @@ std::vector<BufferWriter> writers_of(const BufferUse& b) {
 }
 
 const BufferUse* answer_buffer(std::string_view field) {
-  // "name (Module)", possibly followed by more words.
-  std::size_t open = field.find(" (");
-  std::size_t close = field.find(')', open);
-  if (open == std::string_view::npos || close == std::string_view::npos) return nullptr;
-  std::string_view name = field.substr(0, open);
-  std::string_view module = field.substr(open + 2, close - open - 2);
-  for (const auto& b : kBuffers)
-    if (b.name == name && b.module == module) return &b;
-  return nullptr;
+  // "name (Module)", possibly followed by more words; or a bare name that
+  // only one module has.
+  std::string_view name = field.substr(0, field.find_first_of(" ;,"));
+  std::string_view module;
+  if (field.substr(name.size()).starts_with(" (")) {
+    std::size_t close = field.find(')', name.size());
+    if (close == std::string_view::npos) return nullptr;
+    module = field.substr(name.size() + 2, close - name.size() - 2);
+  }
+  const BufferUse* found = nullptr;
+  for (const auto& b : kBuffers) {
+    if (b.name != name || (!module.empty() && b.module != module)) continue;
+    if (found) return nullptr;  // a name of several modules needs its module
+    found = &b;
+  }
+  return found;
 }
 
 }  // namespace korvel_tool

@@ -25,7 +25,9 @@ struct HelpRow {
   std::string_view purpose;  // one line
   std::string_view args;     // argument names in order, separated by ", "
   // The result buffer it answers in, as "name (Module)" of the buffer table
-  // (help/buffer_table.cpp), which also gives the functions sharing it; or
+  // (help/buffer_table.cpp), which also gives the functions sharing it (the
+  // bare name will do for a buffer only one module has); "name (its own,
+  // N bytes)" for an array of the function's own that nothing shares; or
   // text starting "a constant" for an answer that is no buffer.
   std::string_view buffer;
   // "" or what it keeps between calls; any text marks the function as one

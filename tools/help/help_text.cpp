@@ -88,7 +88,13 @@ Sharing sharing(const HelpRow& row) {
   Sharing s;
   const BufferUse* home = answer_buffer(row.buffer);
   s.answer = std::string(row.buffer);
-  if (home) s.answer += ", " + std::to_string(home->bytes) + " bytes";
+  if (home) {
+    // A bare buffer name gets its module, as the other fields name buffers.
+    const std::string named = std::string(home->name) + " (";
+    if (s.answer.rfind(named, 0) != 0)
+      s.answer.insert(home->name.size(), " (" + std::string(home->module) + ")");
+    s.answer += ", " + std::to_string(home->bytes) + " bytes";
+  }
   for (const auto& b : buffer_table()) {
     std::string others;
     bool writes = false;
