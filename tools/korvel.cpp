@@ -188,9 +188,12 @@ std::optional<Options> parse(int argc, char** argv) {
   return o;
 }
 
-std::string show_answer(const Answer& a, const Options& o) {
+// The French month names answer in code page 850, every other text in 1252.
+std::string show_answer(const Answer& a, const std::string& name, const Options& o) {
   if (o.hex) return hex_bytes(a.bytes);
-  return o.raw ? a.bytes : cp1252_to_utf8(a.bytes);
+  if (o.raw) return a.bytes;
+  const HelpRow* row = find_help(name);
+  return row && row->answer_cp850 ? cp850_to_utf8(a.bytes) : cp1252_to_utf8(a.bytes);
 }
 
 // --svg: the picture of the answer, or the reason the font cannot draw it.
@@ -226,7 +229,7 @@ int run_call(const Library& lib, const Options& o) {
     complain(r.name + " answered null (no text at all)");
     return kNull;
   }
-  std::string out = show_answer(r.answer, o) + "\n";
+  std::string out = show_answer(r.answer, r.name, o) + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
   if (!o.svg_file.empty()) return picture(r, o.svg_file);
   return kOk;

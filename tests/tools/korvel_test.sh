@@ -83,6 +83,9 @@ codepage)
   expect "specials" "$out" "80 89 9F"
   run --lib "$real" --hex minmai ""
   expect "--hex of an empty answer" "$out:$rc" ":0"
+  # The French month names are code page 850 bytes, shown as such.
+  run --lib "$real" moislong 08
+  expect "MOISLONG" "$out" "août"
   # --raw: bytes both ways. The UTF-8 bytes of "ç" are no CP1252 letter.
   run --lib "$real" --raw minmai $'a\xe7b'
   expect "--raw" "$(printf %s "$out" | od -An -tx1 | tr -d ' ')" "41c742"
