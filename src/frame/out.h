@@ -68,6 +68,32 @@ class Out {
     return append(std::string_view(slot, n));
   }
 
+  // The first n characters of a slot of N readable bytes and nothing
+  // past them, for an array whose bytes after the text must stay as they
+  // are: a few fixed-size moves that overlap, no call. Cut as append cuts.
+  template <std::size_t N>
+  Out& append_exact(const char (&slot)[N], std::size_t n) {
+    if (n > N) n = N;
+    if (n > cap_ - 1 - len_) return append(std::string_view(slot, n));
+    char* d = buf_ + len_;
+    if (n >= 16) {
+      for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(d + i, slot + i, 16);
+      std::memcpy(d + n - 16, slot + n - 16, 16);
+    } else if (n >= 8) {
+      std::memcpy(d, slot, 8);
+      std::memcpy(d + n - 8, slot + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(d, slot, 4);
+      std::memcpy(d + n - 4, slot + n - 4, 4);
+    } else if (n > 0) {
+      d[0] = slot[0];
+      d[n / 2] = slot[n / 2];
+      d[n - 1] = slot[n - 1];
+    }
+    len_ += n;
+    return *this;
+  }
+
   // A whole number as decimal text, a minus sign first when negative.
   Out& append_decimal(long long v) {
     char text[24];

@@ -140,76 +140,112 @@ static_assert([] {
   return true;
 }());
 
+// The words of a number as they are assembled: into retorno, slot by slot,
+// as VALOREXTENSO leaves it; for EXTENSOMOEDA also straight into its
+// answer, each word with its blank copied exactly, since what that array
+// holds past its text is the caller's earlier answer.
+struct Montagem {
+  Out retorno{Korvel32::retorno};
+  Out* also = nullptr;
+
+  template <std::size_t S>
+  void put(const numtext::BasicWord<S>& w) {
+    numtext::put(retorno, w);
+    if (also) also->append_exact(w.text, w.len);
+  }
+  void drop(std::size_t n) {
+    retorno.truncate(retorno.size() - n);
+    if (also) also->truncate(also->size() - n);
+  }
+  // retorno's text ends without the blank after its last word.
+  std::string_view finish() {
+    retorno.truncate(retorno.size() - 1);
+    return std::string_view(retorno.finish(), retorno.size());
+  }
+};
+
+constexpr std::size_t kNoDigit = 0, kTooLong = 100;
+
+// The words of group grupo, of value valor, with the "e" that joins the
+// last group with words to the others when it is below 100 or whole
+// hundreds. Inlined, as what follows, so that the writers' lengths stay
+// in registers across the copies.
+[[gnu::always_inline]] inline void put_group(Montagem& montagem, std::size_t grupo, int valor,
+                                             bool joined) {
+  if (joined && (valor < 100 || valor % 100 == 0)) montagem.put(kE);
+  montagem.put(kGrupos[static_cast<std::size_t>(valor)]);  // n_grupo(g, montagem)
+  if (valor == 1) {
+    if (grupo >= 3) {
+      montagem.put(nomes1[grupo]);
+    } else if (grupo == 2) {
+      montagem.drop(3);  // the "um " just written: 1000 is "mil"
+      montagem.put(kMil);
+    }
+  } else if (valor >= 2) {
+    montagem.put(nomes[grupo]);
+  }
+}
+
+// The words of the count digits at d (1 to 57 of them, the first
+// significant). Answers the group whose words end the text: from 3 on it
+// ends with its scale word.
+[[gnu::always_inline]] inline std::size_t assemble_digits(const char* d, std::size_t count,
+                                                          Montagem& montagem) {
+  const std::size_t n_grupos = (count + 2) / 3;
+  std::size_t last = count - 1;
+  while (d[last] == '0') --last;  // stops at the first digit at the latest
+  const std::size_t ultgrupo = (count - 1 - last) / 3 + 1;
+
+  // The first group has the digits the others leave, 1 to 3.
+  const char* g = d + count - 3 * (n_grupos - 1);
+  int valor = 0;
+  for (const char* p = d; p < g; ++p) valor = 10 * valor + (*p - '0');
+  put_group(montagem, n_grupos, valor, false);
+  for (std::size_t grupo = n_grupos - 1; grupo >= ultgrupo; --grupo, g += 3) {
+    valor = (g[0] - '0') * 100 + (g[1] - '0') * 10 + (g[2] - '0');
+    put_group(montagem, grupo, valor, grupo == ultgrupo);
+  }
+  return ultgrupo;
+}
+
+// Assembles the words of the number whose digits are those of n. Answers
+// as assemble_digits, or kNoDigit / kTooLong having written nothing.
+[[gnu::always_inline]] inline std::size_t assemble(std::string_view n, Montagem& montagem) {
+  std::size_t i = 0;
+  while (i < n.size() && !significant(n[i])) ++i;
+  if (i == n.size()) return kNoDigit;
+
+  // Every digit from the first significant one on, the others dropped.
+  char digits[kMaxDigits];
+  digits[0] = n[i];
+  std::size_t count = 1;
+  for (std::size_t j = i + 1; j < n.size(); ++j) {
+    if (!digit(n[j])) continue;
+    if (count == kMaxDigits) return kTooLong;
+    digits[count++] = n[j];
+  }
+  return assemble_digits(digits, count, montagem);
+}
+
 }  // namespace
 
 namespace numtext {
 
 std::string_view valorextenso(std::string_view n) {
-  std::size_t i = 0;
-  while (i < n.size() && !significant(n[i])) ++i;
-  if (i == n.size()) return fixed_answer("zero");
-
-  // Every digit from the first significant one on, the others dropped,
-  // behind the zeros that make whole groups of three: read behind room
-  // for two zeros, and N starts where the groups do.
-  char digits[kMaxDigits + 2];
-  digits[2] = n[i];
-  std::size_t count = 1;
-  for (std::size_t j = i + 1; j < n.size(); ++j) {
-    if (!digit(n[j])) continue;
-    if (count == kMaxDigits) return fixed_answer("");
-    digits[2 + count++] = n[j];
+  Montagem montagem;
+  switch (assemble(n, montagem)) {
+    case kNoDigit: return fixed_answer("zero");
+    case kTooLong: return fixed_answer("");
+    default: return montagem.finish();
   }
-  const std::size_t pad = (3 - count % 3) % 3;
-  char* const N = digits + 2 - pad;
-  for (std::size_t k = 0; k < pad; ++k) N[k] = '0';
-  const std::size_t len = count + pad;
-
-  const std::size_t n_grupos = len / 3;
-  std::size_t last = len - 1;
-  while (N[last] == '0') --last;  // stops at the first digit, n[i], at the latest
-  const std::size_t ultgrupo = (len - 1 - last) / 3 + 1;
-
-  // Assembled straight in retorno: the digits are all in N by now.
-  Out montagem(Korvel32::retorno);
-  for (std::size_t grupo = n_grupos; grupo >= ultgrupo; --grupo) {
-    const char* g = N + (n_grupos - grupo) * 3;
-    const int valor = (g[0] - '0') * 100 + (g[1] - '0') * 10 + (g[2] - '0');
-    if (grupo == ultgrupo && grupo != n_grupos && (valor < 100 || valor % 100 == 0))
-      put(montagem, kE);
-    put(montagem, kGrupos[static_cast<std::size_t>(valor)]);  // n_grupo(g, montagem)
-    if (valor == 1) {
-      if (grupo >= 3) {
-        put(montagem, nomes1[grupo]);
-      } else if (grupo == 2) {
-        montagem.truncate(montagem.size() - 3);  // the "um " just written: 1000 is "mil"
-        put(montagem, kMil);
-      }
-    } else if (valor >= 2) {
-      put(montagem, nomes[grupo]);
-    }
-  }
-  montagem.truncate(montagem.size() - 1);  // the blank after the last word
-  return std::string_view(montagem.finish(), montagem.size());
 }
 
 }  // namespace numtext
 
 namespace {
 
-// The last characters of text are suffix (an ASCII or accented capital
-// counts as its lower-case letter).
-bool ends_with_any_case(std::string_view text, std::string_view suffix) {
-  if (text.size() < suffix.size()) return false;
-  text = text.substr(text.size() - suffix.size());
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
-    if (c != static_cast<unsigned char>(suffix[i])) return false;
-  }
-  return true;
-}
-
+// The words of a money amount: the whole part's in retorno, then the
+// cents' (VALOREXTENSO's answers for each), and the phrase in expansao.
 const char* extensomoeda(const char* n, const char* rs, const char* rp, const char* cs,
                          const char* cp) {
   std::string_view digits = numtext::valnum(n);
@@ -219,20 +255,29 @@ const char* extensomoeda(const char* n, const char* rs, const char* rp, const ch
 
   static char expansao[1024];
   Out out(expansao);
-  const char fracao[3] = {t == 1 ? '0' : digits[t - 2], digits[t - 1], '\0'};
-  const std::string_view cents(fracao, 2);
   if (t > 2) {
-    const std::string_view integer = digits.substr(0, t - 2);
-    const std::string_view words = numtext::valorextenso(integer);
-    out.append(words);
-    const bool de = words.size() > 3 && (ends_with_any_case(words, "\xF5" "es") ||
-                                         ends_with_any_case(words, "\xE3o"));
-    out.append(de ? " de " : " ");
-    out.append(integer == "1" ? rs : rp);
+    // The whole part starts with a significant digit: it has words unless
+    // it is too long. Ending with a scale word of the millions or above
+    // ("milh\xE3o", "milh\xF5es" and so on), it takes " de " before the currency word.
+    Montagem montagem{Out(Korvel32::retorno), &out};
+    const std::size_t last =
+        t - 2 > kMaxDigits ? kTooLong : assemble_digits(digits.data(), t - 2, montagem);
+    if (last == kTooLong) {
+      fixed_answer("");
+      out.put(' ');
+    } else {
+      montagem.finish();
+      if (last >= 3) out.append("de ");
+    }
+    out.append(t == 3 && digits[0] == '1' ? rs : rp);
   }
-  if (cents == "00") return out.finish();
+  const int cents = (t == 1 ? 0 : 10 * (digits[t - 2] - '0')) + (digits[t - 1] - '0');
+  if (cents == 0) return out.finish();
   if (out.size() > 0) out.append(" e ");
-  out.append(numtext::valorextenso(cents)).append(" ").append(cents == "01" ? cs : cp);
+  Montagem montagem{Out(Korvel32::retorno), &out};
+  put_group(montagem, 1, cents, false);
+  montagem.finish();
+  out.append(cents == 1 ? cs : cp);
   return out.finish();
 }
 
