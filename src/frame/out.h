@@ -38,6 +38,13 @@ class Out {
     return *this;
   }
 
+  // Zero the array from the end of what was written up to end.
+  Out& zero_to(std::size_t end) {
+    if (end > cap_) end = cap_;
+    if (end > len_) std::memset(buf_ + len_, 0, end - len_);
+    return *this;
+  }
+
   Out& put(char c) {
     if (len_ + 1 < cap_) buf_[len_++] = c;
     return *this;

@@ -3,6 +3,7 @@
 // from the units upward, puts its words in front of what is there.
 #include <array>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "dates/calendar.h"
@@ -45,37 +46,121 @@ constexpr Word kAnd = " AND ", kDollar = " DOLLAR", kDollars = " DOLLARS", kDoll
 constexpr Word kHundred = " HUNDRED ", kThousand = " THOUSAND ", kThousandAlone = "THOUSAND ";
 constexpr Word kMillion = " MILLION ", kHundredMillion = " HUNDRED MILLION ", kBillion = " BILLION ";
 
+// A number's words followed by the word after them, joined once here: a
+// group costs one copy rather than two.
+template <std::size_t N>
+constexpr std::array<Word, N> make_joined(const Word& after) {
+  std::array<Word, N> t{};
+  for (std::size_t v = 0; v < N; ++v) {
+    t[v] = kPick[v];
+    t[v] += after.view();
+  }
+  return t;
+}
+constexpr auto kPickHundred = make_joined<10>(kHundred);
+constexpr auto kPickThousand = make_joined<100>(kThousand);
+constexpr auto kPickMillion = make_joined<100>(kMillion);
+constexpr auto kPickHundredMillion = make_joined<10>(kHundredMillion);
+constexpr auto kPickBillion = make_joined<100>(kBillion);
+constexpr auto kPickDollars = make_joined<100>(kDollars);
+constexpr auto kPickDollar = make_joined<2>(kDollar);
+constexpr auto kPickBlank = make_joined<100>(kBlank);
+template <std::size_t N>
+constexpr bool whole(const std::array<Word, N>& joined, const Word& after) {
+  for (std::size_t v = 0; v < N; ++v)
+    if (joined[v].len != kPick[v].len + after.len) return false;
+  return true;
+}
+static_assert(whole(kPickHundred, kHundred) && whole(kPickThousand, kThousand) &&
+                  whole(kPickMillion, kMillion) && whole(kPickHundredMillion, kHundredMillion) &&
+                  whole(kPickBillion, kBillion) && whole(kPickDollars, kDollars) &&
+                  whole(kPickDollar, kDollar) && whole(kPickBlank, kBlank),
+              "joined words longer than their slot");
+
 // The phrase as pieces of the tables above, last piece first: putting a
 // piece in front is adding it to the list, and the phrase is written out
-// once, from its first piece.
+// once, from its first piece. A piece may be two words joined; where the
+// second starts is kept, since the answer's bytes past its text are as
+// writing each word in a slot of its own leaves them.
 class Phrase {
  public:
-  // Inserts instr in front of the phrase.
-  void strins(const Word& instr) {
+  // Inserts instr in front of the phrase; joined words give where their
+  // second word starts.
+  void strins(const Word& instr, std::size_t second = 0) {
     if (n_ < kMaxPieces) {
-      pieces_[n_++] = &instr;
+      pieces_[n_++] = {&instr, second};
       len_ += instr.len;
     }
   }
   std::size_t size() const { return len_; }
-  void write(Out& out) const {
-    for (std::size_t i = n_; i-- > 0;) put(out, *pieces_[i]);
+
+  // Writes the phrase, cut at the end of out, and answers how far the
+  // slots of its words, each written on its own, would have reached with
+  // their zeros (every word that starts with a whole slot of room fills
+  // it) beyond what the slots written here reach.
+  std::size_t write(Out& out) const {
+    if (out.size() + len_ + Word::kSlot <= out.capacity()) {
+      // Every word has its slot of room, the last one's reaching furthest:
+      // the last piece is always a word of its own.
+      for (std::size_t i = n_; i-- > 0;) put(out, *pieces_[i].word);
+      return 0;
+    }
+    std::size_t reach = 0, written = 0;
+    for (std::size_t i = n_; i-- > 0;) {
+      const std::size_t at = out.size();
+      if (out.capacity() - at >= Word::kSlot) written = at + Word::kSlot;
+      const std::size_t second = at + pieces_[i].second;
+      if (pieces_[i].second != 0 && second + Word::kSlot <= out.capacity())
+        reach = second + Word::kSlot;
+      put(out, *pieces_[i].word);
+    }
+    return reach > written ? reach : 0;
   }
 
  private:
+  struct Piece {
+    const Word* word;
+    std::size_t second;
+  };
   static constexpr std::size_t kMaxPieces = 32;  // at most 4 per group, 7 groups and the cents
-  const Word* pieces_[kMaxPieces];
+  Piece pieces_[kMaxPieces];
   std::size_t n_ = 0;
   std::size_t len_ = 0;
 };
 
 // The words for a number from 0 to 99, or the marker.
 struct Subword {
+  long value = 0;
   const Word* words = &kNothing;
+  bool in_range() const { return value >= 0 && value <= 99; }
+  void set(long v) {
+    value = v;
+    words = in_range() ? &kPick[static_cast<std::size_t>(v)] : &kProblem;
+  }
   void put_in_front_of(Phrase& p) const { p.strins(*words); }
+  // Its words and the word after them, joined from table when it has one.
+  void put_in_front_of(Phrase& p, const Word& after, std::span<const Word> joined) const {
+    if (in_range() && static_cast<std::size_t>(value) < joined.size()) {
+      p.strins(joined[static_cast<std::size_t>(value)], words->len);
+    } else {
+      p.strins(after);
+      put_in_front_of(p);
+    }
+  }
 };
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// The argument counts to its 99th character; it is scanned in place, up
+// to its terminator or that bound.
+constexpr std::size_t kArgMax = 99;
+
+// The end of the run of digits of arg from i on; significant tells
+// whether one of them is not "0".
+std::size_t digits_end(const char* arg, std::size_t i, bool& significant) {
+  for (; i < kArgMax && digit(arg[i]); ++i) significant |= arg[i] != '0';
+  return i;
+}
 
 // Reads numbuf as the runtime's atol does, puts its words in wordbuf and
 // answers the value.
@@ -87,7 +172,7 @@ long pickwords(Subword& wordbuf, std::string_view numbuf) {
     v = numbuf[0] - '0';
   else
     v = read_long(numbuf);
-  wordbuf.words = v < 0 || v > 99 ? &kProblem : &kPick[static_cast<std::size_t>(v)];
+  wordbuf.set(v);
   return v;
 }
 
@@ -96,12 +181,12 @@ long pickwords(Subword& wordbuf, std::string_view numbuf) {
 // "." or its end. With more digits after the point it is 0 exactly when
 // none is significant, unless an exponent follows (it could take a small
 // value below the smallest double): that is left to atof itself.
-bool reads_as_zero(std::string_view arg, std::size_t dot, bool significant) {
-  std::size_t i = dot + 1;
-  for (; i < arg.size() && digit(arg[i]); ++i) significant |= arg[i] != '0';
-  if (i >= arg.size() || (arg[i] != 'e' && arg[i] != 'E')) return !significant;
-  char numb1[100];
-  numtext::cut(arg.data(), numb1);
+bool reads_as_zero(const char* arg, std::size_t dot, bool has_fraction, bool significant) {
+  if (!has_fraction) return !significant;
+  const std::size_t i = digits_end(arg, dot + 1, significant);
+  if (i >= kArgMax || (arg[i] != 'e' && arg[i] != 'E')) return !significant;
+  char numb1[kArgMax + 1];
+  numtext::cut(arg, numb1);
   return std::atof(numb1) == 0;
 }
 
@@ -114,15 +199,16 @@ struct GroupRow {
   std::size_t width;
   Group kind;
   const Word* scale;
+  std::span<const Word> joined;  // the words of each value with the scale word
 };
 constexpr GroupRow kGroups[] = {
-    {1, 2, Group::units, &kNothing},
-    {3, 1, Group::hundreds, &kHundred},
-    {4, 2, Group::thousands, &kThousand},
-    {6, 1, Group::hundred_thousands, &kHundred},
-    {7, 2, Group::millions, &kMillion},
-    {9, 1, Group::hundred_millions, &kHundred},
-    {10, 2, Group::billions, &kBillion},
+    {1, 2, Group::units, &kNothing, {}},
+    {3, 1, Group::hundreds, &kHundred, kPickHundred},
+    {4, 2, Group::thousands, &kThousand, kPickThousand},
+    {6, 1, Group::hundred_thousands, &kHundred, kPickHundred},
+    {7, 2, Group::millions, &kMillion, kPickMillion},
+    {9, 1, Group::hundred_millions, &kHundred, kPickHundred},
+    {10, 2, Group::billions, &kBillion, kPickBillion},
 };
 constexpr std::size_t kMaxIntegerDigits = 11;
 
@@ -131,16 +217,18 @@ const char* num2word(const char* numbero) {
   // the first "." and may hold digits only, at most 11: a scan of digits
   // that stops anywhere but at a "." or the end rejects it, as a value of
   // 0 does (both answer the empty text).
-  const std::string_view arg(numbero, bounded_len(numbero, 99));
-  std::size_t dot = 0;
   bool significant = false;
-  while (dot < arg.size() && digit(arg[dot])) significant |= arg[dot++] != '0';
-  const bool has_fraction = dot < arg.size();
-  if ((has_fraction && arg[dot] != '.') || dot > kMaxIntegerDigits ||
-      reads_as_zero(arg, dot, significant))
+  const std::size_t dot = digits_end(numbero, 0, significant);
+  const bool has_fraction = dot < kArgMax && numbero[dot] != '\0';
+  if ((has_fraction && numbero[dot] != '.') || dot > kMaxIntegerDigits ||
+      reads_as_zero(numbero, dot, has_fraction, significant))
     return answer(Korvel32::strlkp, "");
-  const std::string_view number = arg.substr(0, dot);
-  const std::string_view fraction = has_fraction ? arg.substr(dot + 1, 2) : std::string_view{};
+  const std::string_view number(numbero, dot);
+  std::size_t cents_len = 0;  // the first two characters after the point
+  if (has_fraction)
+    while (cents_len < 2 && dot + 1 + cents_len < kArgMax && numbero[dot + 1 + cents_len] != '\0')
+      ++cents_len;
+  const std::string_view fraction(numbero + dot + 1, cents_len);
 
   Phrase words;
   Subword subword;
@@ -148,11 +236,12 @@ const char* num2word(const char* numbero) {
     // The cents text is read as a whole number: "12.5" has five cents.
     const long c = pickwords(subword, fraction);
     words.strins(c == 1 ? kCent : kCents);
-    words.strins(kBlank);
-    if (c == 0)
+    if (c == 0) {
+      words.strins(kBlank);
       words.strins(kNo);
-    else
-      subword.put_in_front_of(words);
+    } else {
+      subword.put_in_front_of(words, kBlank, kPickBlank);
+    }
   }
   // Without cents the phrase ends with the currency word, not " AND ".
   const Word& and_word = has_fraction ? kAnd : kNothing;
@@ -165,13 +254,16 @@ const char* num2word(const char* numbero) {
       if (g.from_right > len) break;
       const std::size_t end = len - g.from_right + 1;
       const std::size_t begin = end > g.width ? end - g.width : 0;
-      const std::string_view subnumber = number.substr(begin, end - begin);
-      if (pickwords(subword, subnumber) == 0) continue;
+      // Digits only, one or two of them.
+      const long v = end - begin == 2 ? (number[begin] - '0') * 10 + (number[begin + 1] - '0')
+                                      : number[begin] - '0';
+      if (v == 0) continue;
+      subword.set(v);
       if (g.kind == Group::units) {
         words.strins(and_word);
         const std::size_t lead = number.find_first_not_of('0');
-        words.strins(lead != std::string_view::npos && number.substr(lead) == "1" ? kDollar : kDollars);
-        subword.put_in_front_of(words);
+        const bool one = lead != std::string_view::npos && number.substr(lead) == "1";
+        subword.put_in_front_of(words, one ? kDollar : kDollars, one ? std::span<const Word>(kPickDollar) : kPickDollars);
         dollar_flag = true;
         continue;
       }
@@ -183,31 +275,33 @@ const char* num2word(const char* numbero) {
       switch (g.kind) {
         case Group::thousands:
           t_flag = true;
-          words.strins(*g.scale);
           break;
         case Group::hundred_thousands:
           if (!t_flag) words.strins(kThousandAlone);
-          words.strins(*g.scale);
           break;
         case Group::hundred_millions:
-          words.strins(number.substr(len - 8, 2) == "00" ? kHundredMillion : *g.scale);
+          if (number.substr(len - 8, 2) == "00") {
+            subword.put_in_front_of(words, kHundredMillion, kPickHundredMillion);
+            continue;
+          }
           break;
         default:
-          words.strins(*g.scale);
           break;
       }
-      subword.put_in_front_of(words);
+      subword.put_in_front_of(words, *g.scale, g.joined);
     }
   }
 
   // A phrase past the 99 characters of the answer is cut there, and the
   // blanks the cut leaves at its end are dropped.
   Out out(Korvel32::strlkp);
-  words.write(out);
+  const std::size_t reach = words.write(out);
   if (words.size() > out.capacity()) {
     std::size_t n = out.size();
     while (n > 0 && Korvel32::strlkp[n - 1] == ' ') --n;
     out.truncate(n);
+  } else {
+    out.zero_to(reach);  // what the words' slots leave after the phrase
   }
   return out.finish();
 }
