@@ -80,6 +80,7 @@ constexpr Word nomes[20] = {
 };
 
 constexpr Word kE = "e ", kCem = "cem ", kMil = "mil ";
+constexpr Word kDe = "de ", kJoinCents = " e ";
 
 constexpr std::size_t kMaxDigits = 57;  // 19 groups of three
 
@@ -267,13 +268,13 @@ const char* extensomoeda(const char* n, const char* rs, const char* rp, const ch
       out.put(' ');
     } else {
       montagem.finish();
-      if (last >= 3) out.append("de ");
+      if (last >= 3) out.append_exact(kDe.text, kDe.len);
     }
     out.append(t == 3 && digits[0] == '1' ? rs : rp);
   }
   const int cents = (t == 1 ? 0 : 10 * (digits[t - 2] - '0')) + (digits[t - 1] - '0');
   if (cents == 0) return out.finish();
-  if (out.size() > 0) out.append(" e ");
+  if (out.size() > 0) out.append_exact(kJoinCents.text, kJoinCents.len);
   Montagem montagem{Out(Korvel32::retorno), &out};
   put_group(montagem, 1, cents, false);
   montagem.finish();
