@@ -77,55 +77,35 @@ static_assert(whole(kPickHundred, kHundred) && whole(kPickThousand, kThousand) &
                   whole(kPickDollar, kDollar) && whole(kPickBlank, kBlank),
               "joined words longer than their slot");
 
-// The phrase as pieces of the tables above, last piece first: putting a
-// piece in front is adding it to the list, and the phrase is written out
-// once, from its first piece. A piece may be two words joined; where the
-// second starts is kept, since the answer's bytes past its text are as
-// writing each word in a slot of its own leaves them.
+// The phrase, written from its first word on, each word copied with its
+// whole slot as put does. A word joined from two gives where the second
+// starts: the answer's bytes past its text must be as writing each word
+// in a slot of its own leaves them (every word that starts with a whole
+// slot of room fills it, its text then zeros).
 class Phrase {
  public:
-  // Inserts instr in front of the phrase; joined words give where their
-  // second word starts.
-  void strins(const Word& instr, std::size_t second = 0) {
-    if (n_ < kMaxPieces) {
-      pieces_[n_++] = {&instr, second};
-      len_ += instr.len;
-    }
-  }
-  std::size_t size() const { return len_; }
+  explicit Phrase(Out& out) : out_(out) {}
 
-  // Writes the phrase, cut at the end of out, and answers how far the
-  // slots of its words, each written on its own, would have reached with
-  // their zeros (every word that starts with a whole slot of room fills
-  // it) beyond what the slots written here reach.
-  std::size_t write(Out& out) const {
-    if (out.size() + len_ + Word::kSlot <= out.capacity()) {
-      // Every word has its slot of room, the last one's reaching furthest:
-      // the last piece is always a word of its own.
-      for (std::size_t i = n_; i-- > 0;) put(out, *pieces_[i].word);
-      return 0;
-    }
-    std::size_t reach = 0, written = 0;
-    for (std::size_t i = n_; i-- > 0;) {
-      const std::size_t at = out.size();
-      if (out.capacity() - at >= Word::kSlot) written = at + Word::kSlot;
-      const std::size_t second = at + pieces_[i].second;
-      if (pieces_[i].second != 0 && second + Word::kSlot <= out.capacity())
-        reach = second + Word::kSlot;
-      put(out, *pieces_[i].word);
-    }
-    return reach > written ? reach : 0;
+  void add(const Word& w, std::size_t second = 0) {
+    const std::size_t at = out_.size();
+    if (at + Word::kSlot <= out_.capacity()) written_ = at + Word::kSlot;
+    if (second != 0 && at + second + Word::kSlot <= out_.capacity())
+      reach_ = at + second + Word::kSlot;
+    put(out_, w);
+    len_ += w.len;
+  }
+  // The whole phrase's length, cut or not.
+  std::size_t size() const { return len_; }
+  // The zeros a second word's slot would have left past the phrase.
+  void zero_reach() {
+    if (reach_ > written_) out_.zero_to(reach_);
   }
 
  private:
-  struct Piece {
-    const Word* word;
-    std::size_t second;
-  };
-  static constexpr std::size_t kMaxPieces = 32;  // at most 4 per group, 7 groups and the cents
-  Piece pieces_[kMaxPieces];
-  std::size_t n_ = 0;
+  Out& out_;
   std::size_t len_ = 0;
+  std::size_t written_ = 0;  // how far the slots written reach
+  std::size_t reach_ = 0;    // how far a second word's slot reaches
 };
 
 // The words for a number from 0 to 99, or the marker.
@@ -136,16 +116,6 @@ struct Subword {
   void set(long v) {
     value = v;
     words = in_range() ? &kPick[static_cast<std::size_t>(v)] : &kProblem;
-  }
-  void put_in_front_of(Phrase& p) const { p.strins(*words); }
-  // Its words and the word after them, joined from table when it has one.
-  void put_in_front_of(Phrase& p, const Word& after, std::span<const Word> joined) const {
-    if (in_range() && static_cast<std::size_t>(value) < joined.size()) {
-      p.strins(joined[static_cast<std::size_t>(value)], words->len);
-    } else {
-      p.strins(after);
-      put_in_front_of(p);
-    }
   }
 };
 
@@ -192,23 +162,22 @@ bool reads_as_zero(const char* arg, std::size_t dot, bool has_fraction, bool sig
 
 // The groups of the integer digits, from the right: where each starts
 // (its first digit from the right, counting from 1), how many digits it
-// has, and the word that follows it.
+// has, and the words of each of its values with the scale word after them.
 enum class Group { units, hundreds, thousands, hundred_thousands, millions, hundred_millions, billions };
 struct GroupRow {
   std::size_t from_right;
   std::size_t width;
   Group kind;
-  const Word* scale;
-  std::span<const Word> joined;  // the words of each value with the scale word
+  std::span<const Word> joined;
 };
 constexpr GroupRow kGroups[] = {
-    {1, 2, Group::units, &kNothing, {}},
-    {3, 1, Group::hundreds, &kHundred, kPickHundred},
-    {4, 2, Group::thousands, &kThousand, kPickThousand},
-    {6, 1, Group::hundred_thousands, &kHundred, kPickHundred},
-    {7, 2, Group::millions, &kMillion, kPickMillion},
-    {9, 1, Group::hundred_millions, &kHundred, kPickHundred},
-    {10, 2, Group::billions, &kBillion, kPickBillion},
+    {1, 2, Group::units, {}},
+    {3, 1, Group::hundreds, kPickHundred},
+    {4, 2, Group::thousands, kPickThousand},
+    {6, 1, Group::hundred_thousands, kPickHundred},
+    {7, 2, Group::millions, kPickMillion},
+    {9, 1, Group::hundred_millions, kPickHundred},
+    {10, 2, Group::billions, kPickBillion},
 };
 constexpr std::size_t kMaxIntegerDigits = 11;
 
@@ -230,78 +199,70 @@ const char* num2word(const char* numbero) {
       ++cents_len;
   const std::string_view fraction(numbero + dot + 1, cents_len);
 
-  Phrase words;
   Subword subword;
-  if (has_fraction) {
-    // The cents text is read as a whole number: "12.5" has five cents.
-    const long c = pickwords(subword, fraction);
-    words.strins(c == 1 ? kCent : kCents);
-    if (c == 0) {
-      words.strins(kBlank);
-      words.strins(kNo);
-    } else {
-      subword.put_in_front_of(words, kBlank, kPickBlank);
-    }
-  }
+  // The cents text is read as a whole number: "12.5" has five cents.
+  const long c = has_fraction ? pickwords(subword, fraction) : 0;
   // Without cents the phrase ends with the currency word, not " AND ".
   const Word& and_word = has_fraction ? kAnd : kNothing;
 
+  Out out(Korvel32::strlkp);
+  Phrase words(out);
   if (number != "0") {
+    // The value of each group (digits only, one or two of them), units
+    // first; 0 for the groups the number does not reach.
     const std::size_t len = number.size();
-    bool dollar_flag = false;
-    bool t_flag = false;
-    for (const GroupRow& g : kGroups) {
-      if (g.from_right > len) break;
-      const std::size_t end = len - g.from_right + 1;
-      const std::size_t begin = end > g.width ? end - g.width : 0;
-      // Digits only, one or two of them.
-      const long v = end - begin == 2 ? (number[begin] - '0') * 10 + (number[begin + 1] - '0')
-                                      : number[begin] - '0';
-      if (v == 0) continue;
-      subword.set(v);
+    long value[std::size(kGroups)] = {};
+    for (std::size_t k = 0; k < std::size(kGroups) && kGroups[k].from_right <= len; ++k) {
+      const std::size_t end = len - kGroups[k].from_right + 1;
+      const std::size_t begin = end > kGroups[k].width ? end - kGroups[k].width : 0;
+      value[k] = end - begin == 2 ? (number[begin] - '0') * 10 + (number[begin + 1] - '0')
+                                  : number[begin] - '0';
+    }
+    // The currency word follows the units, or the lowest group with words.
+    std::size_t lowest = 0;
+    while (lowest < std::size(kGroups) && value[lowest] == 0) ++lowest;
+    for (std::size_t k = std::size(kGroups); k-- > 0;) {
+      if (value[k] == 0) continue;
+      const GroupRow& g = kGroups[k];
+      const std::size_t v = static_cast<std::size_t>(value[k]), second = kPick[v].len;
       if (g.kind == Group::units) {
-        words.strins(and_word);
         const std::size_t lead = number.find_first_not_of('0');
         const bool one = lead != std::string_view::npos && number.substr(lead) == "1";
-        subword.put_in_front_of(words, one ? kDollar : kDollars, one ? std::span<const Word>(kPickDollar) : kPickDollars);
-        dollar_flag = true;
+        words.add(one ? kPickDollar[v] : kPickDollars[v], second);
+        words.add(and_word);
         continue;
       }
-      if (!dollar_flag) {
-        words.strins(and_word);
-        words.strins(kDollarsAlone);
-        dollar_flag = true;
+      // Hundreds of millions with no millions take the scale word.
+      const bool whole_millions = g.kind == Group::hundred_millions && value[k - 1] == 0;
+      words.add(whole_millions ? kPickHundredMillion[v] : g.joined[v], second);
+      if (g.kind == Group::hundred_thousands && value[k - 1] == 0) words.add(kThousandAlone);
+      if (k == lowest) {
+        words.add(kDollarsAlone);
+        words.add(and_word);
       }
-      switch (g.kind) {
-        case Group::thousands:
-          t_flag = true;
-          break;
-        case Group::hundred_thousands:
-          if (!t_flag) words.strins(kThousandAlone);
-          break;
-        case Group::hundred_millions:
-          if (number.substr(len - 8, 2) == "00") {
-            subword.put_in_front_of(words, kHundredMillion, kPickHundredMillion);
-            continue;
-          }
-          break;
-        default:
-          break;
-      }
-      subword.put_in_front_of(words, *g.scale, g.joined);
     }
+  }
+  if (has_fraction) {
+    if (c == 0) {
+      words.add(kNo);
+      words.add(kBlank);
+    } else if (subword.in_range()) {
+      words.add(kPickBlank[static_cast<std::size_t>(c)], subword.words->len);
+    } else {
+      words.add(*subword.words);
+      words.add(kBlank);
+    }
+    words.add(c == 1 ? kCent : kCents);
   }
 
   // A phrase past the 99 characters of the answer is cut there, and the
   // blanks the cut leaves at its end are dropped.
-  Out out(Korvel32::strlkp);
-  const std::size_t reach = words.write(out);
   if (words.size() > out.capacity()) {
     std::size_t n = out.size();
     while (n > 0 && Korvel32::strlkp[n - 1] == ' ') --n;
     out.truncate(n);
   } else {
-    out.zero_to(reach);  // what the words' slots leave after the phrase
+    words.zero_reach();
   }
   return out.finish();
 }
