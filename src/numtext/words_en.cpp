@@ -212,22 +212,23 @@ const char* num2word(const char* numbero) {
     // first; 0 for the groups the number does not reach.
     const std::size_t len = number.size();
     long value[std::size(kGroups)] = {};
-    for (std::size_t k = 0; k < std::size(kGroups) && kGroups[k].from_right <= len; ++k) {
-      const std::size_t end = len - kGroups[k].from_right + 1;
-      const std::size_t begin = end > kGroups[k].width ? end - kGroups[k].width : 0;
-      value[k] = end - begin == 2 ? (number[begin] - '0') * 10 + (number[begin + 1] - '0')
-                                  : number[begin] - '0';
+    std::size_t groups = 0, with_words = 0, lowest = std::size(kGroups);
+    for (; groups < std::size(kGroups) && kGroups[groups].from_right <= len; ++groups) {
+      const std::size_t end = len - kGroups[groups].from_right + 1;
+      const std::size_t begin = end > kGroups[groups].width ? end - kGroups[groups].width : 0;
+      const long v = end - begin == 2 ? (number[begin] - '0') * 10 + (number[begin + 1] - '0')
+                                      : number[begin] - '0';
+      value[groups] = v;
+      if (v != 0 && with_words++ == 0) lowest = groups;
     }
-    // The currency word follows the units, or the lowest group with words.
-    std::size_t lowest = 0;
-    while (lowest < std::size(kGroups) && value[lowest] == 0) ++lowest;
-    for (std::size_t k = std::size(kGroups); k-- > 0;) {
+    // The currency word follows the units, or the lowest group with words;
+    // "DOLLAR" when the number is 1.
+    const bool one = with_words == 1 && value[0] == 1;
+    for (std::size_t k = groups; k-- > 0;) {
       if (value[k] == 0) continue;
       const GroupRow& g = kGroups[k];
       const std::size_t v = static_cast<std::size_t>(value[k]), second = kPick[v].len;
       if (g.kind == Group::units) {
-        const std::size_t lead = number.find_first_not_of('0');
-        const bool one = lead != std::string_view::npos && number.substr(lead) == "1";
         words.add(one ? kPickDollar[v] : kPickDollars[v], second);
         words.add(and_word);
         continue;
