@@ -14,6 +14,7 @@
 #include "escape.h"
 #include "frame/catalogue.h"
 #include "library.h"
+#include "loader.h"
 
 namespace korvel_tool {
 namespace {
@@ -251,4 +252,7 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace korvel_tool
 
-int main(int argc, char** argv) { return korvel_tool::run(argc, argv); }
+int main(int argc, char** argv) {
+  korvel_tool::loader::binary_stdio();
+  return korvel_tool::run(argc, argv);
+}

@@ -1,0 +1,71 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "loader.h"
+
+namespace korvel_tool::loader {
+
+namespace {
+
+constexpr const char* kNames[] = {"Korvel32.dll"};
+
+std::string system_message(DWORD code) {
+  char text[512] = {};
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           code, 0, text, sizeof text, nullptr);
+  while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ')) text[--n] = 0;
+  return n ? std::string(text) + " (error " + std::to_string(code) + ")"
+           : "error " + std::to_string(code);
+}
+
+std::string module_file(HMODULE m) {
+  char path[MAX_PATH * 4];
+  DWORD n = GetModuleFileNameA(m, path, sizeof path);
+  return n > 0 && n < sizeof path ? std::string(path, n) : std::string();
+}
+
+}  // namespace
+
+std::span<const char* const> library_names() { return kNames; }
+
+void* open(const std::string& file, std::string& error) {
+  // No error dialog of the system's own for a file that is not a DLL.
+  UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  HMODULE h = LoadLibraryA(file.c_str());
+  DWORD code = GetLastError();
+  SetErrorMode(old_mode);
+  if (!h) error = system_message(code);
+  return reinterpret_cast<void*>(h);
+}
+
+void* open_from_system(std::string& where) {
+  HMODULE h = LoadLibraryA(kNames[0]);
+  if (h) where = module_file(h);
+  return reinterpret_cast<void*>(h);
+}
+
+void* symbol(void* handle, const std::string& name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name.c_str()));
+}
+
+std::string self_path() { return module_file(nullptr); }
+
+// LoadLibrary searches the system's paths for a bare name, and wants
+// backslashes in a path.
+std::string as_file_path(const std::string& path) {
+  std::string p = path;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p.find_first_of("\\:") == std::string::npos ? ".\\" + p : p;
+}
+
+void binary_stdio() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+}  // namespace korvel_tool::loader
