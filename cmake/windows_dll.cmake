@@ -1,7 +1,7 @@
 # The Windows DLL (included from src/CMakeLists.txt): Korvel32.dll with
 # the plain names of its module-definition file, that file, and an
 # import library that callers compiled against the header link with.
-set(KORVEL_DEF ${PROJECT_BINARY_DIR}/Korvel32.def)
+set(KORVEL_DEF ${CMAKE_CURRENT_BINARY_DIR}/Korvel32.def)
 set(KORVEL_DEF_OBJECTS ${PROJECT_BINARY_DIR}/korvel32_objects.txt)
 file(GENERATE OUTPUT ${KORVEL_DEF_OBJECTS}
   CONTENT "$<JOIN:$<TARGET_OBJECTS:korvel32_objects>,\n>\n")

@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Builds the 32-bit and the 64-bit Korvel32.dll and korvel.exe with
+# mingw-w64 and tests them under wine, against the Linux build:
+#  - the export tables: plain names, exactly the built catalogue names and
+#    the hooks of the header; no DLL needed but the system's;
+#  - a 32-bit host that calls every export and checks the stack pointer;
+#  - a batch of every corpus seed and test-table call, answered byte for
+#    byte alike by both DLLs and the Linux library (clock answers by form);
+#  - a sequence break with no box installed and no console ends the run
+#    instead of waiting for a person.
+# Installs what it needs (Debian packages) when it is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+SECONDS=0
+
+# ---- What it needs ----
+scripts/deps.sh
+packages=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64)
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+  fi
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+echo "tools ready (at ${SECONDS}s)"
+
+# ---- Builds ----
+# The Linux tree is the one scripts/test.sh builds, so CI reuses it.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_BUILD_TESTS=ON >/dev/null
+cmake --build build-test -j"$jobs" --target korvel32 korvel korvel_make_batch >/dev/null
+for arch in i686 x86_64; do
+  cmake -S . -B "build-win-$arch" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "build-win-$arch" -j"$jobs" >/dev/null
+done
+echo "built (at ${SECONDS}s):"
+ls -l build-win-*/src/Korvel32.dll build-win-*/src/Korvel32.def build-win-*/src/libKorvel32.dll.a \
+  build-win-*/tools/korvel.exe | awk '{ print "  " $5 "\t" $NF }'
+
+# ---- wine: a prefix of our own, no display, no console ----
+export WINEPREFIX=$root/build-wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p build-wine
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot -i >/dev/null 2>&1 || true
+
+scratch=$root/build-wine/scratch
+passed=0
+failed=0
+check() {  # check NAME COMMAND...: runs a check and counts it
+  local name=$1
+  shift
+  if "$@"; then
+    echo "  ok    $name"
+    passed=$((passed + 1))
+  else
+    echo "  FAIL  $name"
+    failed=$((failed + 1))
+  fi
+}
+fresh() { rm -rf "$scratch" && mkdir -p "$scratch"; }
+
+# The catalogue's names and counts, less those no family has built yet.
+awk 'FNR == NR { if (match($0, /^"[A-Z0-9]+"/)) pending[substr($0, 2, RLENGTH - 2)] = 1; next }
+     { while (match($0, /\{"[A-Z0-9]+", [0-5]\}/)) {
+         split(substr($0, RSTART + 2, RLENGTH - 3), f, /", /)
+         if (!(f[1] in pending)) print f[1], f[2]
+         $0 = substr($0, RSTART + RLENGTH) } }' \
+  tests/frame/not_yet_built.inc src/frame/catalogue.cpp >build-wine/built.txt
+# The hooks: functions the header declares that are not in the catalogue.
+grep -oE 'KORVEL32_CALL +[A-Za-z_][A-Za-z0-9_]* *\(' include/korvel32.h |
+  sed -E 's/KORVEL32_CALL +//; s/ *\($//' | sort -u >build-wine/declared.txt
+{ cut -d' ' -f1 build-wine/built.txt; comm -23 build-wine/declared.txt \
+    <(grep -oE '\{"[A-Z0-9]+"' src/frame/catalogue.cpp | tr -d '{"' | sort -u); } |
+  sort >build-wine/expected-exports.txt
+
+# ---- Export tables ----
+exports_hold() {  # exports_hold ARCH
+  local dir=build-win-$1 objdump=$1-w64-mingw32-objdump
+  "$objdump" -p "$dir/src/Korvel32.dll" >build-wine/objdump-$1.txt
+  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' build-wine/objdump-$1.txt |
+    sed -nE 's/^\s*\[ *[0-9]+\] (.*)$/\1/p' | sort >build-wine/exports-$1.txt
+  sed -n '/^EXPORTS/,$p' "$dir/src/Korvel32.def" | tail -n +2 | sed -E 's/^ +//; s/@[0-9]+$//' |
+    sort >build-wine/def-$1.txt
+  local ok=0
+  diff build-wine/expected-exports.txt build-wine/exports-$1.txt || ok=1
+  diff build-wine/expected-exports.txt build-wine/def-$1.txt || ok=1
+  # The DLL and the command need nothing but the system's own DLLs.
+  local extra
+  extra=$(cat build-wine/objdump-$1.txt <("$objdump" -p "$dir/tools/korvel.exe") |
+    sed -nE 's/^\s*DLL Name: (.*)$/\1/p' | tr '[:upper:]' '[:lower:]' |
+    grep -vxE 'kernel32\.dll|user32\.dll|msvcrt\.dll|advapi32\.dll|api-ms-win-.*' || true)
+  [[ -z $extra ]] || { echo "    needs non-system DLLs: $extra"; ok=1; }
+  return $ok
+}
+
+# On 32-bit Windows the import library keeps the decoration that callers
+# compiled against the header use (NAME@4), bound to the plain export.
+implib_links() {
+  fresh
+  cat >"$scratch/host.c" <<'EOF'
+#include <stdio.h>
+#include <korvel32.h>
+int main(void) {
+  char name[] = "wmod10";
+  const char *count = NUMPARAM(name);
+  printf("%s %s %s\n", count, name, WMOD10("123456789"));
+  return 0;
+}
+EOF
+  local arch out
+  for arch in i686 x86_64; do
+    "$arch-w64-mingw32-gcc-win32" -Iinclude "$scratch/host.c" -o "$scratch/host-$arch.exe" \
+      -Lbuild-win-$arch/src -lKorvel32 || return 1
+    cp build-win-$arch/src/Korvel32.dll "$scratch/"
+    out=$(cd "$scratch" && wine "./host-$arch.exe" </dev/null | tr -d '\r')
+    rm "$scratch/Korvel32.dll"
+    [[ $out == "1 WMOD10 7" ]] || { echo "    $arch host printed: $out"; return 1; }
+  done
+}
+
+# ---- The stack pointer around every call ----
+stack_holds() {
+  fresh
+  i686-w64-mingw32-gcc-win32 -O2 -Wall -Wextra -static tests/windows/stack_host.c \
+    -o build-wine/stack_host.exe || return 1
+  (cd "$scratch" && wine "$root/build-wine/stack_host.exe" "$root/build-win-i686/src/Korvel32.dll" \
+    "$root/build-wine/built.txt" </dev/null)
+}
+
+# ---- The same answers everywhere ----
+run_batch() {  # run_batch OUT KORVEL...: the batch in a fresh copy of its files
+  local out=$1 status=0
+  shift
+  fresh
+  cp -r build-wine/batch/files/. "$scratch/"
+  (cd "$scratch" && timeout 600 "$@" --raw --batch "$root/build-wine/batch/batch.txt" \
+    </dev/null >"$out") || status=$?
+  tr -d '\r' <"$out" | cmp -s - "$out" || { echo "    CR line ends in $out"; status=1; }
+  return $status
+}
+by_form() {  # clock answers: every run of digits stands for any number
+  awk 'FNR == NR { clock[$1] = 1; next } (FNR in clock) { gsub(/[0-9]+/, "9") } { print }' \
+    build-wine/batch/clock-lines.txt "$1"
+}
+answers_agree() {
+  build-test/tests/korvel_make_batch build-test/src/libkorvel32.so fuzz/corpus tests \
+    build-wine/batch || return 1
+  run_batch "$root/build-wine/answers-linux.txt" "$root/build-test/tools/korvel" \
+    --lib "$root/build-test/src/libkorvel32.so" || { echo "    the Linux run failed"; return 1; }
+  local arch ok=0
+  for arch in i686 x86_64; do
+    run_batch "$root/build-wine/answers-$arch.txt" wine "$root/build-win-$arch/tools/korvel.exe" \
+      --lib "$root/build-win-$arch/src/Korvel32.dll" || { echo "    the $arch run failed"; ok=1; continue; }
+    if ! cmp -s <(by_form build-wine/answers-linux.txt) <(by_form build-wine/answers-$arch.txt); then
+      echo "    $arch answers differ from Linux (batch line, Linux, $arch):"
+      paste -d'\n' <(grep -v '^#' build-wine/batch/batch.txt) build-wine/answers-linux.txt \
+        build-wine/answers-$arch.txt | paste - - - | awk -F'\t' '$(NF-1) != $NF' | head -20
+      ok=1
+    fi
+  done
+  echo "    $(wc -l <build-wine/batch/batch.txt) calls"
+  return $ok
+}
+
+# ---- A sequence break with nobody to answer ----
+# The built-in box, with no host box, no console and no display, answers
+# Cancel to OK/Cancel: the run ends there with exit code 1 instead of
+# waiting, having printed the answers before the break.
+box_does_not_wait() {
+  fresh
+  printf 'SCOLOGR\t5\t2\t1\t1\t\nSCOLOGR\t6\t2\t1\t1\t\nSCOLOGR\t9\t2\t1\t1\t\nWMOD10\t1\n' \
+    >"$scratch/break.txt"
+  local ok=0 who status out
+  for who in linux i686 x86_64; do
+    status=0
+    if [[ $who == linux ]]; then
+      (cd "$scratch" && timeout 60 setsid "$root/build-test/tools/korvel" \
+        --lib "$root/build-test/src/libkorvel32.so" --batch break.txt \
+        </dev/null >out.txt 2>err.txt) || status=$?
+    else
+      (cd "$scratch" && timeout 60 wine "$root/build-win-$who/tools/korvel.exe" \
+        --lib "$root/build-win-$who/src/Korvel32.dll" --batch break.txt \
+        </dev/null >out.txt 2>err.txt) || status=$?
+    fi
+    out=$(tr -d '\r' <"$scratch/out.txt" | tr '\n' '|')
+    if [[ $status != 1 || $out != '" "|" "|' ]] || ! grep -q "skipped sequence" "$scratch/err.txt"; then
+      echo "    $who: exit $status, answers $out, said: $(head -c 300 "$scratch/err.txt")"
+      ok=1
+    fi
+  done
+  return $ok
+}
+
+echo "Windows tests (at ${SECONDS}s):"
+check "export tables (i686)" exports_hold i686
+check "export tables (x86_64)" exports_hold x86_64
+check "import libraries link and bind" implib_links
+check "stack pointer around every export (i686)" stack_holds
+check "batch answers alike on Linux, i686 and x86_64" answers_agree
+if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
+  check "a sequence break with no one to answer does not wait" box_does_not_wait
+else
+  echo "  --    the box: SCOLOGR is not built yet"
+fi
+echo "windows: $passed passed, $failed failed (in ${SECONDS}s)"
+((failed == 0))

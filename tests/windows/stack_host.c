@@ -1,0 +1,143 @@
+/* A 32-bit Windows host as the library's users write them: it loads the
+ * DLL, finds each function by its plain name, asks NUMPARAM for its count
+ * through a __stdcall pointer, and calls it with that many writable
+ * arguments. Every call goes through a small assembly probe that notes
+ * the stack pointer before the arguments are pushed and after the call
+ * returns: a function that removes its own arguments leaves it where it
+ * was, while one that leaves them to the caller moves it by their size.
+ * The probe is first shown to see that difference on a caller-cleans
+ * function of its own.
+ *
+ *   stack_host DLL NAMES   (NAMES: one "NAME COUNT" a line)
+ *
+ * Run it in a scratch directory: functions that write files do so there. */
+#include <stdio.h>
+#include <string.h>
+#include <windows.h>
+
+#if !defined(_M_IX86) && !defined(__i386__)
+#error "the stack probe is 32-bit x86 code"
+#endif
+
+typedef const char *(__stdcall *Fn1)(char *);
+
+/* Pushes args[n - 1] .. args[0], calls fn, stores its answer in *answer,
+ * puts the stack pointer back and returns how far the call had moved it
+ * (saved minus after, in bytes): 0 when the callee removed its
+ * arguments. ebx, esi and edi are saved and restored, as the caller
+ * expects of any function. */
+int probe_call(void *fn, int n, char **args, const char **answer);
+__asm__(
+    ".text\n"
+    ".globl _probe_call\n"
+    "_probe_call:\n"
+    "  pushl %ebp\n"
+    "  movl %esp, %ebp\n"
+    "  pushl %ebx\n"
+    "  pushl %esi\n"
+    "  pushl %edi\n"
+    "  movl 8(%ebp), %ebx\n"   /* fn */
+    "  movl 12(%ebp), %ecx\n"  /* n */
+    "  movl 16(%ebp), %edx\n"  /* args */
+    "  movl %esp, %esi\n"      /* the stack pointer before the arguments */
+    "1:\n"
+    "  testl %ecx, %ecx\n"
+    "  jz 2f\n"
+    "  decl %ecx\n"
+    "  pushl (%edx,%ecx,4)\n"
+    "  jmp 1b\n"
+    "2:\n"
+    "  call *%ebx\n"
+    "  movl %esp, %edi\n"      /* the stack pointer after the call */
+    "  movl %esi, %esp\n"
+    "  movl 20(%ebp), %ecx\n"
+    "  movl %eax, (%ecx)\n"
+    "  movl %esi, %eax\n"
+    "  subl %edi, %eax\n"
+    "  popl %edi\n"
+    "  popl %esi\n"
+    "  popl %ebx\n"
+    "  popl %ebp\n"
+    "  ret\n");
+
+/* A function that leaves its three arguments to the caller. */
+static const char *__cdecl caller_cleans(char *a, char *b, char *c) {
+  (void)b;
+  (void)c;
+  return a;
+}
+
+/* Each argument gets a block of this size: functions that write back
+ * into an argument need more room than the text they were given. */
+#define ROOM 512
+
+int main(int argc, char **argv) {
+  static char blocks[5][ROOM];
+  char *args[5];
+  const char *answer = NULL;
+  char line[256], name[64];
+  int count, faults = 0, calls = 0, moved, i;
+  HMODULE dll;
+  FILE *names;
+  Fn1 numparam;
+
+  if (argc != 3) {
+    fprintf(stderr, "usage: stack_host DLL NAMES\n");
+    return 2;
+  }
+  for (i = 0; i < 5; ++i) args[i] = blocks[i];
+
+  strcpy(blocks[0], "probe");
+  moved = probe_call((void *)caller_cleans, 3, args, &answer);
+  if (moved != 12 || answer != blocks[0]) {
+    fprintf(stderr, "the probe does not see a caller-cleans call (moved %d)\n", moved);
+    return 1;
+  }
+
+  dll = LoadLibraryA(argv[1]);
+  if (!dll) {
+    fprintf(stderr, "cannot load %s (error %lu)\n", argv[1], GetLastError());
+    return 1;
+  }
+  numparam = (Fn1)(void *)GetProcAddress(dll, "NUMPARAM");
+  names = fopen(argv[2], "r");
+  if (!numparam || !names) {
+    fprintf(stderr, "no NUMPARAM in %s, or no list %s\n", argv[1], argv[2]);
+    return 1;
+  }
+  while (fgets(line, sizeof line, names)) {
+    void *fn;
+    const char *said;
+    char asked[64];
+    if (sscanf(line, "%63s %d", name, &count) != 2 || count < 0 || count > 5) continue;
+    fn = (void *)GetProcAddress(dll, name);
+    if (!fn) {
+      fprintf(stderr, "%s: not exported\n", name);
+      ++faults;
+      continue;
+    }
+    /* The count as the host learns it, through an ordinary call. */
+    for (i = 0; name[i]; ++i) asked[i] = (char)(name[i] | 0x20);
+    asked[i] = 0;
+    said = numparam(asked);
+    if (!said || said[0] != '0' + count || said[1] || strcmp(asked, name) != 0) {
+      fprintf(stderr, "%s: NUMPARAM answered \"%s\" and left \"%s\"\n", name,
+              said ? said : "(null)", asked);
+      ++faults;
+    }
+    /* Small numbers: no long wait, no box, files only here. */
+    for (i = 0; i < 5; ++i) {
+      memset(blocks[i], 0, ROOM);
+      strcpy(blocks[i], "1");
+    }
+    moved = probe_call(fn, count, args, &answer);
+    ++calls;
+    if (moved != 0) {
+      fprintf(stderr, "%s: the call moved the stack pointer by %d bytes\n", name, moved);
+      ++faults;
+    }
+  }
+  fclose(names);
+  printf("%d exports called, %d faults\n", calls, faults);
+  return faults || calls == 0 ? 1 : 0;
+}
