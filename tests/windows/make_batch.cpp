@@ -30,6 +30,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Texts on which two systems' runtimes may part: numbers past 32 and 64
+// bits (a long has 32 bits on Windows), what the number conversions and
+// formatting make of exponents, infinities, halves and signs, blanks,
+// bytes above 0x7F, and a long run. Each takes the place of one argument
+// of a function's first seed, in turn.
+constexpr std::string_view kProbes[] = {
+    "",  "0", "-1", "2147483647", "2147483648", "-2147483649", "4294967296",
+    "9223372036854775808", "99999999999999999999", "1e400", "-1e-400", "1e60", "inf", "nan",
+    "0x1A", "0.5", "2.5", "-2.5", "1234567.125", "12.345.678,90", "  42", "+7", "\xE3\xC7\xFF",
+    "999999999999999999999999999999999999999999999999999999999999",
+};
+
 // Functions whose answer is the time of the call.
 constexpr std::string_view kClockReaders[] = {"DELTADT", "FMSDT1", "HORA", "ZTIME"};
 
@@ -184,9 +196,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::set<Call> calls;
-  for (const auto& e : fs::directory_iterator(argv[2])) {
+  std::vector<fs::path> seeds;
+  for (const auto& e : fs::directory_iterator(argv[2]))
+    if (e.is_regular_file()) seeds.push_back(e.path());
+  std::sort(seeds.begin(), seeds.end());
+  std::set<std::string> probed;
+  for (const auto& path : seeds) {
     Call c;
-    if (e.is_regular_file() && read_seed(e.path(), c)) calls.insert(c);
+    if (!read_seed(path, c)) continue;
+    calls.insert(c);
+    if (!probed.insert(c.name).second) continue;
+    for (std::size_t i = 0; i < c.args.size(); ++i)
+      for (auto probe : kProbes) {
+        Call p = c;
+        p.args[i] = probe;
+        calls.insert(p);
+      }
   }
   for (const auto& e : fs::recursive_directory_iterator(argv[3])) {
     std::string leaf = e.path().filename().string();
