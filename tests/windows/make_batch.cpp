@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,7 +35,7 @@ namespace fs = std::filesystem;
 // bits (a long has 32 bits on Windows), what the number conversions and
 // formatting make of exponents, infinities, halves and signs, blanks,
 // bytes above 0x7F, and a long run. Each takes the place of one argument
-// of a function's first seed, in turn.
+// of a seed, in turn.
 constexpr std::string_view kProbes[] = {
     "",  "0", "-1", "2147483647", "2147483648", "-2147483649", "4294967296",
     "9223372036854775808", "99999999999999999999", "1e400", "-1e-400", "1e60", "inf", "nan",
@@ -200,12 +201,22 @@ int main(int argc, char** argv) {
   for (const auto& e : fs::directory_iterator(argv[2]))
     if (e.is_regular_file()) seeds.push_back(e.path());
   std::sort(seeds.begin(), seeds.end());
-  std::set<std::string> probed;
+  // Probed: each function's first seed (small numbers) and its last (in
+  // the function's own layout, where it has one).
+  std::map<std::string, std::pair<Call, Call>> ends;
   for (const auto& path : seeds) {
     Call c;
     if (!read_seed(path, c)) continue;
     calls.insert(c);
-    if (!probed.insert(c.name).second) continue;
+    auto [at, first] = ends.try_emplace(c.name, c, c);
+    if (!first) at->second.second = c;
+  }
+  std::vector<Call> bases;
+  for (const auto& [name, pair] : ends) {
+    bases.push_back(pair.first);
+    bases.push_back(pair.second);
+  }
+  for (const Call& c : bases) {
     for (std::size_t i = 0; i < c.args.size(); ++i)
       for (auto probe : kProbes) {
         Call p = c;
