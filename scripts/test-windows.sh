@@ -174,29 +174,40 @@ answers_agree() {
   return $ok
 }
 
-# ---- A sequence break with nobody to answer ----
+# ---- A box with nobody to answer ----
 # The built-in box, with no host box, no console and no display, answers
-# Cancel to OK/Cancel: the run ends there with exit code 1 instead of
-# waiting, having printed the answers before the break.
+# as nobody can: OK to the parameter error's OK box (the run goes on) and
+# Cancel to a sequence break's OK/Cancel box (the run ends there with exit
+# code 1, the answers before it printed, instead of waiting).
+box_run() {  # box_run WHO LINES...: runs the lines as a batch; sets status, out, said
+  printf '%s\n' "${@:2}" | sed 's/ /\t/g' >"$scratch/box.txt"
+  status=0
+  if [[ $1 == linux ]]; then
+    (cd "$scratch" && timeout 60 setsid "$root/build-test/tools/korvel" \
+      --lib "$root/build-test/src/libkorvel32.so" --batch box.txt </dev/null >out.txt 2>err.txt) ||
+      status=$?
+  else
+    (cd "$scratch" && timeout 60 wine "$root/build-win-$1/tools/korvel.exe" \
+      --lib "$root/build-win-$1/src/Korvel32.dll" --batch box.txt </dev/null >out.txt 2>err.txt) ||
+      status=$?
+  fi
+  out=$(tr -d '\r' <"$scratch/out.txt" | tr '\n' '|')
+  said=$(tr -d '\r' <"$scratch/err.txt")
+}
 box_does_not_wait() {
-  fresh
-  printf 'SCOLOGR\t5\t2\t1\t1\t\nSCOLOGR\t6\t2\t1\t1\t\nSCOLOGR\t9\t2\t1\t1\t\nWMOD10\t1\n' \
-    >"$scratch/break.txt"
-  local ok=0 who status out
+  local ok=0 who status out said
   for who in linux i686 x86_64; do
-    status=0
-    if [[ $who == linux ]]; then
-      (cd "$scratch" && timeout 60 setsid "$root/build-test/tools/korvel" \
-        --lib "$root/build-test/src/libkorvel32.so" --batch break.txt \
-        </dev/null >out.txt 2>err.txt) || status=$?
-    else
-      (cd "$scratch" && timeout 60 wine "$root/build-win-$who/tools/korvel.exe" \
-        --lib "$root/build-win-$who/src/Korvel32.dll" --batch break.txt \
-        </dev/null >out.txt 2>err.txt) || status=$?
+    fresh
+    # Column 1 counts 20, 21, 25: a break at 25.
+    box_run "$who" 'SCOLOGR 20 2 1 2 x' 'SCOLOGR 21 2 1 2 x' 'SCOLOGR 25 2 1 2 x' 'WMOD10 1'
+    if [[ $status != 1 || $out != '" "|" "|' || $said != *"Record 25 skipped sequence"* ]]; then
+      echo "    $who, sequence break: exit $status, answers $out, said: ${said:0:300}"
+      ok=1
     fi
-    out=$(tr -d '\r' <"$scratch/out.txt" | tr '\n' '|')
-    if [[ $status != 1 || $out != '" "|" "|' ]] || ! grep -q "skipped sequence" "$scratch/err.txt"; then
-      echo "    $who: exit $status, answers $out, said: $(head -c 300 "$scratch/err.txt")"
+    fresh
+    box_run "$who" 'SCOLOGR 20 3 1 2 x' 'SCOLOGR 25 2 1 2 x' 'WMOD10 1'
+    if [[ $status != 0 || $out != '" "|" "|"'*'"|' || $said != *"Parameter error, SCOLGR disabled"* ]]; then
+      echo "    $who, parameter error: exit $status, answers $out, said: ${said:0:300}"
       ok=1
     fi
   done
