@@ -146,9 +146,11 @@ run_batch() {  # run_batch OUT KORVEL...: the batch in a fresh copy of its files
   fresh
   cp -r build-wine/batch/files/. "$scratch/"
   (cd "$scratch" && timeout 600 "$@" --raw --batch "$root/build-wine/batch/batch.txt" \
-    </dev/null >"$out") || status=$?
-  tr -d '\r' <"$out" | cmp -s - "$out" || { echo "    CR line ends in $out"; status=1; }
-  return $status
+    </dev/null >"$out" 2>"$out.err") || status=$?
+  tr -d '\r' <"$out" | cmp -s - "$out" || { echo "    CR line ends in $out"; status=9; }
+  echo "$status" >"$out.status"
+  # 1: a box nobody could answer ended the run, as it must on every system.
+  ((status <= 1))
 }
 by_form() {  # clock answers: every run of digits stands for any number
   awk 'FNR == NR { clock[$1] = 1; next } (FNR in clock) { gsub(/[0-9]+/, "9") } { print }' \
@@ -163,10 +165,15 @@ answers_agree() {
   for arch in i686 x86_64; do
     run_batch "$root/build-wine/answers-$arch.txt" wine "$root/build-win-$arch/tools/korvel.exe" \
       --lib "$root/build-win-$arch/src/Korvel32.dll" || { echo "    the $arch run failed"; ok=1; continue; }
+    if ! cmp -s build-wine/answers-linux.txt.status build-wine/answers-$arch.txt.status; then
+      echo "    exit status $(cat build-wine/answers-linux.txt.status) on Linux," \
+        "$(cat build-wine/answers-$arch.txt.status) on $arch"
+      ok=1
+    fi
     if ! cmp -s <(by_form build-wine/answers-linux.txt) <(by_form build-wine/answers-$arch.txt); then
       echo "    $arch answers differ from Linux (batch line, Linux, $arch):"
-      paste -d'\n' <(grep -v '^#' build-wine/batch/batch.txt) build-wine/answers-linux.txt \
-        build-wine/answers-$arch.txt | paste - - - | awk -F'\t' '$(NF-1) != $NF' | head -20
+      paste -d'\n' build-wine/batch/batch.txt <(by_form build-wine/answers-linux.txt) \
+        <(by_form build-wine/answers-$arch.txt) | paste - - - | awk -F'\t' '$(NF-1) != $NF' | head -20
       ok=1
     fi
   done
