@@ -7,9 +7,18 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           clang libclang-rt-dev binutils)
 bench_packages=()
-if [[ ${1:-} == --bench ]]; then
-  packages+=("${bench_packages[@]}")
-fi
+# With --windows, the cross compilers for the Windows DLLs and wine to run
+# them (32-bit wine needs the i386 architecture); their recommendations
+# (fonts, media libraries) are not needed to run the tests.
+windows_packages=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64)
+install_options=()
+case ${1:-} in
+  --bench) packages+=("${bench_packages[@]}") ;;
+  --windows)
+    packages+=("${windows_packages[@]}")
+    install_options+=(--no-install-recommends)
+    ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,6 +27,10 @@ if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
   sudo_cmd=()
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+  fi
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${install_options[@]}" \
+    "${missing[@]}"
 fi

@@ -8,7 +8,7 @@
 #    byte alike by both DLLs and the Linux library (clock answers by form);
 #  - a sequence break with no box installed and no console ends the run
 #    instead of waiting for a person.
-# Installs what it needs (Debian packages) when it is missing.
+# Installs what it needs (scripts/deps.sh --windows) when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,23 +16,7 @@ jobs=$(nproc)
 SECONDS=0
 
 # ---- What it needs ----
-scripts/deps.sh
-packages=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64)
-sudo_cmd=()
-[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    "${sudo_cmd[@]}" dpkg --add-architecture i386
-  fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+scripts/deps.sh --windows
 echo "tools ready (at ${SECONDS}s)"
 
 # ---- Builds ----
