@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compare.h"
 #include "support/harness.h"
 
 namespace {
@@ -36,14 +37,14 @@ const std::vector<Case>& cases() {
       {"WMOD97", "31 digits", {"1234567890123456789012345678901"}},
       {"GFATVENC2", "29052022, 15/03/2026", {"29052022", "15/03/2026"}},
       {"DSEMANA2000", "15/03/2026", {"15/03/2026"}},
+      {"DTEXTENSO", "05031999, capital initial", {"05031999", "1"}},
+      {"MOISLONG", "\"8\"", {"8"}},
+      {"SHIFTDT", "12/25/2024 + 10 days, form 6", {"12/25/2024", "2", "6", "10"}},
   };
   return table;
 }
 
-void* library() {
-  static void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
-  return lib;
-}
+using korvel_bench::library;
 
 std::string title(const Case& c) { return std::string(c.name) + " (" + c.label + ")"; }
 std::string baseline_title(const Case& c) { return "strlen+memcpy (" + std::string(c.label) + ")"; }
@@ -89,6 +90,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       std::printf("%-40s %10.1f %12.1f %8.1f\n", title(c).c_str(), f->second, b->second,
                   b->second > 0 ? f->second / b->second : 0.0);
+    }
+    if (korvel_bench::comparisons().empty()) return;
+    std::printf("\n%-46s %10s %-34s %10s %8s\n", "ours", "ns/call", "theirs", "ns/call",
+                "faster");
+    for (const auto& c : korvel_bench::comparisons()) {
+      auto o = ns_.find(c.ours);
+      auto t = ns_.find(c.theirs);
+      if (o == ns_.end() || t == ns_.end()) {
+        std::printf("%-46s %10s\n", c.ours.c_str(), "not run (filtered out or not exported)");
+        continue;
+      }
+      std::printf("%-46s %10.1f %-34s %10.1f %7.1fx\n", c.ours.c_str(), o->second,
+                  c.theirs.c_str(), t->second, o->second > 0 ? t->second / o->second : 0.0);
     }
   }
 

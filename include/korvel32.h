@@ -160,6 +160,33 @@ KORVEL32_API const char *KORVEL32_CALL SOMADATA7(const char *cadent, const char 
 /* Julian YYYYDDD date as DD/MM/YYYY, or NULL. */
 KORVEL32_API const char *KORVEL32_CALL JUL2NORMAL(const char *datajul);
 
+/* ---- Dates in words ---- */
+
+/* DDMMYYYY date in Portuguese words; formato 2 upper case, 3 lower case, else capital initial. */
+KORVEL32_API const char *KORVEL32_CALL DTEXTENSO(const char *cad, const char *formato);
+/* Portuguese name of month 1 to 12 in the letter case of formato, else " ". */
+KORVEL32_API const char *KORVEL32_CALL MESEXTENSO(const char *cad, const char *formato);
+/* French name of month 1 to 12 (code page 850), else "Invalide:" and 7 characters. */
+KORVEL32_API const char *KORVEL32_CALL MOISLONG(const char *NumeroMois);
+
+/* ---- Month-first dates, the clock and delays ---- */
+
+/* Month-first or named date (fmtin 1 to 3) plus daysin days, in form fmtout 1 to 8, or "Invalid Date". */
+KORVEL32_API const char *KORVEL32_CALL SHIFTDT(const char *val, const char *fmtin, const char *fmtout,
+                                 const char *daysin);
+/* Today plus val days in month-first form opt 1 to 5, or "". */
+KORVEL32_API const char *KORVEL32_CALL DELTADT(const char *val, const char *opt);
+/* Today plus val days in month-first form opt 1 to 3, or "". */
+KORVEL32_API const char *KORVEL32_CALL FMSDT1(const char *val, const char *opt);
+/* Local time as HH:MM:SS; cad is not read. */
+KORVEL32_API const char *KORVEL32_CALL ZTIME(const char *cad);
+/* Local time as H:M:S without leading zeros. */
+KORVEL32_API const char *KORVEL32_CALL HORA(void);
+/* HHMM as HH:MM with AM (hour below 12) or PM; " " for an empty or blank-led text. */
+KORVEL32_API const char *KORVEL32_CALL STDTM(const char *cad);
+/* Waits val seconds (a text with a "."; at most one day) on a monotonic clock; answers " ". */
+KORVEL32_API const char *KORVEL32_CALL SNOOZE(const char *val);
+
 #ifdef __cplusplus
 }
 #endif

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           clang libclang-rt-dev binutils)
-bench_packages=()
+bench_packages=(libicu-dev)
 # With --windows, the cross compilers for the Windows DLLs and wine to run
 # them (32-bit wine needs the i386 architecture); their recommendations
 # (fonts, media libraries) are not needed to run the tests.

@@ -1,4 +1,5 @@
-// Conversion between the terminal's UTF-8 and the library's code page 1252.
+// Conversion between the terminal's UTF-8 and the library's code page 1252
+// (and, for the French month names, code page 850).
 #pragma once
 
 #include <string>
@@ -18,6 +19,9 @@ bool unicode_to_cp1252(char32_t c, unsigned char& byte);
 
 // Code page 1252 bytes as UTF-8; bytes without a mapping become U+FFFD.
 std::string cp1252_to_utf8(std::string_view bytes);
+
+// Code page 850 bytes as UTF-8 (every byte has a character).
+std::string cp850_to_utf8(std::string_view bytes);
 
 // UTF-8 text as code page 1252 bytes, appended to `out`. Malformed UTF-8
 // or a character with no code page 1252 form is refused with a message in

@@ -116,6 +116,31 @@ void calendar(Demo& d) {
   d.call("DAYWEEK", {"9"}, "no such weekday");
 }
 
+// Today's date as a host prints it on a letter: in Portuguese and French
+// words, and a month-first due date 30 days ahead.
+void dates_in_words(Demo& d) {
+  d.section("Today's date in words, and 30 days ahead");
+  auto today = d.call("DELTADT", {"0", "5"}, "today, MM/DD/YYYY");
+  if (!today) {
+    d.text("(the dates in words start from DELTADT)");
+    return;
+  }
+  if (today->size() != 10) {
+    d.text("-- a date of unexpected width; the dates in words stop here");
+    return;
+  }
+  const std::string mm = today->substr(0, 2), dd = today->substr(3, 2), yyyy = today->substr(6, 4);
+  d.call("DTEXTENSO", {dd + mm + yyyy, "1"}, "in Portuguese");
+  d.call("DTEXTENSO", {dd + mm + yyyy, "2"}, "upper case");
+  auto mois = d.call("MOISLONG", {mm}, "(code page 850 bytes)");
+  if (mois) {
+    const std::string day = dd[0] == '0' ? dd.substr(1) : dd;
+    d.text("in French     " + day + " " + cp850_to_utf8(*mois) + " " + yyyy);
+  }
+  d.call("SHIFTDT", {*today, "2", "6", "30"}, "30 days ahead");
+  d.call("DELTADT", {"30", "1"}, "the same, abbreviated");
+}
+
 // A bank slip of bank 001 worked from its data to the barcode and the
 // typed line, each field by the library.
 void bank_slip(Demo& d) {
@@ -174,6 +199,7 @@ int run_demo(const Library& lib) {
   check_digits(d);
   letter_case(d);
   calendar(d);
+  dates_in_words(d);
   bank_slip(d);
   return d.finish();
 }

@@ -27,12 +27,18 @@ int avaliadata(long dd, long mm, long aa) {
   return 0;
 }
 
-long read_long(std::string_view text) {
+std::size_t skip_space_and_sign(std::string_view text, bool& negative) {
   std::size_t i = 0;
   auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   while (i < text.size() && space(text[i])) ++i;
-  bool negative = false;
+  negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  return i;
+}
+
+long read_long(std::string_view text) {
+  bool negative;
+  std::size_t i = skip_space_and_sign(text, negative);
   long value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     int d = text[i] - '0';

@@ -21,6 +21,10 @@ int avaliadata(long dd, long mm, long aa);
 // saturates instead of overflowing, so any length of text is safe.
 long read_long(std::string_view text);
 
+// Where the runtime's numeric conversions start reading a number: past
+// leading white space and one sign, which sets negative.
+std::size_t skip_space_and_sign(std::string_view text, bool& negative);
+
 // A byte of a fixed-layout date as a digit value: its code minus '0',
 // unchecked. Positions past the argument read as its terminator would.
 inline long long digit_at(std::string_view arg, std::size_t i) {

@@ -34,6 +34,7 @@ class Out {
   Out& append(std::string_view s) {
     std::size_t room = cap_ - 1 - len_;
     std::size_t n = s.size() < room ? s.size() : room;
+    if (n == 0) return *this;  // an empty view may hold a null pointer
     std::memcpy(buf_ + len_, s.data(), n);
     len_ += n;
     return *this;

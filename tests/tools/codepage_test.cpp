@@ -34,6 +34,15 @@ TEST(Codepage, EveryByteRoundTripsExceptTheFiveWithoutACharacter) {
   }
 }
 
+TEST(Codepage, FrenchMonthNamesInCodePage850) {
+  struct Case {
+    const char *bytes, *utf8;
+  };
+  for (Case k : {Case{"f\x82vrier", "f\u00E9vrier"}, Case{"ao\x96t", "ao\u00FBt"},
+                 Case{"\x80\x90\xA0\xB0\xC6\xE1\xFF", "\u00C7\u00C9\u00E1\u2591\u00E3\u00DF\u00A0"}})
+    EXPECT_EQ(korvel_tool::cp850_to_utf8(k.bytes), k.utf8) << k.bytes;
+}
+
 TEST(Codepage, SpecialsAndLatin1) {
   struct Case { unsigned char byte; char32_t c; };
   for (Case k : {Case{0x80, 0x20AC}, Case{0x8A, 0x0160}, Case{0x92, 0x2019}, Case{0x99, 0x2122},

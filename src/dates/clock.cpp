@@ -1,0 +1,339 @@
+// Month-first date forms, today's date moved by days, the time of day and
+// a delay. They lean on the runtime's calendar time (local time and the
+// normalisation of a broken-down date) rather than on the calendar of
+// calendar.cpp.
+#include "dates/clock.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+#include "dates/calendar.h"
+#include "frame/buffers.h"
+#include "frame/export.h"
+#include "frame/out.h"
+#include "frame/platform_time.h"
+
+namespace korvel {
+namespace {
+
+constexpr const char* month[12] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+
+constexpr std::string_view kInvalidDate = "Invalid Date";
+
+// The years every form can write with four digits. Dates moved outside
+// them are refused rather than printed with a wrong or missing year.
+constexpr long long kFirstYear = 1;
+constexpr long long kLastYear = 9999;
+
+// Two-digit year of a four-digit one.
+int two_digit_year(int year) { return year % 100; }
+
+// Zero-padded two or four digits of a value known to fit them.
+Out& put_padded(Out& out, int v, int width) {
+  char text[4];
+  for (int i = width - 1; i >= 0; --i, v /= 10) text[i] = static_cast<char>('0' + v % 10);
+  return out.append(std::string_view(text, static_cast<std::size_t>(width)));
+}
+
+// "%2d" of a day of the month.
+Out& put_day_blank_padded(Out& out, int day) {
+  if (day < 10) out.put(' ');
+  return out.append_decimal(day);
+}
+
+bool ascii_equal_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto low = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; };
+    if (low(a[i]) != low(b[i])) return false;
+  }
+  return true;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// ---- SHIFTDT ----------------------------------------------------------------
+
+// A numeric argument of SHIFTDT: its first 31 characters, read as the
+// runtime's text-to-long does.
+long long shift_number(const char* arg) {
+  return read_long(std::string_view(arg, bounded_len(arg, 31)));
+}
+
+struct Ymd {
+  long long y, m, d;
+};
+
+// Input form 3: a month name, then the day, then the year. False when a
+// part is missing.
+bool read_named(std::string_view text, Ymd& date) {
+  date.m = 0;
+  for (int i = 0; i < 12 && date.m == 0; ++i)
+    if (ascii_equal_nocase(text.substr(0, 3), std::string_view(month[i], 3))) date.m = i + 1;
+  if (date.m == 0) return false;
+
+  std::size_t at = 0;
+  while (at < text.size() && !is_digit(text[at])) ++at;
+  if (at == text.size()) return false;
+  date.d = read_long(text.substr(at));
+  while (at < text.size() && is_digit(text[at])) ++at;
+  // Something must follow the day, and a year must follow that.
+  if (at == text.size()) return false;
+  while (at < text.size() && !is_digit(text[at])) ++at;
+  if (at == text.size()) return false;
+  date.y = read_long(text.substr(at));
+  if (date.y < 100) date.y += 2000;
+  return true;
+}
+
+bool read_input(std::string_view text, long long fmtin, Ymd& date) {
+  switch (fmtin) {
+    case 1:
+      date = {2000 + read_long(field(text, 6, 2)), read_long(field(text, 0, 2)),
+              read_long(field(text, 3, 2))};
+      return true;
+    case 2:
+      date = {read_long(field(text, 6, 4)), read_long(field(text, 0, 2)),
+              read_long(field(text, 3, 2))};
+      return true;
+    case 3:
+      return read_named(text, date);
+    default:
+      return false;
+  }
+}
+
+// The eight output forms: month-first numbers with a separator and a two-
+// or four-digit year, or the month's name in full or cut to three letters
+// with a blank or a comma before the year.
+struct ShiftForm {
+  bool named;
+  char separator;                // numeric forms
+  bool four_digit_year;          // numeric forms
+  std::size_t name_len;          // named forms: 0 for the whole name
+  std::string_view before_year;  // named forms
+};
+constexpr ShiftForm kShiftForms[8] = {
+    {false, '/', false, 0, ""}, {false, '-', false, 0, ""}, {false, '/', true, 0, ""},
+    {false, '-', true, 0, ""},  {true, 0, false, 0, " "},   {true, 0, false, 0, ", "},
+    {true, 0, false, 3, " "},   {true, 0, false, 3, ", "},
+};
+
+const char* shiftdt(const char* val, const char* fmtin, const char* fmtout, const char* daysin) {
+  long long in_form = shift_number(fmtin);
+  long long out_form = shift_number(fmtout);
+  std::string_view input_date(val, bounded_len(val, 127));
+  long long days = shift_number(daysin);
+
+  Ymd date{};
+  if (!read_input(input_date, in_form, date) || date.m < 1 || date.m > 12 || date.d < 1 ||
+      date.d > 31 || out_form < 1 || out_form > 8)
+    return answer(Korvel32::bufstr, kInvalidDate);
+  // The broken-down fields are ints: a year or a day count beyond them is
+  // outside the calendar.
+  if (date.y - 1900 < INT_MIN || date.y - 1900 > INT_MAX || days < INT_MIN || days > INT_MAX - 31)
+    return answer(Korvel32::bufstr, kInvalidDate);
+
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(date.y - 1900);
+  tm.tm_mon = static_cast<int>(date.m - 1);
+  tm.tm_mday = static_cast<int>(date.d + days);
+  tm.tm_sec = 1;
+  tm.tm_isdst = -1;
+  if (!platform::normalise_local(tm)) return answer(Korvel32::bufstr, kInvalidDate);
+  long long year = 1900LL + tm.tm_year;
+  if (year < kFirstYear || year > kLastYear || tm.tm_mon < 0 || tm.tm_mon > 11)
+    return answer(Korvel32::bufstr, kInvalidDate);
+
+  const ShiftForm& form = kShiftForms[out_form - 1];
+  const int y = static_cast<int>(year);
+  char auxout[128];
+  Out out(auxout);
+  if (form.named) {
+    std::string_view name = month[tm.tm_mon];
+    if (form.name_len) name = name.substr(0, form.name_len);
+    out.append(name).put(' ');
+    put_day_blank_padded(out, tm.tm_mday).append(form.before_year).append_decimal(y);
+  } else {
+    put_padded(out, tm.tm_mon + 1, 2).put(form.separator);
+    put_padded(out, tm.tm_mday, 2).put(form.separator);
+    if (form.four_digit_year)
+      put_padded(out, y, 4);
+    else
+      put_padded(out, two_digit_year(y), 2);
+  }
+  return answer(Korvel32::bufstr, std::string_view(auxout, out.size()));
+}
+
+// ---- DELTADT and FMSDT1 -------------------------------------------------------
+
+// The two differ only in how many of the forms they know.
+struct TodayForms {
+  long long last;
+};
+constexpr TodayForms kDeltadt{5};
+constexpr TodayForms kFmsdt1{3};
+
+// The standard rendering holds a four-digit year at characters 21 to 24.
+constexpr long long kFirstRenderedYear = 1000;
+
+// Today's local date moved by val days, with its standard rendering.
+bool today_plus(const char* val, std::tm& tm, char (&auxstr)[platform::kRenderingSize]) {
+  long long days = read_long(val);
+  // Beyond a few million days no four-digit year is left to reach, and
+  // the product below cannot overflow.
+  constexpr long long kMaxDays = 4000000;
+  if (days < -kMaxDays || days > kMaxDays) return false;
+  long long t = static_cast<long long>(platform::now()) + days * 86400;
+  if (t < std::numeric_limits<std::time_t>::min() || t > std::numeric_limits<std::time_t>::max())
+    return false;
+  if (!platform::local_time(static_cast<std::time_t>(t), tm)) return false;
+  long long year = 1900LL + tm.tm_year;
+  if (year < kFirstRenderedYear || year > kLastYear) return false;
+  return platform::render(tm, auxstr) == 25;
+}
+
+const char* today_form(const char* val, const char* opt, const TodayForms& forms) {
+  long long form = read_long(opt);
+  std::tm tm{};
+  char auxstr[platform::kRenderingSize];
+  if (form < 1 || form > forms.last || !today_plus(val, tm, auxstr))
+    return answer(Korvel32::bufstr, "");
+  const std::string_view text(auxstr, 25);
+  const std::string_view abbreviation = text.substr(4, 3), day = text.substr(8, 2),
+                         year = text.substr(20, 4);
+  const int mm = tm.tm_mon + 1, dd = tm.tm_mday;
+  const int yy = two_digit_year(static_cast<int>(1900LL + tm.tm_year));
+
+  char c2[12];
+  Out out(c2);
+  switch (form) {
+    case 1:
+      out.append(abbreviation).put(ascii_equal_nocase(abbreviation, "may") ? ' ' : '.');
+      out.put(day[0] == '0' ? ' ' : day[0]).put(day[1]).append(year);
+      break;
+    case 2:
+    case 3:
+      out.append_decimal(mm).put('/').append_decimal(dd).put('/');
+      if (form == 2)
+        put_padded(out, yy, 2);
+      else
+        out.append(year);
+      break;
+    default:  // 4 and 5
+      put_padded(out, mm, 2).put('/');
+      put_padded(out, dd, 2).put('/');
+      if (form == 4)
+        put_padded(out, yy, 2);
+      else
+        out.append(year);
+      break;
+  }
+  return answer(Korvel32::bufstr, std::string_view(c2, out.size()));
+}
+
+// ---- The time of day ------------------------------------------------------------
+
+bool local_now(std::tm& tm) { return platform::local_time(platform::now(), tm); }
+
+const char* ztime() {
+  std::tm tm{};
+  Out out(Korvel32::bufstr);
+  if (local_now(tm)) {
+    put_padded(out, tm.tm_hour, 2).put(':');
+    put_padded(out, tm.tm_min, 2).put(':');
+    put_padded(out, tm.tm_sec, 2);
+  }
+  return out.finish();
+}
+
+const char* hora() {
+  std::tm tm{};
+  Out out(Korvel32::bufcad);
+  out.clear();
+  if (local_now(tm))
+    out.append_decimal(tm.tm_hour)
+        .put(':')
+        .append_decimal(tm.tm_min)
+        .put(':')
+        .append_decimal(tm.tm_sec);
+  return out.finish();
+}
+
+// HHMM as hours and minutes with AM or PM by the hour alone: 1430 gives
+// 14:30PM.
+const char* stdtm(const char* cad) {
+  // Copied first: cad may be an earlier answer in bufstr.
+  char hhmm[5];
+  std::string_view arg(hhmm, Out(hhmm).append(std::string_view(cad, bounded_len(cad, 4))).size());
+  if (arg.empty() || arg[0] == ' ') return answer(Korvel32::bufstr, " ");
+  std::string_view h = field(arg, 0, 2);
+  Out out(Korvel32::bufstr);
+  out.append(h).put(':').append(field(arg, 2, 2)).append(read_long(h) < 12 ? "AM" : "PM");
+  return out.finish();
+}
+
+// ---- SNOOZE ---------------------------------------------------------------------
+
+// The runtime's text-to-floating-point reading, with "." as the decimal
+// point whatever the process's locale: white space, a sign, then the
+// longest number that stands there (decimal, hexadecimal, "inf", "nan").
+// Nothing readable gives 0. A value beyond double's range, too large or
+// too small, gives nan: neither is a wait.
+double read_double(std::string_view s) {
+  bool negative;
+  std::string_view rest = s.substr(skip_space_and_sign(s, negative));
+  auto fmt = std::chars_format::general;
+  if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+    rest.remove_prefix(2);
+    fmt = std::chars_format::hex;
+  }
+  double v = 0;
+  auto ec = std::from_chars(rest.data(), rest.data() + rest.size(), v, fmt).ec;
+  if (ec == std::errc::result_out_of_range) return std::numeric_limits<double>::quiet_NaN();
+  if (ec != std::errc{}) v = 0;
+  return negative ? -v : v;
+}
+
+}  // namespace
+
+std::chrono::nanoseconds snooze_wait(std::string_view val) {
+  if (val.find('.') == std::string_view::npos) return std::chrono::nanoseconds::zero();
+  double seconds = read_double(val);
+  // Not a finite number above zero: no wait (nan compares false).
+  if (!(seconds > 0) || !std::isfinite(seconds)) return std::chrono::nanoseconds::zero();
+  if (seconds >= static_cast<double>(kLongestSnooze.count())) return kLongestSnooze;
+  return std::chrono::nanoseconds(std::llround(seconds * 1e9));
+}
+
+namespace {
+
+const char* snooze(const char* val) {
+  platform::sleep_monotonic(snooze_wait(std::string_view(val, bounded_len(val, 49))));
+  return answer(Korvel32::mod10resp, " ");
+}
+
+}  // namespace
+}  // namespace korvel
+
+KORVEL_EXPORT const char* KORVEL32_CALL SHIFTDT(const char* val, const char* fmtin,
+                                                const char* fmtout, const char* daysin) {
+  return korvel::shiftdt(val, fmtin, fmtout, daysin);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL DELTADT(const char* val, const char* opt) {
+  return korvel::today_form(val, opt, korvel::kDeltadt);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL FMSDT1(const char* val, const char* opt) {
+  return korvel::today_form(val, opt, korvel::kFmsdt1);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL ZTIME(const char*) { return korvel::ztime(); }
+KORVEL_EXPORT const char* KORVEL32_CALL HORA() { return korvel::hora(); }
+KORVEL_EXPORT const char* KORVEL32_CALL STDTM(const char* cad) { return korvel::stdtm(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL SNOOZE(const char* val) { return korvel::snooze(val); }

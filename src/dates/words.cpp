@@ -1,0 +1,109 @@
+// Dates in words: Portuguese month names and whole dates in three letter
+// cases, and French month names.
+#include <climits>
+#include <cstring>
+#include <string_view>
+
+#include "dates/calendar.h"
+#include "frame/buffers.h"
+#include "frame/export.h"
+#include "frame/out.h"
+
+namespace korvel {
+namespace {
+
+// Portuguese month names in lower case (code page 1252), each in a fixed
+// ten-byte slot; slot 0 is a blank for the month "00".
+constexpr char extenso1[13][10] = {" ",       "janeiro",  "fevereiro", "mar\xE7o", "abril",
+                                   "maio",    "junho",    "julho",     "agosto",   "setembro",
+                                   "outubro", "novembro", "dezembro"};
+
+// French month names in code page 850, as the printers of the French
+// documents expect: 0x82 is e-acute, 0x96 u-circumflex.
+constexpr const char* moislong_tab[12] = {
+    "janvier", "f\x82vrier", "mars",      "avril",   "mai",      "juin",
+    "juillet", "ao\x96t",    "septembre", "octobre", "novembre", "d\x82" "cembre"};
+
+// Letter case of a month name: 2 all upper case, 3 as stored, any other
+// value capital initial.
+constexpr long kUpper = 2;
+constexpr long kAsStored = 3;
+
+// A ten-byte copy of slot m in the letter case of formato. The case
+// functions answer in bufcad, so the name is taken back into the copy
+// before the caller writes its answer there.
+void month_in_case(char (&nome)[10], long m, long formato) {
+  std::memcpy(nome, extenso1[m], sizeof nome);
+  if (formato == kAsStored) return;
+  const char* cased = formato == kUpper ? MINMAI(nome) : MAIMIN(nome);
+  Out(nome).append(cased).finish();
+}
+
+const char* dtextenso(const char* cad, const char* formato) {
+  // The layout is DDMMYYYY; nothing past its eight characters is read.
+  // Day and year are copied first: cad may be an earlier answer in the
+  // bufcad that the case functions overwrite.
+  std::string_view arg(cad, bounded_len(cad, 8));
+  char dia[3], ano[5];
+  std::string_view day(dia, Out(dia).append(field(arg, 0, 2)).size());
+  std::string_view year(ano, Out(ano).append(field(arg, 4, 4)).size());
+  long form = read_long(formato);
+  long m = read_long(field(arg, 2, 2));
+  // A month outside the table prints the blank of month 00.
+  if (m < 0 || m > 12) m = 0;
+  char nome[10];
+  month_in_case(nome, m, form);
+  std::string_view de = form == kUpper ? " DE " : " de ";
+  Out out(Korvel32::bufcad);
+  out.clear();
+  out.append(day).append(de).append(nome).append(de).append(year);
+  return out.finish();
+}
+
+const char* mesextenso(const char* cad, const char* formato) {
+  long m = read_long(cad);
+  if (m < 1 || m > 12) return " ";
+  char nome[10];
+  month_in_case(nome, m, read_long(formato));
+  Out out(Korvel32::bufcad);
+  out.clear();
+  return out.append(nome).finish();
+}
+
+// The formatted scan's "%d": white space, one sign, then at least one
+// digit. A number beyond an int is read as out of every range here.
+bool scan_int(std::string_view s, long long& v) {
+  bool negative;
+  std::size_t i = skip_space_and_sign(s, negative);
+  if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+  v = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+    if (v <= INT_MAX) v = v * 10 + (s[i] - '0');
+  if (negative) v = -v;
+  return true;
+}
+
+const char* moislong(const char* NumeroMois) {
+  std::string_view arg(NumeroMois);
+  long long m = 0;
+  if (!scan_int(arg, m) || m < 1 || m > 12) {
+    // Copied first: the argument may be an earlier answer in moisbuff.
+    char shown[8];
+    std::string_view head(shown, Out(shown).append(arg.substr(0, 7)).size());
+    return Out(frfunc::moisbuff).append("Invalide:").append(head).finish();
+  }
+  return answer(frfunc::moisbuff, moislong_tab[m - 1]);
+}
+
+}  // namespace
+}  // namespace korvel
+
+KORVEL_EXPORT const char* KORVEL32_CALL DTEXTENSO(const char* cad, const char* formato) {
+  return korvel::dtextenso(cad, formato);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL MESEXTENSO(const char* cad, const char* formato) {
+  return korvel::mesextenso(cad, formato);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL MOISLONG(const char* NumeroMois) {
+  return korvel::moislong(NumeroMois);
+}

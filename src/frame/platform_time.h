@@ -1,0 +1,37 @@
+// The clock, local time and sleeping: the only calls to the operating
+// system's time services, so a port replaces this pair of files alone.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <ctime>
+
+namespace korvel::platform {
+
+// The current calendar time.
+std::time_t now();
+
+// Calendar time as local broken-down time; false when the conversion
+// cannot represent it.
+bool local_time(std::time_t t, std::tm& out);
+
+// Normalises a broken-down local time (fields out of their ranges carry
+// into the next ones, daylight saving as tm_isdst asks) and rewrites it
+// in place; false when the result is outside the calendar-time range.
+bool normalise_local(std::tm& tm);
+
+// Room for the standard rendering of a broken-down time: 26 characters
+// ("Sun Sep  5 09:05:07 2024\n" and the terminator) for a four-digit year.
+inline constexpr std::size_t kRenderingSize = 32;
+
+// The standard rendering, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n" of weekday,
+// month, day, time and year. Fields outside their ranges are printed as
+// numbers or "???", never read out of a table. Answers its length.
+std::size_t render(const std::tm& tm, char (&out)[kRenderingSize]);
+
+// Blocks the calling thread for d on a monotonic clock, so a change of the
+// wall clock neither shortens nor lengthens the wait; interruptions by
+// signals resume it. A d of zero or less returns at once.
+void sleep_monotonic(std::chrono::nanoseconds d);
+
+}  // namespace korvel::platform
