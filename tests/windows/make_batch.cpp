@@ -35,12 +35,14 @@ namespace fs = std::filesystem;
 // Texts on which two systems' runtimes may part: numbers past 32 and 64
 // bits (a long has 32 bits on Windows), what the number conversions and
 // formatting make of exponents, infinities, halves and signs, blanks,
-// bytes above 0x7F, and a long run. Each takes the place of one argument
-// of a seed, in turn.
+// bytes above 0x7F, dates before 1970 and after 3000 (the ends of the
+// Windows runtime's local time), and a long run. Each takes the place of
+// one argument of a seed, in turn.
 constexpr std::string_view kProbes[] = {
     "",  "0", "-1", "2147483647", "2147483648", "-2147483649", "4294967296",
     "9223372036854775808", "99999999999999999999", "1e400", "-1e-400", "1e60", "inf", "nan",
     "0x1A", "0.5", "2.5", "-2.5", "1234567.125", "12.345.678,90", "  42", "+7", "\xE3\xC7\xFF",
+    "12/25/1965", "25/12/1965", "12/31/3001", "31/12/3001", "01/01/0001", "-40000",
     "999999999999999999999999999999999999999999999999999999999999",
 };
 
