@@ -71,6 +71,44 @@ static const char *__cdecl caller_cleans(char *a, char *b, char *c) {
  * into an argument need more room than the text they were given. */
 #define ROOM 512
 
+/* The host's own box, called back by the library with the same
+ * convention: it notes what it was shown and answers OK. */
+static int boxes_shown;
+static char box_seen[400];
+static int __stdcall host_box(const char *caption, const char *text, int ok_cancel) {
+  ++boxes_shown;
+  snprintf(box_seen, sizeof box_seen, "%d %s: %s", ok_cancel, caption, text);
+  return 1;
+}
+typedef void(__stdcall *SetBox)(int(__stdcall *)(const char *, const char *, int));
+
+/* A sequence break in a run, answered by the host's box: the library
+ * must call it, not its own, and go on after OK. */
+static int host_box_answers(HMODULE dll, char **args) {
+  SetBox set_box = (SetBox)(void *)GetProcAddress(dll, "korvel_set_message_box");
+  void *scologr = (void *)GetProcAddress(dll, "SCOLOGR");
+  const char *answer = NULL;
+  const char *values[] = {"20", "21", "25"};
+  int i, faults = 0;
+  if (!set_box || !scologr) return 0; /* not built yet */
+  set_box(host_box);
+  for (i = 0; i < 3; ++i) {
+    strcpy(args[0], values[i]);
+    strcpy(args[1], "2");
+    strcpy(args[2], "1");
+    strcpy(args[3], "2");
+    strcpy(args[4], "");
+    if (probe_call(scologr, 5, args, &answer) != 0) ++faults;
+  }
+  if (boxes_shown == 0 || !strstr(box_seen, "1 CANCEL TO ABORT, OR OK TO IGNORE: Record 25 skipped")) {
+    fprintf(stderr, "the host's box was shown %d times, last \"%s\"\n", boxes_shown, box_seen);
+    ++faults;
+  }
+  set_box(NULL);
+  printf("the host's box answered %d sequence breaks\n", boxes_shown);
+  return faults;
+}
+
 int main(int argc, char **argv) {
   static char blocks[5][ROOM];
   char *args[5];
@@ -138,6 +176,7 @@ int main(int argc, char **argv) {
     }
   }
   fclose(names);
+  faults += host_box_answers(dll, args);
   printf("%d exports called, %d faults\n", calls, faults);
   return faults || calls == 0 ? 1 : 0;
 }
