@@ -18,6 +18,23 @@
 #include "compare.h"
 #include "support/harness.h"
 
+namespace korvel_bench {
+
+void copy_arguments(benchmark::State& state, const std::vector<korvel_harness::Block>& args) {
+  char copy[512];
+  for (auto _ : state) {
+    for (const auto& a : args) {
+      benchmark::DoNotOptimize(a.get());
+      std::size_t n = std::strlen(a.get());
+      std::memcpy(copy, a.get(), n + 1);
+      benchmark::DoNotOptimize(copy);
+      benchmark::ClobberMemory();
+    }
+  }
+}
+
+}  // namespace korvel_bench
+
 namespace {
 
 struct Case {
@@ -55,17 +72,7 @@ void call(benchmark::State& state, void* fn, const Case& c) {
 }
 
 void baseline(benchmark::State& state, const Case& c) {
-  auto args = korvel_harness::prepare(c.name, c.args);
-  char copy[512];
-  for (auto _ : state) {
-    for (const auto& a : args) {
-      benchmark::DoNotOptimize(a.get());
-      std::size_t n = std::strlen(a.get());
-      std::memcpy(copy, a.get(), n + 1);
-      benchmark::DoNotOptimize(copy);
-      benchmark::ClobberMemory();
-    }
-  }
+  korvel_bench::copy_arguments(state, korvel_harness::prepare(c.name, c.args));
 }
 
 // The console report as usual, then one table of each function beside its baseline.
@@ -80,15 +87,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-40s %10s %12s %8s\n", "function", "ns/call", "baseline ns", "ratio");
-    for (const auto& c : cases()) {
-      auto f = ns_.find(title(c));
-      auto b = ns_.find(baseline_title(c));
+    std::printf("\n%-48s %10s %12s %8s\n", "function", "ns/call", "baseline ns", "ratio");
+    std::vector<korvel_bench::RatioRow> rows;
+    for (const auto& c : cases()) rows.push_back({title(c), baseline_title(c)});
+    for (const auto& r : korvel_bench::extra_ratio_rows()) rows.push_back(r);
+    for (const auto& r : rows) {
+      auto f = ns_.find(r.name);
+      auto b = ns_.find(r.baseline);
       if (f == ns_.end() || b == ns_.end()) {
-        std::printf("%-40s %10s\n", title(c).c_str(), "not run (filtered out or not exported)");
+        std::printf("%-48s %10s\n", r.name.c_str(), "not run (filtered out or not exported)");
         continue;
       }
-      std::printf("%-40s %10.1f %12.1f %8.1f\n", title(c).c_str(), f->second, b->second,
+      std::printf("%-48s %10.1f %12.1f %8.1f\n", r.name.c_str(), f->second, b->second,
                   b->second > 0 ? f->second / b->second : 0.0);
     }
     if (korvel_bench::comparisons().empty()) return;

@@ -19,6 +19,7 @@ struct Target {
   std::vector<void*> fns;              // by catalogue index; null where not exported
 
   Target() {
+    korvel_harness::install_answering_box(RTLD_DEFAULT);
     for (const auto& e : korvel::catalogue())
       fns.push_back(korvel_harness::resolve(RTLD_DEFAULT, e.name,
                                             reinterpret_cast<const void*>(&korvel::catalogue)));

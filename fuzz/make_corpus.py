@@ -79,21 +79,22 @@ SEEDS = {
     "CODEWN": [["1234"]],
     "DECODEWN": [["nnWWn"]],
     "TESTFLD": [["ABC", "1", "3", ""], ["15", "2", "10", "20"]],
-    "SCOLOGR": [["5", "2", "****12.50", "1", ""]],
+    "SCOLOGR": [["5", "2", "****12.50", "1", ""], ["9", "2", "1e300", "2", ""], ["1", "3", "2", "1", ""]],
     "ANCHTOP": [["LOJA 5;RUA B 10", ";", "CENTRO;", "CIDADE;UF"], ],
-    "LKUPTAB": [['"10","A"\n"10","B"\n"20","C"\n', "10", "2"]],
-    "LKUPCOLS": [['001,ALPHA,BETA\n"002","A, B",C,D\n', "002", "2"]],
-    "PESQUISA": [["AB\r\nCD\r\n", "2"]],
+    "LKUPTAB": [['"10","A"\n"10","B"\n"20","C"\n', "10", "2"], ['"X",""\r\nno quotes\r\n"X","Y"', "X", "2"]],
+    "LKUPCOLS": [['001,ALPHA,BETA\n"002","A, B",C,D\n', "002", "2"],
+                 ['  "001" ,"A",B,\r\n"002,open\r\n', "001", "3"]],
+    "PESQUISA": [["AB\r\nCD\r\n", "2"], ["x" * 2100 + "\nlast", "2"], ["AB\nCD", "0"]],
     "GRAVAUDIT": [["ABCDE", "5", ""]],
     "GRAVAJRN": [["0001234567", "12", "", "4"]],
-    "IMPREL": [["x" * 50, "ABC", "7", "10", "5"]],
+    "IMPREL": [["x" * 50, "ABC", "7", "10", "5"], ["x" * 10, "C" * 60, "10", "0", "0"]],
     "RESEARCH": [["2", "AB00000000CD00000000"]],
     "INDEX": [["ABCDEF", "CD"]],
 }
 # ANCHTOP takes a line number too; ANCHBOT and ANCHOR share the layout.
 SEEDS["ANCHTOP"] = [["LOJA 5;RUA B 10", ";", "CENTRO;", "CIDADE;UF", "2"]]
 SEEDS["ANCHBOT"] = [["LOJA 5;RUA B 10", ";", "CENTRO;", "CIDADE;UF", "7"]]
-SEEDS["ANCHOR"] = [["LOJA 5;", ";RUA B 10", "UF;", "4", "6"]]
+SEEDS["ANCHOR"] = [["LOJA 5;", ";RUA B 10", "UF;", "4", "6"], ["A;B", "NOSEMI", ";C", "2", "-1"]]
 
 
 def catalogue():

@@ -187,6 +187,90 @@ KORVEL32_API const char *KORVEL32_CALL STDTM(const char *cad);
 /* Waits val seconds (a text with a "."; at most one day) on a monotonic clock; answers " ". */
 KORVEL32_API const char *KORVEL32_CALL SNOOZE(const char *val);
 
+/* ---- Text fields ---- */
+
+/* cadeia zero-padded on the left to the width tamanho (atol); never cut. */
+KORVEL32_API const char *KORVEL32_CALL PADLEFT(const char *cadeia, const char *tamanho);
+
+/* ---- Stateful services: tables, traces, listings, blocks, validation ----
+ *
+ * State lives for the whole process; nothing resets it. Bad input never
+ * makes a call write outside its arrays; where no answer is laid down:
+ * - LKUPTAB, LKUPCOLS: a table keeps the first 700 lines of its file. A
+ *   line longer than the line buffer (99 or 1023 characters with its line
+ *   end) keeps its first characters and its line end, and is still one row;
+ *   quotation marks and commas are looked for in the first 99 characters
+ *   of what is left of a line. A file name longer than its copy (63 or 127
+ *   characters) is not opened and the table stays empty. The code argument
+ *   is read up to 31 (LKUPTAB) or 127 (LKUPCOLS) characters.
+ * - LKUPCOLS: a last field loses only a line end, so the last line of a
+ *   file without one keeps its last character; a column the first line
+ *   did not announce answers "".
+ * - PESQUISA: row is read as an unsigned number (a negative row runs past
+ *   the end); a line longer than 2047 bytes is read in pieces, each a line.
+ * - RESEARCH: a slot number below 1 or past the end of preg answers "".
+ * - GRAVAUDIT: a tam below 1 or not a number, or a nomearq shorter than 3
+ *   or longer than 127 characters: NULL, nothing opened, and the next call
+ *   tries again.
+ * - GRAVAJRN: a key longer than 248 characters or a journal name longer
+ *   than 127: NULL, before any file is deleted or written. A page text
+ *   longer than four characters is written whole.
+ * - IMPREL: an arqent shorter than four characters, or a listing or print
+ *   file name longer than 119: "" as for a listing that cannot be made. A
+ *   treg below 1 or a missing arqent leaves the number of records unknown
+ *   (no record is the last of the file). contreg and nlotes are read as
+ *   int; the control field is cut to 40 characters.
+ * - ANCHTOP, ANCHBOT read their values up to 99 characters, ANCHOR up to
+ *   98. ANCHOR answers " " for a line that holds no part (past the last
+ *   part from the top, outside 1 to valu from the bottom, valu 0) and "  "
+ *   for a blank row of a block packed against the bottom; a valu above 6
+ *   packs the six parts against the bottom of valu lines; a value without
+ *   ";" is a first part alone.
+ * - TESTFLD reads its arguments up to 99 characters; the change test
+ *   compares 0 to 100 bytes (value1 below 0 counts as 0, above 100 as 100).
+ * - SCOLOGR reads its arguments up to 31 characters; a box text is cut to
+ *   199 characters.
+ * - A host box that answers anything but 1 to an OK/Cancel box counts as Cancel.
+ */
+
+/* Value of a code in a quoted two-column table file loaded on the first call; row picks among repeats; " " when none. */
+KORVEL32_API const char *KORVEL32_CALL LKUPTAB(const char *filename, const char *code, const char *row);
+/* Column 1 to 20 of a code in a comma-separated table file loaded on the first call, " " or a message. */
+KORVEL32_API const char *KORVEL32_CALL LKUPCOLS(const char *filename, const char *code, const char *col);
+/* Line row (from 1) of any file, its line end shown as blanks; " " past the end. */
+KORVEL32_API const char *KORVEL32_CALL PESQUISA(const char *filename, const char *row);
+/* First two characters of ten-character slot pcontrep (from 1) of a record. */
+KORVEL32_API const char *KORVEL32_CALL RESEARCH(const char *pcontrep, const char *preg);
+/* Appends a fixed record of tam + 2 bytes to the audit file named after nomearq; " " or NULL. */
+KORVEL32_API const char *KORVEL32_CALL GRAVAUDIT(const char *cad, const char *tam, const char *nomearq);
+/* Appends "key;page;page/4" to nomearq".JRN", starting it over at a page not above the first; " " or NULL. */
+KORVEL32_API const char *KORVEL32_CALL GRAVAJRN(const char *chave, const char *pag_logica, const char *nomearq,
+                                  const char *pagenum);
+/* Adds a record line to the control listing of its batch; " ", or "" when the listing cannot be made. */
+KORVEL32_API const char *KORVEL32_CALL IMPREL(const char *arqent, const char *var1, const char *contreg,
+                                const char *nlotes, const char *treg);
+/* Line ln (1 to 8) of the parts "first;second" of four values packed from the top. */
+KORVEL32_API const char *KORVEL32_CALL ANCHTOP(const char *c1, const char *c2, const char *c3, const char *c4,
+                                 const char *ln);
+/* Line ln (1 to 8) of the parts of four values packed against the bottom. */
+KORVEL32_API const char *KORVEL32_CALL ANCHBOT(const char *c1, const char *c2, const char *c3, const char *c4,
+                                 const char *ln);
+/* Line ln of the parts of three values, packed against the bottom of valu lines (valu > 0) or from the top. */
+KORVEL32_API const char *KORVEL32_CALL ANCHOR(const char *c1, const char *c2, const char *c3, const char *ln,
+                                const char *valu);
+/* "1" when condition 1 (changed) to 7 (compare) holds for the field, else "0". */
+KORVEL32_API const char *KORVEL32_CALL TESTFLD(const char *fldvalue, const char *condition, const char *value1,
+                                 const char *value2);
+/* Totals or sequence-checks two columns per record; a break asks OK or Cancel (Cancel exits with 1). */
+KORVEL32_API const char *KORVEL32_CALL SCOLOGR(const char *s1, const char *s2, const char *s3, const char *s4,
+                                 const char *s5);
+
+/* Installs the host's message box (ok_cancel 0: OK only, 1: OK and Cancel;
+ * answer 1 for OK, 2 for Cancel); NULL restores the built-in box, which
+ * asks on the controlling terminal, or without one reports on standard
+ * error and answers OK to an OK-only box and Cancel to the other. */
+KORVEL32_API void KORVEL32_CALL korvel_set_message_box(int (KORVEL32_CALL *box)(const char *caption, const char *text, int ok_cancel));
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,6 +1,8 @@
 #include "demo.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +49,15 @@ class Demo {
     if (shown.size() > 40) shown += "\n" + std::string(42, ' ');
     std::printf("  %s  %s\n", pad(shown, 40).c_str(), result.c_str());
     return answer;
+  }
+
+  // The answer alone, not shown: for answers the demonstration lays out itself.
+  std::optional<std::string> fetch(const std::string& name, const std::vector<std::string>& args) {
+    CallResult r = checked_call(lib_, name, args);
+    if (r.status == CallResult::Status::not_exported) missing_.push_back(r.name);
+    else if (r.status != CallResult::Status::ok) failed_ = true;
+    if (r.status != CallResult::Status::ok || r.answer.null) return std::nullopt;
+    return r.answer.bytes;
   }
 
   int finish() {
@@ -190,6 +201,41 @@ void bank_slip(Demo& d) {
          *dv + " " + *factor + amount);
 }
 
+// A branch code translated through a small table file, and an address
+// block whose empty parts are packed away.
+void services(Demo& d) {
+  d.section("Services: a code looked up in a table file, an anchored address block");
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / "korvel-demo-XXXXXX";
+  std::string tmpl = dir.string();
+  if (ec || !mkdtemp(tmpl.data())) {
+    d.text("-- no temporary folder for the table file");
+    return;
+  }
+  dir = tmpl;
+  std::string table = (dir / "branches.txt").string();
+  std::ofstream(table, std::ios::binary) << "\"01\",\"NORTE\"\r\n\"02\",\"SUL\"\r\n\"03\",\"CENTRO-OESTE\"\r\n";
+  d.text("table file    \"01\",\"NORTE\" / \"02\",\"SUL\" / \"03\",\"CENTRO-OESTE\"");
+  d.call("LKUPTAB", {table, "02", "1"}, "the value of code 02");
+  d.call("LKUPTAB", {table, "09", "1"}, "(a blank: no such code)");
+  std::filesystem::remove_all(dir, ec);
+
+  const std::vector<std::string> parts = {"LOJA 5;RUA B 10", ";", "CENTRO;", "CIDADE;UF"};
+  d.text("ANCHTOP and ANCHBOT of \"LOJA 5;RUA B 10\", \";\", \"CENTRO;\", \"CIDADE;UF\", lines 1 to 8:");
+  for (int ln = 1; ln <= 8; ++ln) {
+    std::vector<std::string> args = parts;
+    args.push_back(std::to_string(ln));
+    auto top = d.fetch("ANCHTOP", args);
+    auto bottom = d.fetch("ANCHBOT", args);
+    if (!top || !bottom) {
+      d.text("(the block needs ANCHTOP and ANCHBOT)");
+      return;
+    }
+    d.text("  " + std::to_string(ln) + "  |" + Demo::pad(cp1252_to_utf8(*top), 12) + "|  |" +
+           Demo::pad(cp1252_to_utf8(*bottom), 12) + "|");
+  }
+}
+
 }  // namespace
 
 int run_demo(const Library& lib) {
@@ -201,6 +247,7 @@ int run_demo(const Library& lib) {
   calendar(d);
   dates_in_words(d);
   bank_slip(d);
+  services(d);
   return d.finish();
 }
 

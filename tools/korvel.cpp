@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "box_answer.h"
 #include "codepage.h"
 #include "demo.h"
 #include "escape.h"
@@ -26,8 +27,8 @@ constexpr int kUsage = 2;    // bad option, unknown name, wrong count, bad argum
 constexpr int kNull = 3;     // the function answered a null pointer
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--raw] [--hex] NAME [ARG...]\n"
-    "       korvel [--lib PATH] [--raw] [--hex] --batch FILE|-\n"
+    "usage: korvel [--lib PATH] [--raw] [--hex] [--box-answer A] NAME [ARG...]\n"
+    "       korvel [--lib PATH] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
     "\n"
@@ -41,6 +42,11 @@ const char* const kUsageText =
     "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
     "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
     "               a line that could not be called); blank and # lines skipped\n"
+    "  --box-answer ask|ok|cancel\n"
+    "               the answer to an OK/Cancel box (a sequence break): ask the\n"
+    "               user on the terminal (the default; without one, Cancel), or\n"
+    "               answer OK or Cancel at once, reporting the box on stderr;\n"
+    "               Cancel ends the run with status 1\n"
     "  --list       the catalogue with argument counts\n"
     "  demo         a demonstration on document data\n"
     "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer.\n";
@@ -51,6 +57,7 @@ struct Options {
   bool hex = false;
   enum class Mode { call, batch, list, demo, help } mode = Mode::call;
   std::string batch_file;
+  std::optional<BoxChoice> box;
   std::vector<std::string> words;  // NAME and its arguments
 };
 
@@ -91,6 +98,14 @@ std::optional<Options> parse(int argc, char** argv) {
       } else {
         o.mode = Options::Mode::batch;
         o.batch_file = *v;
+      }
+    } else if (a == "--box-answer" || a.rfind("--box-answer=", 0) == 0) {
+      std::optional<std::string> v = a.size() > 12 ? a.substr(13) : value(a);
+      if (!v) return std::nullopt;
+      o.box = parse_box_choice(*v);
+      if (!o.box) {
+        complain("--box-answer takes ask, ok or cancel, not " + *v);
+        return std::nullopt;
       }
     } else if (a.rfind("--lib=", 0) == 0) {
       o.lib = a.substr(6);
@@ -239,6 +254,10 @@ int run(int argc, char** argv) {
     complain(error);
     // The catalogue is built into the command, so it can still be shown.
     if (o->mode == Options::Mode::list) run_list(nullptr);
+    return kFailure;
+  }
+  if (o->box && !install_box_choice(*lib, *o->box, error)) {
+    complain(error);
     return kFailure;
   }
   switch (o->mode) {

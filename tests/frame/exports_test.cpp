@@ -17,6 +17,9 @@ const std::set<std::string> kNotYetBuilt = {
 #include "frame/not_yet_built.inc"
 };
 
+// Exported besides the catalogue: the hooks a host calls to set the library up.
+const std::set<std::string> kHooks = {"korvel_set_message_box"};
+
 std::set<std::string> defined_dynamic_symbols() {
   std::set<std::string> names;
   std::string cmd = std::string("nm -D --defined-only --format=posix '") + KORVEL_LIB_PATH + "'";
@@ -34,7 +37,7 @@ std::set<std::string> defined_dynamic_symbols() {
   return names;
 }
 
-TEST(Exports, ExactlyTheBuiltCatalogueNamesAreExported) {
+TEST(Exports, ExactlyTheBuiltCatalogueNamesAndTheHooksAreExported) {
   std::set<std::string> catalogue_names;
   for (const auto& e : korvel::catalogue()) catalogue_names.emplace(e.name);
   for (const auto& name : kNotYetBuilt)
@@ -44,8 +47,10 @@ TEST(Exports, ExactlyTheBuiltCatalogueNamesAreExported) {
   ASSERT_FALSE(exported.empty()) << "could not read the symbol table of " << KORVEL_LIB_PATH;
   for (const auto& name : exported) {
     if (name == "KORVEL32_1") continue;  // the version node itself
-    EXPECT_TRUE(catalogue_names.count(name)) << "exported but not in the catalogue: " << name;
+    EXPECT_TRUE(catalogue_names.count(name) || kHooks.count(name))
+        << "exported but neither in the catalogue nor a hook: " << name;
   }
+  for (const auto& name : kHooks) EXPECT_TRUE(exported.count(name)) << "hook not exported: " << name;
   for (const auto& name : catalogue_names) {
     if (kNotYetBuilt.count(name))
       EXPECT_FALSE(exported.count(name)) << name << " is exported: take it off the pending list";

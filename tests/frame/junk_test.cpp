@@ -29,7 +29,11 @@ struct Export {
 void PrintTo(const Export& e, std::ostream* os) { *os << e.name; }
 
 void* library() {
-  static void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+  static void* lib = [] {
+    void* h = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (h) korvel_harness::install_answering_box(h);
+    return h;
+  }();
   return lib;
 }
 

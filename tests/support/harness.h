@@ -1,8 +1,9 @@
 // Calls any export by name the way a host does, for the fuzz target and the
 // junk-argument test: every argument sits in a heap block of exactly its size
-// (so a read or write past it shows under AddressSanitizer), and a small
-// policy table keeps a call from waiting long, showing a message box or
-// touching a file outside a scratch directory.
+// (so a read or write past it shows under AddressSanitizer), a small policy
+// table keeps a call from waiting long or touching a file outside a scratch
+// directory, and a box installed through the library's hook answers every
+// message box at once.
 #pragma once
 
 #include <dlfcn.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "frame/call.h"
+#include "korvel32.h"
 
 namespace korvel_harness {
 
@@ -46,9 +48,6 @@ struct ArgPolicy {
 inline constexpr ArgPolicy kPolicy[] = {
     // Waits that many seconds on the clock: one hundredth keeps runs fast.
     {"SNOOZE", 0, Rule::fixed, "0.01", 0},
-    // Total mode for both columns: only a bad mode or a sequence break shows a box.
-    {"SCOLOGR", 1, Rule::fixed, "1", 0},
-    {"SCOLOGR", 3, Rule::fixed, "1", 0},
     // Readers: whatever the argument holds is the file they read.
     {"LKUPTAB", 0, Rule::content_file, "lkuptab.txt", 0},
     {"LKUPCOLS", 0, Rule::content_file, "lkupcols.txt", 0},
@@ -75,6 +74,21 @@ inline bool writes_in_place(std::string_view name) {
   for (auto w : kInPlaceWriters)
     if (w == name) return true;
   return false;
+}
+
+// ---- Message boxes ----
+
+// The box the harness installs: it answers OK at once, so a sequence
+// break goes on and no call waits for a user or ends the process.
+inline int KORVEL32_CALL answer_ok_box(const char*, const char*, int) { return 1; }
+
+// Installs that box in the library behind `handle` (a dlopen handle, or
+// RTLD_DEFAULT for a program that exports the library's code).
+inline void install_answering_box(void* handle) {
+  using Setter = void(KORVEL32_CALL*)(int(KORVEL32_CALL*)(const char*, const char*, int));
+  void* setter = dlsym(handle, "korvel_set_message_box");
+  if (!setter) std::abort();  // a call could otherwise wait on a box
+  reinterpret_cast<Setter>(setter)(answer_ok_box);
 }
 
 // ---- The scratch directory ----

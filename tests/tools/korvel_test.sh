@@ -153,9 +153,29 @@ demo)
   for want in "Jose da Silva" "AÇÚCAR" "Segunda-feira" "05/04/2026" "29/02/2024" "(null answer)" \
       "1387" "10387" "00000000123456" \
       "barcode       00191138700001234560000002345678000001234517" \
-      "typed line    00190.00009 02345.678003 00012.345179 1 13870000123456"; do
+      "typed line    00190.00009 02345.678003 00012.345179 1 13870000123456" \
+      "SUL              the value of code 02" "    4  |CIDADE      |  |LOJA 5      |"; do
     [[ $out == *"$want"* ]] || fail "demo lacks '$want'"
   done
+  ;;
+boxes)
+  exported SCOLOGR || exit $skip
+  # A sequence break at the third record of a batch run, answered three ways.
+  batch=$(mktemp)
+  trap 'rm -f "$batch"' EXIT
+  printf 'SCOLOGR\t%s\t2\t0\t1\t\n' 1 2 5 6 >"$batch"
+  box='box "CANCEL TO ABORT, OR OK TO IGNORE": Record 5 skipped sequence. Running Total is 0.00'
+  run --lib "$real" --box-answer ok --batch "$batch"
+  expect "OK: every record" "$out$rc" $'" "\n" "\n" "\n" "0'
+  expect "OK: the box" "$err" "korvel: $box [OK]"
+  run --lib "$real" --box-answer=Cancel --batch "$batch"
+  expect "Cancel: the run stops" "$out$rc" $'" "\n" "1'
+  expect "Cancel: the box" "$err" "korvel: $box [Cancel]"
+  # No terminal to ask: the library's own box stops the run.
+  out=$(setsid -w "$korvel" --lib "$real" --box-answer ask --batch "$batch" 2>/dev/null </dev/null)
+  expect "ask without a terminal" "$out$?" $'" "\n" "1'
+  run --lib "$real" --box-answer maybe HORA
+  expect "bad choice" "$rc:$err" "2:korvel: --box-answer takes ask, ok or cancel, not maybe"
   ;;
 *)
   fail "no such case"

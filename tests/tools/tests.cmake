@@ -9,7 +9,7 @@ target_include_directories(korvel_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 add_library(korvel_fixture MODULE ${CMAKE_CURRENT_LIST_DIR}/fixture.c)
 
 if(TARGET korvel)
-  foreach(case call errors null codepage batch list demo)
+  foreach(case call errors null codepage batch list demo boxes)
     add_test(NAME korvel.${case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/korvel_test.sh ${case}
         $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32> $<TARGET_FILE:korvel_fixture>)

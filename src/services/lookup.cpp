@@ -1,0 +1,388 @@
+// Codes translated through table files loaded once per process (LKUPTAB,
+// LKUPCOLS), any line of a file by its number (PESQUISA), and a slot of a
+// record (RESEARCH).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "dates/calendar.h"
+#include "frame/buffers.h"
+#include "frame/export.h"
+#include "frame/out.h"
+#include "frame/platform_file.h"
+#include "services/service_util.h"
+#include "text/text.h"
+
+namespace korvel {
+namespace {
+
+using services::read_text_line;
+using text::zindex;
+
+constexpr int kRows = 700;
+constexpr std::size_t kCodeBlock = 12;   // a code, at most 11 characters
+constexpr std::size_t kValueBlock = 64;  // a value or column, at most 63
+constexpr int kColumns = 20;
+
+char* new_block(std::size_t size) {
+  char* b = new (std::nothrow) char[size];
+  if (b) std::memset(b, 0, size);
+  return b;
+}
+
+void store(char* block, std::size_t size, std::string_view text) {
+  Out(block, size).append(text).finish();
+}
+
+// The rows of a table in order of their codes, rows of one code in file
+// order, so that a lookup finds the rows of its code without walking the
+// others. Built once, when the table is loaded.
+struct CodeIndex {
+  short order[kRows];
+  int cnt = 0;
+
+  void build(char* const* codes, int rows) {
+    cnt = rows;
+    for (int i = 0; i < rows; ++i) order[i] = static_cast<short>(i);
+    std::stable_sort(order, order + rows,
+                     [&](short a, short b) { return std::strcmp(codes[a], codes[b]) < 0; });
+  }
+
+  // The rows holding code, in file order.
+  std::pair<const short*, const short*> rows_of(char* const* codes, const char* code) const {
+    auto less_code = [&](short row, const char* c) { return std::strcmp(codes[row], c) < 0; };
+    auto code_less = [&](const char* c, short row) { return std::strcmp(c, codes[row]) < 0; };
+    const short* lo = std::lower_bound(order, order + cnt, code, less_code);
+    const short* hi = std::upper_bound(lo, order + cnt, code, code_less);
+    return {lo, hi};
+  }
+};
+
+// The text between the n-th quotation mark of line and the one after it
+// (n from 0), found with zindex; false when the pair is not complete.
+bool quoted(const char* line, int n, std::string_view& out) {
+  const char* p = line;
+  for (int k = 0; k <= n; ++k) {
+    if (zindex(p, "\"") < 0) return false;
+    const char* open = p + text::ind + 1;
+    if (zindex(open, "\"") < 0) return false;
+    if (k == n) {
+      out = std::string_view(open, static_cast<std::size_t>(text::ind));
+      return true;
+    }
+    p = open + text::ind + 1;
+  }
+  return false;
+}
+
+// ---- LKUPTAB ----
+
+constexpr std::size_t kTabName = 63;
+constexpr std::size_t kTabCode = 31;
+constexpr std::size_t kTabLine = 100;  // a line of at most 99 characters, its end included
+
+struct QuotedTable {
+  int first_time = 0;
+  int cnt = 0;
+  char* codes[kRows];
+  char* values[kRows];
+  CodeIndex index;
+} lkuptab_state;
+
+// Loads the table; false when it cannot be read (the table stays empty).
+bool load_quoted(QuotedTable& t, const char* filename) {
+  char fname[kTabName + 1];
+  std::size_t len = bounded_len(filename, kTabName + 1);
+  if (len > kTabName) return false;  // a cut name would be another file
+  answer(fname, std::string_view(filename, len));
+  std::FILE* f = std::fopen(fname, "r");
+  if (!f) return false;
+  char line[kTabLine];
+  int rows = 0;
+  for (; rows < kRows; ++rows) {
+    if (read_text_line(f, line, sizeof line) < 0) break;
+    t.values[rows] = new_block(kValueBlock);
+    t.codes[rows] = new_block(kCodeBlock);
+    if (!t.values[rows] || !t.codes[rows]) break;
+    std::string_view code, value;
+    if (quoted(line, 0, code)) {
+      store(t.codes[rows], kCodeBlock, code);
+      if (quoted(line, 1, value)) store(t.values[rows], kValueBlock, value);
+    }
+  }
+  bool ok = !std::ferror(f) && (rows == kRows || std::feof(f));
+  std::fclose(f);
+  if (!ok) return false;
+  t.cnt = rows;
+  t.index.build(t.codes, rows);
+  return true;
+}
+
+const char* lkuptab(const char* filename, const char* code, const char* row) {
+  QuotedTable& t = lkuptab_state;
+  if (!t.first_time) {
+    t.first_time = 1;
+    if (!load_quoted(t, filename)) return answer(Korvel32::mod10resp, " ");
+  }
+  char c2[kTabCode + 1];
+  answer(c2, std::string_view(code, bounded_len(code, kTabCode)));
+  long r = read_long(std::string_view(row, bounded_len(row, kTabCode)));
+  // The first row of the code from which the row r - 1 further on also
+  // holds the code answers; a row beyond the table ends the search.
+  if (r >= 1) {
+    auto [lo, hi] = t.index.rows_of(t.codes, c2);
+    for (const short* p = lo; p != hi; ++p) {
+      long i = *p;
+      if (r - 1 >= t.cnt - i) break;
+      long j = i + r - 1;
+      if (std::strcmp(t.codes[j], c2) == 0) {
+        if (t.values[j][0] == '\0') break;
+        return answer(Korvel32::strlkp, t.values[j]);
+      }
+    }
+  }
+  return answer(Korvel32::mod10resp, " ");
+}
+
+// ---- LKUPCOLS ----
+
+constexpr std::size_t kColsArg = 127;
+constexpr std::size_t kColsLine = 1024;
+
+struct ColumnTable {
+  int first_time = 0;
+  int cnt = 0;
+  int cols = 0;
+  char* codes[kRows];
+  char* col[kColumns][kRows];
+  CodeIndex index;
+} lkupcols_state;
+
+// The columns the first line announces: one, one more for each quoted
+// text, then one for each comma left after the last of them.
+int count_columns(const char* line) {
+  int cols = 1;
+  const char* p = line;
+  while (zindex(p, "\"") >= 0) {
+    ++cols;
+    const char* open = p + text::ind + 1;
+    if (zindex(open, "\"") < 0) {
+      p = open + std::strlen(open);
+      break;
+    }
+    p = open + text::ind + 1;
+  }
+  for (; *p; ++p) cols += *p == ',';
+  return cols;
+}
+
+// The text of a field that runs to the end of the line, without its line end.
+std::string_view to_line_end(const char* p) {
+  std::string_view s(p);
+  if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
+  return s;
+}
+
+// Splits one line into its code and columns; false for a quoted field
+// that is never closed.
+bool split_fields(ColumnTable& t, int row, const char* line) {
+  auto put = [&](int m, std::string_view field) {
+    if (m == 0) store(t.codes[row], kCodeBlock, field);
+    else if (m <= t.cols && m <= kColumns) store(t.col[m - 1][row], kValueBlock, field);
+  };
+  const char* p = line;
+  for (int m = 0;; ++m) {
+    while (*p == ' ') ++p;
+    if (!*p) return true;
+    if (*p == '"') {
+      if (zindex(p + 1, "\"") < 0) return false;
+      put(m, std::string_view(p + 1, static_cast<std::size_t>(text::ind)));
+      p += 1 + text::ind + 1;
+      if (*p) ++p;  // the separator after the closing quote
+      continue;
+    }
+    if (zindex(p, ",") < 0) {
+      put(m, to_line_end(p));
+      return true;
+    }
+    put(m, std::string_view(p, static_cast<std::size_t>(text::ind)));
+    p += text::ind + 1;
+    if (!*p) return true;  // the comma ended the text
+    if (zindex(p, ",") < 0) {
+      put(m + 1, to_line_end(p));
+      return true;
+    }
+  }
+}
+
+// Loads the table; the answer of a failed load, or null when it loaded.
+const char* load_columns(ColumnTable& t, const char* fname) {
+  std::FILE* f = std::fopen(fname, "r");
+  if (!f) return " ";
+  char aux[kColsLine];
+  if (read_text_line(f, aux, sizeof aux) >= 0) {
+    t.cols = count_columns(aux);
+    if (t.cols > kColumns) {
+      std::fclose(f);
+      return "Too many columns";
+    }
+  }
+  std::rewind(f);
+  int rows = 0;
+  const char* failure = nullptr;
+  for (; rows < kRows && !failure; ++rows) {
+    if (read_text_line(f, aux, sizeof aux) < 0) break;
+    t.codes[rows] = new_block(kCodeBlock);
+    bool allocated = t.codes[rows] != nullptr;
+    for (int c = 0; c < t.cols; ++c) allocated &= (t.col[c][rows] = new_block(kValueBlock)) != nullptr;
+    if (!allocated || !split_fields(t, rows, aux)) failure = " ";
+  }
+  if (!failure && std::ferror(f)) failure = " ";
+  std::fclose(f);
+  if (failure) return failure;
+  t.cnt = rows;
+  t.index.build(t.codes, rows);
+  return nullptr;
+}
+
+const char* lkupcols(const char* filename, const char* code, const char* col) {
+  ColumnTable& t = lkupcols_state;
+  char c2[kColsArg + 1], c3[kColsArg + 1], fname[kColsArg + 1];
+  answer(c2, std::string_view(code, bounded_len(code, kColsArg)));
+  answer(c3, std::string_view(col, bounded_len(col, kColsArg)));
+  std::size_t name_len = bounded_len(filename, kColsArg + 1);
+  answer(fname, std::string_view(filename, name_len));
+  long r = read_long(c3);
+  if (r > kColumns || r < 1) return answer(Korvel32::bufstr, "Column range has to be between 1 and 20");
+  if (!t.first_time) {
+    t.first_time = 1;
+    // A cut name would be another file: such a table stays empty.
+    const char* failed = name_len > kColsArg ? " " : load_columns(t, fname);
+    if (failed) return answer(Korvel32::bufstr, failed);
+  }
+  auto [lo, hi] = t.index.rows_of(t.codes, c2);
+  if (lo == hi) return answer(Korvel32::bufstr, " ");
+  // A column the first line did not announce was never stored.
+  if (r > t.cols) return answer(Korvel32::bufstr, "");
+  return answer(Korvel32::bufstr, t.col[r - 1][*lo]);
+}
+
+// ---- PESQUISA ----
+
+constexpr std::size_t kWork = 2048;
+
+struct LineIndex {
+  std::optional<platform::FileStamp> stamp;
+  std::vector<std::uint64_t> starts;  // where each line read so far begins
+  std::uint64_t scanned = 0;          // just past the last of them
+  bool complete = false;              // the end of the file was reached
+};
+
+struct Pesquisa {
+  char work[kWork];
+  unsigned int ind = 0;
+  LineIndex index;
+} pesquisa_state;
+
+// Reads one line as a read of at most kWork - 1 bytes cuts it: up to and
+// including a line feed, or kWork - 1 bytes. Answers the bytes read (0
+// at the end of the file).
+std::size_t read_piece(std::FILE* f, char* work) {
+  std::size_t n = 0;
+  while (n < kWork - 1) {
+    int c = std::fgetc(f);
+    if (c == EOF) break;
+    work[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (n > 0) work[n] = '\0';
+  return n;
+}
+
+// Reads line r (from 1) into work, through the index of where the lines
+// begin; false when the file has fewer lines, work then holding its last.
+bool read_line_at(std::FILE* f, LineIndex& idx, unsigned int r, char* work) {
+  if (r <= idx.starts.size())
+    return platform::seek_to(f, idx.starts[r - 1]) && read_piece(f, work) > 0;
+  bool last_read_here = false;  // work holds the last line this call read
+  // A fresh index reads from where the file was opened: no seek, so a
+  // file that cannot seek reads as well.
+  if (!idx.complete && (idx.scanned == 0 || platform::seek_to(f, idx.scanned))) {
+    while (idx.starts.size() < r) {
+      std::size_t n = read_piece(f, work);
+      if (n == 0) {
+        idx.complete = !std::ferror(f);
+        break;
+      }
+      last_read_here = true;
+      idx.starts.push_back(idx.scanned);
+      idx.scanned += n;
+    }
+    if (idx.starts.size() == r) return true;
+  }
+  if (!last_read_here && !idx.starts.empty() && platform::seek_to(f, idx.starts.back()))
+    read_piece(f, work);
+  return false;
+}
+
+const char* pesquisa(const char* filename, const char* row) {
+  Pesquisa& s = pesquisa_state;
+  Out resp(Korvel32::respp);
+  resp.clear();
+  std::FILE* f = std::fopen(filename, "rb");
+  if (!f) return services::blank();
+  // The index holds while the file is the one it was built from, unchanged;
+  // a file without a stamp (not a regular file) is read from its start.
+  std::optional<platform::FileStamp> stamp = platform::file_stamp(f);
+  if (!stamp || stamp != s.index.stamp) s.index = LineIndex{stamp, {}, 0, false};
+  s.ind = static_cast<unsigned int>(read_long(row));
+  bool found = s.ind == 0 || read_line_at(f, s.index, s.ind, s.work);
+  if (!stamp) s.index = LineIndex{};
+  std::fclose(f);
+  if (!found) return answer(Korvel32::respp, " ");
+  // The line end shows as blanks; the length stays.
+  std::size_t len = bounded_len(s.work, kWork - 1);
+  resp.append(std::string_view(s.work, len));
+  char* out = resp.finish();
+  for (std::size_t k = 1; k <= 2 && k <= len; ++k)
+    if (out[len - k] == '\r' || out[len - k] == '\n') out[len - k] = ' ';
+  return out;
+}
+
+// ---- RESEARCH ----
+
+const char* research(const char* pcontrep, const char* preg) {
+  Out out(Korvel32::presp);
+  out.clear();
+  long n = read_long(pcontrep);
+  std::size_t len = std::strlen(preg);
+  // Slots from the first one that start within the record, its terminator included.
+  if (n >= 1 && static_cast<unsigned long>(n - 1) <= len / 10) {
+    std::size_t at = static_cast<std::size_t>(n - 1) * 10;
+    out.append(std::string_view(preg + at, len - at).substr(0, 2));
+  }
+  return out.finish();
+}
+
+}  // namespace
+}  // namespace korvel
+
+KORVEL_EXPORT const char* KORVEL32_CALL LKUPTAB(const char* filename, const char* code,
+                                                const char* row) {
+  return korvel::lkuptab(filename, code, row);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL LKUPCOLS(const char* filename, const char* code,
+                                                 const char* col) {
+  return korvel::lkupcols(filename, code, col);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL PESQUISA(const char* filename, const char* row) {
+  return korvel::pesquisa(filename, row);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL RESEARCH(const char* pcontrep, const char* preg) {
+  return korvel::research(pcontrep, preg);
+}

@@ -1,0 +1,29 @@
+// Small routines the stateful services share: the runtime's reading of
+// decimal numbers, and the reading of a line of a file opened in text
+// mode, where a carriage return before a line feed is not part of the line.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+namespace korvel::services {
+
+// The one-blank answer, a constant of the library.
+inline const char* blank() { return " "; }
+
+// The runtime's text-to-double reading of a field: leading white space,
+// one sign, then a decimal number (an exponent, "inf" and "nan"
+// included), or "0x" and a hexadecimal one; no number gives 0. The
+// decimal point is "." whatever the host's locale.
+double read_double(std::string_view text);
+
+// Reads one line of a text-mode file into buf (cap bytes): its
+// characters, then its line feed, then a terminator. Carriage return and
+// line feed read as a line feed. A line too long for buf keeps its first
+// characters and its line feed; the rest of it is skipped, so one line of
+// the file is always one line read. Answers the length stored, or -1 at
+// the end of the file or on a read error (ferror tells them apart).
+long read_text_line(std::FILE* f, char* buf, std::size_t cap);
+
+}  // namespace korvel::services

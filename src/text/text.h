@@ -1,0 +1,18 @@
+// Routines of the text utilities that other families call: the search
+// behind the table lookups and the trim behind the edit masks.
+#pragma once
+
+namespace korvel::text {
+
+// The result of the last zindex call, as the table loaders read it.
+extern int ind;
+
+// The 0-based position of target in source (each read up to 99
+// characters), or -1; the result is also stored in ind.
+int zindex(const char* source, const char* target);
+
+// source without its leading blanks (up to 511 characters), in the
+// Korvel32 module's bufcad.
+const char* ltrim(const char* cad);
+
+}  // namespace korvel::text
