@@ -7,7 +7,7 @@
 #  - a batch of every corpus seed and test-table call, answered byte for
 #    byte alike by both DLLs and the Linux library (clock answers by form);
 #  - a sequence break with no box installed and no console ends the run
-#    instead of waiting for a person.
+#    instead of waiting for a person; korvel's own box answers it.
 # Installs what it needs (scripts/deps.sh --windows) when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -129,12 +129,11 @@ run_batch() {  # run_batch OUT KORVEL...: the batch in a fresh copy of its files
   shift
   fresh
   cp -r build-wine/batch/files/. "$scratch/"
-  (cd "$scratch" && timeout 600 "$@" --raw --batch "$root/build-wine/batch/batch.txt" \
-    </dev/null >"$out" 2>"$out.err") || status=$?
+  # OK to every box: a sequence break goes on, as the other runs do.
+  (cd "$scratch" && timeout 600 "$@" --raw --box-answer=ok \
+    --batch "$root/build-wine/batch/batch.txt" </dev/null >"$out" 2>"$out.err") || status=$?
   tr -d '\r' <"$out" | cmp -s - "$out" || { echo "    CR line ends in $out"; status=9; }
-  echo "$status" >"$out.status"
-  # 1: a box nobody could answer ended the run, as it must on every system.
-  ((status <= 1))
+  ((status == 0))
 }
 by_form() {  # clock answers: every run of digits stands for any number
   awk 'FNR == NR { clock[$1] = 1; next } (FNR in clock) { gsub(/[0-9]+/, "9") } { print }' \
@@ -149,11 +148,6 @@ answers_agree() {
   for arch in i686 x86_64; do
     run_batch "$root/build-wine/answers-$arch.txt" wine "$root/build-win-$arch/tools/korvel.exe" \
       --lib "$root/build-win-$arch/src/Korvel32.dll" || { echo "    the $arch run failed"; ok=1; continue; }
-    if ! cmp -s build-wine/answers-linux.txt.status build-wine/answers-$arch.txt.status; then
-      echo "    exit status $(cat build-wine/answers-linux.txt.status) on Linux," \
-        "$(cat build-wine/answers-$arch.txt.status) on $arch"
-      ok=1
-    fi
     if ! cmp -s <(by_form build-wine/answers-linux.txt) <(by_form build-wine/answers-$arch.txt); then
       echo "    $arch answers differ from Linux (batch line, Linux, $arch):"
       paste -d'\n' build-wine/batch/batch.txt <(by_form build-wine/answers-linux.txt) \
@@ -165,38 +159,47 @@ answers_agree() {
   return $ok
 }
 
-# ---- A box with nobody to answer ----
+# ---- Boxes ----
 # The built-in box, with no host box, no console and no display, answers
 # as nobody can: OK to the parameter error's OK box (the run goes on) and
 # Cancel to a sequence break's OK/Cancel box (the run ends there with exit
-# code 1, the answers before it printed, instead of waiting).
-box_run() {  # box_run WHO LINES...: runs the lines as a batch; sets status, out, said
-  printf '%s\n' "${@:2}" | sed 's/ /\t/g' >"$scratch/box.txt"
-  status=0
-  if [[ $1 == linux ]]; then
-    (cd "$scratch" && timeout 60 setsid "$root/build-test/tools/korvel" \
-      --lib "$root/build-test/src/libkorvel32.so" --batch box.txt </dev/null >out.txt 2>err.txt) ||
-      status=$?
+# code 1, the answers before it printed, instead of waiting). The box that
+# korvel installs for --box-answer ok lets the run go on past the break.
+box_run() {  # box_run WHO OPTION LINES...: the lines as a batch; sets status, out, said
+  local who=$1 option=$2 cmd
+  shift 2
+  printf '%s\n' "$@" | sed 's/ /\t/g' >"$scratch/box.txt"
+  if [[ $who == linux ]]; then
+    cmd=(setsid "$root/build-test/tools/korvel" --lib "$root/build-test/src/libkorvel32.so")
   else
-    (cd "$scratch" && timeout 60 wine "$root/build-win-$1/tools/korvel.exe" \
-      --lib "$root/build-win-$1/src/Korvel32.dll" --batch box.txt </dev/null >out.txt 2>err.txt) ||
-      status=$?
+    cmd=(wine "$root/build-win-$who/tools/korvel.exe" --lib "$root/build-win-$who/src/Korvel32.dll")
   fi
+  [[ -z $option ]] || cmd+=("$option")
+  status=0
+  (cd "$scratch" && timeout 60 "${cmd[@]}" --batch box.txt </dev/null >out.txt 2>err.txt) ||
+    status=$?
   out=$(tr -d '\r' <"$scratch/out.txt" | tr '\n' '|')
   said=$(tr -d '\r' <"$scratch/err.txt")
 }
-box_does_not_wait() {
+boxes_answer() {
   local ok=0 who status out said
+  # Column 1 counts 20, 21, 25: a break at 25.
+  local run=('SCOLOGR 20 2 1 2 x' 'SCOLOGR 21 2 1 2 x' 'SCOLOGR 25 2 1 2 x' 'WMOD10 1')
   for who in linux i686 x86_64; do
     fresh
-    # Column 1 counts 20, 21, 25: a break at 25.
-    box_run "$who" 'SCOLOGR 20 2 1 2 x' 'SCOLOGR 21 2 1 2 x' 'SCOLOGR 25 2 1 2 x' 'WMOD10 1'
+    box_run "$who" "" "${run[@]}"
     if [[ $status != 1 || $out != '" "|" "|' || $said != *"Record 25 skipped sequence"* ]]; then
       echo "    $who, sequence break: exit $status, answers $out, said: ${said:0:300}"
       ok=1
     fi
     fresh
-    box_run "$who" 'SCOLOGR 20 3 1 2 x' 'SCOLOGR 25 2 1 2 x' 'WMOD10 1'
+    box_run "$who" --box-answer=ok "${run[@]}"
+    if [[ $status != 0 || $out != '" "|" "|" "|"'*'"|' || $said != *"Record 25 skipped sequence"* ]]; then
+      echo "    $who, sequence break answered OK: exit $status, answers $out, said: ${said:0:300}"
+      ok=1
+    fi
+    fresh
+    box_run "$who" "" 'SCOLOGR 20 3 1 2 x' 'SCOLOGR 25 2 1 2 x' 'WMOD10 1'
     if [[ $status != 0 || $out != '" "|" "|"'*'"|' || $said != *"Parameter error, SCOLGR disabled"* ]]; then
       echo "    $who, parameter error: exit $status, answers $out, said: ${said:0:300}"
       ok=1
@@ -212,7 +215,7 @@ check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
 check "batch answers alike on Linux, i686 and x86_64" answers_agree
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
-  check "a sequence break with no one to answer does not wait" box_does_not_wait
+  check "boxes: nobody to answer, or korvel answering OK" boxes_answer
 else
   echo "  --    the box: SCOLOGR is not built yet"
 fi

@@ -1,7 +1,8 @@
-// The operating system's side of loading the library, for the korvel
-// command: dlopen and dlsym on Linux, LoadLibrary and GetProcAddress on
-// Windows (loader_posix.cpp, loader_windows.cpp). Everything else about
-// loading is the same on both and lives in library.cpp.
+// The operating system's side of the korvel command: loading the library
+// (dlopen and dlsym on Linux, LoadLibrary and GetProcAddress on Windows),
+// standard input and output, a temporary folder (loader_posix.cpp,
+// loader_windows.cpp). Everything else about loading is the same on both
+// and lives in library.cpp.
 #pragma once
 
 #include <span>
@@ -32,5 +33,9 @@ std::string as_file_path(const std::string& path);
 // Standard input and output carry bytes as they are (no line-end
 // translation), so that batch output is the same on every system.
 void binary_stdio();
+
+// A new folder of the process's own in the system's temporary folder, its
+// name starting with `prefix`; empty when none can be made.
+std::string make_temp_dir(const std::string& prefix);
 
 }  // namespace korvel_tool::loader

@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "loader.h"
@@ -48,5 +49,12 @@ std::string as_file_path(const std::string& path) {
 }
 
 void binary_stdio() {}
+
+std::string make_temp_dir(const std::string& prefix) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / (prefix + "-XXXXXX");
+  std::string tmpl = dir.string();
+  return !ec && mkdtemp(tmpl.data()) ? tmpl : std::string();
+}
 
 }  // namespace korvel_tool::loader

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 #include "loader.h"
 
@@ -66,6 +67,21 @@ void binary_stdio() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+}
+
+std::string make_temp_dir(const std::string& prefix) {
+  char base[MAX_PATH + 1];
+  DWORD n = GetTempPathA(sizeof base, base);
+  if (n == 0 || n > MAX_PATH) return {};
+  // A name no other process takes: this one's id and a count, tried
+  // until the system makes a folder that was not there.
+  for (unsigned k = 0; k < 1000; ++k) {
+    std::string dir = std::string(base, n) + prefix + "-" + std::to_string(GetCurrentProcessId()) +
+                      "-" + std::to_string(k);
+    if (CreateDirectoryA(dir.c_str(), nullptr)) return dir;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+  }
+  return {};
 }
 
 }  // namespace korvel_tool::loader

@@ -9,8 +9,7 @@
 // OUT_DIR/batch.txt is the batch (for korvel --raw --batch), OUT_DIR/files/
 // holds the files the calls read (copy it to a fresh directory and run
 // the batch there), and OUT_DIR/clock-lines.txt lists the answer lines
-// that come from the clock, to be compared by their form only. A run may
-// end early at a message box (see kAskers), alike on every system.
+// that come from the clock, to be compared by their form only.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -48,11 +47,6 @@ constexpr std::string_view kProbes[] = {
 
 // Functions whose answer is the time of the call.
 constexpr std::string_view kClockReaders[] = {"DELTADT", "FMSDT1", "HORA", "ZTIME"};
-
-// Functions that may ask the user in a message box, which with nobody to
-// answer can end the run: they come last, so that every other call is
-// made whatever they do.
-constexpr std::string_view kAskers[] = {"SCOLOGR"};
 
 template <std::size_t N>
 bool among(const std::string_view (&names)[N], std::string_view name) {
@@ -250,17 +244,10 @@ int main(int argc, char** argv) {
   std::ofstream clock(out / "clock-lines.txt", std::ios::binary);
   fs::current_path(out / "files");  // where the policy writes the files read
 
-  // In catalogue order, each function's calls together, the askers
-  // last; the library keeps state from line to line, alike on every
-  // system.
-  std::vector<const Call*> order;
-  for (const Call& c : calls)
-    if (!among(kAskers, c.name)) order.push_back(&c);
-  for (const Call& c : calls)
-    if (among(kAskers, c.name)) order.push_back(&c);
+  // In catalogue order, each function's calls together; the library
+  // keeps state from line to line, alike on every system.
   long line = 0;
-  for (const Call* call : order) {
-    const Call& c = *call;
+  for (const Call& c : calls) {
     if (!dlsym(lib, c.name.c_str())) continue;  // not built yet
     std::vector<std::string_view> texts(c.args.begin(), c.args.end());
     std::vector<korvel_harness::Block> blocks = korvel_harness::prepare(c.name, texts);
