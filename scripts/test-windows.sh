@@ -3,9 +3,11 @@
 # mingw-w64 and tests them under wine, against the Linux build:
 #  - the export tables: plain names, exactly the built catalogue names and
 #    the hooks of the header; no DLL needed but the system's;
-#  - a 32-bit host that calls every export and checks the stack pointer;
+#  - a 32-bit host that calls every export and checks the stack pointer,
+#    and installs its own box through the hook;
 #  - a batch of every corpus seed and test-table call, answered byte for
-#    byte alike by both DLLs and the Linux library (clock answers by form);
+#    byte alike by both DLLs and the Linux library (clock answers by form),
+#    and the files its calls write, alike too;
 #  - a sequence break with no box installed and no console ends the run
 #    instead of waiting for a person; korvel's own box answers it.
 # Installs what it needs (scripts/deps.sh --windows) when it is missing.
@@ -124,15 +126,17 @@ stack_holds() {
 }
 
 # ---- The same answers everywhere ----
-run_batch() {  # run_batch OUT KORVEL...: the batch in a fresh copy of its files
-  local out=$1 status=0
+run_batch() {  # run_batch NAME KORVEL...: the batch in a fresh copy of its files,
+  local name=$1 status=0  # in build-wine/run-NAME; answers in build-wine/answers-NAME.txt
+  local dir=$root/build-wine/run-$name out=$root/build-wine/answers-$name.txt
   shift
-  fresh
-  cp -r build-wine/batch/files/. "$scratch/"
+  rm -rf "$dir" && cp -r build-wine/batch/files "$dir"
   # OK to every box: a sequence break goes on, as the other runs do.
-  (cd "$scratch" && timeout 600 "$@" --raw --box-answer=ok \
+  (cd "$dir" && timeout 600 "$@" --raw --box-answer=ok \
     --batch "$root/build-wine/batch/batch.txt" </dev/null >"$out" 2>"$out.err") || status=$?
   tr -d '\r' <"$out" | cmp -s - "$out" || { echo "    CR line ends in $out"; status=9; }
+  # The control listings' headers carry the time of the run.
+  sed -i -E '/DATA: /s/[0-9]/9/g' "$dir"/*.rel 2>/dev/null || true
   ((status == 0))
 }
 by_form() {  # clock answers: every run of digits stands for any number
@@ -142,11 +146,11 @@ by_form() {  # clock answers: every run of digits stands for any number
 answers_agree() {
   build-test/tests/korvel_make_batch build-test/src/libkorvel32.so fuzz/corpus tests \
     build-wine/batch || return 1
-  run_batch "$root/build-wine/answers-linux.txt" "$root/build-test/tools/korvel" \
-    --lib "$root/build-test/src/libkorvel32.so" || { echo "    the Linux run failed"; return 1; }
+  run_batch linux "$root/build-test/tools/korvel" --lib "$root/build-test/src/libkorvel32.so" ||
+    { echo "    the Linux run failed"; return 1; }
   local arch ok=0
   for arch in i686 x86_64; do
-    run_batch "$root/build-wine/answers-$arch.txt" wine "$root/build-win-$arch/tools/korvel.exe" \
+    run_batch "$arch" wine "$root/build-win-$arch/tools/korvel.exe" \
       --lib "$root/build-win-$arch/src/Korvel32.dll" || { echo "    the $arch run failed"; ok=1; continue; }
     if ! cmp -s <(by_form build-wine/answers-linux.txt) <(by_form build-wine/answers-$arch.txt); then
       echo "    $arch answers differ from Linux (batch line, Linux, $arch):"
@@ -154,8 +158,11 @@ answers_agree() {
         <(by_form build-wine/answers-$arch.txt) | paste - - - | awk -F'\t' '$(NF-1) != $NF' | head -20
       ok=1
     fi
+    # The files the calls wrote (audit, journal, listings), byte for byte.
+    diff -r build-wine/run-linux "build-wine/run-$arch" >/dev/null ||
+      { echo "    $arch wrote other files:"; diff -rq build-wine/run-linux "build-wine/run-$arch"; ok=1; }
   done
-  echo "    $(wc -l <build-wine/batch/batch.txt) calls"
+  echo "    $(wc -l <build-wine/batch/batch.txt) calls, $(ls build-wine/run-linux | wc -l) files"
   return $ok
 }
 
@@ -213,7 +220,7 @@ check "export tables (i686)" exports_hold i686
 check "export tables (x86_64)" exports_hold x86_64
 check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
-check "batch answers alike on Linux, i686 and x86_64" answers_agree
+check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
   check "boxes: nobody to answer, or korvel answering OK" boxes_answer
 else
