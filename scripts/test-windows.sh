@@ -86,7 +86,7 @@ exports_hold() {  # exports_hold ARCH
   local extra
   extra=$(cat build-wine/objdump-$1.txt <("$objdump" -p "$dir/tools/korvel.exe") |
     sed -nE 's/^\s*DLL Name: (.*)$/\1/p' | tr '[:upper:]' '[:lower:]' |
-    grep -vxE 'kernel32\.dll|user32\.dll|msvcrt\.dll|advapi32\.dll|api-ms-win-.*' || true)
+    grep -vxE 'kernel32\.dll|user32\.dll|shell32\.dll|msvcrt\.dll|advapi32\.dll|api-ms-win-.*' || true)
   [[ -z $extra ]] || { echo "    needs non-system DLLs: $extra"; ok=1; }
   return $ok
 }

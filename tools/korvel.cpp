@@ -273,5 +273,9 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   korvel_tool::loader::binary_stdio();
-  return korvel_tool::run(argc, argv);
+  std::vector<std::string> words = korvel_tool::loader::utf8_arguments(argc, argv);
+  std::vector<char*> args;
+  for (auto& w : words) args.push_back(w.data());
+  args.push_back(nullptr);
+  return korvel_tool::run(static_cast<int>(words.size()), args.data());
 }

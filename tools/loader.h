@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace korvel_tool::loader {
 
@@ -31,8 +32,13 @@ std::string self_path();
 std::string as_file_path(const std::string& path);
 
 // Standard input and output carry bytes as they are (no line-end
-// translation), so that batch output is the same on every system.
+// translation), so that batch output is the same on every system; a
+// console shows the command's UTF-8 as such.
 void binary_stdio();
+
+// The command line in UTF-8, as the command reads it everywhere (Windows
+// hands a program its arguments in the ANSI code page).
+std::vector<std::string> utf8_arguments(int argc, char** argv);
 
 // A new folder of the process's own in the system's temporary folder, its
 // name starting with `prefix`; empty when none can be made.

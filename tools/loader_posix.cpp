@@ -50,6 +50,10 @@ std::string as_file_path(const std::string& path) {
 
 void binary_stdio() {}
 
+std::vector<std::string> utf8_arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 std::string make_temp_dir(const std::string& prefix) {
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / (prefix + "-XXXXXX");

@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "loader.h"
@@ -67,6 +69,26 @@ void binary_stdio() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);  // no effect when the output is not a console
+}
+
+std::vector<std::string> utf8_arguments(int argc, char** argv) {
+  int n = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (!wide || n != argc) {
+    if (wide) LocalFree(wide);
+    return std::vector<std::string>(argv, argv + argc);
+  }
+  std::vector<std::string> words;
+  for (int i = 0; i < n; ++i) {
+    int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string w(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, w.data(), size, nullptr, nullptr);
+    w.resize(std::strlen(w.c_str()));
+    words.push_back(std::move(w));
+  }
+  LocalFree(wide);
+  return words;
 }
 
 std::string make_temp_dir(const std::string& prefix) {
