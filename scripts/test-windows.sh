@@ -166,6 +166,20 @@ answers_agree() {
   return $ok
 }
 
+# ---- One call from the command line ----
+# Arguments and answers in UTF-8, converted to and from code page 1252,
+# as on Linux (Windows hands korvel.exe its command line in UTF-16).
+command_line_agrees() {
+  local arch ok=0 want got
+  want=$(build-test/tools/korvel --lib build-test/src/libkorvel32.so MINMAI 'joão ação' 2>&1)
+  for arch in i686 x86_64; do
+    got=$(wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll" \
+      MINMAI 'joão ação' 2>&1 </dev/null | tr -d '\r')
+    [[ $got == "$want" && $got == 'JOÃO AÇÃO' ]] || { echo "    $arch: $got (Linux: $want)"; ok=1; }
+  done
+  return $ok
+}
+
 # ---- Boxes ----
 # The built-in box, with no host box, no console and no display, answers
 # as nobody can: OK to the parameter error's OK box (the run goes on) and
@@ -221,6 +235,7 @@ check "export tables (x86_64)" exports_hold x86_64
 check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
 check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
+check "a call from the command line in UTF-8, as on Linux" command_line_agrees
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
   check "boxes: nobody to answer, or korvel answering OK" boxes_answer
 else
