@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(nproc)
+jobs=${KORVEL_JOBS:-$(nproc)}  # build jobs
 SECONDS=0
 
 # ---- What it needs ----
