@@ -2,7 +2,8 @@
 # Builds the 32-bit and the 64-bit Korvel32.dll and korvel.exe with
 # mingw-w64 and tests them under wine, against the Linux build:
 #  - the export tables: plain names, exactly the built catalogue names and
-#    the hooks of the header; no DLL needed but the system's;
+#    the hooks of the header; no DLL needed but the system's; no data
+#    shared between processes;
 #  - a 32-bit host that calls every export and checks the stack pointer,
 #    and installs its own box through the hook;
 #  - a batch of every corpus seed and test-table call, answered byte for
@@ -88,6 +89,11 @@ exports_hold() {  # exports_hold ARCH
     sed -nE 's/^\s*DLL Name: (.*)$/\1/p' | tr '[:upper:]' '[:lower:]' |
     grep -vxE 'kernel32\.dll|user32\.dll|shell32\.dll|msvcrt\.dll|advapi32\.dll|api-ms-win-.*' || true)
   [[ -z $extra ]] || { echo "    needs non-system DLLs: $extra"; ok=1; }
+  # Each process gets its own copy of the library's data: no shared section.
+  if "$objdump" -h "$dir/src/Korvel32.dll" | grep -qw SHARED; then
+    echo "    a section is shared between processes"
+    ok=1
+  fi
   return $ok
 }
 
