@@ -21,12 +21,13 @@
 
 typedef const char *(__stdcall *Fn1)(char *);
 
-/* Pushes args[n - 1] .. args[0], calls fn, stores its answer in *answer,
- * puts the stack pointer back and returns how far the call had moved it
- * (saved minus after, in bytes): 0 when the callee removed its
- * arguments. ebx, esi and edi are saved and restored, as the caller
- * expects of any function. */
-int probe_call(void *fn, int n, char **args, const char **answer);
+/* Moves the stack pointer down by skew bytes (hosts keep it aligned to 4
+ * bytes only, not 16), pushes args[n - 1] .. args[0], calls fn, stores
+ * its answer in *answer, puts the stack pointer back and returns how far
+ * the call had moved it (saved minus after, in bytes): 0 when the callee
+ * removed its arguments. ebx, esi and edi are saved and restored, as the
+ * caller expects of any function. */
+int probe_call(void *fn, int n, char **args, const char **answer, int skew);
 __asm__(
     ".text\n"
     ".globl _probe_call\n"
@@ -39,6 +40,8 @@ __asm__(
     "  movl 8(%ebp), %ebx\n"   /* fn */
     "  movl 12(%ebp), %ecx\n"  /* n */
     "  movl 16(%ebp), %edx\n"  /* args */
+    "  andl $-16, %esp\n"
+    "  subl 24(%ebp), %esp\n"  /* skew */
     "  movl %esp, %esi\n"      /* the stack pointer before the arguments */
     "1:\n"
     "  testl %ecx, %ecx\n"
@@ -54,6 +57,7 @@ __asm__(
     "  movl %eax, (%ecx)\n"
     "  movl %esi, %eax\n"
     "  subl %edi, %eax\n"
+    "  leal -12(%ebp), %esp\n" /* back to the saved registers */
     "  popl %edi\n"
     "  popl %esi\n"
     "  popl %ebx\n"
@@ -98,7 +102,7 @@ static int host_box_answers(HMODULE dll, char **args) {
     strcpy(args[2], "1");
     strcpy(args[3], "2");
     strcpy(args[4], "");
-    if (probe_call(scologr, 5, args, &answer) != 0) ++faults;
+    if (probe_call(scologr, 5, args, &answer, 4) != 0) ++faults;
   }
   if (boxes_shown == 0 || !strstr(box_seen, "1 CANCEL TO ABORT, OR OK TO IGNORE: Record 25 skipped")) {
     fprintf(stderr, "the host's box was shown %d times, last \"%s\"\n", boxes_shown, box_seen);
@@ -114,7 +118,7 @@ int main(int argc, char **argv) {
   char *args[5];
   const char *answer = NULL;
   char line[256], name[64];
-  int count, faults = 0, calls = 0, moved, i;
+  int count, faults = 0, calls = 0, moved, i, skew;
   HMODULE dll;
   FILE *names;
   Fn1 numparam;
@@ -126,7 +130,7 @@ int main(int argc, char **argv) {
   for (i = 0; i < 5; ++i) args[i] = blocks[i];
 
   strcpy(blocks[0], "probe");
-  moved = probe_call((void *)caller_cleans, 3, args, &answer);
+  moved = probe_call((void *)caller_cleans, 3, args, &answer, 0);
   if (moved != 12 || answer != blocks[0]) {
     fprintf(stderr, "the probe does not see a caller-cleans call (moved %d)\n", moved);
     return 1;
@@ -163,20 +167,23 @@ int main(int argc, char **argv) {
               said ? said : "(null)", asked);
       ++faults;
     }
-    /* Small numbers: no long wait, no box, files only here. */
-    for (i = 0; i < 5; ++i) {
-      memset(blocks[i], 0, ROOM);
-      strcpy(blocks[i], "1");
-    }
-    moved = probe_call(fn, count, args, &answer);
-    ++calls;
-    if (moved != 0) {
-      fprintf(stderr, "%s: the call moved the stack pointer by %d bytes\n", name, moved);
-      ++faults;
+    /* Small numbers: no long wait, no box, files only here; the stack
+     * at each of the four alignments a host may leave it in. */
+    for (skew = 0; skew < 16; skew += 4) {
+      for (i = 0; i < 5; ++i) {
+        memset(blocks[i], 0, ROOM);
+        strcpy(blocks[i], "1");
+      }
+      moved = probe_call(fn, count, args, &answer, skew);
+      ++calls;
+      if (moved != 0) {
+        fprintf(stderr, "%s: the call moved the stack pointer by %d bytes\n", name, moved);
+        ++faults;
+      }
     }
   }
   fclose(names);
   faults += host_box_answers(dll, args);
-  printf("%d exports called, %d faults\n", calls, faults);
+  printf("%d export calls, %d faults\n", calls, faults);
   return faults || calls == 0 ? 1 : 0;
 }
