@@ -122,6 +122,34 @@ KORVEL32_API const char *KORVEL32_CALL DIGPRE(const char *sss, const char *trans
 /* Check digit of a bank and an account number (weights 3,7,1). */
 KORVEL32_API const char *KORVEL32_CALL DIGINT(const char *s1, const char *s2);
 
+/* ---- Barcode font texts ---- */
+
+/* Code 128 set A text of the first tam characters of origem (font layout A). */
+KORVEL32_API const char *KORVEL32_CALL COD128A(const char *origem, const char *tam);
+/* Code 128 set B text (font layout T); sincr 1 appends value 86, fnct1 1 adds FNC1. */
+KORVEL32_API const char *KORVEL32_CALL BAR128B(const char *orig, const char *sincr, const char *fnct1);
+/* Code 128 text choosing sets A, B and C as it goes (font layout T). */
+KORVEL32_API const char *KORVEL32_CALL BARC128TT(const char *orig, const char *sincr,
+                                   const char *fnct1);
+/* Code 128 text of digits for font layout X, or NULL for a non-digit. */
+KORVEL32_API const char *KORVEL32_CALL BARC128XER(const char *cad);
+/* Interleaved 2 of 5 pair-font text of the first pttam digits. */
+KORVEL32_API const char *KORVEL32_CALL I2OF5(const char *orig, const char *pttam);
+/* The same for the pair font that draws pair 67 at 0xC1. */
+KORVEL32_API const char *KORVEL32_CALL I2OF5C(const char *orig, const char *pttam);
+/* Interleaved 2 of 5 bars and spaces as the letters n N w W, framed by < >, or NULL. */
+KORVEL32_API const char *KORVEL32_CALL CODEWN(const char *orig);
+/* The digits of a narrow/wide letter text, or " " without its frame. */
+KORVEL32_API const char *KORVEL32_CALL DECODEWN(const char *pentrada);
+/* EAN-8 font text of seven digits (check digit added) or eight. */
+KORVEL32_API const char *KORVEL32_CALL EAN8(const char *origem, const char *pttam);
+/* EAN-13 font text of twelve digits (check digit added) or thirteen, or " ". */
+KORVEL32_API const char *KORVEL32_CALL EAN13(const char *cad);
+/* UPC/EAN modulo-10 check digit of up to 15 digits. */
+KORVEL32_API const char *KORVEL32_CALL MODUPC(const char *cad);
+/* UPC-A font text of 11 digits for type 10 or 11, else two blanks. */
+KORVEL32_API const char *KORVEL32_CALL CODBAR(const char *cad, const char *opt);
+
 /* ---- Character tables and letter case ---- */
 
 /* Code page 1252 to the printer's character table. */

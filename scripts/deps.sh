@@ -5,8 +5,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+          zbar-tools librsvg2-bin
           clang libclang-rt-dev binutils)
-bench_packages=(libicu-dev)
+bench_packages=(libicu-dev libzint-dev)
 # With --windows, the cross compilers for the Windows DLLs and wine to run
 # them (32-bit wine needs the i386 architecture); their recommendations
 # (fonts, media libraries) are not needed to run the tests.

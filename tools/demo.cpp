@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "codepage.h"
+#include "escape.h"
+#include "svg.h"
 #include "loader.h"
 
 namespace korvel_tool {
@@ -154,8 +156,9 @@ void dates_in_words(Demo& d) {
 }
 
 // A bank slip of bank 001 worked from its data to the barcode and the
-// typed line, each field by the library.
-void bank_slip(Demo& d) {
+// typed line, each field by the library. Answers the 44 barcode digits,
+// or an empty text when a field is missing.
+std::string bank_slip(Demo& d) {
   const std::string bank = "001", currency = "9";
   const std::string due = "16/03/2026";
   const std::string edited_amount = "      1234,56";  // 13 characters
@@ -173,11 +176,11 @@ void bank_slip(Demo& d) {
   bool amount_ok = amount14 && all_digits(*amount14, 14);
   if ((factor && !factor_ok) || (amount14 && !amount_ok)) {
     d.text("-- a field of unexpected width; the slip stops here");
-    return;
+    return {};
   }
   if (!factor_ok || !amount_ok) {
     d.text("(the barcode needs the factor and the amount)");
-    return;
+    return {};
   }
   const std::string amount = amount14->substr(4);
   d.text("amount field  " + amount + " (its last ten digits)");
@@ -190,7 +193,7 @@ void bank_slip(Demo& d) {
   auto dv3 = d.call("WMOD10", {free_field.substr(15, 10)}, "typed line, field 3");
   if (!dv || !dv1 || !dv2 || !dv3) {
     d.text("(the barcode and the typed line need WBRA11 and WMOD10)");
-    return;
+    return {};
   }
   const std::string barcode = head + *dv + *factor + amount + free_field;
   const std::string field1 = head + free_field.substr(0, 5) + *dv1;
@@ -200,6 +203,40 @@ void bank_slip(Demo& d) {
   d.text("barcode       " + barcode);
   d.text("typed line    " + dotted(field1) + " " + dotted(field2) + " " + dotted(field3) + " " +
          *dv + " " + *factor + amount);
+  return barcode;
+}
+
+// Barcode font texts, their bytes, and pictures of the bars they draw.
+void barcodes(Demo& d, const std::string& slip) {
+  d.section("Barcode font texts (bytes in hexadecimal) and their pictures");
+  std::error_code ec;
+  const auto dir = std::filesystem::temp_directory_path(ec) / "korvel-demo";
+  std::filesystem::create_directories(dir, ec);
+  struct Symbol {
+    std::string name;
+    std::vector<std::string> args;
+    std::string note, file;
+  };
+  std::vector<Symbol> symbols;
+  if (!slip.empty()) symbols.push_back({"I2OF5", {slip, "44"}, "the bank slip's barcode", "slip-itf.svg"});
+  symbols.push_back({"EAN13", {"590123412345"}, "check digit added", "ean13.svg"});
+  symbols.push_back({"BARC128TT", {"AB12345678cd", "0", "0"}, "a digit run inside stays in set B", "code128.svg"});
+  std::vector<std::string> written;
+  for (const auto& s : symbols) {
+    auto answer = d.call(s.name, s.args, s.note);
+    if (!answer) continue;
+    d.text(std::string(42, ' ') + "bytes " + hex_bytes(*answer));
+    std::string error, warning;
+    const std::string path = (dir / s.file).string();
+    if (ec || !write_svg(path, s.name, *answer, error, warning))
+      d.text(std::string(42, ' ') + "-- no picture: " + (ec ? ec.message() : error));
+    else
+      written.push_back(path);
+  }
+  if (!written.empty()) {
+    d.text("pictures written:");
+    for (const auto& w : written) d.text("  " + w);
+  }
 }
 
 // A branch code translated through a small table file, and an address
@@ -245,7 +282,8 @@ int run_demo(const Library& lib) {
   letter_case(d);
   calendar(d);
   dates_in_words(d);
-  bank_slip(d);
+  const std::string slip = bank_slip(d);
+  barcodes(d, slip);
   services(d);
   return d.finish();
 }

@@ -16,6 +16,7 @@
 #include "frame/catalogue.h"
 #include "library.h"
 #include "loader.h"
+#include "svg.h"
 
 namespace korvel_tool {
 namespace {
@@ -27,7 +28,7 @@ constexpr int kUsage = 2;    // bad option, unknown name, wrong count, bad argum
 constexpr int kNull = 3;     // the function answered a null pointer
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--raw] [--hex] [--box-answer A] NAME [ARG...]\n"
+    "usage: korvel [--lib PATH] [--raw] [--hex] [--box-answer A] [--svg FILE] NAME [ARG...]\n"
     "       korvel [--lib PATH] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
@@ -38,6 +39,8 @@ const char* const kUsageText =
     "  --raw        pass argument bytes as they are and print the answer's bytes\n"
     "               (default: UTF-8 in and out, code page 1252 for the library)\n"
     "  --hex        print the answer's bytes in hexadecimal\n"
+    "  --svg FILE   also write a picture of the barcode that a barcode function's\n"
+    "               answer draws with its font (refused if the font cannot draw it)\n"
     "  --batch F    one call per line of F (- for standard input): NAME and\n"
     "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
     "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
@@ -58,6 +61,7 @@ struct Options {
   enum class Mode { call, batch, list, demo, help } mode = Mode::call;
   std::string batch_file;
   std::optional<BoxChoice> box;
+  std::string svg_file;  // --svg: the picture of a barcode answer
   std::vector<std::string> words;  // NAME and its arguments
 };
 
@@ -90,11 +94,13 @@ std::optional<Options> parse(int argc, char** argv) {
       o.mode = Options::Mode::list;
     } else if (a == "--help" || a == "-h") {
       o.mode = Options::Mode::help;
-    } else if (a == "--lib" || a == "--batch") {
+    } else if (a == "--lib" || a == "--batch" || a == "--svg") {
       auto v = value(a);
       if (!v) return std::nullopt;
       if (a == "--lib") {
         o.lib = *v;
+      } else if (a == "--svg") {
+        o.svg_file = *v;
       } else {
         o.mode = Options::Mode::batch;
         o.batch_file = *v;
@@ -135,6 +141,17 @@ std::string show_answer(const Answer& a, const Options& o) {
   return o.raw ? a.bytes : cp1252_to_utf8(a.bytes);
 }
 
+// --svg: the picture of the answer, or the reason the font cannot draw it.
+int picture(const CallResult& r, const std::string& file) {
+  std::string error, warning;
+  if (!write_svg(file, r.name, r.answer.bytes, error, warning)) {
+    complain("no picture: " + error);
+    return kFailure;
+  }
+  if (!warning.empty()) complain(file + ": " + warning);
+  return kOk;
+}
+
 int run_call(const Library& lib, const Options& o) {
   std::vector<std::string> args;
   for (std::size_t k = 1; k < o.words.size(); ++k) {
@@ -159,6 +176,7 @@ int run_call(const Library& lib, const Options& o) {
   }
   std::string out = show_answer(r.answer, o) + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
+  if (!o.svg_file.empty()) return picture(r, o.svg_file);
   return kOk;
 }
 

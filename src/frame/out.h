@@ -10,6 +10,11 @@
 
 namespace korvel {
 
+// Zeroes n bytes with the C library's memset. Kept out of line: inlined
+// with the size of a buffer known, the compiler writes it as a string
+// instruction that costs several times as much for a few hundred bytes.
+void zero(char* p, std::size_t n);
+
 class Out {
  public:
   template <std::size_t N>
@@ -21,7 +26,7 @@ class Out {
   // Zero the whole array first, as the functions that clear their
   // buffer before use do.
   Out& clear() {
-    std::memset(buf_, 0, cap_);
+    zero(buf_, cap_);
     len_ = 0;
     return *this;
   }

@@ -141,6 +141,19 @@ list)
   grep -Eq '^HORA +0$' <<<"$out" || fail "HORA exported by the stand-in"
   grep -Eq '^WMOD10 +1  \(not exported by this library\)$' <<<"$out" || fail "not exported mark"
   ;;
+svg)
+  exported EAN13 || exit $skip
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  run --lib "$real" --svg "$dir/a.svg" EAN13 590123412345
+  expect "answer" "$out$rc" "Sc9:;23>bEFGHIKc0"
+  grep -q '<svg' "$dir/a.svg" && grep -q '5901234123457' "$dir/a.svg" || fail "no picture written"
+  # A text that the font cannot draw: the answer, then the refusal; no file.
+  run --lib "$real" --svg "$dir/b.svg" EAN13 123
+  [[ $rc == 1 && $err == *"no picture: not an EAN-13"* && ! -e $dir/b.svg ]] || fail "refusal: $rc '$err'"
+  run --lib "$real" --svg "$dir/c.svg" WMOD10 123
+  [[ $rc == 1 && $err == *"WMOD10 draws no barcode"* ]] || fail "not a barcode: $rc '$err'"
+  ;;
 demo)
   run --lib "$real" demo
   expect "status" "$rc" 0
@@ -154,7 +167,8 @@ demo)
       "1387" "10387" "00000000123456" \
       "barcode       00191138700001234560000002345678000001234517" \
       "typed line    00190.00009 02345.678003 00012.345179 1 13870000123456" \
-      "SUL              the value of code 02" "    4  |CIDADE      |  |LOJA 5      |"; do
+      "SUL              the value of code 02" "    4  |CIDADE      |  |LOJA 5      |" \
+      "bytes 53 63 39 3A 3B 32 33 3E 62 45 46 47 48 49 4B 63" "korvel-demo/slip-itf.svg"; do
     [[ $out == *"$want"* ]] || fail "demo lacks '$want'"
   done
   ;;

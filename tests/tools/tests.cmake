@@ -1,15 +1,16 @@
 # The korvel command and the installed package.
 
-# Unit tests of the command's code page table and escapes.
+# Unit tests of the command's code page table, escapes and pictures.
 target_sources(korvel_tests PRIVATE
-  ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp)
+  ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp
+  ${PROJECT_SOURCE_DIR}/tools/svg.cpp)
 target_include_directories(korvel_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 
 # A stand-in library with state, empty and null answers, for the command.
 add_library(korvel_fixture MODULE ${CMAKE_CURRENT_LIST_DIR}/fixture.c)
 
 if(TARGET korvel)
-  foreach(case call errors null codepage batch list demo boxes)
+  foreach(case call errors null codepage batch list demo boxes svg)
     add_test(NAME korvel.${case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/korvel_test.sh ${case}
         $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32> $<TARGET_FILE:korvel_fixture>)

@@ -1,0 +1,37 @@
+// Pictures of barcodes: the bars that the answer of a barcode function
+// draws with the font it was written for, as an SVG file. Font bytes map
+// back to symbol values through the library's font tables, the values to
+// bars through the symbologies' published patterns.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel_tool {
+
+struct Bars {
+  std::string symbology;    // "Code 128", "Interleaved 2 of 5", "EAN-13", ...
+  std::vector<int> widths;  // element widths in modules, a bar first, then bar and space by turns
+  int quiet_left = 0;       // quiet zones in modules
+  int quiet_right = 0;
+  std::string caption;      // the human-readable data, UTF-8
+  std::string warning;      // drawn, but a scanner will refuse it (a wrong check digit)
+};
+
+// True when `name` is a function whose answers have a picture.
+bool has_picture(std::string_view name);
+
+// The bars that `answer` (bytes) of the function `name` draws; false, with
+// the reason in `error`, when the font could not draw it.
+bool bars_of(std::string_view name, std::string_view answer, Bars& bars, std::string& error);
+
+// The picture as SVG text: white ground, black bars, the caption below.
+std::string svg_picture(const Bars& bars);
+
+// bars_of and svg_picture, written to `path`. On failure `error` says why
+// and nothing is written; `warning` carries a warning of the picture.
+bool write_svg(const std::string& path, std::string_view name, std::string_view answer,
+               std::string& error, std::string& warning);
+
+}  // namespace korvel_tool
