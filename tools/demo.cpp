@@ -9,8 +9,8 @@
 
 #include "codepage.h"
 #include "escape.h"
-#include "svg.h"
 #include "loader.h"
+#include "svg.h"
 
 namespace korvel_tool {
 namespace {
