@@ -182,6 +182,9 @@ command_line_agrees() {
     got=$(wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll" \
       MINMAI 'joão ação' 2>&1 </dev/null | tr -d '\r')
     [[ $got == "$want" && $got == 'JOÃO AÇÃO' ]] || { echo "    $arch: $got (Linux: $want)"; ok=1; }
+    # The demonstration runs through, its temporary files included.
+    wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll" demo \
+      </dev/null >build-wine/demo-$arch.txt 2>&1 || { echo "    $arch: demo failed"; ok=1; }
   done
   return $ok
 }
@@ -241,7 +244,7 @@ check "export tables (x86_64)" exports_hold x86_64
 check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
 check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
-check "a call from the command line in UTF-8, as on Linux" command_line_agrees
+check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
   check "boxes: nobody to answer, or korvel answering OK" boxes_answer
 else
