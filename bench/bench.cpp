@@ -61,6 +61,11 @@ const std::vector<Case>& cases() {
       {"BARC128TT", "44-digit slip barcode", {"00191138700001234560000002345678000001234517", "0", "0"}},
       {"I2OF5", "44 digits", {"00191138700001234560000002345678000001234517", "44"}},
       {"EAN13", "12 digits", {"590123412345"}},
+      {"MASCARA", "123456, ZZZ.ZZ9,99", {"123456", "ZZZ.ZZ9,99"}},
+      {"MASCARA", "11 digits, 9(3).9(3).9(3)-9(2)", {"12345678901", "9(3).9(3).9(3)-9(2)"}},
+      {"EXTCAD", "item 4 of 6", {"ALFA;BETA;GAMA;DELTA;EPSILON;ZETA", ";", "4"}},
+      {"INDEX", "38 characters, found at 27", {"RUA DAS FLORES 123 APTO 45 BLOCO B CEP", "BLOCO"}},
+      {"RTRIMM", "40-character field", {"MARIA DA SILVA                          "}},
   };
   return table;
 }
@@ -72,7 +77,17 @@ std::string baseline_title(const Case& c) { return "strlen+memcpy (" + std::stri
 
 void call(benchmark::State& state, void* fn, const Case& c) {
   auto args = korvel_harness::prepare(c.name, c.args);
-  for (auto _ : state) benchmark::DoNotOptimize(korvel_harness::invoke(fn, args));
+  if (!korvel_harness::writes_in_place(c.name)) {
+    for (auto _ : state) benchmark::DoNotOptimize(korvel_harness::invoke(fn, args));
+    return;
+  }
+  // A function that writes into its arguments gets them back before every
+  // call (one copy of each, as much as the baseline does), so each call
+  // takes the same path as the first.
+  for (auto _ : state) {
+    for (const auto& a : args) std::memcpy(a.get(), a.text().c_str(), a.text().size() + 1);
+    benchmark::DoNotOptimize(korvel_harness::invoke(fn, args));
+  }
 }
 
 void baseline(benchmark::State& state, const Case& c) {

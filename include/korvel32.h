@@ -215,10 +215,83 @@ KORVEL32_API const char *KORVEL32_CALL STDTM(const char *cad);
 /* Waits val seconds (a text with a "."; at most one day) on a monotonic clock; answers " ". */
 KORVEL32_API const char *KORVEL32_CALL SNOOZE(const char *val);
 
+/* ---- Edit masks ---- */
+
+/* orig through the mask form ("ZZZ.ZZ9,99", "9(3).9(3)-9(2)"), leading blanks dropped; " " for a bad mask. */
+KORVEL32_API const char *KORVEL32_CALL MASCARA(const char *orig, const char *form);
+/* orig through the mask form at the mask's full width; " " for a bad mask. */
+KORVEL32_API const char *KORVEL32_CALL MASCARADIR(const char *orig, const char *form);
+
 /* ---- Text fields ---- */
 
-/* cadeia zero-padded on the left to the width tamanho (atol); never cut. */
+/* pttam characters of str from position ptpos (from 1). */
+KORVEL32_API const char *KORVEL32_CALL GETSTR(const char *str, const char *ptpos, const char *pttam);
+/* The last taille characters of chaine, or "ERREUR" when taille holds no number. */
+KORVEL32_API const char *KORVEL32_CALL RIGHT(const char *chaine, const char *taille);
+/* cad without its leading blanks. */
+KORVEL32_API const char *KORVEL32_CALL LTRIMM(const char *cad);
+/* cad without its trailing blanks; a text of blanks gives " ". */
+KORVEL32_API const char *KORVEL32_CALL RTRIMM(const char *cad);
+/* cad without leading blanks, points and commas swapped. */
+KORVEL32_API const char *KORVEL32_CALL VIRGULA(const char *cad);
+/* Leading zeros and blanks of str shown as "*" (cheque amounts). */
+KORVEL32_API const char *KORVEL32_CALL LEFTSTARS(const char *str);
+/* Leading blanks of str shown as "0". */
+KORVEL32_API const char *KORVEL32_CALL LEFT0(const char *str);
+/* chaine cut or blank-padded to exactly taille characters. */
+KORVEL32_API const char *KORVEL32_CALL COMPLABLANC(const char *chaine, const char *taille);
+/* The number in chaine in eight digits with leading zeros. */
+KORVEL32_API const char *KORVEL32_CALL SUR8NUM(const char *chaine);
+/* cadeia zero-padded on the left to the width tamanho; never cut. */
 KORVEL32_API const char *KORVEL32_CALL PADLEFT(const char *cadeia, const char *tamanho);
+/* cad right-aligned in its own length (tipoalin "1") or without leading blanks. */
+KORVEL32_API const char *KORVEL32_CALL ALINHA(const char *cad, const char *tipoalin);
+/* The same as ALINHA, in another buffer. */
+KORVEL32_API const char *KORVEL32_CALL ALIGN(const char *cad, const char *tipoalin);
+/* nbr blanks after every character of origem. */
+KORVEL32_API const char *KORVEL32_CALL INSBRANCO(const char *origem, const char *nbr);
+/* nbr copies of car between the characters of origem; cuts origem's trailing blanks in place. */
+KORVEL32_API const char *KORVEL32_CALL INSCAR(char *origem, const char *car, const char *nbr);
+
+/* ---- Tokens, search and character codes ---- */
+
+/* Item ncad (from 1) of cad split at the characters of sep; writes terminators into cad. */
+KORVEL32_API const char *KORVEL32_CALL EXTCAD(char *cad, const char *sep, const char *ncad);
+/* The last item of cad split at the characters of sep; writes terminators into cad. */
+KORVEL32_API const char *KORVEL32_CALL ULTCAD(char *cad, const char *sep);
+/* 0-based position of target in source, or "-1". */
+KORVEL32_API const char *KORVEL32_CALL INDEX(const char *source, const char *target);
+/* How many times the first character of carac occurs in cad. */
+KORVEL32_API const char *KORVEL32_CALL CONTACAR(const char *cad, const char *carac);
+/* cad with every car_orig replaced by car_dest (an empty car_dest ends the text there). */
+KORVEL32_API const char *KORVEL32_CALL CHANGECHAR(const char *cad, const char *car_orig,
+                                    const char *car_dest);
+/* cad with A-Z lowered after its first ncad characters. */
+KORVEL32_API const char *KORVEL32_CALL LOWCAD(const char *cad, const char *ncad);
+/* Code of the first byte of cad, "0" to "255". */
+KORVEL32_API const char *KORVEL32_CALL ASC(const char *cad);
+/* The one-byte text of code cad, 1 to 255; otherwise empty. */
+KORVEL32_API const char *KORVEL32_CALL CHR(const char *cad);
+/* Length of cad without its trailing blanks. */
+KORVEL32_API const char *KORVEL32_CALL TAMCPO(const char *cad);
+/* Length of val. */
+KORVEL32_API const char *KORVEL32_CALL LENG(const char *val);
+/* "-1", "0" or "1" as the number test is above, equal to or below cad's length. */
+KORVEL32_API const char *KORVEL32_CALL COMPLENG(const char *cad, const char *test);
+
+/* ---- Names, state codes and print helpers ---- */
+
+/* Number "01" to "22" of the state code found in uf ("22" when none). */
+KORVEL32_API const char *KORVEL32_CALL NOVL(const char *uf);
+/* The compound given name, or the first word, of cad; splits cad in place for the first word. */
+KORVEL32_API const char *KORVEL32_CALL LOSNOM(char *cad);
+/* A "1" at the position that the digit or letter cad stands for. */
+KORVEL32_API const char *KORVEL32_CALL CESPE(const char *cad);
+/* The character of cad at position linha (from 1); font and angulo are ignored. */
+KORVEL32_API const char *KORVEL32_CALL TILT(const char *cad, const char *font, const char *angulo,
+                              const char *linha);
+/* "Y" when c1 reads as a postal code (five digits, or five, "-" and four), else "N". */
+KORVEL32_API const char *KORVEL32_CALL ISZIPCODE(const char *c1);
 
 /* ---- Stateful services: tables, traces, listings, blocks, validation ----
  *

@@ -239,6 +239,19 @@ void barcodes(Demo& d, const std::string& slip) {
   }
 }
 
+// The amounts and numbers a slip and a cheque print, through edit masks,
+// and the name and state fields of the payer.
+void masks_and_text(Demo& d) {
+  d.section("Edit masks and text fields");
+  d.call("MASCARA", {"123456", "ZZZ.ZZ9,99"}, "the slip's amount");
+  d.call("MASCARADIR", {"123456", "ZZZ.ZZ9,99"}, "the same at the mask's full width");
+  d.call("MASCARA", {"123456", "***.**9,99"}, "a cheque amount, check-protected");
+  d.call("MASCARA", {"12345678909", "9(3).9(3).9(3)-9(2)"}, "a tax number");
+  d.call("MAIMIN", {"MARIA JOSE DOS SANTOS"}, "the payer in name style");
+  d.call("LOSNOM", {"MARIA JOSE DOS SANTOS"}, "the given name");
+  d.call("NOVL", {"SP"}, "the number of the state code");
+}
+
 // A branch code translated through a small table file, and an address
 // block whose empty parts are packed away.
 void services(Demo& d) {
@@ -284,6 +297,7 @@ int run_demo(const Library& lib) {
   dates_in_words(d);
   const std::string slip = bank_slip(d);
   barcodes(d, slip);
+  masks_and_text(d);
   services(d);
   return d.finish();
 }

@@ -120,17 +120,6 @@ constexpr Table minmai_acento = make_minmai_acento();
 
 // ---- Arguments -------------------------------------------------------------
 
-// The first max characters of an argument, copied into a work array first:
-// the caller may pass an earlier answer that lives in the very buffer this
-// call is about to clear.
-template <std::size_t N>
-std::string_view take(char (&work)[N], const char* arg, std::size_t max) {
-  Out w(work);
-  w.append(std::string_view(arg, bounded_len(arg, max)));
-  w.finish();
-  return {work, w.size()};
-}
-
 constexpr std::size_t kLongBound = 511;  // the 512-byte buffers
 constexpr std::size_t kCasetBound = 99;  // caset and strlkp, 100 bytes
 

@@ -79,6 +79,17 @@ char* answer(char (&buf)[N], std::string_view text) {
   return Out(buf).append(text).finish();
 }
 
+// The first max characters of an argument, copied into a work array
+// first: the caller may pass an earlier answer that lives in the very
+// buffer the call is about to write.
+template <std::size_t N>
+std::string_view take(char (&work)[N], const char* arg, std::size_t max) {
+  Out w(work);
+  w.append(std::string_view(arg, ::strnlen(arg, max)));
+  w.finish();
+  return {work, w.size()};
+}
+
 // A byte of an argument as the library reads it: a signed 8-bit value,
 // so bytes of 128 and above fall below '0'.
 inline int sbyte(char c) { return static_cast<signed char>(c); }

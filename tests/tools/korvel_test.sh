@@ -167,6 +167,7 @@ demo)
       "1387" "10387" "00000000123456" \
       "barcode       00191138700001234560000002345678000001234517" \
       "typed line    00190.00009 02345.678003 00012.345179 1 13870000123456" \
+      "  1.234,56" "**1.234,56" "123.456.789-09" "Maria Jose dos Santos" "MARIA JOSE" "21 " \
       "SUL              the value of code 02" "    4  |CIDADE      |  |LOJA 5      |" \
       "bytes 53 63 39 3A 3B 32 33 3E 62 45 46 47 48 49 4B 63" "korvel-demo/slip-itf.svg"; do
     [[ $out == *"$want"* ]] || fail "demo lacks '$want'"
