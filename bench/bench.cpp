@@ -66,6 +66,14 @@ const std::vector<Case>& cases() {
       {"EXTCAD", "item 4 of 6", {"ALFA;BETA;GAMA;DELTA;EPSILON;ZETA", ";", "4"}},
       {"INDEX", "38 characters, found at 27", {"RUA DAS FLORES 123 APTO 45 BLOCO B CEP", "BLOCO"}},
       {"RTRIMM", "40-character field", {"MARIA DA SILVA                          "}},
+      {"VALOREXTENSO", "1234567", {"1234567"}},
+      {"VALOREXTENSO", "15 digits", {"123456789012345"}},
+      {"VALOREXTENSO", "57 digits", {"123456789012345678901234567890123456789012345678901234567"}},
+      {"EXTENSOMOEDA", "123456, reais and centavos", {"123456", "real", "reais", "centavo", "centavos"}},
+      {"NUM2WORD", "1234.56", {"1234.56"}},
+      // Both steps; the operands it writes back are the ones it was given.
+      {"CALC", "1234.56 * 1 * 1", {"1234.56", "*", "1", "*", "1"}},
+      {"ADDSTR", "18 digits", {"123456789012345678", "987654321098765432", "18"}},
   };
   return table;
 }

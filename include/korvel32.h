@@ -372,6 +372,37 @@ KORVEL32_API const char *KORVEL32_CALL SCOLOGR(const char *s1, const char *s2, c
  * error and answers OK to an OK-only box and Cancel to the other. */
 KORVEL32_API void KORVEL32_CALL korvel_set_message_box(int (KORVEL32_CALL *box)(const char *caption, const char *text, int ok_cancel));
 
+/* ---- Amounts in words ---- */
+
+/* A whole number of up to 57 digits in Portuguese words; "zero", or "" beyond 57 digits. */
+KORVEL32_API const char *KORVEL32_CALL VALOREXTENSO(const char *n);
+/* An amount in hundredths in Portuguese words with the given currency and cent words, or " ". */
+KORVEL32_API const char *KORVEL32_CALL EXTENSOMOEDA(const char *n, const char *rs, const char *rp,
+                                      const char *cs, const char *cp);
+/* A dollar amount ("1234.56") in English capitals, or "" when rejected. */
+KORVEL32_API const char *KORVEL32_CALL NUM2WORD(const char *numbero);
+
+/* ---- Arithmetic on numeric text ---- */
+
+/* Sum of two digit fields, pttam digits wide (at most 18), modulo 10^pttam. */
+KORVEL32_API const char *KORVEL32_CALL ADDSTR(const char *op1, const char *op2, const char *pttam);
+/* Difference of two digit fields, pttam digits wide; ten's complement when negative. */
+KORVEL32_API const char *KORVEL32_CALL SUBSTR(const char *op1, const char *op2, const char *pttam);
+/* The digits of cad alone. */
+KORVEL32_API const char *KORVEL32_CALL VALNUM(const char *cad);
+/* Whole part of the product, or "" when not finite. */
+KORVEL32_API const char *KORVEL32_CALL MULTSTR(const char *op1, const char *op2);
+/* Whole part of the quotient, or "" for a zero divisor or a result not finite. */
+KORVEL32_API const char *KORVEL32_CALL DIVSTR(const char *op1, const char *op2);
+/* c1 rounded to c2 decimals in single precision; " " for a negative count. */
+KORVEL32_API const char *KORVEL32_CALL ROUND(const char *c1, const char *c2);
+/* c1 divided by c2 with c3 decimals in single precision; " " for a zero divisor or negative count. */
+KORVEL32_API const char *KORVEL32_CALL DIVISION(const char *c1, const char *c2, const char *c3);
+/* val1 val2 val3, then val4 val5 on the result, with two decimals, or "". With val4 given,
+ * val1 to val3 (writable, 32 bytes each) are overwritten with the second step's operands. */
+KORVEL32_API const char *KORVEL32_CALL CALC(char *val1, char *val2, char *val3, const char *val4,
+                              const char *val5);
+
 #ifdef __cplusplus
 }
 #endif

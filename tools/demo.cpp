@@ -285,6 +285,15 @@ void services(Demo& d) {
   }
 }
 
+// The slip's amount as the slip writes it out, in reais and centavos, and
+// a cheque of the same amount in dollars.
+void amounts_in_words(Demo& d) {
+  d.section("Amounts in words: the slip's R$ 1.234,56 and a cheque of $1,234.56");
+  d.call("EXTENSOMOEDA", {"1.234,56", "real", "reais", "centavo", "centavos"});
+  d.call("EXTENSOMOEDA", {"100000000", "real", "reais", "centavo", "centavos"}, "(\"de\" after a million)");
+  d.call("NUM2WORD", {"1234.56"});
+}
+
 }  // namespace
 
 int run_demo(const Library& lib) {
@@ -296,6 +305,7 @@ int run_demo(const Library& lib) {
   calendar(d);
   dates_in_words(d);
   const std::string slip = bank_slip(d);
+  amounts_in_words(d);
   barcodes(d, slip);
   masks_and_text(d);
   services(d);

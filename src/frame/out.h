@@ -31,6 +31,13 @@ class Out {
     return *this;
   }
 
+  // Zero the array after what was written: the state that clear() and
+  // then the same writes leave, for a text far shorter than its array.
+  Out& zero_rest() {
+    std::memset(buf_ + len_, 0, cap_ - len_);
+    return *this;
+  }
+
   Out& put(char c) {
     if (len_ + 1 < cap_) buf_[len_++] = c;
     return *this;
@@ -43,6 +50,22 @@ class Out {
     std::memcpy(buf_ + len_, s.data(), n);
     len_ += n;
     return *this;
+  }
+
+  // The first n characters of a text kept in a fixed slot of N readable
+  // bytes: with room for the whole slot it is copied whole (a few moves,
+  // no call) and only n characters count; otherwise it is cut as append
+  // cuts. What the slot holds past n lands after the text, never past
+  // the array, and the next write or the terminator covers it.
+  template <std::size_t N>
+  Out& append_slot(const char (&slot)[N], std::size_t n) {
+    if (n > N) n = N;
+    if (cap_ - 1 - len_ >= N) {
+      std::memcpy(buf_ + len_, slot, N);
+      len_ += n;
+      return *this;
+    }
+    return append(std::string_view(slot, n));
   }
 
   // A whole number as decimal text, a minus sign first when negative.

@@ -169,7 +169,10 @@ demo)
       "typed line    00190.00009 02345.678003 00012.345179 1 13870000123456" \
       "  1.234,56" "**1.234,56" "123.456.789-09" "Maria Jose dos Santos" "MARIA JOSE" "21 " \
       "SUL              the value of code 02" "    4  |CIDADE      |  |LOJA 5      |" \
-      "bytes 53 63 39 3A 3B 32 33 3E 62 45 46 47 48 49 4B 63" "korvel-demo/slip-itf.svg"; do
+      "bytes 53 63 39 3A 3B 32 33 3E 62 45 46 47 48 49 4B 63" "korvel-demo/slip-itf.svg" \
+      "mil duzentos e trinta e quatro reais e cinqüenta e seis centavos" \
+      "um milhão de reais" \
+      "ONE THOUSAND TWO HUNDRED THIRTY FOUR DOLLARS AND FIFTY SIX CENTS"; do
     [[ $out == *"$want"* ]] || fail "demo lacks '$want'"
   done
   ;;

@@ -1,0 +1,273 @@
+// Arithmetic on numeric text: exact digit-by-digit sums and differences of
+// fixed-width fields, products and quotients cut to whole numbers, rounding
+// in single precision, and the two-step calculator.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "dates/calendar.h"
+#include "frame/atoi.h"
+#include "frame/buffers.h"
+#include "frame/export.h"
+#include "frame/out.h"
+#include "numtext/numtext.h"
+
+namespace korvel {
+namespace numtext {
+
+std::string_view valnum(const char* cad) {
+  // The digits, then zeros to the end of bufcad: the buffer ends up as
+  // clearing it first would leave it.
+  Out out(Korvel32::bufcad);
+  for (const char* p = cad; *p != '\0'; ++p)
+    if (*p >= '0' && *p <= '9') out.put(*p);
+  out.zero_rest();
+  return std::string_view(Korvel32::bufcad, out.size());
+}
+
+}  // namespace numtext
+
+namespace {
+
+using numtext::cut;
+
+// The constant one-blank answer; callers must not write through it.
+const char* blank() { return " "; }
+
+// v in fixed notation with prec decimals, as printf's "%.<prec>f" writes
+// it in the C locale ("inf" and "nan" for values that are not finite).
+void append_fixed(Out& out, double v, int prec) {
+  char text[400];  // the largest double has 309 digits before the point
+  auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, prec);
+  out.append(std::string_view(text, r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - text) : 0));
+}
+
+// ---- ADDSTR, SUBSTR ----
+
+constexpr int kMaxWidth = 18;
+
+enum class DigitOp { add, subtract };
+
+// op laid out to exactly tam characters: right-aligned behind "0"s when
+// shorter, its first tam characters when longer.
+void lay_out(const char* op, std::size_t tam, char (&field)[kMaxWidth]) {
+  std::size_t len = bounded_len(op, tam);
+  std::memset(field, '0', tam - len);
+  std::memcpy(field + (tam - len), op, len);
+}
+
+const char* digitwise(const char* op1, const char* op2, const char* pttam, DigitOp op) {
+  const std::size_t tam = static_cast<std::size_t>(std::min(Atoi(pttam), kMaxWidth));
+  char a[kMaxWidth], b[kMaxWidth], digits[kMaxWidth];
+  lay_out(op1, tam, a);
+  lay_out(op2, tam, b);
+  // Any byte counts as its code minus '0'; the carry out of the leftmost
+  // position is dropped, so the answer is taken modulo 10^tam.
+  int c = 0;
+  for (std::size_t i = tam; i-- > 0;) {
+    const int d1 = sbyte(a[i]) - '0';
+    const int d2 = sbyte(b[i]) - '0';
+    int s;
+    if (op == DigitOp::add) {
+      s = d1 + d2 + c;
+      c = s > 9;
+      if (c) s -= 10;
+    } else {
+      const int d = d1 - c;
+      c = d < d2;
+      s = c ? d + 10 - d2 : d - d2;
+    }
+    digits[i] = static_cast<char>('0' + s);
+  }
+  return answer(Commfunc::rstr, std::string_view(digits, tam));
+}
+
+// ---- MULTSTR, DIVSTR ----
+
+enum class Whole { product, quotient };
+
+const char* whole_part(const char* op1, const char* op2, Whole op) {
+  Out out(Korvel32::bufcad);
+  out.clear();
+  const double o1 = std::atof(op1);
+  const double o2 = std::atof(op2);
+  if (op == Whole::quotient && o2 == 0) return out.finish();
+  const double v = op == Whole::product ? o1 * o2 : o1 / o2;
+  if (!std::isfinite(v)) return out.finish();
+  // Six decimals, then everything from the point on is dropped: rounded to
+  // six places and truncated toward zero, "-0" for small negatives.
+  char text[400];
+  Out six(text);
+  append_fixed(six, v, 6);
+  std::string_view t(text, six.size());
+  out.append(t.substr(0, t.find('.')));
+  return out.finish();
+}
+
+// ---- ROUND, DIVISION ----
+
+constexpr std::size_t kRoundArgMax = 98;
+
+// What ROUND and DIVISION share once the working text s1 and its single
+// precision value are known: s1 itself unless it has more than prec
+// decimals, else the value rounded to prec decimals.
+const char* round_tail(std::string_view s1, float value, long prec) {
+  const std::size_t dot = s1.find('.');
+  if (dot == std::string_view::npos || s1.size() - dot - 1 <= static_cast<std::size_t>(prec) ||
+      prec >= 6)
+    return answer(Korvel32::bufstr, s1);
+  Out out(Korvel32::bufstr);
+  if (prec == 0) {
+    // Half up: the floor of the value plus one half, in single precision,
+    // so negative values round as positive ones do (-2.6 gives -3).
+    const float f2 = std::floor(value + 0.5f);
+    append_fixed(out, f2, 0);
+  } else {
+    append_fixed(out, value, static_cast<int>(prec));
+  }
+  return out.finish();
+}
+
+const char* round_text(const char* c1, const char* c2) {
+  char s1[kRoundArgMax + 1];
+  const long prec = read_long(cut(c2, s1));
+  if (prec < 0) return blank();
+  std::string_view text = cut(c1, s1);
+  const float f1 = static_cast<float>(std::atof(s1));
+  return round_tail(text, f1, prec);
+}
+
+const char* division(const char* c1, const char* c2, const char* c3) {
+  char s1[kRoundArgMax + 1];
+  const long prec = read_long(cut(c3, s1));
+  if (prec < 0) return blank();
+  cut(c2, s1);
+  const float fdiv = static_cast<float>(std::atof(s1));
+  cut(c1, s1);
+  const float f1 = static_cast<float>(std::atof(s1));
+  if (fdiv == 0) return blank();
+  const float result = f1 / fdiv;
+  Out text(s1);
+  append_fixed(text, result, 5);
+  return round_tail(std::string_view(s1, text.size()), result, prec);
+}
+
+// ---- CALC ----
+
+constexpr std::string_view opers = "+-*/%^";
+constexpr std::string_view badval = "*/%^";
+constexpr std::size_t kCalcArgMax = 31;
+using CalcText = char[kCalcArgMax + 1];
+
+bool operand_ok(std::string_view v) {
+  if (v.empty() || badval.find(v[0]) != std::string_view::npos) return false;
+  return v.size() < 2 || opers.find(v[1]) == std::string_view::npos;
+}
+
+// One operation zoper on leftval and rightval; f1 is the left value when
+// given (the unrounded first result in the second step). False for any
+// error: bad operator or operand, a zero divisor, a remainder out of range.
+bool operation(std::string_view zoper, std::string_view leftval, const char* left_text,
+               std::string_view rightval, const char* right_text, const double* f1_given,
+               double& fval) {
+  if (zoper.empty()) return false;
+  const std::size_t oper = opers.find(zoper[0]);
+  if (oper == std::string_view::npos) return false;
+  if (!operand_ok(leftval) || !operand_ok(rightval)) return false;
+  const double f1 = f1_given ? *f1_given : std::atof(left_text);
+  const double f2 = std::atof(right_text);
+  switch (opers[oper]) {
+    case '+': fval = f1 + f2; return true;
+    case '-': fval = f1 - f2; return true;
+    case '*': fval = f1 * f2; return true;
+    case '/':
+      if (f2 == 0) return false;
+      fval = f1 / f2;
+      return true;
+    case '%': {
+      // Both values truncated to 32-bit integers; the remainder takes the
+      // dividend's sign. Taken in 64 bits, so -2147483648 % -1 is just 0.
+      const double t1 = std::trunc(f1), t2 = std::trunc(f2);
+      auto in_range = [](double t) { return t >= INT32_MIN && t <= INT32_MAX; };
+      if (!in_range(t1) || !in_range(t2) || t2 == 0) return false;
+      fval = static_cast<double>(static_cast<std::int64_t>(t1) % static_cast<std::int64_t>(t2));
+      return true;
+    }
+    default:  // '^': any number to the power 0 is 1, 0 to the power 0 included
+      fval = std::pow(f1, f2);
+      return true;
+  }
+}
+
+// v as "%.2f" text in text; false when v is not finite or its text would
+// not fit the 31 characters of an operand.
+bool two_decimals(double v, CalcText& text) {
+  if (!std::isfinite(v)) return false;
+  char wide[400];
+  auto r = std::to_chars(wide, wide + sizeof wide, v, std::chars_format::fixed, 2);
+  const std::size_t n = static_cast<std::size_t>(r.ptr - wide);
+  if (r.ec != std::errc() || n > kCalcArgMax) return false;
+  std::memcpy(text, wide, n);
+  text[n] = '\0';
+  return true;
+}
+
+const char* calc(char* val1, char* val2, char* val3, const char* val4, const char* val5) {
+  CalcText leftval, zoper, rightval, zval4, zval5;
+  const std::string_view v4 = cut(val4, zval4);
+  const std::string_view v5 = cut(val5, zval5);
+  const bool second = !(v4.empty() || v4 == " ");
+
+  double fval = 0;
+  if (!operation(cut(val2, zoper), cut(val1, leftval), leftval, cut(val3, rightval), rightval,
+                 nullptr, fval))
+    return answer(Korvel32::strlkp, "");
+  if (second) {
+    CalcText first;
+    if (!two_decimals(fval, first)) return answer(Korvel32::strlkp, "");
+    // The caller's operands now show the second step: the first result,
+    // the second operator and the second operand (each within 32 bytes).
+    std::memcpy(val1, first, std::strlen(first) + 1);
+    std::memcpy(val2, zval4, v4.size() + 1);
+    std::memcpy(val3, zval5, v5.size() + 1);
+    const double f1 = fval;
+    if (!operation(v4, first, first, v5, zval5, &f1, fval)) return answer(Korvel32::strlkp, "");
+  }
+  // Anything beyond 0.000001 past the second decimal rounds up.
+  CalcText text;
+  if (!two_decimals(fval + 0.004999, text)) return answer(Korvel32::strlkp, "");
+  return answer(Korvel32::strlkp, text);
+}
+
+}  // namespace
+}  // namespace korvel
+
+KORVEL_EXPORT const char* KORVEL32_CALL ADDSTR(const char* op1, const char* op2, const char* pttam) {
+  return korvel::digitwise(op1, op2, pttam, korvel::DigitOp::add);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL SUBSTR(const char* op1, const char* op2, const char* pttam) {
+  return korvel::digitwise(op1, op2, pttam, korvel::DigitOp::subtract);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL VALNUM(const char* cad) {
+  return korvel::numtext::valnum(cad).data();
+}
+KORVEL_EXPORT const char* KORVEL32_CALL MULTSTR(const char* op1, const char* op2) {
+  return korvel::whole_part(op1, op2, korvel::Whole::product);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL DIVSTR(const char* op1, const char* op2) {
+  return korvel::whole_part(op1, op2, korvel::Whole::quotient);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL ROUND(const char* c1, const char* c2) {
+  return korvel::round_text(c1, c2);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL DIVISION(const char* c1, const char* c2, const char* c3) {
+  return korvel::division(c1, c2, c3);
+}
+KORVEL_EXPORT const char* KORVEL32_CALL CALC(char* val1, char* val2, char* val3, const char* val4,
+                                             const char* val5) {
+  return korvel::calc(val1, val2, val3, val4, val5);
+}
