@@ -102,7 +102,7 @@ bool reads_as_zero(std::string_view arg, std::size_t dot, bool significant) {
   if (i >= arg.size() || (arg[i] != 'e' && arg[i] != 'E')) return !significant;
   char numb1[100];
   numtext::cut(arg.data(), numb1);
-  return std::atof(numb1) == 0;
+  return numtext::read_atof(numb1) == 0;
 }
 
 // The groups of the integer digits, from the right: where each starts
