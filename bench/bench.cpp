@@ -1,6 +1,8 @@
 // Time per call of a few hot functions, each beside a baseline that only
 // measures and copies the same arguments (strlen plus memcpy), so one run
-// gives how many times dearer a call is than touching its input once.
+// gives how many times dearer a call is than touching its input once; two
+// of them also beside a plain loop that gives the same answer; and the
+// korvel command's batch throughput beside cat of the same file.
 // Functions are found by name in the shared library, as a host finds them;
 // a name the library does not export yet is reported and skipped.
 #include <benchmark/benchmark.h>
@@ -8,6 +10,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -16,7 +19,9 @@
 #include <vector>
 
 #include "compare.h"
+#include "reference_loops.h"
 #include "support/harness.h"
+#include "throughput.h"
 
 namespace korvel_bench {
 
@@ -78,10 +83,34 @@ const std::vector<Case>& cases() {
   return table;
 }
 
+// A function beside a plain loop of our own that gives the same answer.
+struct LoopCase {
+  const char* name;  // export, with the argument of its row in cases()
+  const char* loop_label;
+  const char* (*loop)(char*);
+};
+
+const std::vector<LoopCase>& loop_cases() {
+  static const std::vector<LoopCase> table = {
+      {"WMOD10", "plain Luhn loop", korvel_bench::luhn_loop},
+      {"MAIMIN", "single-pass loop", korvel_bench::name_style_loop},
+  };
+  return table;
+}
+
+const Case* find_case(std::string_view name) {
+  for (const auto& c : cases())
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
 using korvel_bench::library;
 
 std::string title(const Case& c) { return std::string(c.name) + " (" + c.label + ")"; }
 std::string baseline_title(const Case& c) { return "strlen+memcpy (" + std::string(c.label) + ")"; }
+std::string loop_title(const LoopCase& l) {
+  return std::string(l.loop_label) + " (" + find_case(l.name)->label + ")";
+}
 
 void call(benchmark::State& state, void* fn, const Case& c) {
   auto args = korvel_harness::prepare(c.name, c.args);
@@ -102,50 +131,90 @@ void baseline(benchmark::State& state, const Case& c) {
   korvel_bench::copy_arguments(state, korvel_harness::prepare(c.name, c.args));
 }
 
-// The console report as usual, then one table of each function beside its baseline.
+// The console report as usual, then the tables of ratios. With
+// --benchmark_repetitions each benchmark's time is the median of its
+// repetitions (the reported median when only aggregates are reported).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration) ns_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const auto& r : runs) {
+      // The registered name, without the "/real_time" or "/repeats:" parts.
+      const std::string& name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Iteration) runs_[name].push_back(r.GetAdjustedRealTime());
+      else if (r.aggregate_name == "median") median_[name] = r.GetAdjustedRealTime();
+    }
   }
+
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n%-48s %10s %12s %8s\n", "function", "ns/call", "baseline ns", "ratio");
-    std::vector<korvel_bench::RatioRow> rows;
-    for (const auto& c : cases()) rows.push_back({title(c), baseline_title(c)});
-    for (const auto& r : korvel_bench::extra_ratio_rows()) rows.push_back(r);
-    for (const auto& r : rows) {
-      auto f = ns_.find(r.name);
-      auto b = ns_.find(r.baseline);
-      if (f == ns_.end() || b == ns_.end()) {
-        std::printf("%-48s %10s\n", r.name.c_str(), "not run (filtered out or not exported)");
-        continue;
-      }
-      std::printf("%-48s %10.1f %12.1f %8.1f\n", r.name.c_str(), f->second, b->second,
-                  b->second > 0 ? f->second / b->second : 0.0);
-    }
+    for (const auto& c : cases()) row(title(c), baseline_title(c));
+    for (const auto& r : korvel_bench::extra_ratio_rows()) row(r.name, r.baseline);
+    std::printf("\n%-48s %10s %12s %8s\n", "function beside a loop of the same answer",
+                "ns/call", "loop ns", "ratio");
+    for (const auto& l : loop_cases()) row(title(*find_case(l.name)), loop_title(l));
+    korvel_bench::report_throughput([this](const std::string& n) { return time(n); });
     if (korvel_bench::comparisons().empty()) return;
     std::printf("\n%-46s %10s %-34s %10s %8s\n", "ours", "ns/call", "theirs", "ns/call",
                 "faster");
     for (const auto& c : korvel_bench::comparisons()) {
-      auto o = ns_.find(c.ours);
-      auto t = ns_.find(c.theirs);
-      if (o == ns_.end() || t == ns_.end()) {
+      double o = time(c.ours), t = time(c.theirs);
+      if (o < 0 || t < 0) {
         std::printf("%-46s %10s\n", c.ours.c_str(), "not run (filtered out or not exported)");
         continue;
       }
-      std::printf("%-46s %10.1f %-34s %10.1f %7.1fx\n", c.ours.c_str(), o->second,
-                  c.theirs.c_str(), t->second, o->second > 0 ? t->second / o->second : 0.0);
+      std::printf("%-46s %10.1f %-34s %10.1f %7.1fx\n", c.ours.c_str(), o, c.theirs.c_str(), t,
+                  o > 0 ? t / o : 0.0);
     }
   }
 
  private:
-  std::map<std::string, double> ns_;
+  // The time of a benchmark in its own unit, or a negative value when it did not run.
+  double time(const std::string& name) const {
+    if (auto m = median_.find(name); m != median_.end()) return m->second;
+    auto r = runs_.find(name);
+    if (r == runs_.end() || r->second.empty()) return -1;
+    std::vector<double> v = r->second;
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+
+  void row(const std::string& subject, const std::string& baseline) const {
+    double f = time(subject), b = time(baseline);
+    if (f < 0 || b < 0) {
+      std::printf("%-40s %10s\n", subject.c_str(), "not run (filtered out or not exported)");
+      return;
+    }
+    std::printf("%-40s %10.1f %12.1f %8.2f\n", subject.c_str(), f, b, b > 0 ? f / b : 0.0);
+  }
+
+  std::map<std::string, std::vector<double>> runs_;
+  std::map<std::string, double> median_;
 };
+
+// The loops are there to be compared with: they must give the library's answers.
+bool loops_agree(void* lib, void* anchor) {
+  bool ok = true;
+  for (const auto& l : loop_cases()) {
+    void* fn = korvel_harness::resolve(lib, l.name, anchor);
+    const Case* c = find_case(l.name);
+    if (!fn || !c) continue;
+    auto a = korvel_harness::prepare(c->name, c->args);
+    auto b = korvel_harness::prepare(c->name, c->args);
+    std::string want = korvel_harness::invoke(fn, a);
+    std::string got = l.loop(b[0].get());
+    if (want != got) {
+      std::fprintf(stderr, "%s answers \"%s\" but the %s \"%s\"\n", l.name, want.c_str(),
+                   l.loop_label, got.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
 
 }  // namespace
 
@@ -163,6 +232,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(baseline_title(c).c_str(), baseline, c)
         ->Unit(benchmark::kNanosecond);
   }
+  if (!loops_agree(lib, anchor)) return 1;
+  for (const auto& l : loop_cases())
+    benchmark::RegisterBenchmark(loop_title(l).c_str(), call,
+                                 reinterpret_cast<void*>(l.loop), *find_case(l.name))
+        ->Unit(benchmark::kNanosecond);
+  korvel_bench::register_throughput();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -2,7 +2,7 @@
 # Fresh machine to a running demonstration: install, build, run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --demo
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKORVEL_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 build/tools/korvel demo

@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
-# With --bench, also the libraries the benchmarks compare against (they are
-# linked into the benchmark binary only, never into the library).
+# Installs the Debian packages a task needs, when missing:
+#   scripts/deps.sh --demo    what building the library and the command takes
+#   scripts/deps.sh [--test]  that, and what the tests and CI need (the default)
+#   scripts/deps.sh --bench   that, and the benchmarks' libraries (the libraries
+#                             they compare against are linked into the benchmark
+#                             binary only, never into the library)
+#   scripts/deps.sh --windows the tests', and mingw-w64 and wine for
+#                             scripts/test-windows.sh
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          zbar-tools librsvg2-bin
-          clang libclang-rt-dev binutils)
-bench_packages=(libicu-dev libzint-dev)
-# With --windows, the cross compilers for the Windows DLLs and wine to run
-# them (32-bit wine needs the i386 architecture); their recommendations
-# (fonts, media libraries) are not needed to run the tests.
+demo_packages=(cmake g++ make)
+test_packages=(pkg-config googletest libgtest-dev libgmock-dev clang libclang-rt-dev binutils
+               parallel zbar-tools librsvg2-bin)
+bench_packages=(libbenchmark-dev libicu-dev libzint-dev)
+# The cross compilers for the Windows DLLs and wine to run them (32-bit
+# wine needs the i386 architecture); their recommendations (fonts, media
+# libraries) are not needed to run the tests.
 windows_packages=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64)
+
 install_options=()
-case ${1:-} in
-  --bench) packages+=("${bench_packages[@]}") ;;
-  --windows)
-    packages+=("${windows_packages[@]}")
-    install_options+=(--no-install-recommends)
-    ;;
+group=${1:---test}
+case $group in
+--demo) packages=("${demo_packages[@]}") ;;
+--test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
+--bench) packages=("${demo_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+--windows)
+  packages=("${demo_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}")
+  install_options+=(--no-install-recommends)
+  ;;
+*) echo "usage: $0 [--demo | --test | --bench | --windows]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -132,6 +132,12 @@ std::string cp850_to_utf8(std::string_view bytes) {
 bool utf8_to_cp1252(std::string_view text, std::string& out, std::string& error) {
   std::size_t i = 0;
   while (i < text.size()) {
+    // ASCII is the same in both, and most of any batch file: copy runs of it.
+    std::size_t run = i;
+    while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+    out.append(text.data() + i, run - i);
+    i = run;
+    if (i == text.size()) break;
     std::size_t at = i;
     char32_t c;
     if (!next_code_point(text, i, c)) {

@@ -37,8 +37,17 @@ bool append_literal(std::string_view run, bool convert_utf8, std::string& out,
 }  // namespace
 
 std::string escape_answer(const char* answer) {
-  if (answer == nullptr) return "NULL";
-  std::string out = "\"";
+  std::string out;
+  append_escaped_answer(out, answer);
+  return out;
+}
+
+void append_escaped_answer(std::string& out, const char* answer) {
+  if (answer == nullptr) {
+    out += "NULL";
+    return;
+  }
+  out += '"';
   for (const char* p = answer; *p != '\0'; ++p) {
     auto b = static_cast<unsigned char>(*p);
     switch (b) {
@@ -57,7 +66,6 @@ std::string escape_answer(const char* answer) {
     }
   }
   out += '"';
-  return out;
 }
 
 std::string hex_bytes(std::string_view bytes) {
@@ -73,8 +81,7 @@ bool decode_batch_argument(std::string_view field, bool convert_utf8, std::strin
                            std::string& error) {
   out.clear();
   std::size_t run_start = 0;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '\\') continue;
+  for (std::size_t i = field.find('\\'); i < field.size(); i = field.find('\\', i + 1)) {
     if (!append_literal(field.substr(run_start, i - run_start), convert_utf8, out, error))
       return false;
     if (i + 1 == field.size()) {

@@ -20,6 +20,9 @@ namespace korvel_tool {
 // NULL for a null answer, else the quoted, escaped form.
 std::string escape_answer(const char* answer);
 
+// The same, appended to `out`.
+void append_escaped_answer(std::string& out, const char* answer);
+
 // The bytes as two-digit upper-case hex numbers separated by blanks.
 std::string hex_bytes(std::string_view bytes);
 

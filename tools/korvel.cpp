@@ -3,17 +3,18 @@
 // a document-printing host does.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "batch.h"
 #include "box_answer.h"
 #include "codepage.h"
 #include "demo.h"
 #include "escape.h"
 #include "frame/catalogue.h"
+#include "help/help_text.h"
+#include "korvel32.h"
 #include "library.h"
 #include "loader.h"
 #include "svg.h"
@@ -32,6 +33,8 @@ const char* const kUsageText =
     "       korvel [--lib PATH] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
+    "       korvel help [NAME | --markdown]\n"
+    "       korvel [--lib PATH] --version\n"
     "\n"
     "Calls the function NAME (any case) of libkorvel32.so with the arguments\n"
     "given and prints its answer. Options come before NAME.\n"
@@ -50,24 +53,24 @@ const char* const kUsageText =
     "               user on the terminal (the default; without one, Cancel), or\n"
     "               answer OK or Cancel at once, reporting the box on stderr;\n"
     "               Cancel ends the run with status 1\n"
-    "  --list       the catalogue with argument counts\n"
+    "  --list       the catalogue with argument counts, marking the functions\n"
+    "               that keep state between calls\n"
     "  demo         a demonstration on document data\n"
+    "  help NAME    what NAME does, its arguments, buffer and examples; help\n"
+    "               alone lists the families; --markdown the whole reference\n"
+    "  --version    the command's version and the library it loads\n"
     "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer.\n";
 
 struct Options {
   std::string lib;
   bool raw = false;
   bool hex = false;
-  enum class Mode { call, batch, list, demo, help } mode = Mode::call;
+  enum class Mode { call, batch, list, demo, usage, help, version } mode = Mode::call;
   std::string batch_file;
   std::optional<BoxChoice> box;
   std::string svg_file;  // --svg: the picture of a barcode answer
-  std::vector<std::string> words;  // NAME and its arguments
+  std::vector<std::string> words;  // NAME and its arguments; help's words
 };
-
-void complain(const std::string& message) {
-  std::fprintf(stderr, "korvel: %s\n", message.c_str());
-}
 
 // Options stop at the first word that is not one, so that arguments
 // starting with "-" reach the function unchanged.
@@ -81,6 +84,16 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     return std::string(argv[++i]);
   };
+  std::string mode_option;  // the option that chose the mode, for messages
+  auto set_mode = [&](Options::Mode m, const std::string& opt) {
+    if (!mode_option.empty() && mode_option != opt) {
+      complain(mode_option + " and " + opt + " cannot be used together");
+      return false;
+    }
+    o.mode = m;
+    mode_option = opt;
+    return true;
+  };
   for (; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--") {
@@ -91,9 +104,11 @@ std::optional<Options> parse(int argc, char** argv) {
     } else if (a == "--hex") {
       o.hex = true;
     } else if (a == "--list") {
-      o.mode = Options::Mode::list;
+      if (!set_mode(Options::Mode::list, a)) return std::nullopt;
+    } else if (a == "--version") {
+      if (!set_mode(Options::Mode::version, a)) return std::nullopt;
     } else if (a == "--help" || a == "-h") {
-      o.mode = Options::Mode::help;
+      if (!set_mode(Options::Mode::usage, "--help")) return std::nullopt;
     } else if (a == "--lib" || a == "--batch" || a == "--svg") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -102,7 +117,7 @@ std::optional<Options> parse(int argc, char** argv) {
       } else if (a == "--svg") {
         o.svg_file = *v;
       } else {
-        o.mode = Options::Mode::batch;
+        if (!set_mode(Options::Mode::batch, a)) return std::nullopt;
         o.batch_file = *v;
       }
     } else if (a == "--box-answer" || a.rfind("--box-answer=", 0) == 0) {
@@ -123,22 +138,63 @@ std::optional<Options> parse(int argc, char** argv) {
     }
   }
   for (; i < argc; ++i) o.words.emplace_back(argv[i]);
-  if (o.mode == Options::Mode::call && o.words.size() == 1 && o.words[0] == "demo") {
-    o.mode = Options::Mode::demo;
-    o.words.clear();
+  if (o.mode == Options::Mode::call && !o.words.empty() &&
+      (o.words[0] == "demo" || o.words[0] == "help")) {
+    mode_option = o.words[0];
+    o.mode = o.words[0] == "demo" ? Options::Mode::demo : Options::Mode::help;
+    o.words.erase(o.words.begin());
   }
-  bool wants_words = o.mode == Options::Mode::call;
-  if (wants_words == o.words.empty() && o.mode != Options::Mode::help) {
-    if (wants_words) std::fputs(kUsageText, stderr);
-    else complain("unexpected argument " + o.words[0]);
+  switch (o.mode) {
+    case Options::Mode::call:
+      if (o.words.empty()) {
+        std::fputs(kUsageText, stderr);
+        return std::nullopt;
+      }
+      return o;
+    case Options::Mode::batch:
+      if (!o.svg_file.empty()) {
+        complain("--svg means nothing with --batch (it draws the answer of one call)");
+        return std::nullopt;
+      }
+      break;
+    case Options::Mode::help:
+      if (o.words.size() > 1) {
+        complain("help takes one name (or --markdown), " + std::to_string(o.words.size()) +
+                 " given");
+        return std::nullopt;
+      }
+      [[fallthrough]];
+    default:
+      // --raw, --hex, --svg and --box-answer shape the calls and answers of
+      // NAME and --batch; nothing else makes any.
+      for (const auto& [given, opt] : {std::pair{o.raw, "--raw"}, {o.hex, "--hex"},
+                                       {!o.svg_file.empty(), "--svg"}, {o.box.has_value(), "--box-answer"}})
+        if (given) {
+          complain(std::string(opt) + " means nothing with " + mode_option);
+          return std::nullopt;
+        }
+      if (o.mode == Options::Mode::help && !o.lib.empty()) {
+        complain("--lib means nothing with help (the help is built into the command)");
+        return std::nullopt;
+      }
+  }
+  if (o.mode == Options::Mode::demo && !o.words.empty()) {
+    complain("demo takes no arguments (\"" + o.words[0] + "\" given)");
+    return std::nullopt;
+  }
+  if (o.mode != Options::Mode::help && !o.words.empty()) {
+    complain("unexpected argument " + o.words[0] + " after " + mode_option);
     return std::nullopt;
   }
   return o;
 }
 
-std::string show_answer(const Answer& a, const Options& o) {
+// The French month names answer in code page 850, every other text in 1252.
+std::string show_answer(const Answer& a, const std::string& name, const Options& o) {
   if (o.hex) return hex_bytes(a.bytes);
-  return o.raw ? a.bytes : cp1252_to_utf8(a.bytes);
+  if (o.raw) return a.bytes;
+  const HelpRow* row = find_help(name);
+  return row && row->answer_cp850 ? cp850_to_utf8(a.bytes) : cp1252_to_utf8(a.bytes);
 }
 
 // --svg: the picture of the answer, or the reason the font cannot draw it.
@@ -174,7 +230,7 @@ int run_call(const Library& lib, const Options& o) {
     complain(r.name + " answered null (no text at all)");
     return kNull;
   }
-  std::string out = show_answer(r.answer, o) + "\n";
+  std::string out = show_answer(r.answer, r.name, o) + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
   if (!o.svg_file.empty()) return picture(r, o.svg_file);
   return kOk;
@@ -186,7 +242,8 @@ int run_list(const Library* lib) {
     std::string name(e.name);
     bool here = lib && lib->find(name);
     exported += here;
-    std::printf("%-12s %d%s\n", name.c_str(), e.count,
+    std::printf("%-12s %d%s%s\n", name.c_str(), e.count,
+                keeps_state(name) ? "  (keeps state between calls)" : "",
                 lib && !here ? "  (not exported by this library)" : "");
   }
   if (lib)
@@ -195,76 +252,49 @@ int run_list(const Library* lib) {
   return lib ? kOk : kFailure;
 }
 
-// One call per line, in this one process, so that state the library
-// keeps between calls carries from line to line as in a print run.
-int run_batch(const Library& lib, const Options& o) {
-  std::ifstream file;
-  std::istream* in = &std::cin;
-  if (o.batch_file != "-") {
-    file.open(o.batch_file, std::ios::binary);
-    if (!file) {
-      complain("cannot open " + o.batch_file + ": " + std::strerror(errno));
-      return kFailure;
-    }
-    in = &file;
+int run_help(const Options& o) {
+  if (o.words.empty()) {
+    std::fputs(help_index().c_str(), stdout);
+    return kOk;
   }
-  bool failed = false;
-  std::string line;
-  for (long lineno = 1; std::getline(*in, line); ++lineno) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+  if (o.words[0] == "--markdown") {
+    std::fputs(help_markdown().c_str(), stdout);
+    return kOk;
+  }
+  const HelpRow* row = find_help(o.words[0]);
+  if (!row) {
+    std::string name = o.words[0];
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    complain(korvel::find_in_catalogue(name)
+                 ? "no help for " + name + " yet (its family is not built)"
+                 : "unknown function " + name + " (korvel help lists the names)");
+    return kUsage;
+  }
+  std::fputs(help_page(*row).c_str(), stdout);
+  return kOk;
+}
 
-    auto fail = [&](const std::string& why) {
-      complain("line " + std::to_string(lineno) + ": " + why);
-      std::puts("ERROR");
-      failed = true;
-    };
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-      std::size_t tab = line.find('\t', start);
-      fields.push_back(line.substr(start, tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
-    std::vector<std::string> args;
-    std::string error;
-    for (std::size_t k = 1; k < fields.size(); ++k) {
-      std::string bytes;
-      if (!decode_batch_argument(fields[k], !o.raw, bytes, error)) {
-        error = "argument " + std::to_string(k) + ": " + error;
-        break;
-      }
-      args.push_back(std::move(bytes));
-    }
-    if (!error.empty()) {
-      fail(error);
-      continue;
-    }
-    CallResult r = checked_call(lib, fields[0], args);
-    if (r.status != CallResult::Status::ok) {
-      fail(r.message());
-      continue;
-    }
-    std::string out;
-    if (r.answer.null) out = "NULL";
-    else if (o.hex) out = r.answer.bytes.empty() ? "\"\"" : hex_bytes(r.answer.bytes);
-    else out = escape_answer(r.answer.bytes.c_str());
-    std::puts(out.c_str());
-    std::fflush(stdout);
-  }
-  if (in->bad()) {
-    complain("error reading " + o.batch_file);
+int run_version(const Options& o) {
+  std::printf("korvel %s\n", KORVEL32_VERSION);
+  std::string error;
+  std::optional<Library> lib = Library::open(o.lib, error);
+  if (!lib) {
+    complain(error);
     return kFailure;
   }
-  return failed ? kFailure : kOk;
+  std::printf("library %s\n", lib->path().c_str());
+  return kOk;
 }
 
 int run(int argc, char** argv) {
   std::optional<Options> o = parse(argc, argv);
   if (!o) return kUsage;
-  if (o->mode == Options::Mode::help) {
-    std::fputs(kUsageText, stdout);
-    return kOk;
+  switch (o->mode) {
+    case Options::Mode::usage: std::fputs(kUsageText, stdout); return kOk;
+    case Options::Mode::help: return run_help(*o);
+    case Options::Mode::version: return run_version(*o);
+    default: break;
   }
   std::string error;
   std::optional<Library> lib = Library::open(o->lib, error);
@@ -280,7 +310,7 @@ int run(int argc, char** argv) {
   }
   switch (o->mode) {
     case Options::Mode::list: return run_list(&*lib);
-    case Options::Mode::batch: return run_batch(*lib, *o);
+    case Options::Mode::batch: return run_batch(*lib, {o->batch_file, o->raw, o->hex});
     case Options::Mode::demo: return run_demo(*lib);
     default: return run_call(*lib, *o);
   }

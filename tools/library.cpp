@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "frame/call.h"
 #include "frame/catalogue.h"
@@ -18,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every argument gets at least this much writable room: the functions
-// that write results back into an argument (CALC) need more than the
-// text they were given.
-constexpr std::size_t kMinArgumentBlock = 512;
 
 std::string count_text(int n) {
   return std::to_string(n) + (n == 1 ? " argument" : " arguments");
@@ -97,19 +92,35 @@ std::optional<int> Library::numparam(const std::string& name) const {
 }
 
 Answer Library::call(void* fn, const std::vector<std::string>& args) {
-  std::vector<std::unique_ptr<char[]>> blocks;
-  for (const auto& a : args) {
-    std::size_t size = std::max(a.size() + 1, kMinArgumentBlock);
-    auto block = std::make_unique<char[]>(size);  // zero-filled
-    std::memcpy(block.get(), a.data(), a.size());
-    blocks.push_back(std::move(block));
-  }
-  if (args.size() > 5) return Answer{true, {}};  // refused by checked_call before this
-  char* argv[5] = {};
-  for (std::size_t i = 0; i < blocks.size(); ++i) argv[i] = blocks[i].get();
-  const char* r = korvel::call_export(fn, argv, args.size());
+  ArgumentBlocks blocks;
+  const char* r = blocks.call(fn, args);
   // Copy at once: the answer lives in a buffer the next call may reuse.
   return r ? Answer{false, std::string(r)} : Answer{true, {}};
+}
+
+const char* ArgumentBlocks::call(void* fn, const std::vector<std::string>& args) {
+  if (args.size() > 5) return nullptr;  // refused by the count check before this
+  char* argv[5] = {};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    Block& b = blocks_[i];
+    const std::string& a = args[i];
+    std::size_t need = std::max(a.size() + 1, kMinArgumentBlock);
+    if (b.bytes.size() < need) b.bytes.resize(need, '\0');
+    // Only the bytes the last text used can be other than zero.
+    std::memcpy(b.bytes.data(), a.c_str(), a.size() + 1);
+    if (b.used > a.size() + 1) std::memset(b.bytes.data() + a.size() + 1, 0, b.used - a.size() - 1);
+    b.used = a.size() + 1;
+    argv[i] = b.bytes.data();
+  }
+  const char* r = korvel::call_export(fn, argv, args.size());
+  // A function that wrote into a block may have written anywhere in it:
+  // the next call clears all of it.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    Block& b = blocks_[i];
+    if (std::memcmp(b.bytes.data(), args[i].c_str(), args[i].size() + 1) != 0)
+      b.used = b.bytes.size();
+  }
+  return r;
 }
 
 std::string CallResult::message() const {
@@ -125,22 +136,19 @@ std::string CallResult::message() const {
   return {};
 }
 
-CallResult checked_call(const Library& lib, std::string_view name,
-                        const std::vector<std::string>& args) {
-  CallResult r;
-  r.status = CallResult::Status::ok;
+Resolved resolve(const Library& lib, std::string_view name) {
+  Resolved r;
   r.name = std::string(name);
   for (char& c : r.name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  r.given = static_cast<int>(args.size());
   // Only catalogue names: dlsym on the handle also sees the library's
   // dependencies (the C library), whose functions are no calls to make.
   if (!korvel::find_in_catalogue(r.name)) {
     r.status = CallResult::Status::unknown;
     return r;
   }
-  void* fn = lib.find(r.name);
-  if (!fn) {
+  r.fn = lib.find(r.name);
+  if (!r.fn) {
     r.status = CallResult::Status::not_exported;
     return r;
   }
@@ -149,12 +157,27 @@ CallResult checked_call(const Library& lib, std::string_view name,
     r.status = CallResult::Status::no_count;
     return r;
   }
-  if (*n != r.given) {
+  r.count = *n;
+  return r;
+}
+
+CallResult check_count(const Resolved& res, int given) {
+  CallResult r;
+  r.status = res.status;
+  r.name = res.name;
+  r.given = given;
+  if (r.status == CallResult::Status::ok && res.count != given) {
     r.status = CallResult::Status::wrong_count;
-    r.expected = *n;
-    return r;
+    r.expected = res.count;
   }
-  r.answer = Library::call(fn, args);
+  return r;
+}
+
+CallResult checked_call(const Library& lib, std::string_view name,
+                        const std::vector<std::string>& args) {
+  Resolved res = resolve(lib, name);
+  CallResult r = check_count(res, static_cast<int>(args.size()));
+  if (r.status == CallResult::Status::ok) r.answer = Library::call(res.fn, args);
   return r;
 }
 

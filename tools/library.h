@@ -2,6 +2,7 @@
 // exported name, the argument count asked of NUMPARAM, then the call.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,7 +38,7 @@ class Library {
   // NUMPARAM calls between the calls it makes.
   std::optional<int> numparam(const std::string& name) const;
 
-  // Calls `fn` with the arguments, each in its own writable heap block
+  // Calls `fn` with the arguments, each in its own writable block
   // (functions such as NUMPARAM, MINMAI and CALC write into theirs).
   // At most 5 arguments; the caller has checked the count.
   static Answer call(void* fn, const std::vector<std::string>& args);
@@ -47,6 +48,27 @@ class Library {
   void* handle_;
   std::string path_;
   mutable std::map<std::string, int> counts_;
+};
+
+// Writable argument blocks kept from call to call, so that a run of
+// calls does not allocate and clear a block per argument. Every call
+// finds each block as a fresh one would be: its text, then zeros up to at
+// least kMinArgumentBlock bytes (room for the functions that write back
+// into an argument).
+class ArgumentBlocks {
+ public:
+  static constexpr std::size_t kMinArgumentBlock = 512;
+
+  // Calls `fn` with the arguments (at most 5) and answers its pointer,
+  // valid until the library's next call.
+  const char* call(void* fn, const std::vector<std::string>& args);
+
+ private:
+  struct Block {
+    std::vector<char> bytes;  // all zero past `used`
+    std::size_t used = 0;
+  };
+  Block blocks_[5];
 };
 
 // A checked call by name, as a careful host makes it: the name is
@@ -64,5 +86,19 @@ struct CallResult {
 
 CallResult checked_call(const Library& lib, std::string_view name,
                         const std::vector<std::string>& args);
+
+// The checks of checked_call without the call: a name resolved once for a
+// run of calls. `fn` and `count` are set when status is ok.
+struct Resolved {
+  CallResult::Status status = CallResult::Status::ok;
+  std::string name;  // upper-cased
+  void* fn = nullptr;
+  int count = 0;
+};
+
+Resolved resolve(const Library& lib, std::string_view name);
+
+// The refusal for `given` arguments to a resolved name, or ok.
+CallResult check_count(const Resolved& r, int given);
 
 }  // namespace korvel_tool

@@ -194,23 +194,52 @@ struct NameStyle {
   const Particles* particles;
 };
 
-// The one-scan replacement of name_style relies on this shape.
-constexpr bool particles_start_with(const Particles& list, char blank) {
-  for (const Particle& p : list)
-    if (p.errado.size() < 3 || p.errado[0] != blank || p.errado[1] != 'D') return false;
+// The one-pass particle rule of name_style relies on this shape: every
+// particle is a separator, a capital D, one or two lower-case letters and
+// a separator, and its replacement lowers only the D.
+constexpr bool particles_are_d_words(const Particles& list, char blank) {
+  for (const Particle& p : list) {
+    std::size_t n = p.errado.size();
+    if (n < 4 || n > 5 || p.errado[0] != blank || p.errado[1] != 'D' || p.errado[n - 1] != blank ||
+        p.keep != n - 2 || p.certo.substr(2) != p.errado.substr(2) || p.certo[1] != 'd')
+      return false;
+  }
   return true;
 }
-static_assert(particles_start_with(particles_blank, ' '));
-static_assert(particles_start_with(particles_underscore, '_'));
+static_assert(particles_are_d_words(particles_blank, ' '));
+static_assert(particles_are_d_words(particles_underscore, '_'));
 
 constexpr NameStyle maimin_style{&byte_ranges, ' ', &particles_blank};
 constexpr NameStyle maimins_style{&unaccented, '_', &particles_underscore};
 
-const char* name_style(const NameStyle& s, std::string_view text) {
+// Lowers the D of a particle that the separator just written at `at`
+// closes. Only a D is ever lowered, and a D is never the separator or the
+// letters of another particle, so lowering each as its closing separator
+// is written gives what replacing every occurrence of each particle in
+// turn would.
+inline void lower_particle(const NameStyle& s, char* o, std::size_t at) {
+  const bool three = at >= 3 && o[at - 3] == s.blank_as && o[at - 2] == 'D';
+  const bool four = at >= 4 && o[at - 4] == s.blank_as && o[at - 3] == 'D';
+  if (!three && !four) return;
+  for (const Particle& p : *s.particles) {
+    const std::size_t n = p.errado.size();
+    if (at + 1 >= n && std::memcmp(o + at + 1 - n, p.errado.data(), n - 1) == 0) {
+      o[at + 2 - n] = 'd';
+      return;
+    }
+  }
+}
+
+// One pass over the text into bufcad. The text is read at or after the
+// place each byte is written, so it may be an earlier answer in bufcad
+// itself; the rest of the buffer is cleared after, as if before.
+[[gnu::always_inline]] inline const char* name_style(const NameStyle& s, const char* cad) {
+  const std::size_t n = bounded_len(cad, kLongBound);
   Out out(Korvel32::bufcad);
-  out.clear();
+  char* o = out.data();
   bool word_start = true;
-  for (char c : text) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = cad[i];
     if (c == ' ') {
       out.put(s.blank_as);
       word_start = true;
@@ -218,35 +247,19 @@ const char* name_style(const NameStyle& s, std::string_view text) {
       out.put(through(word_start ? s.rule->up : s.rule->low, c));
       word_start = false;
     }
+    if (o[i] == s.blank_as) lower_particle(s, o, i);
   }
-  // Every particle starts with a blank and a capital D, and a replacement
-  // lowers only that D, which belongs to no other occurrence: so one scan
-  // over the places where a blank precedes a D lowers exactly what
-  // replacing each particle's occurrences in turn would.
-  std::string_view written(out.data(), out.size());
-  for (std::size_t at = written.find(s.blank_as); at != std::string_view::npos;
-       at = written.find(s.blank_as, at + 1)) {
-    if (at + 1 >= written.size() || written[at + 1] != 'D') continue;
-    for (const Particle& p : *s.particles)
-      if (written.substr(at).starts_with(p.errado)) {
-        std::copy_n(p.certo.data(), p.keep, out.data() + at);
-        break;
-      }
-  }
-  return out.finish();
+  return out.zero_rest().finish();
 }
 
-const char* maimin(const char* cad) {
-  char in[512];
-  return name_style(maimin_style, take(in, cad, kLongBound));
-}
+const char* maimin(const char* cad) { return name_style(maimin_style, cad); }
 
 // Like MINMAI, the blanks are turned into "_" in the whole argument.
 const char* maimins(char* cad) {
   char in[512];
-  std::string_view text = take(in, cad, kLongBound);
+  take(in, cad, kLongBound);
   std::replace(cad, cad + std::strlen(cad), ' ', '_');
-  return name_style(maimins_style, text);
+  return name_style(maimins_style, in);
 }
 
 // ---- UPLOW, LOWER, UPPER ----------------------------------------------------

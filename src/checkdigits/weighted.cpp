@@ -12,29 +12,32 @@
 
 namespace korvel::checkdigits {
 
-long long weighted_sum(std::string_view cad, const Pass& pass) {
-  long long s = 0;
-  std::size_t k = 0;
-  std::size_t wi = 0;
-  const std::size_t n = cad.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (pass.limit != 0 && k >= pass.limit) break;
-    const char c = pass.dir == Direction::right ? cad[n - 1 - i] : cad[i];
-    const int d = sbyte(c) - '0';
-    if (pass.stop == Stop::non_digit && (d < 0 || d > 9)) break;
-    long long p = static_cast<long long>(pass.weights.w[wi]) * d;
-    if (++wi == pass.weights.len) wi = 0;  // w(k mod L) without a division
-    if (p > 9) {
-      if (pass.product == Product::digit_sum) p -= 9;
-      if (pass.product == Product::units) p %= 10;
-    }
-    s += p;
-    ++k;
-  }
-  return s;
-}
-
 namespace {
+
+// The pass itself, inlined where the member is known when compiling, so
+// that each check digit gets a loop of its own with its parameters folded.
+[[gnu::always_inline]] inline long long sum_of(std::string_view cad, const Pass& pass) {
+  long long s = 0;
+  const std::size_t n = cad.size();
+  const std::size_t end = pass.limit != 0 && pass.limit < n ? pass.limit : n;
+  if (pass.weights.len == 0) return 0;
+  // One turn of the weight cycle per outer round: with the cycle known,
+  // each weight is a constant of its own step.
+  for (std::size_t i = 0;;) {
+    for (std::size_t wi = 0; wi < pass.weights.len; ++wi, ++i) {
+      if (i == end) return s;
+      const char c = pass.dir == Direction::right ? cad[n - 1 - i] : cad[i];
+      const int d = sbyte(c) - '0';
+      if (pass.stop == Stop::non_digit && (d < 0 || d > 9)) return s;
+      long long p = static_cast<long long>(pass.weights.w[wi]) * d;
+      if (p > 9) {
+        if (pass.product == Product::digit_sum) p -= 9;
+        if (pass.product == Product::units) p %= 10;
+      }
+      s += p;
+    }
+  }
+}
 
 // Sums of the non-digit-stopping passes are never negative; the
 // non-negative remainder keeps every mapping a digit regardless.
@@ -45,9 +48,7 @@ long long pos_mod(long long a, long long m) {
 
 char digit(long long v) { return static_cast<char>('0' + v); }
 
-}  // namespace
-
-char map_sum(long long s, const Mapping& m) {
+[[gnu::always_inline]] inline char map_of(long long s, const Mapping& m) {
   switch (m.kind) {
     case Map::tens:
       return digit(9 * pos_mod(s, 10) % 10);
@@ -85,6 +86,12 @@ char map_sum(long long s, const Mapping& m) {
   }
   return '0';
 }
+
+}  // namespace
+
+long long weighted_sum(std::string_view cad, const Pass& pass) { return sum_of(cad, pass); }
+
+char map_sum(long long s, const Mapping& m) { return map_of(s, m); }
 
 namespace {
 
@@ -154,9 +161,10 @@ std::string_view argument(const char* cad, std::size_t bound) {
 
 char* answer_char(char* buf, std::size_t size, char c) { return Out(buf, size).put(c).finish(); }
 
-const char* weighted(const char* cad, const Member& m) {
-  const long long s = weighted_sum(argument(cad, m.bound), m.pass);
-  return answer_char(m.buf, m.size, map_sum(s, m.map));
+// Inlined into each export with its member's row, a constant there.
+[[gnu::always_inline]] inline const char* weighted(const char* cad, const Member& m) {
+  const long long s = sum_of(argument(cad, m.bound), m.pass);
+  return answer_char(m.buf, m.size, map_of(s, m.map));
 }
 
 // UPC and EAN: weight 3 on the even positions (from 0), 1 on the odd.

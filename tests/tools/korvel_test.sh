@@ -22,7 +22,7 @@ expect() {  # expect WHAT ACTUAL WANTED
 }
 
 # Is NAME exported by the built library?
-exported() { "$korvel" --lib "$real" --list 2>/dev/null | grep -Eq "^$1 +[0-5]\$"; }
+exported() { "$korvel" --lib "$real" --list 2>/dev/null | grep -E "^$1 +[0-5]( |$)" | grep -vq "not exported"; }
 
 case $case_name in
 call)
@@ -83,6 +83,9 @@ codepage)
   expect "specials" "$out" "80 89 9F"
   run --lib "$real" --hex minmai ""
   expect "--hex of an empty answer" "$out:$rc" ":0"
+  # The French month names are code page 850 bytes, shown as such.
+  run --lib "$real" moislong 08
+  expect "MOISLONG" "$out" "août"
   # --raw: bytes both ways. The UTF-8 bytes of "ç" are no CP1252 letter.
   run --lib "$real" --raw minmai $'a\xe7b'
   expect "--raw" "$(printf %s "$out" | od -An -tx1 | tr -d ' ')" "41c742"
@@ -175,6 +178,44 @@ demo)
       "ONE THOUSAND TWO HUNDRED THIRTY FOUR DOLLARS AND FIFTY SIX CENTS"; do
     [[ $out == *"$want"* ]] || fail "demo lacks '$want'"
   done
+  ;;
+help)
+  run help
+  [[ $rc == 0 && $out == *"Check digits"*"WMOD10"* ]] || fail "index: $rc"
+  run help wmod10
+  [[ $rc == 0 && $out == "WMOD10(cad)"*"mod10resp (Commfunc)"*'WMOD10("123456789")  ->  "7"'* ]] ||
+    fail "WMOD10 page: '$out'"
+  run help numparam
+  [[ $out == *"shared with"*"MINMAI"*"written: cad"* ]] || fail "NUMPARAM page: '$out'"
+  run help nosuch
+  [[ $rc == 2 && $err == *"unknown function NOSUCH"* ]] || fail "unknown name: $rc '$err'"
+  run help --markdown
+  [[ $rc == 0 && $out == "# Function reference"* ]] || fail "markdown: $rc"
+  run help a b
+  [[ $rc == 2 && $err == *"help takes one name"* ]] || fail "two names: $rc '$err'"
+  ;;
+version)
+  run --lib "$real" --version
+  expect "status" "$rc" 0
+  [[ $out == "korvel "[0-9]*.[0-9]*.[0-9]*$'\n'"library $real" ]] || fail "version: '$out'"
+  ;;
+usage)
+  # Options that mean nothing for the mode chosen are refused, not ignored.
+  for args in "--raw --list" "--hex demo" "--list --batch x" "demo extra" "--list extra" \
+      "--svg x.svg --list" "--box-answer ok demo" "--svg x.svg --batch x"; do
+    # shellcheck disable=SC2086
+    run --lib "$real" $args
+    [[ $rc == 2 && -n $err && -z $out ]] || fail "'$args' was not refused: $rc '$out' '$err'"
+  done
+  run --lib "$real" demo extra
+  expect "demo message" "$err" 'korvel: demo takes no arguments ("extra" given)'
+  # A line written with blanks for tabs says so.
+  out=$(printf 'NUMPARAM wmod10\n' | "$korvel" --lib "$real" --batch - 2>&1)
+  [[ $out == *"separated by tabs"* ]] || fail "blank-separated line: '$out'"
+  # Reasons on standard error come after the answers of earlier lines.
+  out=$(printf 'NUMPARAM\tx\nNOSUCH\nNUMPARAM\twmod10\n' | "$korvel" --lib "$real" --batch - 2>&1)
+  expect "order" "$out" "$(printf '%s\n' '"0"' \
+    'korvel: line 2: unknown function NOSUCH (korvel --list shows the names)' 'ERROR' '"1"')"
   ;;
 boxes)
   exported SCOLOGR || exit $skip

@@ -1,24 +1,44 @@
 # The korvel command and the installed package.
 
-# Unit tests of the command's code page table, escapes and pictures.
+# Unit tests of the command's code page table, escapes and pictures, and
+# of the help table against the library.
 target_sources(korvel_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp
-  ${PROJECT_SOURCE_DIR}/tools/svg.cpp)
+  ${PROJECT_SOURCE_DIR}/tools/svg.cpp
+  ${PROJECT_SOURCE_DIR}/tools/help/help_table.cpp ${PROJECT_SOURCE_DIR}/tools/help/help_text.cpp
+  ${PROJECT_SOURCE_DIR}/tools/help/buffer_table.cpp ${PROJECT_SOURCE_DIR}/tools/library.cpp)
 target_include_directories(korvel_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
+target_compile_definitions(korvel_tests PRIVATE KORVEL_PROJECT_VERSION="${PROJECT_VERSION}")
 
 # A stand-in library with state, empty and null answers, for the command.
 add_library(korvel_fixture MODULE ${CMAKE_CURRENT_LIST_DIR}/fixture.c)
 
 if(TARGET korvel)
-  foreach(case call errors null codepage batch list demo boxes svg)
+  foreach(case call errors null codepage batch list demo help version usage boxes svg)
     add_test(NAME korvel.${case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/korvel_test.sh ${case}
         $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32> $<TARGET_FILE:korvel_fixture>)
     set_tests_properties(korvel.${case} PROPERTIES SKIP_RETURN_CODE 77)
   endforeach()
+  # A stateless print run split over processes by GNU parallel.
+  add_test(NAME korvel.parallel
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/parallel_test.sh $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32>)
+  set_tests_properties(korvel.parallel PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 
 add_test(NAME install.package
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh
     ${PROJECT_BINARY_DIR} ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}" ${CMAKE_INSTALL_LIBDIR}
-    ${CMAKE_COMMAND})
+    ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR})
+
+# The README's example hosts against the build tree.
+add_test(NAME examples.build_tree
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/examples_test.sh
+    ${PROJECT_SOURCE_DIR} $<TARGET_FILE:korvel32> ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}")
+
+# The Debian package: made by CPack, unpacked, an example built against it.
+add_test(NAME package.deb
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/deb_test.sh
+    ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}"
+    ${PROJECT_VERSION})
+set_tests_properties(package.deb PROPERTIES SKIP_RETURN_CODE 77)

@@ -1,0 +1,105 @@
+#include "throughput.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace korvel_bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kLines = 100000;
+constexpr int kDigits = 47;
+
+struct Run {
+  const char* title;
+  const char* shell;  // %1 the command, %2 the input, %3 the output
+};
+
+constexpr Run kBatchFile{"korvel --batch > file", "'%1' --batch '%2' > '%3'"};
+constexpr Run kCatFile{"cat > file", "cat '%2' > '%3'"};
+constexpr Run kBatchPipe{"korvel --batch | cat > file", "'%1' --batch '%2' | cat > '%3'"};
+constexpr Run kCatPipe{"cat | cat > file", "cat '%2' | cat > '%3'"};
+
+std::string title(const Run& r) {
+  return std::string(r.title) + " (" + std::to_string(kLines) + " WMOD10 lines)";
+}
+
+// The print run, written once into a folder of its own.
+const fs::path& folder() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / ("korvel-bench-" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    std::ofstream out(d / "run.txt", std::ios::binary);
+    unsigned long long x = 88172645463325252ULL;  // xorshift: the same digits every run
+    std::string line;
+    for (long i = 0; i < kLines; ++i) {
+      line = "WMOD10\t";
+      for (int k = 0; k < kDigits; ++k) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        line += static_cast<char>('0' + x % 10);
+      }
+      out << line << '\n';
+    }
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(folder(), ec);
+    });
+    return d;
+  }();
+  return dir;
+}
+
+std::string command_line(const Run& r) {
+  std::string s = r.shell;
+  auto put = [&s](const std::string& key, const std::string& value) {
+    for (std::size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, key.size(), value);
+  };
+  put("%1", KORVEL_COMMAND_PATH);
+  put("%2", (folder() / "run.txt").string());
+  put("%3", (folder() / "out.txt").string());
+  return s;
+}
+
+void run_shell(benchmark::State& state, const Run& r) {
+  const std::string cmd = command_line(r);
+  for (auto _ : state)
+    if (std::system(cmd.c_str()) != 0) {
+      state.SkipWithError(("failed: " + cmd).c_str());
+      break;
+    }
+}
+
+}  // namespace
+
+void register_throughput() {
+  if (!fs::exists(KORVEL_COMMAND_PATH)) return;
+  for (const Run* r : {&kBatchFile, &kCatFile, &kBatchPipe, &kCatPipe})
+    benchmark::RegisterBenchmark(title(*r).c_str(), run_shell, *r)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+void report_throughput(const std::function<double(const std::string&)>& time_of) {
+  std::printf("\n%-50s %12s %10s %8s\n", "batch throughput", "calls/s", "cat ms", "ratio");
+  for (const auto& [batch, cat] : {std::pair{&kBatchFile, &kCatFile}, {&kBatchPipe, &kCatPipe}}) {
+    double b = time_of(title(*batch)), c = time_of(title(*cat));
+    if (b <= 0 || c <= 0) {
+      std::printf("%-50s %12s\n", title(*batch).c_str(), "not run (filtered out or no command)");
+      continue;
+    }
+    std::printf("%-50s %12.0f %10.2f %8.2f\n", title(*batch).c_str(), kLines / (b / 1000), c, b / c);
+  }
+}
+
+}  // namespace korvel_bench

@@ -1,0 +1,166 @@
+#include "batch.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "escape.h"
+#include "terminal.h"
+
+namespace korvel_tool {
+namespace {
+
+// Answers wait here and go out in large writes: a print run makes
+// millions of calls. They are written before any reason goes to standard
+// error, so a reason never comes before the answers of earlier lines.
+std::string g_pending;
+constexpr std::size_t kPendingLimit = 1 << 16;
+constexpr std::size_t kNamesKept = 4096;
+
+void flush_answers() {
+  if (!g_pending.empty()) std::fwrite(g_pending.data(), 1, g_pending.size(), stdout);
+  g_pending.clear();
+  std::fflush(stdout);
+}
+
+// Calls that may show a message box or end the process: whatever the
+// run has answered so far is written out before them.
+constexpr std::string_view kMayStopTheRun[] = {"SCOLOGR"};
+
+bool may_stop_the_run(std::string_view name) {
+  for (auto n : kMayStopTheRun)
+    if (n == name) return true;
+  return false;
+}
+
+// Lines of a file read in large blocks; the last line may lack its "\n".
+class LineReader {
+ public:
+  explicit LineReader(std::FILE* f) : f_(f), buf_(1 << 16) {}
+
+  bool next(std::string& line) {
+    line.clear();
+    bool any = false;
+    for (;;) {
+      if (pos_ == len_) {
+        len_ = eof_ ? 0 : std::fread(buf_.data(), 1, buf_.size(), f_);
+        pos_ = 0;
+        if (len_ == 0) {
+          eof_ = true;
+          return any;
+        }
+      }
+      any = true;
+      const char* start = buf_.data() + pos_;
+      const void* nl = std::memchr(start, '\n', len_ - pos_);
+      if (nl) {
+        std::size_t n = static_cast<const char*>(nl) - start;
+        line.append(start, n);
+        pos_ += n + 1;
+        return true;
+      }
+      line.append(start, len_ - pos_);
+      pos_ = len_;
+    }
+  }
+  bool failed() const { return std::ferror(f_) != 0; }
+
+ private:
+  std::FILE* f_;
+  std::vector<char> buf_;
+  std::size_t pos_ = 0, len_ = 0;
+  bool eof_ = false;
+};
+
+void split_tabs(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  for (std::size_t start = 0;;) {
+    std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+}
+
+}  // namespace
+
+void complain(const std::string& message) {
+  flush_answers();
+  std::fprintf(stderr, "korvel: %s\n", message.c_str());
+}
+
+int run_batch(const Library& lib, const BatchOptions& o) {
+  std::FILE* in = stdin;
+  if (o.file != "-") {
+    in = std::fopen(o.file.c_str(), "rb");
+    if (!in) {
+      complain("cannot open " + o.file + ": " + std::strerror(errno));
+      return 1;
+    }
+  }
+  // Someone at a terminal sees each answer as its line is done.
+  const bool per_line = is_terminal(stdout);
+  // Each name is resolved once: a host finds its functions once, too.
+  std::unordered_map<std::string, Resolved> names;
+  ArgumentBlocks blocks;
+  LineReader reader(in);
+  std::string line;
+  std::vector<std::string_view> fields;
+  std::vector<std::string> args;
+  bool failed = false;
+  for (long lineno = 1; reader.next(line); ++lineno) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+
+    auto fail = [&](std::string why) {
+      complain("line " + std::to_string(lineno) + ": " + why);
+      g_pending += "ERROR\n";
+      failed = true;
+    };
+    split_tabs(line, fields);
+    // The names of a run are few; a file of junk names does not grow the table past a bound.
+    Resolved uncached;
+    auto known = names.find(std::string(fields[0]));
+    if (known == names.end() && names.size() < kNamesKept)
+      known = names.emplace(fields[0], resolve(lib, fields[0])).first;
+    if (known == names.end()) uncached = resolve(lib, fields[0]);
+    const Resolved& fn = known != names.end() ? known->second : uncached;
+
+    args.resize(fields.size() - 1);
+    std::string error;
+    for (std::size_t k = 1; k < fields.size() && error.empty(); ++k)
+      if (!decode_batch_argument(fields[k], !o.raw, args[k - 1], error))
+        error = "argument " + std::to_string(k) + ": " + error;
+    if (!error.empty()) {
+      fail(error);
+      continue;
+    }
+    const int given = static_cast<int>(fields.size()) - 1;
+    if (fn.status != CallResult::Status::ok || fn.count != given) {
+      if (fields.size() == 1 && line.find(' ') != std::string::npos)
+        fail("\"" + line + "\" has no tab: the fields of a line are separated by tabs, not blanks");
+      else
+        fail(check_count(fn, given).message());
+      continue;
+    }
+    if (may_stop_the_run(fn.name)) flush_answers();
+    const char* answer = blocks.call(fn.fn, args);
+    if (answer && o.hex) g_pending += *answer ? hex_bytes(answer) : "\"\"";
+    else append_escaped_answer(g_pending, answer);
+    g_pending += '\n';
+    if (per_line || g_pending.size() >= kPendingLimit) flush_answers();
+  }
+  flush_answers();
+  bool unreadable = reader.failed();
+  if (in != stdin) std::fclose(in);
+  if (unreadable) {
+    complain("error reading " + o.file);
+    return 1;
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace korvel_tool

@@ -1,0 +1,24 @@
+// `korvel --batch`: one call per line, in one process, as a print run.
+#pragma once
+
+#include <string>
+
+#include "library.h"
+
+namespace korvel_tool {
+
+struct BatchOptions {
+  std::string file;  // "-" for standard input
+  bool raw = false;
+  bool hex = false;
+};
+
+// Runs the batch; answers the command's exit status (0 every line
+// answered, 1 a line failed or the input could not be read).
+int run_batch(const Library& lib, const BatchOptions& o);
+
+// Writes a reason to standard error as "korvel: reason", after whatever
+// answers are still buffered for standard output.
+void complain(const std::string& message);
+
+}  // namespace korvel_tool

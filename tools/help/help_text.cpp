@@ -1,0 +1,225 @@
+#include "help/help_text.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "codepage.h"
+#include "help/buffer_table.h"
+
+namespace korvel_tool {
+
+namespace {
+
+std::string upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+// Code page 1252 (or 850) bytes as a quoted UTF-8 text; control bytes, and
+// bytes without a character, as \xNN so that every byte stays visible.
+std::string quoted(std::string_view bytes, bool cp850 = false) {
+  std::string out = "\"";
+  for (char ch : bytes) {
+    auto b = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (b < 0x20 || b == 0x7F ||
+               (b >= 0x80 && !cp850 && cp1252_to_unicode(b) == kNoMapping)) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    } else {
+      std::string_view one(&ch, 1);
+      out += cp850 ? cp850_to_utf8(one) : cp1252_to_utf8(one);
+    }
+  }
+  return out + "\"";
+}
+
+// "label" and the text, the text wrapped at blanks to the terminal's width.
+std::string field(std::string_view label, const std::string& text) {
+  constexpr std::size_t kIndent = 17, kWidth = 79;
+  std::string out = "  " + std::string(label);
+  out.resize(kIndent, ' ');
+  std::size_t col = kIndent, at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view word(text.data() + at, end - at);
+    if (col > kIndent && col + 1 + word.size() > kWidth) {
+      out += "\n" + std::string(kIndent, ' ');
+      col = kIndent;
+    } else if (col > kIndent) {
+      out += ' ';
+      ++col;
+    }
+    out += word;
+    col += word.size();
+    at = end + 1;
+  }
+  return out + "\n";
+}
+
+std::string signature(const HelpRow& row) {
+  return std::string(row.name) + "(" + std::string(row.args) + ")";
+}
+
+// The families in the order of their first row.
+std::vector<std::string_view> families() {
+  std::vector<std::string_view> out;
+  for (const auto& r : help_table()) {
+    bool seen = false;
+    for (auto f : out) seen = seen || f == r.family;
+    if (!seen) out.push_back(r.family);
+  }
+  return out;
+}
+
+struct Sharing {
+  std::string answer;    // where the answer lives
+  std::string shared;    // other functions that write that buffer, or ""
+  std::string also;      // buffers it overwrites besides its answer's, or ""
+};
+
+Sharing sharing(const HelpRow& row) {
+  Sharing s;
+  const BufferUse* home = answer_buffer(row.buffer);
+  s.answer = std::string(row.buffer);
+  if (home) {
+    // A bare buffer name gets its module, as the other fields name buffers.
+    const std::string named = std::string(home->name) + " (";
+    if (s.answer.rfind(named, 0) != 0)
+      s.answer.insert(home->name.size(), " (" + std::string(home->module) + ")");
+    s.answer += ", " + std::to_string(home->bytes) + " bytes";
+  }
+  for (const auto& b : buffer_table()) {
+    std::string others;
+    bool writes = false;
+    std::string how;
+    for (const auto& w : writers_of(b)) {
+      if (w.name == row.name) {
+        writes = true;
+        if (!w.how.empty()) how = std::string(w.how);
+      } else {
+        if (!others.empty()) others += ", ";
+        others += std::string(w.name) + (w.how.empty() ? "" : " (" + std::string(w.how) + ")");
+      }
+    }
+    if (!writes) continue;
+    std::string label = std::string(b.name) + " (" + std::string(b.module) + ")";
+    if (&b == home) {
+      s.shared = others.empty() ? "no other function" : others;
+    } else {
+      if (!s.also.empty()) s.also += "; ";
+      s.also += label + (how.empty() ? "" : " " + how);
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+const HelpRow* find_help(std::string_view name) {
+  std::string u = upper(name);
+  for (const auto& r : help_table())
+    if (r.name == u) return &r;
+  return nullptr;
+}
+
+bool keeps_state(std::string_view name) {
+  const HelpRow* r = find_help(name);
+  return r && !r->state.empty();
+}
+
+std::string example_line(const HelpRow& row, const HelpExample& e) {
+  std::string line = std::string(row.name) + "(";
+  for (int i = 0; i < e.argc && i < 5; ++i) line += (i ? ", " : "") + quoted(e.args[i]);
+  line += ")  ->  ";
+  line += e.null_answer ? "NULL" : quoted(e.answer, row.answer_cp850);
+  return line;
+}
+
+std::string help_page(const HelpRow& row) {
+  Sharing s = sharing(row);
+  std::string out = signature(row) + "    [" + std::string(row.family) + "]\n";
+  out += "  " + std::string(row.purpose) + "\n\n";
+  out += field("answers in", s.answer);
+  if (!s.shared.empty()) out += field("shared with", s.shared);
+  if (!s.also.empty()) out += field("also writes", s.also);
+  out += field("state", row.state.empty() ? std::string("none kept between calls")
+                                          : "KEEPS STATE: " + std::string(row.state) +
+                                                " (keep its calls in one process)");
+  out += field("arguments", row.writes.empty() ? std::string("read only")
+                                               : "written: " + std::string(row.writes));
+  if (row.example_count > 0) {
+    out += row.examples_need_setup ? "\n  examples (need files, the clock or earlier calls)\n"
+                                   : "\n  examples\n";
+    for (int i = 0; i < row.example_count && i < 2; ++i)
+      out += "    " + example_line(row, row.examples[i]) + "\n";
+  }
+  return out;
+}
+
+std::string help_index() {
+  std::string out = "korvel help NAME shows a function; * marks functions that keep state\n"
+                    "between calls (keep their calls in one process).\n";
+  for (auto f : families()) {
+    out.append("\n").append(f).append("\n");
+    std::size_t width = 0;
+    for (const auto& r : help_table()) {
+      if (r.family != f) continue;
+      std::size_t item = 1 + r.name.size() + (r.state.empty() ? 0 : 1);
+      if (width > 0 && width + item > 77) {
+        out += '\n';
+        width = 0;
+      }
+      out.append(width == 0 ? "  " : " ").append(r.name).append(r.state.empty() ? "" : "*");
+      width += item;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string help_markdown() {
+  std::string out =
+      "# Function reference\n\n"
+      "<!-- Generated by `korvel help --markdown` from tools/help/rows_*.inc: edit the rows, "
+      "then regenerate. -->\n\n"
+      "Every argument and answer is code page 1252 text (code page 850 where a function\n"
+      "says so), shown here as UTF-8. An answer lives in the result buffer named, until the\n"
+      "next call of any function that writes the same buffer. Functions marked *keeps state*\n"
+      "remember something between calls: keep their calls in one process.\n";
+  for (auto f : families()) {
+    out += "\n## " + std::string(f) + "\n";
+    for (const auto& r : help_table()) {
+      if (r.family != f) continue;
+      Sharing s = sharing(r);
+      out += "\n### " + std::string(r.name) + "\n\n`" + signature(r) + "`: " +
+             std::string(r.purpose) + "\n\n";
+      out += "- Answers in: " + s.answer + "\n";
+      if (!s.shared.empty()) out += "- Shared with: " + s.shared + "\n";
+      if (!s.also.empty()) out += "- Also writes: " + s.also + "\n";
+      out += "- State: " +
+             (r.state.empty() ? std::string("none") : "*keeps state*: " + std::string(r.state)) +
+             "\n";
+      out += "- Arguments: " +
+             (r.writes.empty() ? std::string("read only") : "written: " + std::string(r.writes)) +
+             "\n";
+      if (r.example_count > 0) {
+        out += r.examples_need_setup ? "\nExamples (need files, the clock or earlier calls):\n\n"
+                                     : "\nExamples:\n\n";
+        out += "```\n";
+        for (int i = 0; i < r.example_count && i < 2; ++i)
+          out += example_line(r, r.examples[i]) + "\n";
+        out += "```\n";
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace korvel_tool

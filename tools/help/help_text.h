@@ -1,0 +1,31 @@
+// What `korvel help` prints and the function reference it generates, all
+// from the one help table.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "help/help_table.h"
+
+namespace korvel_tool {
+
+// The row of a catalogue name (any case), or null.
+const HelpRow* find_help(std::string_view name);
+
+// True when the function keeps state between calls, so a run that uses it
+// must stay in one process (or be split only where the run itself ends).
+bool keeps_state(std::string_view name);
+
+// The help of one function, as `korvel help NAME` prints it (UTF-8).
+std::string help_page(const HelpRow& row);
+
+// The families and their functions, as `korvel help` prints it.
+std::string help_index();
+
+// docs/functions.md, as `korvel help --markdown` prints it.
+std::string help_markdown();
+
+// An example's call and answer on one line: NAME("arg", ...)  ->  "answer".
+std::string example_line(const HelpRow& row, const HelpExample& e);
+
+}  // namespace korvel_tool
