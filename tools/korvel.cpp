@@ -1,4 +1,4 @@
-// korvel: calls the functions of libkorvel32.so from the command line,
+// korvel: calls the functions of the library from the command line,
 // loading the library at run time and finding each function by name, as
 // a document-printing host does.
 #include <cstdio>
@@ -36,8 +36,9 @@ const char* const kUsageText =
     "       korvel help [NAME | --markdown]\n"
     "       korvel [--lib PATH] --version\n"
     "\n"
-    "Calls the function NAME (any case) of libkorvel32.so with the arguments\n"
-    "given and prints its answer. Options come before NAME.\n"
+    "Calls the function NAME (any case) of the library (libkorvel32.so, on\n"
+    "Windows Korvel32.dll) with the arguments given and prints its answer.\n"
+    "Options come before NAME.\n"
     "  --lib PATH   load this library file instead of the one beside the command\n"
     "  --raw        pass argument bytes as they are and print the answer's bytes\n"
     "               (default: UTF-8 in and out, code page 1252 for the library)\n"
