@@ -5,19 +5,30 @@
 #   scripts/deps.sh --bench   that, and the benchmarks' libraries (the libraries
 #                             they compare against are linked into the benchmark
 #                             binary only, never into the library)
+#   scripts/deps.sh --windows the tests', and mingw-w64 and wine for
+#                             scripts/test-windows.sh
 set -euo pipefail
 
 demo_packages=(cmake g++ make)
 test_packages=(pkg-config googletest libgtest-dev libgmock-dev clang libclang-rt-dev binutils
                parallel zbar-tools librsvg2-bin)
 bench_packages=(libbenchmark-dev libicu-dev libzint-dev)
+# The cross compilers for the Windows DLLs and wine to run them (32-bit
+# wine needs the i386 architecture); their recommendations (fonts, media
+# libraries) are not needed to run the tests.
+windows_packages=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64)
 
+install_options=()
 group=${1:---test}
 case $group in
 --demo) packages=("${demo_packages[@]}") ;;
 --test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
 --bench) packages=("${demo_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
-*) echo "usage: $0 [--demo | --test | --bench]" >&2; exit 2 ;;
+--windows)
+  packages=("${demo_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}")
+  install_options+=(--no-install-recommends)
+  ;;
+*) echo "usage: $0 [--demo | --test | --bench | --windows]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
@@ -27,6 +38,10 @@ if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
   sudo_cmd=()
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+  fi
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${install_options[@]}" \
+    "${missing[@]}"
 fi

@@ -2,11 +2,16 @@
 
 #include <cstdio>
 
+#include "korvel32.h"
+
 namespace korvel_tool {
 namespace {
 
-using HostBox = int (*)(const char* caption, const char* text, int ok_cancel);
-using SetBox = void (*)(HostBox box);
+// The hook and the box it takes are called with the library's
+// entry-point convention (the callee removes the arguments on 32-bit
+// Windows).
+using HostBox = int(KORVEL32_CALL*)(const char* caption, const char* text, int ok_cancel);
+using SetBox = void(KORVEL32_CALL*)(HostBox box);
 
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
@@ -18,10 +23,10 @@ int answer_with(const char* caption, const char* text, int ok_cancel, int chosen
   return answer;
 }
 
-int answer_ok(const char* caption, const char* text, int ok_cancel) {
+int KORVEL32_CALL answer_ok(const char* caption, const char* text, int ok_cancel) {
   return answer_with(caption, text, ok_cancel, kOk);
 }
-int answer_cancel(const char* caption, const char* text, int ok_cancel) {
+int KORVEL32_CALL answer_cancel(const char* caption, const char* text, int ok_cancel) {
   return answer_with(caption, text, ok_cancel, kCancel);
 }
 

@@ -9,6 +9,7 @@
 
 #include "codepage.h"
 #include "escape.h"
+#include "loader.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -255,19 +256,17 @@ void masks_and_text(Demo& d) {
 // block whose empty parts are packed away.
 void services(Demo& d) {
   d.section("Services: a code looked up in a table file, an anchored address block");
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / "korvel-demo-XXXXXX";
-  std::string tmpl = dir.string();
-  if (ec || !mkdtemp(tmpl.data())) {
+  std::filesystem::path dir = loader::make_temp_dir("korvel-demo");
+  if (dir.empty()) {
     d.text("-- no temporary folder for the table file");
     return;
   }
-  dir = tmpl;
   std::string table = (dir / "branches.txt").string();
   std::ofstream(table, std::ios::binary) << "\"01\",\"NORTE\"\r\n\"02\",\"SUL\"\r\n\"03\",\"CENTRO-OESTE\"\r\n";
   d.text("table file    \"01\",\"NORTE\" / \"02\",\"SUL\" / \"03\",\"CENTRO-OESTE\"");
   d.call("LKUPTAB", {table, "02", "1"}, "the value of code 02");
   d.call("LKUPTAB", {table, "09", "1"}, "(a blank: no such code)");
+  std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 
   const std::vector<std::string> parts = {"LOJA 5;RUA B 10", ";", "CENTRO;", "CIDADE;UF"};

@@ -1,4 +1,4 @@
-// korvel: calls the functions of libkorvel32.so from the command line,
+// korvel: calls the functions of the library from the command line,
 // loading the library at run time and finding each function by name, as
 // a document-printing host does.
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "help/help_text.h"
 #include "korvel32.h"
 #include "library.h"
+#include "loader.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -35,8 +36,9 @@ const char* const kUsageText =
     "       korvel help [NAME | --markdown]\n"
     "       korvel [--lib PATH] --version\n"
     "\n"
-    "Calls the function NAME (any case) of libkorvel32.so with the arguments\n"
-    "given and prints its answer. Options come before NAME.\n"
+    "Calls the function NAME (any case) of the library (libkorvel32.so, on\n"
+    "Windows Korvel32.dll) with the arguments given and prints its answer.\n"
+    "Options come before NAME.\n"
     "  --lib PATH   load this library file instead of the one beside the command\n"
     "  --raw        pass argument bytes as they are and print the answer's bytes\n"
     "               (default: UTF-8 in and out, code page 1252 for the library)\n"
@@ -318,4 +320,11 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace korvel_tool
 
-int main(int argc, char** argv) { return korvel_tool::run(argc, argv); }
+int main(int argc, char** argv) {
+  korvel_tool::loader::binary_stdio();
+  std::vector<std::string> words = korvel_tool::loader::utf8_arguments(argc, argv);
+  std::vector<char*> args;
+  for (auto& w : words) args.push_back(w.data());
+  args.push_back(nullptr);
+  return korvel_tool::run(static_cast<int>(words.size()), args.data());
+}

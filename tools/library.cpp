@@ -1,14 +1,12 @@
 #include "library.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 #include "frame/call.h"
 #include "frame/catalogue.h"
+#include "loader.h"
 
 #ifndef KORVEL_INSTALL_LIBDIR
 #define KORVEL_INSTALL_LIBDIR "lib"
@@ -19,19 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kLibraryNames[] = {"libkorvel32.so", "libkorvel32.so.1"};
-
-std::string self_path() {
-  std::error_code ec;
-  fs::path p = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : p.string();
-}
-
-// dlopen searches the system's paths for a bare name; a name given on the
-// command line means a file, so make it one.
-std::string as_file_path(const std::string& path) {
-  return path.find('/') == std::string::npos ? "./" + path : path;
-}
 
 std::string count_text(int n) {
   return std::to_string(n) + (n == 1 ? " argument" : " arguments");
@@ -58,7 +43,7 @@ std::vector<std::string> Library::candidate_paths(const std::string& exe) {
   }
   std::vector<std::string> paths;
   for (const auto& d : dirs)
-    for (const char* n : kLibraryNames) {
+    for (const char* n : loader::library_names()) {
       std::string p = (fs::path(d) / n).string();
       if (std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
     }
@@ -69,43 +54,33 @@ std::optional<Library> Library::open(const std::string& path, std::string& error
   // The handle stays open for the life of the process: the library keeps
   // state between calls, and tables it allocates stay reachable.
   if (!path.empty()) {
-    std::string file = as_file_path(path);
-    void* h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string file = loader::as_file_path(path), why;
+    void* h = loader::open(file, why);
     if (!h) {
-      const char* why = dlerror();
-      error = "cannot load " + path + ": " + (why ? why : "unknown error");
+      error = "cannot load " + path + ": " + why;
       return std::nullopt;
     }
     return Library(h, file);
   }
-  std::vector<std::string> tried = candidate_paths(self_path());
+  std::vector<std::string> tried = candidate_paths(loader::self_path());
   for (const auto& p : tried) {
     std::error_code ec;
     if (!fs::exists(p, ec)) continue;
-    void* h = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (h) return Library(h, p);
-    const char* why = dlerror();
-    error = "cannot load " + p + ": " + (why ? why : "unknown error");
+    std::string why;
+    if (void* h = loader::open(p, why)) return Library(h, p);
+    error = "cannot load " + p + ": " + why;
     return std::nullopt;
   }
   // Last, the system's own search (an install into a standard prefix).
-  if (void* h = dlopen(kLibraryNames[1], RTLD_NOW | RTLD_LOCAL)) {
-    std::string where = kLibraryNames[1];
-    Dl_info info;
-    if (void* sym = dlsym(h, "NUMPARAM"); sym && dladdr(sym, &info) && info.dli_fname)
-      where = info.dli_fname;
-    return Library(h, where);
-  }
-  error = "cannot find libkorvel32.so; looked in:";
+  std::string where;
+  if (void* h = loader::open_from_system(where)) return Library(h, where);
+  error = std::string("cannot find ") + loader::library_names()[0] + "; looked in:";
   for (const auto& p : tried) error += "\n  " + p;
   error += "\n  and the system's library path\n(name one with --lib PATH)";
   return std::nullopt;
 }
 
-void* Library::find(const std::string& name) const {
-  dlerror();
-  return dlsym(handle_, name.c_str());
-}
+void* Library::find(const std::string& name) const { return loader::symbol(handle_, name); }
 
 std::optional<int> Library::numparam(const std::string& name) const {
   if (auto known = counts_.find(name); known != counts_.end()) return known->second;

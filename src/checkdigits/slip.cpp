@@ -77,7 +77,10 @@ const char* gfatvenc2(const char* p2, const char* p) {
   if (avaliadata(bd, bm, by) != 0) return blank_answer();
 
   Date due = read_due_date(p);
-  if (avaliadata(due.day, due.month, due.year) != 0) return blank_answer();
+  // Two- and four-digit fields: they fit a long on every platform.
+  if (avaliadata(static_cast<long>(due.day), static_cast<long>(due.month),
+                 static_cast<long>(due.year)) != 0)
+    return blank_answer();
   if (due.year < by) return blank_answer();
 
   // Whole years from the base year up to the one before the due year,

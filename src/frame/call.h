@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "korvel32.h"
+
 namespace korvel {
 
 // clang's function-type check would flag the cast (the exports declare
@@ -15,14 +17,17 @@ namespace korvel {
 #define KORVEL_UNTYPED_CALL
 #endif
 
-// Calls fn with args[0] .. args[n - 1]; n is at most 5.
+// Calls fn with args[0] .. args[n - 1]; n is at most 5. The pointer
+// types carry the exports' entry-point convention: on 32-bit Windows the
+// function removes its own arguments, and a call through a pointer of
+// the other convention would leave the stack off by them.
 KORVEL_UNTYPED_CALL inline const char* call_export(void* fn, char* const* args, std::size_t n) {
-  using F0 = const char* (*)();
-  using F1 = const char* (*)(char*);
-  using F2 = const char* (*)(char*, char*);
-  using F3 = const char* (*)(char*, char*, char*);
-  using F4 = const char* (*)(char*, char*, char*, char*);
-  using F5 = const char* (*)(char*, char*, char*, char*, char*);
+  using F0 = const char* (KORVEL32_CALL*)();
+  using F1 = const char* (KORVEL32_CALL*)(char*);
+  using F2 = const char* (KORVEL32_CALL*)(char*, char*);
+  using F3 = const char* (KORVEL32_CALL*)(char*, char*, char*);
+  using F4 = const char* (KORVEL32_CALL*)(char*, char*, char*, char*);
+  using F5 = const char* (KORVEL32_CALL*)(char*, char*, char*, char*, char*);
   switch (n) {
     case 0: return reinterpret_cast<F0>(fn)();
     case 1: return reinterpret_cast<F1>(fn)(args[0]);

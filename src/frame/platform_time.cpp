@@ -1,21 +1,13 @@
+// The time services that are the same on every system; local time, its
+// normalisation and sleeping are in platform_time_posix.cpp and
+// platform_time_windows.cpp.
 #include "frame/platform_time.h"
 
-#include <time.h>
-
-#include <cerrno>
 #include <cstdio>
 
 namespace korvel::platform {
 
 std::time_t now() { return std::time(nullptr); }
-
-bool local_time(std::time_t t, std::tm& out) { return localtime_r(&t, &out) != nullptr; }
-
-bool normalise_local(std::tm& tm) {
-  // -1 is also a valid answer one second before the epoch; the callers ask
-  // for times of day that never land there.
-  return std::mktime(&tm) != static_cast<std::time_t>(-1);
-}
 
 std::size_t render(const std::tm& tm, char (&out)[kRenderingSize]) {
   static constexpr char days[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -31,23 +23,6 @@ std::size_t render(const std::tm& tm, char (&out)[kRenderingSize]) {
   }
   return static_cast<std::size_t>(n) < kRenderingSize ? static_cast<std::size_t>(n)
                                                       : kRenderingSize - 1;
-}
-
-void sleep_monotonic(std::chrono::nanoseconds d) {
-  if (d <= std::chrono::nanoseconds::zero()) return;
-  timespec deadline{};
-  if (clock_gettime(CLOCK_MONOTONIC, &deadline) != 0) return;
-  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(d);
-  deadline.tv_sec += static_cast<time_t>(secs.count());
-  deadline.tv_nsec += static_cast<long>((d - secs).count());
-  if (deadline.tv_nsec >= 1000000000L) {
-    deadline.tv_nsec -= 1000000000L;
-    ++deadline.tv_sec;
-  }
-  // An absolute deadline: a wait resumed after a signal ends when it
-  // should have, not later.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
 }
 
 }  // namespace korvel::platform

@@ -1,5 +1,6 @@
 // The clock, local time and sleeping: the only calls to the operating
-// system's time services, so a port replaces this pair of files alone.
+// system's time services, in platform_time_posix.cpp and
+// platform_time_windows.cpp (a port adds one such file).
 #pragma once
 
 #include <chrono>

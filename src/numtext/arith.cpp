@@ -93,8 +93,8 @@ enum class Whole { product, quotient };
 const char* whole_part(const char* op1, const char* op2, Whole op) {
   Out out(Korvel32::bufcad);
   out.clear();
-  const double o1 = std::atof(op1);
-  const double o2 = std::atof(op2);
+  const double o1 = numtext::read_atof(op1);
+  const double o2 = numtext::read_atof(op2);
   if (op == Whole::quotient && o2 == 0) return out.finish();
   const double v = op == Whole::product ? o1 * o2 : o1 / o2;
   if (!std::isfinite(v)) return out.finish();
@@ -137,7 +137,7 @@ const char* round_text(const char* c1, const char* c2) {
   const long prec = read_long(cut(c2, s1));
   if (prec < 0) return blank();
   std::string_view text = cut(c1, s1);
-  const float f1 = static_cast<float>(std::atof(s1));
+  const float f1 = static_cast<float>(numtext::read_atof(s1));
   return round_tail(text, f1, prec);
 }
 
@@ -146,9 +146,9 @@ const char* division(const char* c1, const char* c2, const char* c3) {
   const long prec = read_long(cut(c3, s1));
   if (prec < 0) return blank();
   cut(c2, s1);
-  const float fdiv = static_cast<float>(std::atof(s1));
+  const float fdiv = static_cast<float>(numtext::read_atof(s1));
   cut(c1, s1);
-  const float f1 = static_cast<float>(std::atof(s1));
+  const float f1 = static_cast<float>(numtext::read_atof(s1));
   if (fdiv == 0) return blank();
   const float result = f1 / fdiv;
   Out text(s1);
@@ -178,8 +178,8 @@ bool operation(std::string_view zoper, std::string_view leftval, const char* lef
   const std::size_t oper = opers.find(zoper[0]);
   if (oper == std::string_view::npos) return false;
   if (!operand_ok(leftval) || !operand_ok(rightval)) return false;
-  const double f1 = f1_given ? *f1_given : std::atof(left_text);
-  const double f2 = std::atof(right_text);
+  const double f1 = f1_given ? *f1_given : numtext::read_atof(left_text);
+  const double f2 = numtext::read_atof(right_text);
   switch (opers[oper]) {
     case '+': fval = f1 + f2; return true;
     case '-': fval = f1 - f2; return true;

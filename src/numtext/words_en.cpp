@@ -157,7 +157,7 @@ bool reads_as_zero(const char* arg, std::size_t dot, bool has_fraction, bool sig
   if (i >= kArgMax || (arg[i] != 'e' && arg[i] != 'E')) return !significant;
   char numb1[kArgMax + 1];
   numtext::cut(arg, numb1);
-  return std::atof(numb1) == 0;
+  return numtext::read_atof(numb1) == 0;
 }
 
 // The groups of the integer digits, from the right: where each starts

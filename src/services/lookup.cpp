@@ -340,7 +340,11 @@ const char* pesquisa(const char* filename, const char* row) {
   // a file without a stamp (not a regular file) is read from its start.
   std::optional<platform::FileStamp> stamp = platform::file_stamp(f);
   if (!stamp || stamp != s.index.stamp) s.index = LineIndex{stamp, {}, 0, false};
-  s.ind = static_cast<unsigned int>(read_long(row));
+  // The row as atol reads it where a long has 32 bits (the hosts' own
+  // platform, and Windows): one beyond that range means no line on every
+  // system, instead of wrapping round to row 0 where a long is wider.
+  s.ind = static_cast<unsigned int>(
+      std::clamp<long long>(read_long(row), INT32_MIN, INT32_MAX));
   bool found = s.ind == 0 || read_line_at(f, s.index, s.ind, s.work);
   if (!stamp) s.index = LineIndex{};
   std::fclose(f);

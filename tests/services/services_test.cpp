@@ -229,6 +229,7 @@ TEST(Pesquisa, AnswersTheLineWithItsLineEndAsBlanks) {
         {"crlf.txt", "1", "AB  "}, {"crlf.txt", "2", "CD  "}, {"crlf.txt", "3", " "},
         {"crlf.txt", "0", "CD  "},  // the last line read, by the call that ran off the end
         {"lf.txt", "1", "AB "},    {"lf.txt", "2", "CD"},     {"lf.txt", "-1", " "},
+        {"lf.txt", "4294967296", " "},  // beyond a 32-bit long: no line, not row 0
         {"odd.txt", "1", "A"},     {"odd.txt", "2", "\r  "},  {"odd.txt", "4", "xxx "},
         {"odd.txt", "5", " "},     {"odd.txt", "2", "\r  "},
     };

@@ -1,0 +1,254 @@
+#!/usr/bin/env bash
+# Builds the 32-bit and the 64-bit Korvel32.dll and korvel.exe with
+# mingw-w64 and tests them under wine, against the Linux build:
+#  - the export tables: plain names, exactly the built catalogue names and
+#    the hooks of the header; no DLL needed but the system's; no data
+#    shared between processes;
+#  - a 32-bit host that calls every export and checks the stack pointer,
+#    and installs its own box through the hook;
+#  - a batch of every corpus seed and test-table call, answered byte for
+#    byte alike by both DLLs and the Linux library (clock answers by form),
+#    and the files its calls write, alike too;
+#  - a sequence break with no box installed and no console ends the run
+#    instead of waiting for a person; korvel's own box answers it.
+# Installs what it needs (scripts/deps.sh --windows) when it is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=${KORVEL_JOBS:-$(nproc)}  # build jobs
+SECONDS=0
+
+# ---- What it needs ----
+scripts/deps.sh --windows
+echo "tools ready (at ${SECONDS}s)"
+
+# ---- Builds ----
+# The Linux tree is the one scripts/test.sh builds, so CI reuses it.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_BUILD_TESTS=ON >/dev/null
+cmake --build build-test -j"$jobs" --target korvel32 korvel korvel_make_batch >/dev/null
+for arch in i686 x86_64; do
+  cmake -S . -B "build-win-$arch" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "build-win-$arch" -j"$jobs" >/dev/null
+done
+echo "built (at ${SECONDS}s):"
+ls -l build-win-*/src/Korvel32.dll build-win-*/src/Korvel32.def build-win-*/src/libKorvel32.dll.a \
+  build-win-*/tools/korvel.exe | awk '{ print "  " $5 "\t" $NF }'
+
+# ---- wine: a prefix of our own, no display, no console ----
+export WINEPREFIX=$root/build-wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p build-wine
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot -i >/dev/null 2>&1 || true
+
+scratch=$root/build-wine/scratch
+passed=0
+failed=0
+check() {  # check NAME COMMAND...: runs a check and counts it
+  local name=$1
+  shift
+  if "$@"; then
+    echo "  ok    $name"
+    passed=$((passed + 1))
+  else
+    echo "  FAIL  $name"
+    failed=$((failed + 1))
+  fi
+}
+fresh() { rm -rf "$scratch" && mkdir -p "$scratch"; }
+
+# The catalogue's names and counts, less those no family has built yet.
+awk 'FNR == NR { if (match($0, /^"[A-Z0-9]+"/)) pending[substr($0, 2, RLENGTH - 2)] = 1; next }
+     { while (match($0, /\{"[A-Z0-9]+", [0-5]\}/)) {
+         split(substr($0, RSTART + 2, RLENGTH - 3), f, /", /)
+         if (!(f[1] in pending)) print f[1], f[2]
+         $0 = substr($0, RSTART + RLENGTH) } }' \
+  tests/frame/not_yet_built.inc src/frame/catalogue.cpp >build-wine/built.txt
+# The hooks: functions the header declares that are not in the catalogue.
+grep -oE 'KORVEL32_CALL +[A-Za-z_][A-Za-z0-9_]* *\(' include/korvel32.h |
+  sed -E 's/KORVEL32_CALL +//; s/ *\($//' | sort -u >build-wine/declared.txt
+{ cut -d' ' -f1 build-wine/built.txt; comm -23 build-wine/declared.txt \
+    <(grep -oE '\{"[A-Z0-9]+"' src/frame/catalogue.cpp | tr -d '{"' | sort -u); } |
+  sort >build-wine/expected-exports.txt
+
+# ---- Export tables ----
+exports_hold() {  # exports_hold ARCH
+  local dir=build-win-$1 objdump=$1-w64-mingw32-objdump
+  "$objdump" -p "$dir/src/Korvel32.dll" >build-wine/objdump-$1.txt
+  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' build-wine/objdump-$1.txt |
+    sed -nE 's/^\s*\[ *[0-9]+\] (.*)$/\1/p' | sort >build-wine/exports-$1.txt
+  sed -n '/^EXPORTS/,$p' "$dir/src/Korvel32.def" | tail -n +2 | sed -E 's/^ +//; s/@[0-9]+$//' |
+    sort >build-wine/def-$1.txt
+  local ok=0
+  diff build-wine/expected-exports.txt build-wine/exports-$1.txt || ok=1
+  diff build-wine/expected-exports.txt build-wine/def-$1.txt || ok=1
+  # The DLL and the command need nothing but the system's own DLLs.
+  local extra
+  extra=$(cat build-wine/objdump-$1.txt <("$objdump" -p "$dir/tools/korvel.exe") |
+    sed -nE 's/^\s*DLL Name: (.*)$/\1/p' | tr '[:upper:]' '[:lower:]' |
+    grep -vxE 'kernel32\.dll|user32\.dll|shell32\.dll|msvcrt\.dll|advapi32\.dll|api-ms-win-.*' || true)
+  [[ -z $extra ]] || { echo "    needs non-system DLLs: $extra"; ok=1; }
+  # Each process gets its own copy of the library's data: no shared section.
+  if "$objdump" -h "$dir/src/Korvel32.dll" | grep -qw SHARED; then
+    echo "    a section is shared between processes"
+    ok=1
+  fi
+  return $ok
+}
+
+# On 32-bit Windows the import library keeps the decoration that callers
+# compiled against the header use (NAME@4), bound to the plain export.
+implib_links() {
+  fresh
+  cat >"$scratch/host.c" <<'EOF'
+#include <stdio.h>
+#include <korvel32.h>
+int main(void) {
+  char name[] = "wmod10";
+  const char *count = NUMPARAM(name);
+  printf("%s %s %s\n", count, name, WMOD10("123456789"));
+  return 0;
+}
+EOF
+  local arch out
+  for arch in i686 x86_64; do
+    "$arch-w64-mingw32-gcc-win32" -Iinclude "$scratch/host.c" -o "$scratch/host-$arch.exe" \
+      -Lbuild-win-$arch/src -lKorvel32 || return 1
+    cp build-win-$arch/src/Korvel32.dll "$scratch/"
+    out=$(cd "$scratch" && wine "./host-$arch.exe" </dev/null | tr -d '\r')
+    rm "$scratch/Korvel32.dll"
+    [[ $out == "1 WMOD10 7" ]] || { echo "    $arch host printed: $out"; return 1; }
+  done
+}
+
+# ---- The stack pointer around every call ----
+stack_holds() {
+  fresh
+  i686-w64-mingw32-gcc-win32 -O2 -Wall -Wextra -static tests/windows/stack_host.c \
+    -o build-wine/stack_host.exe || return 1
+  (cd "$scratch" && wine "$root/build-wine/stack_host.exe" "$root/build-win-i686/src/Korvel32.dll" \
+    "$root/build-wine/built.txt" </dev/null)
+}
+
+# ---- The same answers everywhere ----
+run_batch() {  # run_batch NAME KORVEL...: the batch in a fresh copy of its files,
+  local name=$1 status=0  # in build-wine/run-NAME; answers in build-wine/answers-NAME.txt
+  local dir=$root/build-wine/run-$name out=$root/build-wine/answers-$name.txt
+  shift
+  rm -rf "$dir" && cp -r build-wine/batch/files "$dir"
+  # OK to every box: a sequence break goes on, as the other runs do.
+  (cd "$dir" && timeout 600 "$@" --raw --box-answer=ok \
+    --batch "$root/build-wine/batch/batch.txt" </dev/null >"$out" 2>"$out.err") || status=$?
+  tr -d '\r' <"$out" | cmp -s - "$out" || { echo "    CR line ends in $out"; status=9; }
+  # The control listings' headers carry the time of the run.
+  sed -i -E '/DATA: /s/[0-9]/9/g' "$dir"/*.rel 2>/dev/null || true
+  ((status == 0))
+}
+by_form() {  # clock answers: every run of digits stands for any number
+  awk 'FNR == NR { clock[$1] = 1; next } (FNR in clock) { gsub(/[0-9]+/, "9") } { print }' \
+    build-wine/batch/clock-lines.txt "$1"
+}
+answers_agree() {
+  build-test/tests/korvel_make_batch build-test/src/libkorvel32.so fuzz/corpus tests \
+    build-wine/batch || return 1
+  run_batch linux "$root/build-test/tools/korvel" --lib "$root/build-test/src/libkorvel32.so" ||
+    { echo "    the Linux run failed"; return 1; }
+  local arch ok=0
+  for arch in i686 x86_64; do
+    run_batch "$arch" wine "$root/build-win-$arch/tools/korvel.exe" \
+      --lib "$root/build-win-$arch/src/Korvel32.dll" || { echo "    the $arch run failed"; ok=1; continue; }
+    if ! cmp -s <(by_form build-wine/answers-linux.txt) <(by_form build-wine/answers-$arch.txt); then
+      echo "    $arch answers differ from Linux (batch line, Linux, $arch):"
+      paste -d'\n' build-wine/batch/batch.txt <(by_form build-wine/answers-linux.txt) \
+        <(by_form build-wine/answers-$arch.txt) | paste - - - | awk -F'\t' '$(NF-1) != $NF' | head -20
+      ok=1
+    fi
+    # The files the calls wrote (audit, journal, listings), byte for byte.
+    diff -r build-wine/run-linux "build-wine/run-$arch" >/dev/null ||
+      { echo "    $arch wrote other files:"; diff -rq build-wine/run-linux "build-wine/run-$arch"; ok=1; }
+  done
+  echo "    $(wc -l <build-wine/batch/batch.txt) calls, $(ls build-wine/run-linux | wc -l) files"
+  return $ok
+}
+
+# ---- One call from the command line ----
+# Arguments and answers in UTF-8, converted to and from code page 1252,
+# as on Linux (Windows hands korvel.exe its command line in UTF-16).
+command_line_agrees() {
+  local arch ok=0 want got
+  want=$(build-test/tools/korvel --lib build-test/src/libkorvel32.so MINMAI 'joão ação' 2>&1)
+  for arch in i686 x86_64; do
+    got=$(wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll" \
+      MINMAI 'joão ação' 2>&1 </dev/null | tr -d '\r')
+    [[ $got == "$want" && $got == 'JOÃO AÇÃO' ]] || { echo "    $arch: $got (Linux: $want)"; ok=1; }
+    # The demonstration runs through, its temporary files included.
+    wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll" demo \
+      </dev/null >build-wine/demo-$arch.txt 2>&1 || { echo "    $arch: demo failed"; ok=1; }
+  done
+  return $ok
+}
+
+# ---- Boxes ----
+# The built-in box, with no host box, no console and no display, answers
+# as nobody can: OK to the parameter error's OK box (the run goes on) and
+# Cancel to a sequence break's OK/Cancel box (the run ends there with exit
+# code 1, the answers before it printed, instead of waiting). The box that
+# korvel installs for --box-answer ok lets the run go on past the break.
+box_run() {  # box_run WHO OPTION LINES...: the lines as a batch; sets status, out, said
+  local who=$1 option=$2 cmd
+  shift 2
+  printf '%s\n' "$@" | sed 's/ /\t/g' >"$scratch/box.txt"
+  if [[ $who == linux ]]; then
+    cmd=(setsid "$root/build-test/tools/korvel" --lib "$root/build-test/src/libkorvel32.so")
+  else
+    cmd=(wine "$root/build-win-$who/tools/korvel.exe" --lib "$root/build-win-$who/src/Korvel32.dll")
+  fi
+  [[ -z $option ]] || cmd+=("$option")
+  status=0
+  (cd "$scratch" && timeout 60 "${cmd[@]}" --batch box.txt </dev/null >out.txt 2>err.txt) ||
+    status=$?
+  out=$(tr -d '\r' <"$scratch/out.txt" | tr '\n' '|')
+  said=$(tr -d '\r' <"$scratch/err.txt")
+}
+boxes_answer() {
+  local ok=0 who status out said
+  # Column 1 counts 20, 21, 25: a break at 25.
+  local run=('SCOLOGR 20 2 1 2 x' 'SCOLOGR 21 2 1 2 x' 'SCOLOGR 25 2 1 2 x' 'WMOD10 1')
+  for who in linux i686 x86_64; do
+    fresh
+    box_run "$who" "" "${run[@]}"
+    if [[ $status != 1 || $out != '" "|" "|' || $said != *"Record 25 skipped sequence"* ]]; then
+      echo "    $who, sequence break: exit $status, answers $out, said: ${said:0:300}"
+      ok=1
+    fi
+    fresh
+    box_run "$who" --box-answer=ok "${run[@]}"
+    if [[ $status != 0 || $out != '" "|" "|" "|"'*'"|' || $said != *"Record 25 skipped sequence"* ]]; then
+      echo "    $who, sequence break answered OK: exit $status, answers $out, said: ${said:0:300}"
+      ok=1
+    fi
+    fresh
+    box_run "$who" "" 'SCOLOGR 20 3 1 2 x' 'SCOLOGR 25 2 1 2 x' 'WMOD10 1'
+    if [[ $status != 0 || $out != '" "|" "|"'*'"|' || $said != *"Parameter error, SCOLGR disabled"* ]]; then
+      echo "    $who, parameter error: exit $status, answers $out, said: ${said:0:300}"
+      ok=1
+    fi
+  done
+  return $ok
+}
+
+echo "Windows tests (at ${SECONDS}s):"
+check "export tables (i686)" exports_hold i686
+check "export tables (x86_64)" exports_hold x86_64
+check "import libraries link and bind" implib_links
+check "stack pointer around every export (i686)" stack_holds
+check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
+check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees
+if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
+  check "boxes: nobody to answer, or korvel answering OK" boxes_answer
+else
+  echo "  --    the box: SCOLOGR is not built yet"
+fi
+echo "windows: $passed passed, $failed failed (in ${SECONDS}s)"
+((failed == 0))
