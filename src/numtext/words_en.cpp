@@ -1,6 +1,6 @@
-// Dollar amounts in English words, in capitals, for cheques. The phrase is
-// built from the right: it starts with the cents and each group of digits,
-// from the units upward, puts its words in front of what is there.
+// Dollar amounts in English words, in capitals, for cheques. The value of
+// every group of digits is read first; the phrase is then written from the
+// highest group down to the cents, straight into the answer.
 #include <array>
 #include <cstdlib>
 #include <span>
