@@ -17,8 +17,9 @@ std::time_t now();
 bool local_time(std::time_t t, std::tm& out);
 
 // Normalises a broken-down local time (fields out of their ranges carry
-// into the next ones, daylight saving as tm_isdst asks) and rewrites it
-// in place; false when the result is outside the calendar-time range.
+// into the next ones, daylight saving as tm_isdst asks; with tm_isdst -1,
+// either reading of an hour that the clock repeats) and rewrites it in
+// place; false when the result is outside the calendar-time range.
 bool normalise_local(std::tm& tm);
 
 // Room for the standard rendering of a broken-down time: 26 characters

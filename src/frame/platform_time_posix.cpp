@@ -6,11 +6,53 @@
 #include <cerrno>
 #include <ctime>
 
+#include "frame/civil_days.h"
+
 namespace korvel::platform {
+namespace {
+
+// The wall clock that a local broken-down time shows.
+long long wall_of(const std::tm& tm) {
+  return wall_seconds(tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+// Far beyond the years any caller asks for; keeps the sums below in range.
+constexpr long long kWallLimit = 400000LL * 366 * kDay;
+
+// The local time whose wall clock is exactly `wall`, through localtime_r
+// alone: the offset at the wall clock read as UTC, then the moment that
+// offset gives, accepted only when its wall clock is the one asked for.
+// False for a wall clock that a change of offset skips, or that an offset
+// change within a day of it makes the guess miss; mktime decides those.
+bool local_of_wall(long long wall, std::tm& out) {
+  if (wall < -kWallLimit || wall > kWallLimit) return false;
+  std::tm probe{};
+  const std::time_t guess = static_cast<std::time_t>(wall);
+  if (localtime_r(&guess, &probe) == nullptr) return false;
+  const std::time_t t = static_cast<std::time_t>(wall - probe.tm_gmtoff);
+  if (localtime_r(&t, &out) == nullptr) return false;
+  return wall_of(out) == wall;
+}
+
+}  // namespace
+
 
 bool local_time(std::time_t t, std::tm& out) { return localtime_r(&t, &out) != nullptr; }
 
 bool normalise_local(std::tm& tm) {
+  // mktime reads the zone afresh on every call (with TZ unset, a look at
+  // the zone file each time), which costs more than all the rest of a
+  // date's work; localtime_r reads it once. A wall clock that exists gets
+  // the same fields either way.
+  if (tm.tm_isdst < 0) {
+    const long long wall =
+        wall_seconds(tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::tm out{};
+    if (local_of_wall(wall, out)) {
+      tm = out;
+      return true;
+    }
+  }
   // -1 is also a valid answer one second before the epoch; the callers ask
   // for times of day that never land there.
   return std::mktime(&tm) != static_cast<std::time_t>(-1);

@@ -13,40 +13,11 @@
 #include <climits>
 #include <ctime>
 
+#include "frame/civil_days.h"
 #include "frame/platform_time.h"
 
 namespace korvel::platform {
 namespace {
-
-constexpr long long kDay = 86400;
-
-// Days from 1970-01-01 to y-m-d in the proleptic Gregorian calendar.
-long long days_from_civil(long long y, long long m, long long d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-struct Civil {
-  long long y, m, d;
-};
-
-Civil civil_from_days(long long z) {
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  const long long d = doy - (153 * mp + 2) / 5 + 1;
-  const long long m = mp < 10 ? mp + 3 : mp - 9;
-  return {yoe + era * 400 + (m <= 2), m, d};
-}
-
-long long floor_div(long long a, long long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
 // Seconds since 1970 of a SYSTEMTIME, and back for the years it holds.
 long long seconds_of(const SYSTEMTIME& s) {
@@ -126,10 +97,8 @@ bool normalise_local(std::tm& tm) {
   // Out of the runtime's range (or one second before 1970): carry the
   // fields by hand, months into years first, then the rest into days.
   tm = asked;
-  const long long months = tm.tm_mon, year = 1900LL + tm.tm_year + floor_div(months, 12);
-  const long long days = days_from_civil(year, months - floor_div(months, 12) * 12 + 1, 1) +
-                         tm.tm_mday - 1;
-  const long long wall = days * kDay + tm.tm_hour * 3600LL + tm.tm_min * 60LL + tm.tm_sec;
+  const long long wall =
+      wall_seconds(tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
   return local_by_arithmetic(utc_of(wall), tm);
 }
 

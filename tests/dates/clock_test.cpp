@@ -152,6 +152,36 @@ TEST_F(ShiftdtTest, MatchesTheCivilCalendar) {
   }
 }
 
+// Zones with a history: midnight changes of the clock (Sao Paulo), a day
+// left out (Apia, end of 2011), half-hour saving (Lord Howe). Whatever
+// the date arithmetic does, its day is the one the C library's own
+// normalisation of that local time gives.
+TEST_F(ShiftdtTest, SameDayAsTheLibraryNormalisation) {
+  for (const char* tz : {"America/Sao_Paulo", "Pacific/Apia", "Australia/Lord_Howe"}) {
+    const std::string file = std::string("/usr/share/zoneinfo/") + tz;
+    if (std::FILE* f = std::fopen(file.c_str(), "rb"))
+      std::fclose(f);
+    else
+      continue;
+    zone(tz);
+    for (chr::sys_days d = chr::year{1960} / 1 / 1; d <= chr::sys_days{chr::year{2040} / 1 / 1};
+         d += chr::days{1}) {
+      const chr::year_month_day from{d};
+      std::tm tm{};
+      tm.tm_year = int(from.year()) - 1900;
+      tm.tm_mon = int(unsigned(from.month())) - 1;
+      tm.tm_mday = int(unsigned(from.day())) + 1;
+      tm.tm_sec = 1;
+      tm.tm_isdst = -1;
+      ASSERT_NE(std::mktime(&tm), std::time_t(-1));
+      char expected[16];
+      std::snprintf(expected, sizeof expected, "%02d/%02d/%04d", tm.tm_mon + 1, tm.tm_mday,
+                    tm.tm_year + 1900);
+      ASSERT_EQ(shift(mdy(from, "/", true).c_str(), "2", "3", "1"), expected) << tz;
+    }
+  }
+}
+
 // ---- Today's date ----
 
 // The local date `days` from the calendar time t, in the form of DELTADT.
