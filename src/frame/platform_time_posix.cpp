@@ -3,6 +3,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 
@@ -19,19 +20,32 @@ long long wall_of(const std::tm& tm) {
 // Far beyond the years any caller asks for; keeps the sums below in range.
 constexpr long long kWallLimit = 400000LL * 366 * kDay;
 
+// The offset that the last conversion found: most calls in a run ask for
+// nearby dates, so it is usually right and saves a conversion. Any value
+// only changes which moment is tried first, never an answer.
+std::atomic<long> last_offset{0};
+
+// The moment `offset` seconds ahead of UTC gives for `wall`, as local time;
+// true when its wall clock is the one asked for.
+bool try_offset(long long wall, long offset, std::tm& out) {
+  const std::time_t t = static_cast<std::time_t>(wall - offset);
+  return localtime_r(&t, &out) != nullptr && wall_of(out) == wall;
+}
+
 // The local time whose wall clock is exactly `wall`, through localtime_r
-// alone: the offset at the wall clock read as UTC, then the moment that
-// offset gives, accepted only when its wall clock is the one asked for.
-// False for a wall clock that a change of offset skips, or that an offset
-// change within a day of it makes the guess miss; mktime decides those.
+// alone: with the last offset found, else with the offset at the wall
+// clock read as UTC. False for a wall clock that a change of offset skips,
+// or that an offset change within a day of it makes the guess miss;
+// mktime decides those.
 bool local_of_wall(long long wall, std::tm& out) {
   if (wall < -kWallLimit || wall > kWallLimit) return false;
+  if (try_offset(wall, last_offset.load(std::memory_order_relaxed), out)) return true;
   std::tm probe{};
   const std::time_t guess = static_cast<std::time_t>(wall);
   if (localtime_r(&guess, &probe) == nullptr) return false;
-  const std::time_t t = static_cast<std::time_t>(wall - probe.tm_gmtoff);
-  if (localtime_r(&t, &out) == nullptr) return false;
-  return wall_of(out) == wall;
+  if (!try_offset(wall, probe.tm_gmtoff, out)) return false;
+  last_offset.store(out.tm_gmtoff, std::memory_order_relaxed);
+  return true;
 }
 
 }  // namespace
