@@ -8,6 +8,7 @@
 #include "barcodes/fonts.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel::barcodes {
@@ -25,14 +26,7 @@ constexpr std::size_t kCleared = 256;
 
 // An option is on only when its numeric value, read as the long
 // conversion reads it (white space, a sign, digits), is exactly 1.
-bool option(const char* s) {
-  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
-  if (*s == '+') ++s;
-  while (*s == '0') ++s;
-  return s[0] == '1' && !(s[1] >= '0' && s[1] <= '9');
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool option(const char* s) { return read_long(s) == 1; }
 int digit(char c) { return c - '0'; }
 
 // The running modulo-103 sum: the start value, then each symbol's value

@@ -6,6 +6,7 @@
 #include "frame/atoi.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel::barcodes {
@@ -13,7 +14,6 @@ namespace {
 
 namespace K = Korvel32;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Every character counts as its code minus that of '0', digit or not.
 int value(char c) { return sbyte(c) - '0'; }

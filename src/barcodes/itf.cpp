@@ -8,6 +8,7 @@
 #include "frame/atoi.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel::barcodes {
@@ -20,7 +21,6 @@ constexpr std::size_t kMaxPairs = 1018;   // characters of I2OF5 and I2OF5C
 constexpr std::size_t kMaxCodewn = 202;   // digits of CODEWN
 constexpr std::size_t kMaxDecodewn = 127;  // letters of DECODEWN
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 const char* i2of5(const char* orig, const char* pttam, const PairTable& table) {
   const std::size_t n = static_cast<std::size_t>(Atoi(pttam));

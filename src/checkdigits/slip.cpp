@@ -7,6 +7,7 @@
 #include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel {

@@ -12,6 +12,7 @@
 #include "checkdigits/weighted.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel {
@@ -119,19 +120,6 @@ const char* wdvm11c9(const char* cad) {
   return Out(Korvel32::bufcad).put(c).finish();
 }
 
-// sscanf("%d") on the window: white space, a sign, then digits.
-bool read_int(std::string_view s, int& v) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
-  v = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
-  if (negative) v = -v;
-  return true;
-}
-
 void two_digits(Out& out, int m) {
   out.put(static_cast<char>('0' + m / 10)).put(static_cast<char>('0' + m % 10));
 }
@@ -148,9 +136,9 @@ const char* wmod97(const char* chaine) {
   char buf[4];
   Out window(buf);
   window.clear().append(number.substr(0, 3)).finish();
-  int v = 0;
-  if (!read_int(std::string_view(buf, window.size()), v)) return resp.clear().append("!!").finish();
-  int m = (v % 97 + 97) % 97;
+  const auto first = scan_int(std::string_view(buf, window.size()));
+  if (!first) return resp.clear().append("!!").finish();
+  int m = static_cast<int>((*first % 97 + 97) % 97);
   // Each later window is the two digits of m and the next character: a
   // digit extends the number, any other character ends the reading there
   // and so drops out; the terminator at the end leaves m alone.

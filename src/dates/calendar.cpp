@@ -9,6 +9,7 @@
 
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel {
@@ -25,30 +26,6 @@ int avaliadata(long dd, long mm, long aa) {
   if (mm == 2 && dd > 29) return -1;
   if (mm == 2 && dd > 28 && aa % 4 != 0) return -1;
   return 0;
-}
-
-std::size_t skip_space_and_sign(std::string_view text, bool& negative) {
-  std::size_t i = 0;
-  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (i < text.size() && space(text[i])) ++i;
-  negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  return i;
-}
-
-long read_long(std::string_view text) {
-  bool negative;
-  std::size_t i = skip_space_and_sign(text, negative);
-  long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    int d = text[i] - '0';
-    if (negative) {
-      value = value < (LONG_MIN + d) / 10 ? LONG_MIN : value * 10 - d;
-    } else {
-      value = value > (LONG_MAX - d) / 10 ? LONG_MAX : value * 10 + d;
-    }
-  }
-  return value;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // Calendar routines that other families share: the leap-year test of the
 // date-adding functions, the date check of the due-date factor, and the
-// runtime-style reading of short numeric fields.
+// reading of fixed-layout date fields.
 #pragma once
 
 #include <cstddef>
@@ -15,15 +15,6 @@ int bisexto(long ano);
 // 0 for a valid date, -1 otherwise. Leap years here are the years
 // divisible by 4 (no century exception).
 int avaliadata(long dd, long mm, long aa);
-
-// The runtime's text-to-long reading of a field: leading white space and
-// one sign, then digits up to the first non-digit; no digits gives 0. It
-// saturates instead of overflowing, so any length of text is safe.
-long read_long(std::string_view text);
-
-// Where the runtime's numeric conversions start reading a number: past
-// leading white space and one sign, which sets negative.
-std::size_t skip_space_and_sign(std::string_view text, bool& negative);
 
 // A byte of a fixed-layout date as a digit value: its code minus '0',
 // unchecked. Positions past the argument read as its terminator would.

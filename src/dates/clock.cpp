@@ -4,17 +4,16 @@
 // calendar.cpp.
 #include "dates/clock.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include <system_error>
 
 #include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 #include "frame/platform_time.h"
 
@@ -56,8 +55,6 @@ bool ascii_equal_nocase(std::string_view a, std::string_view b) {
   }
   return true;
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // ---- SHIFTDT ----------------------------------------------------------------
 
@@ -282,32 +279,13 @@ const char* stdtm(const char* cad) {
 
 // ---- SNOOZE ---------------------------------------------------------------------
 
-// The runtime's text-to-floating-point reading, with "." as the decimal
-// point whatever the process's locale: white space, a sign, then the
-// longest number that stands there (decimal, hexadecimal, "inf", "nan").
-// Nothing readable gives 0. A value beyond double's range, too large or
-// too small, gives nan: neither is a wait.
-double read_double(std::string_view s) {
-  bool negative;
-  std::string_view rest = s.substr(skip_space_and_sign(s, negative));
-  auto fmt = std::chars_format::general;
-  if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-    rest.remove_prefix(2);
-    fmt = std::chars_format::hex;
-  }
-  double v = 0;
-  auto ec = std::from_chars(rest.data(), rest.data() + rest.size(), v, fmt).ec;
-  if (ec == std::errc::result_out_of_range) return std::numeric_limits<double>::quiet_NaN();
-  if (ec != std::errc{}) v = 0;
-  return negative ? -v : v;
-}
-
 }  // namespace
 
 std::chrono::nanoseconds snooze_wait(std::string_view val) {
   if (val.find('.') == std::string_view::npos) return std::chrono::nanoseconds::zero();
   double seconds = read_double(val);
-  // Not a finite number above zero: no wait (nan compares false).
+  // Not a finite number above zero (one beyond double's range included):
+  // no wait.
   if (!(seconds > 0) || !std::isfinite(seconds)) return std::chrono::nanoseconds::zero();
   if (seconds >= static_cast<double>(kLongestSnooze.count())) return kLongestSnooze;
   return std::chrono::nanoseconds(std::llround(seconds * 1e9));

@@ -1,12 +1,12 @@
 // Dates in words: Portuguese month names and whole dates in three letter
 // cases, and French month names.
-#include <climits>
 #include <cstring>
 #include <string_view>
 
 #include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel {
@@ -70,23 +70,10 @@ const char* mesextenso(const char* cad, const char* formato) {
   return out.append(nome).finish();
 }
 
-// The formatted scan's "%d": white space, one sign, then at least one
-// digit. A number beyond an int is read as out of every range here.
-bool scan_int(std::string_view s, long long& v) {
-  bool negative;
-  std::size_t i = skip_space_and_sign(s, negative);
-  if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
-  v = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    if (v <= INT_MAX) v = v * 10 + (s[i] - '0');
-  if (negative) v = -v;
-  return true;
-}
-
 const char* moislong(const char* NumeroMois) {
   std::string_view arg(NumeroMois);
-  long long m = 0;
-  if (!scan_int(arg, m) || m < 1 || m > 12) {
+  const long long m = scan_int(arg).value_or(0);
+  if (m < 1 || m > 12) {
     // Copied first: the argument may be an earlier answer in moisbuff.
     char shown[8];
     std::string_view head(shown, Out(shown).append(arg.substr(0, 7)).size());

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "dates/calendar.h"
 #include "frame/atoi.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 #include "numtext/numtext.h"
 

@@ -5,6 +5,7 @@
 
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 #include "text/text.h"
 
@@ -15,7 +16,6 @@ constexpr std::size_t kMaxMask = 255;        // characters of a mask
 constexpr std::size_t kMaxValue = 255;       // characters of a value (orig_tmp)
 constexpr std::size_t kMaxDigitSlots = 255;  // digit positions of a mask
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // A position character upper-cased, or 0 for a literal.

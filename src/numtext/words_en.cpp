@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 #include "numtext/numtext.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel {

@@ -7,17 +7,15 @@
 #include <cstring>
 #include <string_view>
 
-#include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 #include "frame/platform_box.h"
 #include "services/service_util.h"
 
 namespace korvel {
 namespace {
-
-using services::read_double;
 
 // ---- TESTFLD ----
 

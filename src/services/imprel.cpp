@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 #include "frame/platform_file.h"
 

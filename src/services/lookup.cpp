@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 #include "frame/platform_file.h"
 #include "services/service_util.h"

@@ -1,6 +1,6 @@
-// Small routines the stateful services share: the runtime's reading of
-// decimal numbers, and the reading of a line of a file opened in text
-// mode, where a carriage return before a line feed is not part of the line.
+// Small routines the stateful services share: the one-blank answer, and
+// the reading of a line of a file opened in text mode, where a carriage
+// return before a line feed is not part of the line.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +11,6 @@ namespace korvel::services {
 
 // The one-blank answer, a constant of the library.
 inline const char* blank() { return " "; }
-
-// The runtime's text-to-double reading of a field: leading white space,
-// one sign, then a decimal number (an exponent, "inf" and "nan"
-// included), or "0x" and a hexadecimal one; no number gives 0. The
-// decimal point is "." whatever the host's locale.
-double read_double(std::string_view text);
 
 // Reads one line of a text-mode file into buf (cap bytes): its
 // characters, then its line feed, then a terminator. Carriage return and

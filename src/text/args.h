@@ -1,14 +1,13 @@
-// How the text utilities read their arguments: bounded copies, and the
-// numbers in the ways the standard conversions read them.
+// How the text utilities read their arguments: bounded copies in place or
+// moved within a buffer (the numbers are read as the frame reads them).
 #pragma once
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel::text {
@@ -33,33 +32,5 @@ char* answer_moved(char (&buf)[N], std::string_view text) {
 
 // The first max characters of an argument, read in place.
 inline std::string_view view(const char* arg, std::size_t max) { return {arg, bounded_len(arg, max)}; }
-
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// A whole number as the scanning conversion reads it: white space, one
-// sign, then at least one digit; nullopt when there is none. Values past
-// the range saturate at its ends, as the long conversion does.
-inline std::optional<long long> scan_number(const char* s, long long lo, long long hi) {
-  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
-  bool negative = *s == '-';
-  if (*s == '-' || *s == '+') ++s;
-  if (!is_digit(*s)) return std::nullopt;
-  long long v = 0;
-  for (; is_digit(*s); ++s) {
-    int d = *s - '0';
-    if (negative ? v < (lo + d) / 10 : v > (hi - d) / 10) return negative ? lo : hi;
-    v = negative ? v * 10 - d : v * 10 + d;
-  }
-  return v;
-}
-
-// "%d" and "%ld".
-inline std::optional<long long> scan_int(const char* s) { return scan_number(s, INT_MIN, INT_MAX); }
-inline std::optional<long long> scan_long(const char* s) {
-  return scan_number(s, LONG_MIN, LONG_MAX);
-}
-
-// What the text-to-long conversion gives: 0 where there is no number.
-inline long long read_long(const char* s) { return scan_long(s).value_or(0); }
 
 }  // namespace korvel::text

@@ -112,7 +112,7 @@ const char* changechar(const char* cad, const char* car_orig, const char* car_de
 const char* lowcad(const char* cad, const char* ncad) {
   char in[512];
   std::string_view text = take(in, cad, kLongBound);
-  long long n = std::max(read_long(ncad), 0LL);
+  long long n = std::max<long long>(read_long(ncad), 0);
   Out out(Korvel32::bufcad);
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];

@@ -383,7 +383,8 @@ TEST(Snooze, WaitsWithoutHoldingTheProcessor) {
 TEST(Snooze, TextsThatDoNotWait) {
   // No ".", not a number above zero, or not finite.
   for (const char* val : {"2", "", "-1.0", "0.0", ".", "-0.", "nan.", "NAN.", "inf.", "-inf.",
-                          "infinity.", "abc.", "1e999.", "1e-999.", ".5e-400", "0x.", "1,5"}) {
+                          "infinity.", "abc.", "1e999.", "1e-999.", ".5e-400", "0x.", "1,5",
+                          "--5."}) {  // one sign only, as the runtime reads it
     Measured m = measure(val);
     EXPECT_LT(m.seconds, 0.1) << val;
   }

@@ -1,0 +1,46 @@
+// The runtime's readings of numeric text, as the functions read their
+// arguments: the text-to-long and formatted "%d" conversions, and the
+// text-to-double conversion with "." as the decimal point whatever the
+// process's locale.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace korvel {
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the runtime's numeric conversions start reading a number: past
+// leading white space and one sign, which sets negative.
+std::size_t skip_space_and_sign(std::string_view text, bool& negative);
+
+// A whole number as the conversions read it: white space, one sign, then
+// at least one digit; nullopt when there is none. Values past [lo, hi]
+// saturate at its ends instead of overflowing, so any length is safe.
+std::optional<long long> scan_number(std::string_view text, long long lo, long long hi);
+
+// The formatted scan's "%d".
+inline std::optional<long long> scan_int(std::string_view text) {
+  return scan_number(text, INT_MIN, INT_MAX);
+}
+
+// The formatted scan's "%ld".
+inline std::optional<long long> scan_long(std::string_view text) {
+  return scan_number(text, LONG_MIN, LONG_MAX);
+}
+
+// The text-to-long conversion: no digits gives 0.
+inline long read_long(std::string_view text) {
+  return static_cast<long>(scan_number(text, LONG_MIN, LONG_MAX).value_or(0));
+}
+
+// The text-to-double conversion: white space, one sign, then a decimal
+// number (an exponent, "inf" and "nan" included), or "0x" and a
+// hexadecimal one; no number gives 0. A value too large for a double
+// gives the infinity of its sign, one too small 0.
+double read_double(std::string_view text);
+
+}  // namespace korvel
