@@ -120,10 +120,6 @@ const char* wdvm11c9(const char* cad) {
   return Out(Korvel32::bufcad).put(c).finish();
 }
 
-void two_digits(Out& out, int m) {
-  out.put(static_cast<char>('0' + m / 10)).put(static_cast<char>('0' + m % 10));
-}
-
 const char* wmod97(const char* chaine) {
   Out resp(frfunc::mod97resp);
   if (bounded_len(chaine, 32) != 31) return resp.clear().append("??").finish();
@@ -147,7 +143,7 @@ const char* wmod97(const char* chaine) {
     if (d >= 0 && d <= 9) m = (m * 10 + d) % 97;
   }
   resp.clear();
-  two_digits(resp, 97 - m);
+  resp.append_padded(97 - m, 2);
   return resp.finish();
 }
 

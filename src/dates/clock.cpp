@@ -34,13 +34,6 @@ constexpr long long kLastYear = 9999;
 // Two-digit year of a four-digit one.
 int two_digit_year(int year) { return year % 100; }
 
-// Zero-padded two or four digits of a value known to fit them.
-Out& put_padded(Out& out, int v, int width) {
-  char text[4];
-  for (int i = width - 1; i >= 0; --i, v /= 10) text[i] = static_cast<char>('0' + v % 10);
-  return out.append(std::string_view(text, static_cast<std::size_t>(width)));
-}
-
 // "%2d" of a day of the month.
 Out& put_day_blank_padded(Out& out, int day) {
   if (day < 10) out.put(' ');
@@ -159,12 +152,12 @@ const char* shiftdt(const char* val, const char* fmtin, const char* fmtout, cons
     out.append(name).put(' ');
     put_day_blank_padded(out, tm.tm_mday).append(form.before_year).append_decimal(y);
   } else {
-    put_padded(out, tm.tm_mon + 1, 2).put(form.separator);
-    put_padded(out, tm.tm_mday, 2).put(form.separator);
+    out.append_padded(tm.tm_mon + 1, 2).put(form.separator);
+    out.append_padded(tm.tm_mday, 2).put(form.separator);
     if (form.four_digit_year)
-      put_padded(out, y, 4);
+      out.append_padded(y, 4);
     else
-      put_padded(out, two_digit_year(y), 2);
+      out.append_padded(two_digit_year(y), 2);
   }
   return answer(Korvel32::bufstr, std::string_view(auxout, out.size()));
 }
@@ -220,15 +213,15 @@ const char* today_form(const char* val, const char* opt, const TodayForms& forms
     case 3:
       out.append_decimal(mm).put('/').append_decimal(dd).put('/');
       if (form == 2)
-        put_padded(out, yy, 2);
+        out.append_padded(yy, 2);
       else
         out.append(year);
       break;
     default:  // 4 and 5
-      put_padded(out, mm, 2).put('/');
-      put_padded(out, dd, 2).put('/');
+      out.append_padded(mm, 2).put('/');
+      out.append_padded(dd, 2).put('/');
       if (form == 4)
-        put_padded(out, yy, 2);
+        out.append_padded(yy, 2);
       else
         out.append(year);
       break;
@@ -244,9 +237,9 @@ const char* ztime() {
   std::tm tm{};
   Out out(Korvel32::bufstr);
   if (local_now(tm)) {
-    put_padded(out, tm.tm_hour, 2).put(':');
-    put_padded(out, tm.tm_min, 2).put(':');
-    put_padded(out, tm.tm_sec, 2);
+    out.append_padded(tm.tm_hour, 2).put(':');
+    out.append_padded(tm.tm_min, 2).put(':');
+    out.append_padded(tm.tm_sec, 2);
   }
   return out.finish();
 }

@@ -108,6 +108,15 @@ class Out {
     return append(std::string_view(text, static_cast<std::size_t>(end - text)));
   }
 
+  // A whole number of at most `width` digits (up to 20), zeros first. The
+  // callers' values are never negative and always fit.
+  Out& append_padded(unsigned long long v, std::size_t width) {
+    char text[20];
+    if (width > sizeof text) width = sizeof text;
+    for (std::size_t i = width; i-- > 0; v /= 10) text[i] = static_cast<char>('0' + v % 10);
+    return append(std::string_view(text, width));
+  }
+
   // Write the terminator after what was written and hand out the array.
   char* finish() {
     buf_[len_] = '\0';

@@ -40,10 +40,7 @@ const char* novl(const char* uf) {
       break;
     }
   std::size_t number = found + 1;
-  return Out(Korvel32::bufcad)
-      .put(static_cast<char>('0' + number / 10))
-      .put(static_cast<char>('0' + number % 10))
-      .finish();
+  return Out(Korvel32::bufcad).append_padded(number, 2).finish();
 }
 
 const char* losnom(char* cad) {
