@@ -25,8 +25,15 @@ constexpr std::size_t kMaxAuto = 125;
 constexpr std::size_t kCleared = 256;
 
 // An option is on only when its numeric value, read as the long
-// conversion reads it (white space, a sign, digits), is exactly 1.
-bool option(const char* s) { return read_long(s) == 1; }
+// conversion reads it (white space, a sign, digits), is exactly 1. Told
+// here without reading the number whole: that costs a quarter of a short
+// barcode's time.
+bool option(const char* s) {
+  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+  if (*s == '+') ++s;
+  while (*s == '0') ++s;
+  return s[0] == '1' && !is_digit(s[1]);
+}
 int digit(char c) { return c - '0'; }
 
 // The running modulo-103 sum: the start value, then each symbol's value

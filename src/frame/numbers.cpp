@@ -13,19 +13,6 @@ std::size_t skip_space_and_sign(std::string_view text, bool& negative) {
   return i;
 }
 
-std::optional<long long> scan_number(std::string_view text, long long lo, long long hi) {
-  bool negative;
-  std::size_t i = skip_space_and_sign(text, negative);
-  if (i >= text.size() || !is_digit(text[i])) return std::nullopt;
-  long long v = 0;
-  for (; i < text.size() && is_digit(text[i]); ++i) {
-    int d = text[i] - '0';
-    if (negative ? v < (lo + d) / 10 : v > (hi - d) / 10) return negative ? lo : hi;
-    v = negative ? v * 10 - d : v * 10 + d;
-  }
-  return v;
-}
-
 namespace {
 
 // The sign of the exponent a number too large or too small for a double

@@ -20,7 +20,19 @@ std::size_t skip_space_and_sign(std::string_view text, bool& negative);
 // A whole number as the conversions read it: white space, one sign, then
 // at least one digit; nullopt when there is none. Values past [lo, hi]
 // saturate at its ends instead of overflowing, so any length is safe.
-std::optional<long long> scan_number(std::string_view text, long long lo, long long hi);
+// Inline, so that each reading's bounds fold into its digit loop.
+inline std::optional<long long> scan_number(std::string_view text, long long lo, long long hi) {
+  bool negative;
+  std::size_t i = skip_space_and_sign(text, negative);
+  if (i >= text.size() || !is_digit(text[i])) return std::nullopt;
+  long long v = 0;
+  for (; i < text.size() && is_digit(text[i]); ++i) {
+    int d = text[i] - '0';
+    if (negative ? v < (lo + d) / 10 : v > (hi - d) / 10) return negative ? lo : hi;
+    v = negative ? v * 10 - d : v * 10 + d;
+  }
+  return v;
+}
 
 // The formatted scan's "%d".
 inline std::optional<long long> scan_int(std::string_view text) {
