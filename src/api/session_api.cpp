@@ -1,13 +1,7 @@
 // The session half of the checked interface.
+#include "api/session_api.h"
+
 #include <new>
-
-#include "frame/session.h"
-#include "korvel.h"
-
-struct korvel_session {
-  korvel::Session session;
-  std::string reason;  // the last call's reason, with the function's name
-};
 
 KORVEL32_API korvel_session* korvel_session_new(void) { return new (std::nothrow) korvel_session(); }
 
