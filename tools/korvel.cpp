@@ -194,8 +194,8 @@ std::optional<Options> parse(int argc, char** argv) {
 std::string show_answer(const Answer& a, const std::string& name, const Options& o) {
   if (o.hex) return hex_bytes(a.bytes);
   if (o.raw) return a.bytes;
-  const HelpRow* row = find_help(name);
-  return row && row->answer_cp850 ? cp850_to_utf8(a.bytes) : cp1252_to_utf8(a.bytes);
+  const HelpFunction* f = find_help(name);
+  return f && f->row && f->row->answer_cp850 ? cp850_to_utf8(a.bytes) : cp1252_to_utf8(a.bytes);
 }
 
 // --svg: the picture of the answer, or the reason the font cannot draw it.
@@ -262,17 +262,15 @@ int run_help(const Options& o) {
     std::fputs(help_markdown().c_str(), stdout);
     return kOk;
   }
-  const HelpRow* row = find_help(o.words[0]);
-  if (!row) {
+  const HelpFunction* f = find_help(o.words[0]);
+  if (!f) {
     std::string name = o.words[0];
     for (char& c : name)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    complain(korvel::find_in_catalogue(name)
-                 ? "no help for " + name + " yet (its family is not built)"
-                 : "unknown function " + name + " (korvel help lists the names)");
+    complain("unknown function " + name + " (korvel help lists the names)");
     return kUsage;
   }
-  std::fputs(help_page(*row).c_str(), stdout);
+  std::fputs(help_page(*f).c_str(), stdout);
   return kOk;
 }
 
