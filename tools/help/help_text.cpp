@@ -139,14 +139,16 @@ Sharing sharing(const HelpFunction& f) {
       }
       if (!writes) continue;
       if (!s.shared.empty()) s.shared += ", ";
-      s.shared += std::string(e.name) + (how.empty() ? "" : " (" + how + ")");
+      s.shared += e.name;
+      if (!how.empty()) s.shared.append(" (").append(how).append(")");
     }
     if (s.shared.empty()) s.shared = "no other function";
   }
   for (auto item : parts(f.entry->also, ", ")) {
     auto [buffer, through] = also_item(item);
     if (!s.also.empty()) s.also += "; ";
-    s.also += buffer_words(buffer, false) + (through.empty() ? "" : " " + std::string(through));
+    s.also += buffer_words(buffer, false);
+    if (!through.empty()) s.also.append(" ").append(through);
   }
   return s;
 }
