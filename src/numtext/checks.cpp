@@ -245,9 +245,10 @@ void mask_before(const Args& a, Verdict& v) {
   std::size_t id = shape.digit_positions;
   if (id != 0 && value.size() > id && all_digits(value))
     v.outside(Reason() << "the value has " << value.size() << " digits and the mask " << id
-                       << " digit " << plural(id, "position", "positions") << "; the "
-                       << value.size() - id << " leftmost "
-                       << plural(value.size() - id, "digit is", "digits are") << " cut");
+                       << " digit " << plural(id, "position", "positions") << "; "
+                       << (value.size() - id == 1 ? Reason() << "the leftmost digit is cut"
+                                                  : Reason() << "the " << value.size() - id
+                                                             << " leftmost digits are cut"));
 }
 
 void mask_after(const Args& a, const char* answer, Verdict& v) {
