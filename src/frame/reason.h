@@ -13,7 +13,8 @@
 namespace korvel {
 
 // An argument shown in a reason: in quotation marks, its first 40
-// characters and "..." when it is longer.
+// characters and "..." when it is longer, bytes outside printable ASCII
+// written \xNN.
 struct Quoted {
   std::string_view text;
 };
@@ -40,8 +41,18 @@ class Reason {
   }
   Reason& operator<<(Quoted q) {
     constexpr std::size_t kShown = 40;
+    constexpr char hex[] = "0123456789ABCDEF";
     text_.push_back('"');
-    text_.append(q.text.substr(0, kShown));
+    for (char c : q.text.substr(0, kShown)) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b >= 0x20 && b < 0x7F) {
+        text_.push_back(c);
+      } else {  // a reason stays one line of plain text
+        text_.append("\\x");
+        text_.push_back(hex[b >> 4]);
+        text_.push_back(hex[b & 15]);
+      }
+    }
     if (q.text.size() > kShown) text_.append("...");
     text_.push_back('"');
     return *this;

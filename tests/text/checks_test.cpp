@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NOVL", {"TO"}, KORVEL_OK, "", "22"},
         Case{"NOVL", {"XX"}, KORVEL_OUT_OF_BOUNDS, "none of the 22", "22"},
         Case{"NOVL", {"sp"}, KORVEL_OUT_OF_BOUNDS, "none of the 22"},
+        // A reason stays one line of plain text whatever the argument holds.
+        Case{"NOVL", {"\n\xE9"}, KORVEL_OUT_OF_BOUNDS, "the state code \"\\x0A\\xE9\" is none"},
         Case{"NOVL", {"SAO PAULO - SP"}, KORVEL_OUT_OF_BOUNDS, "not 2; the first code found in it is \"PA\", 12",
              "12"},
         Case{"PADLEFT", {"123", "6"}, KORVEL_OK, "", "000123"},
