@@ -19,7 +19,15 @@ namespace detail {
 // plain thread-local one (without it, GCC 12's null check on the
 // access through the initialisation wrapper misfires in programs that
 // link the library's code under the undefined-behaviour sanitizer).
-extern thread_local constinit Session* current_session;
+// Initial-exec where the platform has it: the library is loaded with its
+// host or by dlopen at start-up, and every access is then one load off
+// the thread pointer instead of a call to the TLS resolver.
+#if defined(__ELF__)
+#define KORVEL_TLS_MODEL __attribute__((tls_model("initial-exec")))
+#else
+#define KORVEL_TLS_MODEL
+#endif
+extern thread_local constinit KORVEL_TLS_MODEL Session* current_session;
 }
 
 // The session of the call in progress on this thread.

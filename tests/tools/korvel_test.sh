@@ -48,8 +48,8 @@ check)
   [[ $err == "korvel: line 1: wrong argument count: WMOD10: takes 1 argument, 2 were given" ]] ||
     fail "batch wrong count: '$err'"
   printf 'WMOD10\t1\n' >"$batch"
-  run --lib "$real" --check --batch "$batch"
-  expect "clean batch" "$out|$rc|$err" '"8"|0|'
+  run --lib "$real" --batch --check "$batch"
+  expect "clean batch, --batch --check spelt so" "$out|$rc|$err" '"8"|0|'
   rm -f "$batch"
   # A library without the interface says so.
   run --lib "$fixture" --check WMOD10 1
