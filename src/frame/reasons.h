@@ -1,0 +1,64 @@
+// Pieces of the checks' reasons: how a character, a text and a position
+// are shown. Reasons are built only when a check fails, so plain strings.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace korvel::reasons {
+
+inline bool printable(char c) { return c >= 0x20 && c < 0x7F; }
+
+// A character as a reason names it: 'A', or the byte 0x01.
+inline std::string shown(char c) {
+  if (printable(c)) return std::string("'") + c + "'";
+  constexpr char hex[] = "0123456789ABCDEF";
+  const auto b = static_cast<unsigned char>(c);
+  return std::string("the byte 0x") + hex[b >> 4] + hex[b & 15];
+}
+
+// A text in double quotes, bytes outside printable ASCII as \xNN, cut
+// with "..." past `max` characters.
+inline std::string quoted(std::string_view s, std::size_t max = 40) {
+  constexpr char hex[] = "0123456789ABCDEF";
+  std::string r = "\"";
+  for (std::size_t i = 0; i < s.size() && i < max; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (printable(s[i])) {
+      r += s[i];
+    } else {
+      r += "\\x";
+      r += hex[b >> 4];
+      r += hex[b & 15];
+    }
+  }
+  if (s.size() > max) r += "...";
+  return r + "\"";
+}
+
+// "character 3": positions counted from 1, as a reader counts them.
+inline std::string character(std::size_t index) { return "character " + std::to_string(index + 1); }
+
+// "1 character", "7 characters".
+inline std::string count(std::size_t n, std::string_view what = "character") {
+  return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
+// The first index at or after `from` whose byte is not a digit, or npos.
+inline std::size_t first_non_digit(std::string_view s, std::size_t from = 0) {
+  for (std::size_t i = from; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i] - '0') > 9) return i;
+  return std::string_view::npos;
+}
+
+// The last index whose byte is not a digit, or npos.
+inline std::size_t last_non_digit(std::string_view s) {
+  for (std::size_t i = s.size(); i-- > 0;)
+    if (static_cast<unsigned char>(s[i] - '0') > 9) return i;
+  return std::string_view::npos;
+}
+
+inline bool all_digits(std::string_view s) { return first_non_digit(s) == std::string_view::npos; }
+
+}  // namespace korvel::reasons
