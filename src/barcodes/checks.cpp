@@ -128,7 +128,7 @@ void pairs_after(const Args& a, const char* answer, Verdict& v) {
     v.refused("the last pair reaches past the end of the data; it prints as the error byte 0x1F");
     return;
   }
-  v.refused("the pair at " + character(first) + " and " + std::to_string(first + 2) + " (" +
+  v.refused("the pair at characters " + std::to_string(first + 1) + " and " + std::to_string(first + 2) + " (" +
             quoted(orig.substr(first, 2)) + ") holds a non-digit; it prints as the error byte 0x1F");
 }
 
@@ -171,7 +171,7 @@ void decodewn_after(const Args& a, const char* answer, Verdict& v) {
   const std::size_t at = got.find('A');
   if (at == npos) return;
   const std::size_t first = 1 + 5 * (at / 2);
-  v.refused("the letters at " + character(first) + " to " + std::to_string(first + 5) + " (" +
+  v.refused("the letters at characters " + std::to_string(first + 1) + " to " + std::to_string(first + 5) + " (" +
             quoted(text.substr(first, 5)) + ") are not the " + (at % 2 == 0 ? "bars" : "spaces") +
             " of a digit; the answer has 'A' in its place");
 }

@@ -21,7 +21,14 @@ constexpr auto npos = std::string_view::npos;
 // Which characters a member's digit comes from, told from its reading:
 // a non-digit where reading stops early, or counts by its code; the
 // characters past its limit or its local copy.
+// The clean case, told at once: digits only, within the limit and the copy.
+inline bool read_whole(std::string_view arg, const cd::Reading& r) {
+  return (r.bound == 0 || arg.size() <= r.bound) && (r.limit == 0 || arg.size() <= r.limit) &&
+         all_digits(arg);
+}
+
 void reading_bounds(std::string_view arg, const cd::Reading& r, Verdict& v) {
+  if (read_whole(arg, r)) return;
   if (r.bound != 0 && arg.size() > r.bound) {
     v.outside("the argument has " + count(arg.size()) + "; only the first " +
               std::to_string(r.bound) + " are read");
@@ -68,7 +75,8 @@ consteval std::size_t member(std::string_view name) {
 template <std::size_t I>
 void member_before(const Args& a, Verdict& v) {
   static const cd::Reading reading = *cd::reading_of(kMembers[I]);
-  reading_bounds(a[0], reading, v);
+  const std::string_view arg = a[0];
+  if (!read_whole(arg, reading)) reading_bounds(arg, reading, v);
 }
 
 constexpr std::string_view kStopsRight =

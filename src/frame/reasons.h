@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -59,6 +61,22 @@ inline std::size_t last_non_digit(std::string_view s) {
   return std::string_view::npos;
 }
 
-inline bool all_digits(std::string_view s) { return first_non_digit(s) == std::string_view::npos; }
+// Whether every byte is a digit, eight at a time: the checks of the
+// check digits run on every call, so the clean case must cost little. A
+// byte is a digit when its high nibble is 3 and its low nibble plus 6
+// does not carry out of the nibble.
+inline bool all_digits(std::string_view s) {
+  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u, threes = 0x3030303030303030u;
+  constexpr std::uint64_t low = 0x0F0F0F0F0F0F0F0Fu, sixes = 0x0606060606060606u;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, s.data() + i, 8);
+    if ((x & high) != threes || (((x & low) + sixes) & high) != 0) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i] - '0') > 9) return false;
+  return true;
+}
 
 }  // namespace korvel::reasons

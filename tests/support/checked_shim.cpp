@@ -11,14 +11,20 @@
 
 namespace korvel_test {
 
-Checked checked_call(std::string_view name, std::initializer_list<std::string_view> args) {
+// The export as a host finds it in the built library. This program's own
+// copy of the code is not exported, so the checks run here and the call
+// runs there: enough for checks that read the arguments and the answer.
+void* export_of(std::string_view name) {
+  static void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return nullptr;
+  static void* anchor = dlsym(lib, "NUMPARAM");
+  return anchor ? korvel_harness::resolve(lib, name, anchor) : nullptr;
+}
+
+Checked checked_call(std::string_view name, const std::vector<std::string>& args) {
   Checked r;
   const korvel::CatalogueEntry* entry = korvel::find_in_catalogue(name);
-  // The exports of this program's own copy of the library, so that the
-  // session below is the one the engines see.
-  void* fn = entry ? korvel_harness::resolve(RTLD_DEFAULT, name,
-                                             reinterpret_cast<const void*>(&korvel::find_checks))
-                   : nullptr;
+  void* fn = entry ? export_of(name) : nullptr;
   if (!fn) {
     r.status = korvel::Status::no_such_function;
     return r;
@@ -30,7 +36,7 @@ Checked checked_call(std::string_view name, std::initializer_list<std::string_vi
 
   // Writable copies with room, as the checked interface passes them.
   std::vector<korvel_harness::Block> blocks;
-  for (std::string_view a : args) blocks.emplace_back(a, 512);
+  for (const std::string& a : args) blocks.emplace_back(a, 512);
   std::vector<const char*> v;
   for (const auto& b : blocks) v.push_back(b.get());
   const korvel::Args checked_args{v.data(), v.size()};

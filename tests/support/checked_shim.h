@@ -3,9 +3,9 @@
 // the checked interface makes it.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/verdict.h"
 
@@ -18,6 +18,9 @@ struct Checked {
   std::string answer;
 };
 
-Checked checked_call(std::string_view name, std::initializer_list<std::string_view> args);
+// The export `name` of the built library, or null.
+void* export_of(std::string_view name);
+
+Checked checked_call(std::string_view name, const std::vector<std::string>& args);
 
 }  // namespace korvel_test
