@@ -26,7 +26,7 @@ void cod128a_before(const Args& a, Verdict& v) {
   const std::string_view data = a[0].substr(0, kMaxCod128A);
   const auto tam = scan_long(a[1]);
   if (!tam) {
-    v.outside("the count " + quoted(a[1]) + " is not a number; it reads as 0 and no data is encoded");
+    v.outside("the count " + in_quotes(a[1]) + " is not a number; it reads as 0 and no data is encoded");
     return;
   }
   if (*tam < 0) {
@@ -103,7 +103,7 @@ void pair_count_before(const Args& a, Verdict& v) {
   const std::string_view orig = a[0], pttam = a[1];
   const std::size_t n = static_cast<std::size_t>(Atoi(a.n > 1 && a.v[1] ? a.v[1] : ""));
   if (pttam.empty() || pttam.size() > 5 || !all_digits(pttam)) {
-    v.outside("the count " + quoted(pttam) + " is not a number of one to five digits; it reads as " +
+    v.outside("the count " + in_quotes(pttam) + " is not a number of one to five digits; it reads as " +
               std::to_string(n));
     return;
   }
@@ -129,7 +129,7 @@ void pairs_after(const Args& a, const char* answer, Verdict& v) {
     return;
   }
   v.refused("the pair at characters " + std::to_string(first + 1) + " and " + std::to_string(first + 2) + " (" +
-            quoted(orig.substr(first, 2)) + ") holds a non-digit; it prints as the error byte 0x1F");
+            in_quotes(orig.substr(first, 2)) + ") holds a non-digit; it prints as the error byte 0x1F");
 }
 
 void codewn_before(const Args& a, Verdict& v) {
@@ -172,7 +172,7 @@ void decodewn_after(const Args& a, const char* answer, Verdict& v) {
   if (at == npos) return;
   const std::size_t first = 1 + 5 * (at / 2);
   v.refused("the letters at characters " + std::to_string(first + 1) + " to " + std::to_string(first + 5) + " (" +
-            quoted(text.substr(first, 5)) + ") are not the " + (at % 2 == 0 ? "bars" : "spaces") +
+            in_quotes(text.substr(first, 5)) + ") are not the " + (at % 2 == 0 ? "bars" : "spaces") +
             " of a digit; the answer has 'A' in its place");
 }
 
@@ -189,7 +189,7 @@ void given_check(std::string_view digits, std::string_view which, Verdict& v) {
 void ean8_before(const Args& a, Verdict& v) {
   const std::string_view origem = a[0], pttam = a[1];
   if (pttam != "7" && pttam != "8") {
-    v.outside("the count " + quoted(pttam) + " is not 7 or 8");
+    v.outside("the count " + in_quotes(pttam) + " is not 7 or 8");
     return;
   }
   const std::size_t n = pttam == "7" ? 7 : 8;
@@ -247,7 +247,7 @@ void codbar_after(const Args& a, const char* answer, Verdict& v) {
   if (!answer || std::string_view(answer) != "  ") return;
   const std::string_view cad = a[0];
   if (!upca_type(a[1])) {
-    v.refused("the type " + quoted(a[1]) + " is not 10 or 11; the answer is two blanks");
+    v.refused("the type " + in_quotes(a[1]) + " is not 10 or 11; the answer is two blanks");
     return;
   }
   const std::size_t at = first_non_digit(cad.substr(0, kUpcaDigits));

@@ -168,13 +168,13 @@ void wmod97_after(const Args& a, const char* answer, Verdict& v) {
   if (got == "??")
     v.refused("the argument has " + count(a[0].size()) + ", not 31; the answer is \"??\"");
   else if (got == "!!")
-    v.refused("the first three characters " + quoted(a[0].substr(0, 3)) +
+    v.refused("the first three characters " + in_quotes(a[0].substr(0, 3)) +
               " do not begin with a number; the answer is \"!!\"");
 }
 
 // ---- The due-date factor ----
 
-std::string due_text(std::string_view p) { return "the due date " + quoted(p); }
+std::string due_text(std::string_view p) { return "the due date " + in_quotes(p); }
 
 // A due date's layout and date, unless the call refuses it.
 void due_date_bounds(std::string_view p, Verdict& v) {
@@ -231,7 +231,7 @@ bool due_valid(std::string_view p) {
 void gfatvenc2_before(const Args& a, Verdict& v) {
   if (!base_valid(a[0]) || !due_valid(a[1])) return;  // refused after the call
   if (a[0].size() != 8 || !all_digits(a[0]))
-    v.outside("the base date " + quoted(a[0]) +
+    v.outside("the base date " + in_quotes(a[0]) +
               " is not eight digits DDMMYYYY; its fields are read as they stand");
   due_date_bounds(a[1], v);
 }
@@ -239,7 +239,7 @@ void gfatvenc2_before(const Args& a, Verdict& v) {
 void gfatvenc2_after(const Args& a, const char* answer, Verdict& v) {
   if (answer && std::string_view(answer) == " ") {
     if (!base_valid(a[0]))
-      v.refused("the base date " + quoted(a[0]) + " is not a valid date; the answer is a blank");
+      v.refused("the base date " + in_quotes(a[0]) + " is not a valid date; the answer is a blank");
     else if (!due_valid(a[1]))
       v.refused(due_text(a[1]) + " is not a valid date; the answer is a blank");
     else

@@ -44,7 +44,7 @@ void at_most(std::string_view what, std::string_view s, std::size_t max, Verdict
 void dayweek_before(const Args& a, Verdict& v) {
   const std::string_view dia = a[0];
   if (!dia.empty() && dia[0] >= '0' && dia[0] <= '6' && dia.size() > 1)
-    v.outside("the weekday " + quoted(dia) + " has " + count(dia.size()) + "; only the first is read");
+    v.outside("the weekday " + in_quotes(dia) + " has " + count(dia.size()) + "; only the first is read");
 }
 
 void dayweek_after(const Args& a, const char* answer, Verdict& v) {
@@ -67,7 +67,7 @@ void dsemana_before(const Args& a, Verdict& v) {
     ok = y >= 1901 && y <= (FourDigitYear ? 2099 : 1999) && avaliadata(d, m, y) == 0;
   }
   if (!ok)
-    v.outside("the date " + quoted(cad) + " is not a valid " +
+    v.outside("the date " + in_quotes(cad) + " is not a valid " +
               (FourDigitYear ? "DD/MM/YYYY date of the years 1901 to 2099"
                              : "DD/MM/YY date of the years 01 to 99") +
               "; the weekday is computed from its digits as they stand");
@@ -95,10 +95,10 @@ void somadata_before(const Args& a, Verdict& v) {
   if (!somadata_refusal<YearLen>(a).empty()) return;  // told after the call
   const std::string_view cad = a[0];
   if (!layout_digits(cad, 6 + YearLen, {2, 5}))
-    v.outside("the date " + quoted(cad) + " is not in the layout " +
+    v.outside("the date " + in_quotes(cad) + " is not in the layout " +
               (YearLen == 2 ? "DD/MM/YY" : "DD/MM/YYYY") + "; its fields are read as they stand");
   else if (!all_digits(a[1]))
-    v.outside("the days to add, " + quoted(a[1]) + ", are not digits; they read as " +
+    v.outside("the days to add, " + in_quotes(a[1]) + ", are not digits; they read as " +
               std::to_string(read_long(a[1])));
   if (YearLen == 4) {
     const AddInput in = read_add_input(cad, a[1], YearLen);
@@ -116,7 +116,7 @@ void jul2normal_before(const Args& a, Verdict& v) {
   const std::string_view d = a[0];
   if (d.size() < 5) return;  // refused after the call
   if (!all_digits(d))
-    v.outside("the Julian date " + quoted(d) + " is not digits YYYYDDD; its fields are read as they stand");
+    v.outside("the Julian date " + in_quotes(d) + " is not digits YYYYDDD; its fields are read as they stand");
 }
 
 void jul2normal_after(const Args& a, const char* answer, Verdict& v) {
@@ -138,7 +138,7 @@ void jul2normal_after(const Args& a, const char* answer, Verdict& v) {
 void dtextenso_before(const Args& a, Verdict& v) {
   const std::string_view cad = a[0];
   if (cad.size() != 8 || !all_digits(cad)) {
-    v.outside("the date " + quoted(cad) + " is not eight digits DDMMYYYY; its fields are written as they stand");
+    v.outside("the date " + in_quotes(cad) + " is not eight digits DDMMYYYY; its fields are written as they stand");
     return;
   }
   const long d = read_long(cad.substr(0, 2)), m = read_long(cad.substr(2, 2)),
@@ -146,18 +146,18 @@ void dtextenso_before(const Args& a, Verdict& v) {
   if (m > 12)
     v.outside("the month " + std::to_string(m) + " is outside 00 to 12; it is written as a blank");
   else if (m >= 1 && avaliadata(d, m, y) != 0)
-    v.outside("the date " + quoted(cad) + " is not a valid date; it is written as it stands");
+    v.outside("the date " + in_quotes(cad) + " is not a valid date; it is written as it stands");
 }
 
 void mesextenso_after(const Args& a, const char* answer, Verdict& v) {
   if (answer && std::string_view(answer) == " ")
-    v.refused("the month " + quoted(a[0]) + " reads as " + std::to_string(read_long(a[0])) +
+    v.refused("the month " + in_quotes(a[0]) + " reads as " + std::to_string(read_long(a[0])) +
               ", outside 1 to 12; the answer is a blank");
 }
 
 void moislong_after(const Args& a, const char* answer, Verdict& v) {
   if (answer && std::string_view(answer).starts_with("Invalide:"))
-    v.refused("the month " + quoted(a[0]) +
+    v.refused("the month " + in_quotes(a[0]) +
               " is not a number from 1 to 12; the answer is \"Invalide:\" and its first 7 characters");
 }
 
@@ -170,13 +170,13 @@ std::string shift_refusal(const Args& a) {
     case ShiftRead::no_form:
       return "the input form " + std::to_string(in_form) + " is not 1 to 3";
     case ShiftRead::no_month_name:
-      return "the date " + quoted(a[0]) + " does not begin with a month's name";
+      return "the date " + in_quotes(a[0]) + " does not begin with a month's name";
     case ShiftRead::no_day:
-      return "the date " + quoted(a[0]) + " holds no day";
+      return "the date " + in_quotes(a[0]) + " holds no day";
     case ShiftRead::nothing_after_day:
-      return "the date " + quoted(a[0]) + " has nothing after its day";
+      return "the date " + in_quotes(a[0]) + " has nothing after its day";
     case ShiftRead::no_year:
-      return "the date " + quoted(a[0]) + " holds no year after its day";
+      return "the date " + in_quotes(a[0]) + " holds no year after its day";
     case ShiftRead::ok:
       break;
   }
@@ -208,7 +208,7 @@ void shiftdt_before(const Args& a, Verdict& v) {
   const platform::Civil to = moved(date, days);
   if (to.y < kShiftFirstYear || to.y > kLastYear) return;  // refused after the call
   if (in_form != 3 && !layout_digits(a[0], in_form == 1 ? 8 : 10, {2, 5}))
-    v.outside("the date " + quoted(a[0]) + " is not in the layout " +
+    v.outside("the date " + in_quotes(a[0]) + " is not in the layout " +
               (in_form == 1 ? "MM/DD/YY" : "MM/DD/YYYY") + "; its fields are read as they stand");
   const long long length = platform::days_from_civil(date.y + (date.m == 12), date.m % 12 + 1, 1) -
                            platform::days_from_civil(date.y, date.m, 1);
@@ -216,7 +216,7 @@ void shiftdt_before(const Args& a, Verdict& v) {
     v.outside("the day " + std::to_string(date.d) + " is beyond the " + std::to_string(length) +
               " days of its month; it carries into the next");
   if (!whole_number(a[3].substr(0, kShiftNumberMax)))
-    v.outside("the days to add, " + quoted(a[3]) + ", are not a whole number; they read as " +
+    v.outside("the days to add, " + in_quotes(a[3]) + ", are not a whole number; they read as " +
               std::to_string(days));
 }
 
@@ -232,7 +232,7 @@ void today_before(const Args& a, Verdict& v) {
   at_most("the days to add", a[0], kMax, v);
   at_most("the form", a[1], kMax, v);
   if (!whole_number(a[0]))
-    v.outside("the days to add, " + quoted(a[0]) + ", are not a whole number; they read as " +
+    v.outside("the days to add, " + in_quotes(a[0]) + ", are not a whole number; they read as " +
               std::to_string(read_long(a[0])));
 }
 
@@ -241,7 +241,7 @@ void today_after(const Args& a, const char* answer, Verdict& v) {
   if (!answer || *answer != '\0') return;
   const long form = read_long(a[1]);
   if (form < 1 || form > LastForm)
-    v.refused("the form " + quoted(a[1]) + " is not one of 1 to " + std::to_string(LastForm) +
+    v.refused("the form " + in_quotes(a[1]) + " is not one of 1 to " + std::to_string(LastForm) +
               "; the answer is empty");
   else
     v.refused("today plus " + std::to_string(read_long(a[0])) + " days falls outside the years " +
@@ -258,7 +258,7 @@ void stdtm_before(const Args& a, Verdict& v) {
   const std::string_view hhmm = cad.substr(0, 4);
   if (hhmm.size() != 4 || !all_digits(hhmm) || read_long(hhmm.substr(0, 2)) > 23 ||
       read_long(hhmm.substr(2)) > 59)
-    v.outside("the time " + quoted(hhmm) + " is not a time of day HHMM; it is written as it stands");
+    v.outside("the time " + in_quotes(hhmm) + " is not a time of day HHMM; it is written as it stands");
 }
 
 void stdtm_after(const Args& a, const char* answer, Verdict& v) {
@@ -271,14 +271,14 @@ void snooze_before(const Args& a, Verdict& v) {
   const std::string_view val = a[0].substr(0, kMax);
   at_most("the seconds", a[0], kMax, v);
   if (val.find('.') == npos) {
-    v.outside("the seconds " + quoted(val) + " hold no '.'; there is no wait");
+    v.outside("the seconds " + in_quotes(val) + " hold no '.'; there is no wait");
     return;
   }
   const auto wait = snooze_wait(val);
   if (wait == std::chrono::nanoseconds::zero())
-    v.outside("the seconds " + quoted(val) + " are not a number above 0; there is no wait");
+    v.outside("the seconds " + in_quotes(val) + " are not a number above 0; there is no wait");
   else if (wait >= kLongestSnooze)
-    v.outside("the wait of " + quoted(val) + " seconds is a day or more; it is cut to one day");
+    v.outside("the wait of " + in_quotes(val) + " seconds is a day or more; it is cut to one day");
 }
 
 constexpr std::string_view kTodayBounds =

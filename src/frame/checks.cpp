@@ -30,7 +30,7 @@ void numparam_after(const Args& a, const char* answer, Verdict& v) {
       upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 0x20) : name[i];
     if (find_in_catalogue(std::string_view(upper, name.size()))) return;
   }
-  v.refused("the name " + reasons::quoted(name) +
+  v.refused("the name " + reasons::in_quotes(name) +
             " is not in the catalogue; the answer \"0\" stands for a missing name");
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/reason.h"
+
 namespace korvel::reasons {
 
 inline bool printable(char c) { return c >= 0x20 && c < 0x7F; }
@@ -20,24 +22,8 @@ inline std::string shown(char c) {
   return std::string("the byte 0x") + hex[b >> 4] + hex[b & 15];
 }
 
-// A text in double quotes, bytes outside printable ASCII as \xNN, cut
-// with "..." past `max` characters.
-inline std::string quoted(std::string_view s, std::size_t max = 40) {
-  constexpr char hex[] = "0123456789ABCDEF";
-  std::string r = "\"";
-  for (std::size_t i = 0; i < s.size() && i < max; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (printable(s[i])) {
-      r += s[i];
-    } else {
-      r += "\\x";
-      r += hex[b >> 4];
-      r += hex[b & 15];
-    }
-  }
-  if (s.size() > max) r += "...";
-  return r + "\"";
-}
+// A text in double quotes as every reason shows one (frame/reason.h).
+inline std::string in_quotes(std::string_view s) { return (Reason() << quoted(s)).str(); }
 
 // "character 3": positions counted from 1, as a reader counts them.
 inline std::string character(std::size_t index) { return "character " + std::to_string(index + 1); }

@@ -101,7 +101,7 @@ TEST(DateChecks, SnoozeOfADayIsCut) {
   const char* args[] = {"90000.0"};
   korvel::Verdict v;
   row->checks.before({args, 1}, v);
-  EXPECT_EQ(v.status(), kOutside);
+  EXPECT_EQ(static_cast<int>(v.status()), kOutside);
   EXPECT_NE(v.reason().find("is a day or more; it is cut to one day"), std::string::npos) << v.reason();
 }
 

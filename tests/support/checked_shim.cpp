@@ -1,8 +1,10 @@
+// Calls a function as the checked interface does: its checks before, the
+// export on a session of its own, its checks after. The program exports
+// the library's code, so the export found by name is the one whose state
+// the checks read.
 #include "support/checked_shim.h"
 
 #include <dlfcn.h>
-
-#include <vector>
 
 #include "frame/catalogue.h"
 #include "frame/checks.h"
@@ -11,50 +13,50 @@
 
 namespace korvel_test {
 
-// The export as a host finds it in the built library. This program's own
-// copy of the code is not exported, so the checks run here and the call
-// runs there: enough for checks that read the arguments and the answer.
-void* export_of(std::string_view name) {
-  static void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
-  if (!lib) return nullptr;
-  static void* anchor = dlsym(lib, "NUMPARAM");
-  return anchor ? korvel_harness::resolve(lib, name, anchor) : nullptr;
-}
-
 Checked checked_call(std::string_view name, const std::vector<std::string>& args) {
-  Checked r;
+  static const bool boxed = (korvel_harness::install_answering_box(RTLD_DEFAULT), true);
+  (void)boxed;
+  static korvel::Session session;
+  Checked result;
   const korvel::CatalogueEntry* entry = korvel::find_in_catalogue(name);
-  void* fn = entry ? export_of(name) : nullptr;
+  void* fn = entry ? korvel_harness::resolve(RTLD_DEFAULT, name,
+                                             reinterpret_cast<const void*>(&korvel::find_checks))
+                   : nullptr;
   if (!fn) {
-    r.status = korvel::Status::no_such_function;
-    return r;
+    result.status = KORVEL_NO_SUCH_FUNCTION;
+    return result;
   }
-  if (args.size() != static_cast<std::size_t>(entry->count)) {
-    r.status = korvel::Status::wrong_arg_count;
-    return r;
+  if (static_cast<std::size_t>(entry->count) != args.size()) {
+    result.status = KORVEL_WRONG_ARG_COUNT;
+    return result;
   }
-
-  // Writable copies with room, as the checked interface passes them.
-  std::vector<korvel_harness::Block> blocks;
-  for (const std::string& a : args) blocks.emplace_back(a, 512);
-  std::vector<const char*> v;
-  for (const auto& b : blocks) v.push_back(b.get());
-  const korvel::Args checked_args{v.data(), v.size()};
-
-  korvel::Session session;
+  // The function gets copies (with room where it writes back); the
+  // checks see the caller's texts.
+  std::vector<korvel_harness::Block> copies;
+  std::vector<const char*> given;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t room = 0;
+    for (const auto& p : korvel_harness::kPolicy)
+      if (p.name == name && p.pos == static_cast<int>(i) && p.rule == korvel_harness::Rule::room)
+        room = p.room;
+    copies.emplace_back(args[i], room);
+    given.push_back(args[i].c_str());
+  }
+  const korvel::Args a{given.data(), given.size()};
+  session.verdict.reset();
   korvel::UseSession use(session);
-  korvel::Verdict& verdict = session.verdict;
   const korvel::CheckRow* row = korvel::find_checks(name);
-  if (row && row->checks.before) row->checks.before(checked_args, verdict);
-  const char* answer = korvel_harness::invoke(fn, blocks);
-  if (row && row->checks.after) row->checks.after(checked_args, answer, verdict);
-  if (!answer) verdict.report(korvel::Status::null_answer, "the function answered no text");
-
-  r.status = verdict.status();
-  if (!verdict.clean()) r.reason = std::string(name) + ": " + verdict.reason();
-  r.null = answer == nullptr;
-  if (answer) r.answer = answer;
-  return r;
+  if (row && row->checks.before) row->checks.before(a, session.verdict);
+  const char* answer = korvel_harness::invoke(fn, copies);
+  if (row && row->checks.after) row->checks.after(a, answer, session.verdict);
+  result.answer = answer ? answer : "<null>";
+  if (!session.verdict.clean()) {
+    result.status = static_cast<int>(session.verdict.status());
+    result.reason = std::string(name) + ": " + session.verdict.reason();
+  } else if (!answer) {
+    result.status = KORVEL_NULL_ANSWER;
+  }
+  return result;
 }
 
 }  // namespace korvel_test

@@ -1,25 +1,19 @@
-// A checked call by name for the checks' table tests: the export run on a
-// session of its own, with the function's checks before and after it, as
-// the checked interface makes it.
+// A checked call for the checks' tests: what the checked interface answers
+// for a call by name, the status, the reason with the function's name in
+// front, and the answer.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "frame/verdict.h"
-
 namespace korvel_test {
 
 struct Checked {
-  korvel::Status status = korvel::Status::ok;
-  std::string reason;  // "NAME: " and the reason, "" for a clean call
-  bool null = false;   // a null answer
-  std::string answer;
+  int status = 0;
+  std::string reason;
+  std::string answer;  // "<null>" for a null answer
 };
-
-// The export `name` of the built library, or null.
-void* export_of(std::string_view name);
 
 Checked checked_call(std::string_view name, const std::vector<std::string>& args);
 

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <string>
 #include <vector>
 
 #include "frame/checks.h"
+#include "korvel.h"
 #include "support/checked_shim.h"
 #include "support/harness.h"
 
@@ -17,18 +20,19 @@ namespace korvel_test {
 struct CheckCase {
   std::string name;
   std::vector<std::string> args;
-  korvel::Status status;
+  int status;
   std::string reason;  // a part of the reason; "" for a clean call
 };
 
-inline constexpr korvel::Status kOk = korvel::Status::ok;
-inline constexpr korvel::Status kOutside = korvel::Status::out_of_bounds;
-inline constexpr korvel::Status kRefused = korvel::Status::refused;
-inline constexpr korvel::Status kNull = korvel::Status::null_answer;
+inline constexpr int kOk = KORVEL_OK;
+inline constexpr int kOutside = KORVEL_OUT_OF_BOUNDS;
+inline constexpr int kRefused = KORVEL_REFUSED;
+inline constexpr int kNull = KORVEL_NULL_ANSWER;
 
-// The export's own answer, called as a host calls it.
+// The export's own answer, called as a host calls it; "<null>" for a null answer.
 inline std::string plain_answer(const std::string& name, const std::vector<std::string>& args) {
-  void* fn = export_of(name);
+  void* fn = korvel_harness::resolve(RTLD_DEFAULT, name,
+                                     reinterpret_cast<const void*>(&korvel::find_checks));
   if (!fn) return "<no export>";
   std::vector<korvel_harness::Block> blocks;
   for (const std::string& a : args) blocks.emplace_back(a, 512);
@@ -46,7 +50,7 @@ inline std::string shown_call(const CheckCase& c) {
 inline void expect_checks(const std::vector<CheckCase>& cases) {
   for (const CheckCase& c : cases) {
     const Checked r = checked_call(c.name, c.args);
-    EXPECT_EQ(static_cast<int>(r.status), static_cast<int>(c.status)) << shown_call(c) << ": " << r.reason;
+    EXPECT_EQ(r.status, c.status) << shown_call(c) << ": " << r.reason;
     if (c.status == kOk) {
       EXPECT_EQ(r.reason, "") << shown_call(c);
     } else {
