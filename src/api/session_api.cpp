@@ -5,7 +5,7 @@
 
 #include "frame/catalogue.h"
 
-korvel_session::korvel_session() {
+korvel_session::korvel_session() : session() {
   auto all = korvel::catalogue();
   checks.reserve(all.size());
   for (const auto& e : all) checks.push_back(korvel::find_checks(e.name, e.family));
