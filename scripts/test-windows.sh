@@ -6,6 +6,8 @@
 #    shared between processes;
 #  - a 32-bit host that calls every export and checks the stack pointer,
 #    and installs its own box through the hook;
+#  - two threads, each with a session of its own, through the checked
+#    interface of both DLLs;
 #  - a batch of every corpus seed and test-table call, answered byte for
 #    byte alike by both DLLs and the Linux library (clock answers by form),
 #    and the files its calls write, alike too;
@@ -123,6 +125,19 @@ stack_holds() {
     "$root/build-wine/built.txt" </dev/null)
 }
 
+# ---- Two threads, two sessions, through the checked interface ----
+sessions_apart() {
+  fresh
+  local arch out
+  for arch in i686 x86_64; do
+    "$arch-w64-mingw32-gcc-win32" -O2 -Wall -Wextra -Werror -Iinclude tests/windows/threads_host.c \
+      -o "build-wine/threads_host-$arch.exe" || return 1
+    out=$(cd "$scratch" && wine "$root/build-wine/threads_host-$arch.exe" \
+      "$root/build-win-$arch/src/Korvel32.dll" </dev/null | tr -d '\r') || { echo "    $arch: $out"; return 1; }
+    [[ $out == "7 1 4 "* ]] || { echo "    $arch printed: $out"; return 1; }
+  done
+}
+
 # ---- The same answers everywhere ----
 run_batch() {  # run_batch NAME KORVEL...: the batch in a fresh copy of its files,
   local name=$1 status=0  # in build-wine/run-NAME; answers in build-wine/answers-NAME.txt
@@ -235,6 +250,7 @@ check "export tables (i686)" exports_hold i686
 check "export tables (x86_64)" exports_hold x86_64
 check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
+check "two threads with two sessions through the checked interface" sessions_apart
 check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
 check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then

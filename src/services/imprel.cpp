@@ -12,6 +12,7 @@
 #include "frame/numbers.h"
 #include "frame/out.h"
 #include "frame/platform_file.h"
+#include "frame/platform_time.h"
 
 namespace korvel {
 namespace {
@@ -45,7 +46,8 @@ bool open_listing(const char* arqent, const char* rel, const char* prn) {
   if (!f) return false;
   std::time_t now = std::time(nullptr);
   std::tm t{};
-  if (const std::tm* local = std::localtime(&now)) t = *local;
+  // The runtime's localtime shares one answer among all threads.
+  if (!platform::local_time(now, t)) t = std::tm{};
   char line[512];
   std::snprintf(line, sizeof line,
                 "ARQUIVO DE ENTRADA   : %.*s      DATA: %02d/%02d/%02d  %02d:%02d:%02d",

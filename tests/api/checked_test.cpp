@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,6 +14,7 @@
 #include "frame/catalogue.h"
 #include "frame/checks.h"
 #include "korvel.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -164,6 +168,59 @@ TEST(Checked, EveryCheckRowIsInItsFunctionsFamily) {
       EXPECT_EQ(e->family, f.name) << row.name << ": its checks belong in src/" << e->family;
       EXPECT_EQ(korvel::find_checks(row.name, e->family), &row) << row.name << ": one row only";
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string checked(korvel_session* s, const char* name, std::vector<const char*> args) {
+  char out[4096];
+  std::size_t len = 0;
+  korvel_call(s, name, args.data(), args.size(), out, sizeof out, &len);
+  return std::string(out, len);
+}
+
+// What one session keeps, another does not see, nor the exports' default
+// session: here the field TESTFLD remembers.
+TEST(Sessions, KeepTheirStateApart) {
+  Session a(korvel_session_new()), b(korvel_session_new());
+  ASSERT_TRUE(a && b);
+  // Condition 1: whether the first 3 characters changed since the last
+  // call (never on the first).
+  EXPECT_EQ(checked(a.get(), "TESTFLD", {"ONE", "1", "3", ""}), "0");
+  EXPECT_EQ(checked(b.get(), "TESTFLD", {"TWO", "1", "3", ""}), "0");
+  EXPECT_EQ(checked(a.get(), "TESTFLD", {"ONE", "1", "3", ""}), "0");  // a still holds ONE
+  EXPECT_STREQ(TESTFLD("SIX", "1", "3", ""), "0");                     // the default session
+  EXPECT_EQ(checked(b.get(), "TESTFLD", {"TWO", "1", "3", ""}), "0");
+  EXPECT_EQ(checked(a.get(), "TESTFLD", {"TEN", "1", "3", ""}), "1");
+  EXPECT_STREQ(TESTFLD("SIX", "1", "3", ""), "0");
+}
+
+// A session starts as the process's data did, zeroed; freed, it closes
+// the audit file it opened (its record complete on disk) and frees the
+// table it loaded.
+TEST(Sessions, StartZeroedAndGiveBackWhatTheyHold) {
+  korvel_harness::ScratchDir scratch;
+  std::ofstream("tab.txt") << "\"10\",\"TEN\"\n";
+  auto open_files = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  };
+  const auto before = open_files();
+  for (int round = 0; round < 3; ++round) {
+    korvel_session* s = korvel_session_new();
+    ASSERT_NE(s, nullptr);
+    // Each new session loads the table anew: a table is the session's.
+    std::ofstream("tab.txt") << "\"10\",\"TEN" << round << "\"\n";
+    EXPECT_EQ(checked(s, "LKUPTAB", {"tab.txt", "10", "1"}), "TEN" + std::to_string(round));
+    EXPECT_EQ(checked(s, "GRAVAUDIT", {"ABCDE", "5", "run.dat"}), " ");
+    korvel_session_free(s);
+    EXPECT_EQ(open_files(), before) << "round " << round << ": the audit file is still open";
+    std::ifstream audit("run.aud", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(audit)), std::istreambuf_iterator<char>());
+    // Each session's first record starts the file afresh.
+    EXPECT_EQ(bytes, "ABCDE\r\n") << "round " << round;
+  }
 }
 
 }  // namespace
