@@ -4,6 +4,9 @@
 // session of the call read current().Korvel32.bufcad), zeroed when it is
 // made. Several modules own arrays of the same name: the module's member
 // keeps them apart, and functions must use the one their module owns.
+// Arrays of 32 bytes or more are aligned as the compiler aligns such
+// arrays of static storage, so that clearing and copying them costs what
+// it did when they were.
 #pragma once
 
 #include <cstddef>
@@ -17,15 +20,15 @@ struct Buffers {
     char dvm11resp[2];
     char dvmresp[2];
     char rstr[19];
-    char bufstr[512];
+    alignas(32) char bufstr[512];
   } Commfunc;
 
   struct frfuncBuffers {
-    char buffresp[257];
-    char mod97resp[34];
-    char cabbuff[257];
+    alignas(32) char buffresp[257];
+    alignas(32) char mod97resp[34];
+    alignas(32) char cabbuff[257];
     char s8nbuff[9];
-    char rtbuff[257];
+    alignas(32) char rtbuff[257];
     char moisbuff[17];
   } frfunc;
 
@@ -34,37 +37,37 @@ struct Buffers {
   } Imprel;
 
   struct PrintK32Buffers {
-    char bufcad[256];
-    char cadsai[512];
-    char destino[256];
+    alignas(32) char bufcad[256];
+    alignas(32) char cadsai[512];
+    alignas(32) char destino[256];
     char s_aux[2];
-    char bufstr[140];
+    alignas(32) char bufstr[140];
   } PrintK32;
 
   struct Korvel32Buffers {
     char cdg[10];
-    char buffstr[512];
-    char bufcad[512];
-    char bufcad2[512];
-    char bstring[101];
+    alignas(32) char buffstr[512];
+    alignas(32) char bufcad[512];
+    alignas(32) char bufcad2[512];
+    alignas(32) char bstring[101];
     char bra11resp[2];
     char valorresp[15];
     char mod11resp[2];
-    char psaida[100];
+    alignas(32) char psaida[100];
     char resp[2];
-    char destX[512];
-    char bufstr[512];
+    alignas(32) char destX[512];
+    alignas(32) char bufstr[512];
     char respcesp[27];
-    char respp[2048];
-    char retorno[1024];
+    alignas(32) char respp[2048];
+    alignas(32) char retorno[1024];
     char presp[3];
     char mod10resp[2];
-    char strlkp[100];
+    alignas(32) char strlkp[100];
     char tfld[2];
     char slog[2];
     char zind[12];
     char dig[2];
-    char bcoderesp[100];
+    alignas(32) char bcoderesp[100];
   } Korvel32;
 };
 

@@ -9,8 +9,6 @@
 
 #include "frame/civil_days.h"
 #include "frame/session.h"
-#include "frame/session.h"
-#include "frame/session.h"
 
 namespace korvel::platform {
 namespace {
