@@ -65,6 +65,93 @@ KORVEL32_API const char *korvel_describe_checks(const char *name);
 /* The library's version, "MAJOR.MINOR.PATCH". */
 KORVEL32_API const char *korvel_version(void);
 
+/* ---- Bank slips, utility slips, CPF and CNPJ ----
+ *
+ * Brazilian collection slips (44-digit barcode, 47-digit typed line),
+ * utility and tax slips (barcode beginning with "8", 48-digit typed
+ * line), and the CPF and CNPJ numbers, built and checked. Each function
+ * fills the caller's struct (plain fixed-size NUL-terminated texts, no
+ * allocation) and answers a status; on any status but KORVEL_OK the
+ * session's reason (korvel_reason) says why, the function's name in
+ * front. The session may be NULL: the status and the struct still tell.
+ *
+ *   KORVEL_OK            the slip or number is valid, or was built
+ *   KORVEL_REFUSED       it is invalid (every failure listed in `problems`
+ *                        for a slip), or the parts given cannot build one
+ *   KORVEL_OUT_OF_BOUNDS a missing struct or a malformed reference date
+ */
+
+#define KORVEL_SLIP_NONE 0        /* the text was not read as a slip */
+#define KORVEL_SLIP_COLLECTION 1  /* a bank's collection slip */
+#define KORVEL_SLIP_UTILITY 2     /* a utility or tax slip (barcode "8...") */
+
+#define KORVEL_SLIP_MAX_PROBLEMS 8
+#define KORVEL_SLIP_PROBLEM_SIZE 160
+
+typedef struct korvel_slip {
+  int kind;                /* KORVEL_SLIP_* */
+  int valid;               /* 1 when every check digit and field holds */
+  char barcode[45];        /* the 44 digits */
+  char typed_line[49];     /* 47 digits (collection) or 48 (utility) */
+  char printed_line[64];   /* the typed line as slips print it */
+  char font_text[25];      /* I2OF5's pair-font bytes of the barcode */
+  char bank[4];            /* collection: the bank's code */
+  char currency[2];        /* collection: "9" for the real */
+  char factor[5];          /* collection: the due-date factor, "0000" for none */
+  char due_date[11];       /* collection: "YYYY-MM-DD", "" for none */
+  char amount[16];         /* "1234.56", "" for none (to be filled in) */
+  char free_field[26];     /* the bank's 25 digits; a utility's after the company */
+  char segment[2];         /* utility: the segment digit */
+  char value_kind[2];      /* utility: "6".."9", the modulus and what the value is */
+  char value[12];          /* utility: the value field's 11 digits */
+  char company[9];         /* utility: 4 digits, or the CNPJ's first 8 in segment 6 */
+  int problem_count;       /* problems[0 .. problem_count - 1] */
+  char problems[KORVEL_SLIP_MAX_PROBLEMS][KORVEL_SLIP_PROBLEM_SIZE];
+} korvel_slip;
+
+/* A collection slip from its parts: bank (3 digits), currency (1 digit),
+ * due date ("DD/MM/YYYY" or "YYYY-MM-DD"; NULL or "" for none), amount
+ * ("1234.56" or "1234,56", 0 to 99999999.99; NULL or "" for none) and the
+ * bank's free field (25 digits). */
+KORVEL32_API int korvel_slip_build(korvel_session *s, const char *bank, const char *currency,
+                                   const char *due_date, const char *amount,
+                                   const char *free_field, korvel_slip *out);
+
+/* A utility or tax slip from its parts: segment (1 digit), value kind
+ * ("6" to "9"), value ("1234.56", the 11 digits of hundredths), company
+ * (4 digits, or the CNPJ's first 8 digits in segment 6) and the free
+ * field (the 25 or 21 digits that fill the barcode). */
+KORVEL32_API int korvel_utility_build(korvel_session *s, const char *segment,
+                                      const char *value_kind, const char *value,
+                                      const char *company, const char *free_field,
+                                      korvel_slip *out);
+
+/* Reads and checks a typed line (47 or 48 digits) or a barcode (44
+ * digits); dots, hyphens, blanks and line breaks between the digits are
+ * skipped. A collection slip's due date is taken in the factor's 9000-day
+ * cycle nearest to ref_date ("DD/MM/YYYY" or "YYYY-MM-DD"; NULL or ""
+ * for today). The struct holds whatever could be read, valid or not. */
+KORVEL32_API int korvel_slip_read(korvel_session *s, const char *text, const char *ref_date,
+                                  korvel_slip *out);
+
+typedef struct korvel_tax_id {
+  int valid;               /* 1 when the number holds */
+  char number[15];         /* without punctuation, letters upper case */
+  char formatted[19];      /* 000.000.000-00 or 00.000.000/0000-00 */
+  char check_digits[3];    /* the two check digits the number should have */
+} korvel_tax_id;
+
+/* Checks a CPF (11 digits) or a CNPJ (14: 12 digits or letters A-Z, then
+ * 2 check digits); the printed form's dots, slash, hyphen and blanks are
+ * skipped, lower-case letters read as upper case. */
+KORVEL32_API int korvel_cpf_check(korvel_session *s, const char *text, korvel_tax_id *out);
+KORVEL32_API int korvel_cnpj_check(korvel_session *s, const char *text, korvel_tax_id *out);
+
+/* The whole number from its first 9 (CPF) or 12 (CNPJ) characters, with
+ * its check digits computed. */
+KORVEL32_API int korvel_cpf_complete(korvel_session *s, const char *base, korvel_tax_id *out);
+KORVEL32_API int korvel_cnpj_complete(korvel_session *s, const char *base, korvel_tax_id *out);
+
 #ifdef __cplusplus
 }
 #endif

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "barcodes/fonts.h"
+#include "barcodes/itf.h"
 #include "frame/atoi.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
@@ -28,19 +28,8 @@ const char* i2of5(const char* orig, const char* pttam, const PairTable& table) {
   Out out(K::bufstr);
   // The pairs may reach the terminator but never past it.
   if (n > kMaxPairs || n > data.size() + 1) return out.finish();
-  // Past the text reads as its terminator: a non-digit.
-  auto at = [&](std::size_t i) { return i < data.size() ? data[i] : '\0'; };
-  out.put(kPairStart);
-  std::size_t i = 0;
-  do {
-    const char a = at(i), b = at(i + 1);
-    if (is_digit(a) && is_digit(b))
-      out.put(static_cast<char>(table[static_cast<std::size_t>(10 * (a - '0') + (b - '0'))]));
-    else
-      out.put(kPairError);
-    i += 2;
-  } while (i < n);
-  return out.put(kPairStop).finish();
+  i2of5_text(data, n, table, out);
+  return out.finish();
 }
 
 const char* codewn(const char* orig) {
@@ -128,6 +117,23 @@ const char* decodewn(std::string_view pentrada) {
 }
 
 }  // namespace
+
+void i2of5_text(std::string_view data, std::size_t n, const PairTable& table, Out& out) {
+  // Past the text reads as its terminator: a non-digit.
+  auto at = [&](std::size_t i) { return i < data.size() ? data[i] : '\0'; };
+  out.put(kPairStart);
+  std::size_t i = 0;
+  do {
+    const char a = at(i), b = at(i + 1);
+    if (is_digit(a) && is_digit(b))
+      out.put(static_cast<char>(table[static_cast<std::size_t>(10 * (a - '0') + (b - '0'))]));
+    else
+      out.put(kPairError);
+    i += 2;
+  } while (i < n);
+  out.put(kPairStop);
+}
+
 }  // namespace korvel::barcodes
 
 namespace bc = korvel::barcodes;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "checkdigits/slip_fields.h"
 #include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
@@ -69,6 +70,22 @@ long long day_of_year(long long day, long long month, long long year) {
   return table[month - 1] + day;
 }
 
+}  // namespace
+
+std::optional<long long> checkdigits::factor_days(long bd, long bm, long by, long dd, long dm,
+                                                  long dy) {
+  if (avaliadata(bd, bm, by) != 0 || avaliadata(dd, dm, dy) != 0 || dy < by) return std::nullopt;
+  // Whole years from the base year up to the one before the due year,
+  // with a leap day in every year divisible by 4.
+  long long years = dy - by;
+  long long leaps = fours_up_to(dy - 1LL) - fours_up_to(by - 1LL);
+  long long factor = day_of_year(dd, dm, dy) - day_of_year(bd, bm, by) + 365 * years + leaps;
+  if (factor < 0) return std::nullopt;
+  return factor;
+}
+
+namespace {
+
 const char* gfatvenc2(const char* p2, const char* p) {
   std::string_view base(p2, bounded_len(p2, 8));
   long bd = read_long(field(base, 0, 2));
@@ -76,28 +93,19 @@ const char* gfatvenc2(const char* p2, const char* p) {
   long by = read_long(field(base, 4, 4));
   blank_valorresp();
   if (avaliadata(bd, bm, by) != 0) return blank_answer();
-
   Date due = read_due_date(p);
   // Two- and four-digit fields: they fit a long on every platform.
-  if (avaliadata(static_cast<long>(due.day), static_cast<long>(due.month),
-                 static_cast<long>(due.year)) != 0)
-    return blank_answer();
-  if (due.year < by) return blank_answer();
-
-  // Whole years from the base year up to the one before the due year,
-  // with a leap day in every year divisible by 4.
-  long long years = due.year - by;
-  long long leaps = fours_up_to(due.year - 1) - fours_up_to(by - 1);
-  long long factor = day_of_year(due.day, due.month, due.year) - day_of_year(bd, bm, by) +
-                     365 * years + leaps;
-  if (factor < 0) return blank_answer();
-  return put_factor(factor);
+  std::optional<long long> factor =
+      checkdigits::factor_days(bd, bm, by, static_cast<long>(due.day), static_cast<long>(due.month),
+                               static_cast<long>(due.year));
+  if (!factor) return blank_answer();
+  return put_factor(*factor);
 }
 
 // The 14-digit amount of a 13-character edited amount (whole part right
 // aligned in 0-9, separator at 10, cents at 11-12).
-void amount_digits(const char* cad, char (&text)[15]) {
-  std::string_view arg(cad, bounded_len(cad, 13));
+void amount_digits(std::string_view arg, char (&text)[15]) {
+  arg = arg.substr(0, 13);
   auto at = [&](std::size_t i) { return i < arg.size() ? arg[i] : '\0'; };
   std::memset(text, '0', 14);
   text[14] = '\0';
@@ -111,15 +119,17 @@ void amount_digits(const char* cad, char (&text)[15]) {
   }
 }
 
+std::string_view edited(const char* cad) { return {cad, bounded_len(cad, 13)}; }
+
 const char* wgeravb(const char* cad) {
   char text[15];
-  amount_digits(cad, text);
+  amount_digits(edited(cad), text);
   return answer(Korvel32::valorresp, text);
 }
 
 const char* wgeravd(const char* cad) {
   char text[15];
-  amount_digits(cad, text);
+  amount_digits(edited(cad), text);
   std::string_view digits(text);
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
   Out out(Korvel32::valorresp);
@@ -204,6 +214,9 @@ const char* digint(const char* s1, const char* s2) {
 }
 
 }  // namespace
+
+void checkdigits::amount_field(std::string_view cad, char (&digits)[15]) { amount_digits(cad, digits); }
+
 }  // namespace korvel
 
 KORVEL_EXPORT const char* KORVEL32_CALL GFATVENC(const char* p) { return korvel::gfatvenc(p); }

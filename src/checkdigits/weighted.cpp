@@ -209,6 +209,10 @@ char wmod10_digit(std::string_view cad) {
   return map_sum(weighted_sum(cad, m.pass), m.map);
 }
 
+long long wbra11_sum(std::string_view cad) { return weighted_sum(cad, member("WBRA11").pass); }
+
+char wbra11_digit(std::string_view cad) { return map_sum(wbra11_sum(cad), member("WBRA11").map); }
+
 int d11(std::string_view cad) {
   constexpr Pass pass{Direction::right, 0, Stop::non_digit, {2, 3, 4, 5, 6, 7}, Product::full};
   return static_cast<int>(weighted_sum(cad, pass) % 11);

@@ -65,6 +65,14 @@ char map_sum(long long s, const Mapping& mapping);
 // The WMOD10 check digit of cad, computed without touching WMOD10's buffer.
 char wmod10_digit(std::string_view cad);
 
+// The sum of WBRA11's pass (weights 2..9 from the right, full products,
+// stopping at a non-digit), for mappings of its sum other than WBRA11's.
+long long wbra11_sum(std::string_view cad);
+
+// The WBRA11 check digit of cad (11 minus the remainder, 10 and 11 giving
+// '1'), computed without touching WBRA11's buffer.
+char wbra11_digit(std::string_view cad);
+
 // S mod 11 of the pass from the right with weights 2..7, stopping at a
 // non-digit: the modulus-11 remainder of the two-digit control numbers.
 int d11(std::string_view cad);
