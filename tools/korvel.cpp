@@ -17,6 +17,7 @@
 #include "korvel32.h"
 #include "library.h"
 #include "loader.h"
+#include "slip_command.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -33,6 +34,7 @@ const char* const kUsageText =
     "       korvel [--lib PATH] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
+    "       korvel [--lib PATH] slip build|read ... | cpf NUMBER | cnpj NUMBER  (korvel help slip)\n"
     "       korvel help [NAME | --markdown]\n"
     "       korvel [--lib PATH] --version\n"
     "\n"
@@ -57,6 +59,9 @@ const char* const kUsageText =
     "  --list       the catalogue with argument counts, marking the functions\n"
     "               that keep state between calls\n"
     "  demo         a demonstration on document data\n"
+    "  slip, cpf, cnpj\n"
+    "               build, read and check bank slips, utility slips, CPF and\n"
+    "               CNPJ numbers (exit 0 valid, 1 invalid, 2 usage error)\n"
     "  help NAME    what NAME does, its arguments, buffer and examples; help\n"
     "               alone lists the families; --markdown the whole reference\n"
     "  --version    the command's version and the library it loads\n"
@@ -66,7 +71,7 @@ struct Options {
   std::string lib;
   bool raw = false;
   bool hex = false;
-  enum class Mode { call, batch, list, demo, usage, help, version } mode = Mode::call;
+  enum class Mode { call, batch, list, demo, slip, usage, help, version } mode = Mode::call;
   std::string batch_file;
   std::optional<BoxChoice> box;
   std::string svg_file;  // --svg: the picture of a barcode answer
@@ -145,6 +150,17 @@ std::optional<Options> parse(int argc, char** argv) {
     o.mode = o.words[0] == "demo" ? Options::Mode::demo : Options::Mode::help;
     o.words.erase(o.words.begin());
   }
+  // The slip commands parse their own words; --svg may come before them.
+  if (o.mode == Options::Mode::call && !o.words.empty() && is_slip_command(o.words[0])) {
+    for (const auto& [given, opt] : {std::pair{o.raw, "--raw"}, {o.hex, "--hex"},
+                                     {o.box.has_value(), "--box-answer"}})
+      if (given) {
+        complain(std::string(opt) + " means nothing with " + o.words[0]);
+        return std::nullopt;
+      }
+    o.mode = Options::Mode::slip;
+    return o;
+  }
   switch (o.mode) {
     case Options::Mode::call:
       if (o.words.empty()) {
@@ -199,13 +215,17 @@ std::string show_answer(const Answer& a, const std::string& name, const Options&
 }
 
 // --svg: the picture of the answer, or the reason the font cannot draw it.
-int picture(const CallResult& r, const std::string& file) {
+int picture(const Library& lib, const CallResult& r, const std::string& file) {
   std::string error, warning;
   if (!write_svg(file, r.name, r.answer.bytes, error, warning)) {
     complain("no picture: " + error);
     return kFailure;
   }
   if (!warning.empty()) complain(file + ": " + warning);
+  // 44 digits of Interleaved 2 of 5 are most likely a slip's barcode.
+  Bars bars;
+  if ((r.name == "I2OF5" || r.name == "I2OF5C") && bars_of(r.name, r.answer.bytes, bars, error))
+    if (std::string w = slip_barcode_warning(lib, bars.caption); !w.empty()) complain(file + ": " + w);
   return kOk;
 }
 
@@ -233,7 +253,7 @@ int run_call(const Library& lib, const Options& o) {
   }
   std::string out = show_answer(r.answer, r.name, o) + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
-  if (!o.svg_file.empty()) return picture(r, o.svg_file);
+  if (!o.svg_file.empty()) return picture(lib, r, o.svg_file);
   return kOk;
 }
 
@@ -313,6 +333,7 @@ int run(int argc, char** argv) {
     case Options::Mode::list: return run_list(&*lib);
     case Options::Mode::batch: return run_batch(*lib, {o->batch_file, o->raw, o->hex});
     case Options::Mode::demo: return run_demo(*lib);
+    case Options::Mode::slip: return run_slip_command(*lib, o->words, o->svg_file);
     default: return run_call(*lib, *o);
   }
 }

@@ -484,6 +484,43 @@ std::string svg_picture(const Bars& bars) {
   return s;
 }
 
+bool slip_svg(std::string_view font_text, std::string_view printed_line, std::string& svg,
+              std::string& error) {
+  Bars bars;
+  if (!bars_of("I2OF5", font_text, bars, error)) return false;
+  // Drawn in narrow-bar modules: 10 of quiet zone on each side, bars of 54
+  // modules (13 mm) under a band of 22 for the typed line; the whole is
+  // scaled to 103 mm wide.
+  constexpr int kBarHeight = 54, kBand = 22, kFont = 12, kWidthMm = 103;
+  int modules = bars.quiet_left + bars.quiet_right;
+  for (int w : bars.widths) modules += w;
+  const int height = kBand + kBarHeight;
+  // The height in hundredths of a millimetre, for the same scale.
+  const int h100 = (height * kWidthMm * 100 + modules / 2) / modules;
+  const std::string cents = std::to_string(h100 % 100);
+  const std::string height_mm =
+      std::to_string(h100 / 100) + "." + (cents.size() < 2 ? "0" : "") + cents + "mm";
+  svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidthMm) +
+         "mm\" height=\"" + height_mm + "\" viewBox=\"0 0 " + std::to_string(modules) + " " +
+         std::to_string(height) + "\">\n";
+  svg += "<title>" + xml_escaped(std::string(printed_line)) + "</title>\n";
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+  svg += "<text x=\"" + std::to_string(modules / 2) + "\" y=\"" + std::to_string(kBand - 6) +
+         "\" font-family=\"monospace\" font-size=\"" + std::to_string(kFont) +
+         "\" text-anchor=\"middle\">" + xml_escaped(std::string(printed_line)) + "</text>\n";
+  svg += "<g fill=\"#000\" shape-rendering=\"crispEdges\">\n";
+  int x = bars.quiet_left;
+  for (std::size_t i = 0; i < bars.widths.size(); ++i) {
+    if (i % 2 == 0)
+      svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(kBand) + "\" width=\"" +
+             std::to_string(bars.widths[i]) + "\" height=\"" + std::to_string(kBarHeight) + "\"/>\n";
+    x += bars.widths[i];
+  }
+  svg += "</g>\n</svg>\n";
+  return true;
+}
+
 bool write_svg(const std::string& path, std::string_view name, std::string_view answer,
                std::string& error, std::string& warning) {
   Bars bars;
