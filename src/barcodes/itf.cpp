@@ -122,15 +122,23 @@ void i2of5_text(std::string_view data, std::size_t n, const PairTable& table, Ou
   // Past the text reads as its terminator: a non-digit.
   auto at = [&](std::size_t i) { return i < data.size() ? data[i] : '\0'; };
   out.put(kPairStart);
+  // The pair bytes gather in a local block and go out a block at a time:
+  // stores into a local array leave the text and the writer in registers.
+  char block[64];
+  std::size_t used = 0;
   std::size_t i = 0;
   do {
     const char a = at(i), b = at(i + 1);
-    if (is_digit(a) && is_digit(b))
-      out.put(static_cast<char>(table[static_cast<std::size_t>(10 * (a - '0') + (b - '0'))]));
-    else
-      out.put(kPairError);
+    block[used++] = is_digit(a) && is_digit(b)
+                        ? static_cast<char>(table[static_cast<std::size_t>(10 * (a - '0') + (b - '0'))])
+                        : kPairError;
+    if (used == sizeof block) {
+      out.append(std::string_view(block, used));
+      used = 0;
+    }
     i += 2;
   } while (i < n);
+  out.append(std::string_view(block, used));
   out.put(kPairStop);
 }
 

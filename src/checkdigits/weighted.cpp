@@ -204,14 +204,18 @@ const char* micrchkdgt(std::string_view cad) {
 
 }  // namespace
 
+// The members' loops folded with their rows, as in the exports.
 char wmod10_digit(std::string_view cad) {
-  const Member& m = member("WMOD10");
-  return map_sum(weighted_sum(cad, m.pass), m.map);
+  constexpr const Member& m = member("WMOD10");
+  return map_of(sum_of(cad, m.pass), m.map);
 }
 
-long long wbra11_sum(std::string_view cad) { return weighted_sum(cad, member("WBRA11").pass); }
+long long wbra11_sum(std::string_view cad) { return sum_of(cad, member("WBRA11").pass); }
 
-char wbra11_digit(std::string_view cad) { return map_sum(wbra11_sum(cad), member("WBRA11").map); }
+char wbra11_digit(std::string_view cad) {
+  constexpr const Member& m = member("WBRA11");
+  return map_of(sum_of(cad, m.pass), m.map);
+}
 
 int d11(std::string_view cad) {
   constexpr Pass pass{Direction::right, 0, Stop::non_digit, {2, 3, 4, 5, 6, 7}, Product::full};

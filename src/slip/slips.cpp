@@ -7,9 +7,11 @@
 // text from I2OF5's writer.
 #include "slip/slips.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "barcodes/itf.h"
 #include "checkdigits/slip_fields.h"
@@ -30,6 +32,18 @@ using std::string_view;
 template <std::size_t N>
 void set(char (&field)[N], string_view text) {
   Out(field).append(text).finish();
+}
+
+// Fixed runs of bytes from one layout into another, unrolled so that each
+// copy has its constant size (a loop over the table calls memcpy per run).
+struct Run {
+  std::size_t from, count, to;
+};
+template <const auto& runs>
+[[gnu::always_inline]] inline void copy_runs(char* to, const char* from) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((std::memcpy(to + runs[I].to, from + runs[I].from, runs[I].count)), ...);
+  }(std::make_index_sequence<runs.size()>{});
 }
 
 // One more entry of out.problems, written in pieces; past the last slot
@@ -272,24 +286,21 @@ void put_font_text(korvel_slip& s) {
 // 5 digits with a digit (0-9); its next 10 with a digit (10-20); its last
 // 10 with a digit (21-31); the general digit (32); factor and amount (33-46).
 
-struct Field {
-  std::size_t from, count;  // in the barcode
-  std::size_t at;           // in the typed line
-};
-constexpr Field kFields[] = {{0, 4, 0}, {19, 5, 4}, {24, 10, 10}, {34, 10, 21}};
+// Barcode to typed line: bank and currency, then the free field's three
+// runs, the general digit, factor and amount; and back.
+constexpr std::array<Run, 6> kToLine{{{0, 4, 0}, {19, 5, 4}, {24, 10, 10}, {34, 10, 21}, {4, 1, 32}, {5, 14, 33}}};
+constexpr auto kToBarcode = [] {
+  std::array<Run, 6> r{};
+  for (std::size_t i = 0; i < r.size(); ++i) r[i] = {kToLine[i].to, kToLine[i].count, kToLine[i].from};
+  return r;
+}();
 constexpr std::size_t kFieldDigit[] = {9, 20, 31};
 
-void line_to_barcode(const char* line, char* barcode) {
-  for (const Field& f : kFields) std::memcpy(barcode + f.from, line + f.at, f.count);
-  barcode[4] = line[32];
-  std::memcpy(barcode + 5, line + 33, 14);
-}
+void line_to_barcode(const char* line, char* barcode) { copy_runs<kToBarcode>(barcode, line); }
 
 // The typed line of a barcode, its field digits computed.
 void barcode_to_line(const char* barcode, char* line) {
-  for (const Field& f : kFields) std::memcpy(line + f.at, barcode + f.from, f.count);
-  line[32] = barcode[4];
-  std::memcpy(line + 33, barcode + 5, 14);
+  copy_runs<kToLine>(line, barcode);
   line[9] = mod10(string_view(line, 9));
   line[20] = mod10(string_view(line + 10, 10));
   line[31] = mod10(string_view(line + 21, 10));
@@ -316,11 +327,25 @@ void fill_collection(const char* barcode, const char* line_given, const Date& re
   if (barcode[4] != general) digit_problem(s, "the general", barcode[4], general);
 
   set(s.typed_line, string_view(line, 47));
-  Out p(s.printed_line);
-  p.append(string_view(line, 5)).put('.').append(string_view(line + 5, 5)).put(' ');
-  p.append(string_view(line + 10, 5)).put('.').append(string_view(line + 15, 6)).put(' ');
-  p.append(string_view(line + 21, 5)).put('.').append(string_view(line + 26, 6)).put(' ');
-  p.put(line[32]).put(' ').append(string_view(line + 33, 14)).finish();
+  // AAABC.CCCCX DDDDD.DDDDDY EEEEE.EEEEEZ K UUUUVVVVVVVVVV, put together
+  // in a local array of its fixed layout.
+  char printed[54];
+  std::memcpy(printed, line, 5);
+  printed[5] = '.';
+  std::memcpy(printed + 6, line + 5, 5);
+  printed[11] = ' ';
+  std::memcpy(printed + 12, line + 10, 5);
+  printed[17] = '.';
+  std::memcpy(printed + 18, line + 15, 6);
+  printed[24] = ' ';
+  std::memcpy(printed + 25, line + 21, 5);
+  printed[30] = '.';
+  std::memcpy(printed + 31, line + 26, 6);
+  printed[37] = ' ';
+  printed[38] = line[32];
+  printed[39] = ' ';
+  std::memcpy(printed + 40, line + 33, 14);
+  set(s.printed_line, string_view(printed, sizeof printed));
   put_font_text(s);
 
   set(s.bank, string_view(barcode, 3));
@@ -396,6 +421,24 @@ void fill_utility(const char* barcode, const char* line_given, korvel_slip& s) {
   }
   p.finish();
   put_font_text(s);
+}
+
+// What read makes of each byte: 1 a digit, 2 a separator it skips, 0 a
+// byte no slip holds.
+constexpr auto kByteClass = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = '0'; c <= '9'; ++c) t[c] = 1;
+  for (char c : {'.', '-', ' ', '\t', '\r', '\n'}) t[static_cast<unsigned char>(c)] = 2;
+  return t;
+}();
+
+// The printed form of a collection slip's typed line: where its digits
+// stand, and the separators between them.
+constexpr std::array<Run, 8> kPrintedDigits{{{0, 5, 0}, {6, 5, 5}, {12, 5, 10}, {18, 6, 15},
+                                              {25, 5, 21}, {31, 6, 26}, {38, 1, 32}, {40, 14, 33}}};
+bool is_printed(string_view t) {
+  return t[5] == '.' && t[11] == ' ' && t[17] == '.' && t[24] == ' ' && t[30] == '.' &&
+         t[37] == ' ' && t[39] == ' ';
 }
 
 }  // namespace
@@ -497,21 +540,38 @@ bool build_utility(const UtilityParts& in, korvel_slip& s) {
 bool read(string_view text, const Date& ref, korvel_slip& s) {
   clear(s);
   // The digits, past the printed form's dots, a utility line's hyphens and
-  // whatever blanks and line breaks a paste adds.
-  char d[48];
-  std::size_t n = 0, total = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (is_digit(c)) {
-      if (n < sizeof d) d[n++] = c;
-      ++total;
-    } else if (c != '.' && c != '-' && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-      Problem p(s);
-      p << "the text holds ";
-      show(p, c);
-      p << " at position " << static_cast<long long>(i + 1) << ", not a digit";
-      return false;
+  // whatever blanks and line breaks a paste adds. The bytes are classed
+  // first, in a loop without a carried dependency; the two forms a slip
+  // is mostly given in (digits alone, the printed line) are then copied
+  // whole, any other gathered digit by digit.
+  std::size_t total = 0;
+  bool stray = false;
+  for (const char c : text) {
+    const unsigned char k = kByteClass[static_cast<unsigned char>(c)];
+    total += k & 1;
+    stray |= k == 0;
+  }
+  char d[64];
+  if (stray) {
+  } else if (total == text.size() && total <= 48) {
+    std::memcpy(d, text.data(), total);
+  } else if (total == 47 && text.size() == 54 && is_printed(text)) {
+    copy_runs<kPrintedDigits>(d, text.data());
+  } else {
+    std::size_t n = 0;
+    for (const char c : text) {
+      d[n & 63] = c;
+      n += kByteClass[static_cast<unsigned char>(c)] & 1;
     }
+  }
+  if (stray) {
+    std::size_t i = 0;
+    while (kByteClass[static_cast<unsigned char>(text[i])] != 0) ++i;
+    Problem p(s);
+    p << "the text holds ";
+    show(p, text[i]);
+    p << " at position " << static_cast<long long>(i + 1) << ", not a digit";
+    return false;
   }
   if (total == 47) {
     char barcode[44];
