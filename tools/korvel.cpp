@@ -282,6 +282,10 @@ int run_help(const Options& o) {
     std::fputs(help_markdown().c_str(), stdout);
     return kOk;
   }
+  if (const std::string* topic = help_topic(o.words[0])) {
+    std::fputs(topic->c_str(), stdout);
+    return kOk;
+  }
   const HelpRow* row = find_help(o.words[0]);
   if (!row) {
     std::string name = o.words[0];

@@ -157,6 +157,58 @@ svg)
   run --lib "$real" --svg "$dir/c.svg" WMOD10 123
   [[ $rc == 1 && $err == *"WMOD10 draws no barcode"* ]] || fail "not a barcode: $rc '$err'"
   ;;
+slip)
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  free=0000001234567890123456789
+  run --lib "$real" slip build --bank 001 --due 15/03/2026 --amount 150.00 --free $free --json --svg "$dir/s.svg"
+  expect "build status" "$rc" 0
+  for key in '"kind": "collection"' '"bank": "001"' '"currency": "9"' '"due_date": "2026-03-15"' \
+      '"amount": "150.00"' "\"free_field\": \"$free\"" '"barcode": "001' '"typed_line": "001' \
+      '"valid": true' '"problems": []'; do
+    [[ $out == *"$key"* ]] || fail "build JSON lacks $key: $out"
+  done
+  line=$(sed -n 's/.*"printed_line": "\(.*\)",/\1/p' <<<"$out")
+  barcode=$(sed -n 's/.*"barcode": "\(.*\)",/\1/p' <<<"$out")
+  # The line as pasted (words, not one argument) reads back; today places the date.
+  run --lib "$real" slip read $line
+  [[ $rc == 0 && $out == *"due date      2026-03-15 (factor 1386)"* && $out == *"amount        150.00"* ]] ||
+    fail "read: $rc '$out'"
+  run --lib "$real" slip read "$barcode" --ref 01/01/2001 --json
+  [[ $rc == 0 && $out == *'"due_date": "2001-'* ]] || fail "read with --ref: $rc '$out'"
+  # One wrong field digit: exit 1 and the reason.
+  run --lib "$real" slip read "${line:0:10}$(( (${line:10:1} + 1) % 10 ))${line:11}" --json
+  [[ $rc == 1 && $out == *'"valid": false'* && $out == *"the first field's check digit is"* ]] || fail "invalid: $rc '$out'"
+  run --lib "$real" slip read 123 --ref 31/02/2026
+  [[ $rc == 2 && $err == *'the reference date "31/02/2026" is not a date'* ]] || fail "bad --ref: $rc '$err'"
+  run --lib "$real" slip build --bank 1 --free $free
+  [[ $rc == 2 && $err == *'korvel_slip_build: the bank code must be 3 digits, not "1"'* ]] || fail "bad part: $rc '$err'"
+  run --lib "$real" slip frobnicate
+  [[ $rc == 2 && $err == *"slip takes build or read"* ]] || fail "bad subcommand: $rc '$err'"
+  run --lib "$real" slip build --utility --segment 8 --kind 8 --value 42.10 --company 0123 --free 1234567890123456789012345 --json
+  [[ $rc == 0 && $out == *'"kind": "utility"'* && $out == *'"amount": "42.10"'* && $out == *'"value_kind": "8"'* ]] ||
+    fail "utility: $rc '$out'"
+  run --lib "$real" cpf 529.982.247-25
+  expect "cpf" "$out$rc" "529.982.247-25  valid0"
+  run --lib "$real" cpf 52998224726
+  [[ $rc == 1 && $out == *"the CPF's second check digit is 6, it should be 5"* ]] || fail "cpf invalid: $rc '$out'"
+  run --lib "$real" cnpj 12abc34501de --json
+  [[ $rc == 0 && $out == *'"number": "12ABC34501DE35"'* && $out == *'"valid": true'* ]] || fail "cnpj: $rc '$out'"
+  run --lib "$real" cnpj
+  [[ $rc == 2 ]] || fail "cnpj without a number: $rc"
+  # The slip picture reads back; I2OF5's picture of a wrong slip warns.
+  grep -q 'width="103mm"' "$dir/s.svg" || fail "picture size"
+  if command -v zbarimg >/dev/null && command -v rsvg-convert >/dev/null; then
+    rsvg-convert -d 600 -p 600 "$dir/s.svg" -o "$dir/s.png" || fail "rsvg-convert"
+    got=$(zbarimg -q --raw "$dir/s.png" 2>/dev/null)
+    expect "scanned" "$got" "$barcode"
+  fi
+  wrong="${barcode:0:4}$(( (${barcode:4:1} + 1) % 10 ))${barcode:5}"
+  run --lib "$real" --svg "$dir/i.svg" I2OF5 "$wrong" 44
+  [[ $rc == 0 && $err == *"as a collection slip's barcode, the general check digit is"* ]] || fail "no warning: '$err'"
+  run --lib "$real" --svg "$dir/j.svg" I2OF5 "$barcode" 44
+  [[ $rc == 0 && -z $err ]] || fail "warning on a sound slip: '$err'"
+  ;;
 demo)
   run --lib "$real" demo
   expect "status" "$rc" 0
