@@ -123,6 +123,19 @@ SEEDS["ANCHBOT"] = [["LOJA 5;RUA B 10", ";", "CENTRO;", "CIDADE;UF", "7"]]
 SEEDS["ANCHOR"] = [["LOJA 5;", ";RUA B 10", "UF;", "4", "6"], ["A;B", "NOSEMI", ";C", "2", "-1"]]
 
 
+# The slip functions, picked by a first byte from 0xF0: 0xF0 reads a typed
+# line or barcode, 0xF1 builds from five parts, 0xF2 checks CPF and CNPJ.
+SLIP_SEEDS = [
+    (0xF0, ["00190.50095 40144.816069 06809.350314 3 37370000000100"]),
+    (0xF0, ["00193373700000001000500940144816060680935031"]),
+    (0xF0, ["83620000000-5 66780048100-0 18097565731-3 00158963608-1"]),
+    (0xF1, ["001", "9", "15/03/2026", "150.00", "0000001234567890123456789"]),
+    (0xF1, ["8", "6", "123.45", "0123", "1234567890123456789012345"]),
+    (0xF2, ["529.982.247-25"]),
+    (0xF2, ["12.ABC.345/01DE-35"]),
+]
+
+
 def catalogue():
     text = CATALOGUE.read_text()
     return [(m.group(1), int(m.group(2))) for m in re.finditer(r'\{"([A-Z0-9]+)", (\d)\}', text)]
@@ -140,6 +153,9 @@ def main():
         for n, args in enumerate(seeds):
             data = bytes([index]) + b"\0".join(a.encode("latin-1") for a in args)
             (OUT / f"{name}-{n}").write_bytes(data)
+    for n, (first, args) in enumerate(SLIP_SEEDS):
+        data = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)
+        (OUT / f"slip-{n}").write_bytes(data)
 
 
 if __name__ == "__main__":

@@ -79,6 +79,10 @@ KORVEL32_API const char *korvel_version(void);
  *   KORVEL_REFUSED       it is invalid (every failure listed in `problems`
  *                        for a slip), or the parts given cannot build one
  *   KORVEL_OUT_OF_BOUNDS a missing struct or a malformed reference date
+ *   KORVEL_SYSTEM_FAILURE the clock gave no date for today (give ref_date)
+ *
+ * An amount of zero and no amount are the same field (to be filled in), and
+ * read back as none.
  */
 
 #define KORVEL_SLIP_NONE 0        /* the text was not read as a slip */
