@@ -212,6 +212,8 @@ char wmod10_digit(std::string_view cad) {
 
 long long wbra11_sum(std::string_view cad) { return sum_of(cad, member("WBRA11").pass); }
 
+char wbra11_map(long long sum) { return map_of(sum, member("WBRA11").map); }
+
 char wbra11_digit(std::string_view cad) {
   constexpr const Member& m = member("WBRA11");
   return map_of(sum_of(cad, m.pass), m.map);

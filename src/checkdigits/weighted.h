@@ -69,6 +69,9 @@ char wmod10_digit(std::string_view cad);
 // stopping at a non-digit), for mappings of its sum other than WBRA11's.
 long long wbra11_sum(std::string_view cad);
 
+// WBRA11's digit for the sum of its pass.
+char wbra11_map(long long sum);
+
 // The WBRA11 check digit of cad (11 minus the remainder, 10 and 11 giving
 // '1'), computed without touching WBRA11's buffer.
 char wbra11_digit(std::string_view cad);
