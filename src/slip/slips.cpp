@@ -21,6 +21,8 @@
 #include "frame/numbers.h"
 #include "frame/out.h"
 #include "frame/platform_time.h"
+#include "frame/reason.h"
+#include "frame/reasons.h"
 
 namespace korvel::slip {
 namespace {
@@ -70,6 +72,11 @@ class Problem {
     out_.append_decimal(v);
     return *this;
   }
+  // A text quoted as every reason quotes one.
+  Problem& operator<<(Quoted q) {
+    out_.append((Reason() << q).str());
+    return *this;
+  }
 
  private:
   char spare_[KORVEL_SLIP_PROBLEM_SIZE];
@@ -86,17 +93,6 @@ void clear(korvel_slip& s) {
     f[0] = '\0';
 }
 
-// A character as a reason shows it.
-void show(Problem& p, char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 0x20 && b < 0x7F) {
-    p << '\'' << c << '\'';
-  } else {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    p << "byte 0x" << hex[b >> 4] << hex[b & 15];
-  }
-}
-
 bool all_digits(string_view t) {
   for (char c : t)
     if (!is_digit(c)) return false;
@@ -107,7 +103,7 @@ bool all_digits(string_view t) {
 bool digits_part(korvel_slip& s, string_view name, string_view t, std::size_t n) {
   if (t.size() == n && all_digits(t)) return true;
   Problem(s) << "the " << name << " must be " << static_cast<long long>(n)
-             << (n == 1 ? " digit" : " digits") << ", not \"" << t.substr(0, 60) << '"';
+             << (n == 1 ? " digit" : " digits") << ", not " << quoted(t);
   return false;
 }
 
@@ -215,12 +211,12 @@ bool read_amount(korvel_slip& s, string_view t, std::size_t max_whole, long long
   if (!digits_first || i != t.size()) {
     Problem p(s);
     if (whole > max_whole) {
-      p << "the amount \"" << t.substr(0, 40) << "\" is over ";
+      p << "the amount " << quoted(t) << " is over ";
       for (std::size_t k = 0; k < max_whole; ++k) p << '9';
       p << ".99";
     } else {
-      p << "the amount \"" << t.substr(0, 40)
-        << "\" is not an amount (digits, then \".\" or \",\" and one or two decimals)";
+      p << "the amount " << quoted(t)
+        << " is not an amount (digits, then \".\" or \",\" and one or two decimals)";
     }
     return false;
   }
@@ -535,8 +531,8 @@ bool build_collection(const CollectionParts& in, korvel_slip& s) {
   Date due{};
   if (!in.due_date.empty()) {
     if (!read_date(in.due_date, due)) {
-      Problem(s) << "the due date \"" << in.due_date.substr(0, 40)
-                 << "\" is not a date (DD/MM/YYYY or YYYY-MM-DD)";
+      Problem(s) << "the due date " << quoted(in.due_date)
+                 << " is not a date (DD/MM/YYYY or YYYY-MM-DD)";
       ok = false;
     } else {
       factor = factor_of(s, due);
@@ -566,8 +562,8 @@ bool build_utility(const UtilityParts& in, korvel_slip& s) {
   bool ok = digits_part(s, "segment", in.segment, 1);
   const bool kind_ok = in.value_kind.size() == 1 && utility_modulus(in.value_kind[0]);
   if (!kind_ok) {
-    Problem(s) << "the value kind must be 6 or 7 (modulus 10) or 8 or 9 (modulus 11), not \""
-               << in.value_kind.substr(0, 40) << '"';
+    Problem(s) << "the value kind must be 6 or 7 (modulus 10) or 8 or 9 (modulus 11), not "
+               << quoted(in.value_kind);
     ok = false;
   }
   const std::size_t company = in.segment == "6" ? 8 : 4;
@@ -624,7 +620,7 @@ bool read(string_view text, const Date& ref, korvel_slip& s) {
     while (kByteClass[static_cast<unsigned char>(text[i])] != 0) ++i;
     Problem p(s);
     p << "the text holds ";
-    show(p, text[i]);
+    p << reasons::shown(text[i]);
     p << " at position " << static_cast<long long>(i + 1) << ", not a digit";
     return false;
   }
