@@ -98,7 +98,9 @@ typedef struct korvel_slip {
   char barcode[45];        /* the 44 digits */
   char typed_line[49];     /* 47 digits (collection) or 48 (utility) */
   char printed_line[64];   /* the typed line as slips print it */
-  char font_text[25];      /* I2OF5's pair-font bytes of the barcode */
+  char font_text[25];      /* built slips: I2OF5's pair-font bytes of the
+                              barcode; "" for a slip read (I2OF5 of the
+                              barcode gives them) */
   char bank[4];            /* collection: the bank's code */
   char currency[2];        /* collection: "9" for the real */
   char factor[5];          /* collection: the due-date factor, "0000" for none */

@@ -156,7 +156,7 @@ std::string slip_plain(const korvel_slip& s) {
 
 bool write_picture(const korvel_slip& s, const std::string& file) {
   std::string svg, error;
-  if (!slip_svg(s.font_text, s.printed_line, svg, error)) {
+  if (!slip_svg(s.barcode, s.printed_line, svg, error)) {
     complain("no picture: " + error);
     return false;
   }

@@ -484,10 +484,18 @@ std::string svg_picture(const Bars& bars) {
   return s;
 }
 
-bool slip_svg(std::string_view font_text, std::string_view printed_line, std::string& svg,
+bool slip_svg(std::string_view barcode, std::string_view printed_line, std::string& svg,
               std::string& error) {
+  bool digits = barcode.size() == 44;
+  for (char c : barcode) digits = digits && c >= '0' && c <= '9';
+  if (!digits) {
+    error = "a slip's barcode is 44 digits";
+    return false;
+  }
   Bars bars;
-  if (!bars_of("I2OF5", font_text, bars, error)) return false;
+  itf_frame_start(bars);
+  for (std::size_t i = 0; i < barcode.size(); i += 2) itf_pair(bars, barcode[i] - '0', barcode[i + 1] - '0');
+  itf_frame_stop(bars);
   // Drawn in narrow-bar modules: 10 of quiet zone on each side, bars of 54
   // modules (13 mm) under a band of 22 for the typed line; the whole is
   // scaled to 103 mm wide.

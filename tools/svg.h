@@ -34,11 +34,11 @@ std::string svg_picture(const Bars& bars);
 bool write_svg(const std::string& path, std::string_view name, std::string_view answer,
                std::string& error, std::string& warning);
 
-// A bank slip's barcode as slips print it: the I2OF5 font text's bars
-// about 103 mm by 13 mm, quiet zones included, with the printed typed line
-// above them. False, with the reason in `error`, when the font text does
-// not draw; otherwise the SVG text is in `svg`.
-bool slip_svg(std::string_view font_text, std::string_view printed_line, std::string& svg,
+// A bank slip's barcode as slips print it: the 44 digits' Interleaved 2
+// of 5 bars about 103 mm by 13 mm, quiet zones included, with the printed
+// typed line above them. False, with the reason in `error`, for anything
+// but 44 digits; otherwise the SVG text is in `svg`.
+bool slip_svg(std::string_view barcode, std::string_view printed_line, std::string& svg,
               std::string& error);
 
 }  // namespace korvel_tool

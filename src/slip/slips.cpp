@@ -135,16 +135,16 @@ int number(string_view t) {
 
 // Digit by digit into the writer: a number first written into a local
 // array and copied from there stalls on the narrow stores it is made of.
-void put_digits(Out& o, int v, int width) {
-  for (int scale = width == 4 ? 1000 : 10; scale > 0; scale /= 10) o.put(static_cast<char>('0' + v / scale % 10));
-}
+// The divisors are constants, so no digit costs a division.
+void put_two(Out& o, int v) { o.put(static_cast<char>('0' + v / 10 % 10)).put(static_cast<char>('0' + v % 10)); }
 
 void put_date(Out& o, const Date& d) {
-  put_digits(o, d.year, 4);
+  put_two(o, d.year / 100);
+  put_two(o, d.year % 100);
   o.put('-');
-  put_digits(o, d.month, 2);
+  put_two(o, d.month);
   o.put('-');
-  put_digits(o, d.day, 2);
+  put_two(o, d.day);
 }
 
 void show_date(Problem& p, const Date& d) {
@@ -325,7 +325,8 @@ void barcode_to_line(const char* barcode, char* line) {
 void fill_collection(const char* barcode, const char* line_given, const Date& ref,
                      korvel_slip& s, string_view printed_given = {}) {
   s.kind = KORVEL_SLIP_COLLECTION;
-  set(s.barcode, string_view(barcode, 44));
+  // The digit checks first, a byte at a time; the copies after them, when
+  // the stores that made the barcode and the line have gone through.
   // A line given is checked where it stands; a barcode's line is made.
   char made[47];
   const char* line = line_given;
@@ -345,19 +346,19 @@ void fill_collection(const char* barcode, const char* line_given, const Date& re
   const char general = general_digit(barcode);
   if (barcode[4] != general) digit_problem(s, "the general", barcode[4], general);
 
+  set(s.barcode, string_view(barcode, 44));
   set(s.typed_line, string_view(line, 47));
   // AAABC.CCCCX DDDDD.DDDDDY EEEEE.EEEEEZ K UUUUVVVVVVVVVV: the text itself
   // when it was given in that form.
   Out p(s.printed_line);
   if (printed_given.size() == 54) {
-    p.append(printed_given).finish();
+    p.append(string_view(printed_given.data(), 54)).finish();
   } else {
     p.append(string_view(line, 5)).put('.').append(string_view(line + 5, 5)).put(' ');
     p.append(string_view(line + 10, 5)).put('.').append(string_view(line + 15, 6)).put(' ');
     p.append(string_view(line + 21, 5)).put('.').append(string_view(line + 26, 6)).put(' ');
     p.put(line[32]).put(' ').append(string_view(line + 33, 14)).finish();
   }
-  put_font_text(s, barcode);
 
   set(s.bank, string_view(barcode, 3));
   set(s.currency, string_view(barcode + 3, 1));
@@ -431,7 +432,6 @@ void fill_utility(const char* barcode, const char* line_given, korvel_slip& s) {
     p.append(string_view(line + 12 * b, 11)).put('-').put(line[12 * b + 11]);
   }
   p.finish();
-  put_font_text(s, barcode);
 }
 
 // What read makes of each byte: 1 a digit, 2 a separator it skips, 0 a
@@ -500,10 +500,10 @@ bool is_printed(string_view t) {
 bool read_date(string_view t, Date& d) {
   auto digits = [&](std::size_t at, std::size_t n) { return all_digits(t.substr(at, n)); };
   auto sep = [&](std::size_t at) { return t[at] == '/' || t[at] == '.'; };
-  if (t.size() == 10 && t[4] == '-' && t[7] == '-' && digits(0, 4) && digits(5, 2) && digits(8, 2)) {
-    d = {number(t.substr(0, 4)), number(t.substr(5, 2)), number(t.substr(8, 2))};
-  } else if (t.size() == 10 && sep(2) && sep(5) && digits(0, 2) && digits(3, 2) && digits(6, 4)) {
+  if (t.size() == 10 && sep(2) && sep(5) && digits(0, 2) && digits(3, 2) && digits(6, 4)) {
     d = {number(t.substr(6, 4)), number(t.substr(3, 2)), number(t.substr(0, 2))};
+  } else if (t.size() == 10 && t[4] == '-' && t[7] == '-' && digits(0, 4) && digits(5, 2) && digits(8, 2)) {
+    d = {number(t.substr(0, 4)), number(t.substr(5, 2)), number(t.substr(8, 2))};
   } else if (t.size() == 8 && digits(0, 8)) {
     d = {number(t.substr(4, 4)), number(t.substr(2, 2)), number(t.substr(0, 2))};
   } else {
@@ -554,6 +554,7 @@ bool build_collection(const CollectionParts& in, korvel_slip& s) {
   barcode[4] = general_digit(barcode);
   // Read back in the cycle of the due date itself.
   fill_collection(barcode, nullptr, factor ? due : kFactorBase, s);
+  put_font_text(s, barcode);
   return s.valid != 0;
 }
 
@@ -583,6 +584,7 @@ bool build_utility(const UtilityParts& in, korvel_slip& s) {
   char rest[43];
   barcode[3] = utility_modulus(barcode[2])(without(barcode, 3, rest));
   fill_utility(barcode, nullptr, s);
+  put_font_text(s, barcode);
   return s.valid != 0;
 }
 

@@ -204,6 +204,7 @@ TEST(CollectionSlip, ReadsAPublishedSlipFromItsTypedLineAndItsBarcode) {
     EXPECT_STREQ(r.slip.barcode, "00193373700000001000500940144816060680935031");
     EXPECT_STREQ(r.slip.typed_line, "00190500954014481606906809350314337370000000100");
     EXPECT_STREQ(r.slip.printed_line, "00190.50095 40144.816069 06809.350314 3 37370000000100");
+    EXPECT_STREQ(r.slip.font_text, "");  // built slips only
     EXPECT_EQ(r.reason, "");
   }
 }
@@ -550,7 +551,7 @@ TEST(SlipPicture, AScannerReadsTheBarcodeBackAt103Millimetres) {
   for (const Read& r : {build("237", "9", "15/03/2026", "1234.56", kFree),
                         build_utility("8", "6", "123.45", "0123", kFree)}) {
     string svg, error;
-    ASSERT_TRUE(korvel_tool::slip_svg(r.slip.font_text, r.slip.printed_line, svg, error)) << error;
+    ASSERT_TRUE(korvel_tool::slip_svg(r.slip.barcode, r.slip.printed_line, svg, error)) << error;
     EXPECT_NE(svg.find("width=\"103mm\""), string::npos);
     EXPECT_NE(svg.find(r.slip.printed_line), string::npos);
     std::ofstream(dir / "s.svg") << svg;
