@@ -2,7 +2,6 @@
 // every group of digits is read first; the phrase is then written from the
 // highest group down to the cents, straight into the answer.
 #include <array>
-#include <cstdlib>
 #include <span>
 #include <string_view>
 
@@ -77,35 +76,22 @@ static_assert(whole(kPickHundred, kHundred) && whole(kPickThousand, kThousand) &
                   whole(kPickDollar, kDollar) && whole(kPickBlank, kBlank),
               "joined words longer than their slot");
 
-// The phrase, written from its first word on, each word copied with its
-// whole slot as put does. A word joined from two gives where the second
-// starts: the answer's bytes past its text must be as writing each word
-// in a slot of its own leaves them (every word that starts with a whole
-// slot of room fills it, its text then zeros).
+// The phrase, written from its first word on straight into the answer,
+// each word one copy of its whole slot while the slot fits (put).
 class Phrase {
  public:
   explicit Phrase(Out& out) : out_(out) {}
 
-  void add(const Word& w, std::size_t second = 0) {
-    const std::size_t at = out_.size();
-    if (at + Word::kSlot <= out_.capacity()) written_ = at + Word::kSlot;
-    if (second != 0 && at + second + Word::kSlot <= out_.capacity())
-      reach_ = at + second + Word::kSlot;
+  void add(const Word& w) {
     put(out_, w);
     len_ += w.len;
   }
   // The whole phrase's length, cut or not.
   std::size_t size() const { return len_; }
-  // The zeros a second word's slot would have left past the phrase.
-  void zero_reach() {
-    if (reach_ > written_) out_.zero_to(reach_);
-  }
 
  private:
   Out& out_;
   std::size_t len_ = 0;
-  std::size_t written_ = 0;  // how far the slots written reach
-  std::size_t reach_ = 0;    // how far a second word's slot reaches
 };
 
 // The words for a number from 0 to 99, or the marker.
@@ -119,8 +105,6 @@ struct Subword {
   }
 };
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
 // The argument counts to its 99th character; it is scanned in place, up
 // to its terminator or that bound.
 constexpr std::size_t kArgMax = 99;
@@ -128,7 +112,7 @@ constexpr std::size_t kArgMax = 99;
 // The end of the run of digits of arg from i on; significant tells
 // whether one of them is not "0".
 std::size_t digits_end(const char* arg, std::size_t i, bool& significant) {
-  for (; i < kArgMax && digit(arg[i]); ++i) significant |= arg[i] != '0';
+  for (; i < kArgMax && is_digit(arg[i]); ++i) significant |= arg[i] != '0';
   return i;
 }
 
@@ -136,9 +120,9 @@ std::size_t digits_end(const char* arg, std::size_t i, bool& significant) {
 // answers the value.
 long pickwords(Subword& wordbuf, std::string_view numbuf) {
   long v;
-  if (numbuf.size() == 2 && digit(numbuf[0]) && digit(numbuf[1]))
+  if (numbuf.size() == 2 && is_digit(numbuf[0]) && is_digit(numbuf[1]))
     v = (numbuf[0] - '0') * 10 + (numbuf[1] - '0');
-  else if (numbuf.size() == 1 && digit(numbuf[0]))
+  else if (numbuf.size() == 1 && is_digit(numbuf[0]))
     v = numbuf[0] - '0';
   else
     v = read_long(numbuf);
@@ -150,14 +134,12 @@ long pickwords(Subword& wordbuf, std::string_view numbuf) {
 // digits up to dot (significant when one of them is not "0") and then a
 // "." or its end. With more digits after the point it is 0 exactly when
 // none is significant, unless an exponent follows (it could take a small
-// value below the smallest double): that is left to atof itself.
+// value below the smallest double): that is left to the number reader.
 bool reads_as_zero(const char* arg, std::size_t dot, bool has_fraction, bool significant) {
   if (!has_fraction) return !significant;
   const std::size_t i = digits_end(arg, dot + 1, significant);
   if (i >= kArgMax || (arg[i] != 'e' && arg[i] != 'E')) return !significant;
-  char numb1[kArgMax + 1];
-  numtext::cut(arg, numb1);
-  return numtext::read_atof(numb1) == 0;
+  return read_double(std::string_view(arg, bounded_len(arg, kArgMax))) == 0;
 }
 
 // The groups of the integer digits, from the right: where each starts
@@ -227,15 +209,15 @@ const char* num2word(const char* numbero) {
     for (std::size_t k = groups; k-- > 0;) {
       if (value[k] == 0) continue;
       const GroupRow& g = kGroups[k];
-      const std::size_t v = static_cast<std::size_t>(value[k]), second = kPick[v].len;
+      const std::size_t v = static_cast<std::size_t>(value[k]);
       if (g.kind == Group::units) {
-        words.add(one ? kPickDollar[v] : kPickDollars[v], second);
+        words.add(one ? kPickDollar[v] : kPickDollars[v]);
         words.add(and_word);
         continue;
       }
       // Hundreds of millions with no millions take the scale word.
       const bool whole_millions = g.kind == Group::hundred_millions && value[k - 1] == 0;
-      words.add(whole_millions ? kPickHundredMillion[v] : g.joined[v], second);
+      words.add(whole_millions ? kPickHundredMillion[v] : g.joined[v]);
       if (g.kind == Group::hundred_thousands && value[k - 1] == 0) words.add(kThousandAlone);
       if (k == lowest) {
         words.add(kDollarsAlone);
@@ -248,7 +230,7 @@ const char* num2word(const char* numbero) {
       words.add(kNo);
       words.add(kBlank);
     } else if (subword.in_range()) {
-      words.add(kPickBlank[static_cast<std::size_t>(c)], subword.words->len);
+      words.add(kPickBlank[static_cast<std::size_t>(c)]);
     } else {
       words.add(*subword.words);
       words.add(kBlank);
@@ -262,8 +244,6 @@ const char* num2word(const char* numbero) {
     std::size_t n = out.size();
     while (n > 0 && Korvel32::strlkp[n - 1] == ' ') --n;
     out.truncate(n);
-  } else {
-    words.zero_reach();
   }
   return out.finish();
 }
