@@ -40,8 +40,8 @@ constexpr std::array<Word, 100> make_pick() {
   return t;
 }
 constexpr std::array<Word, 100> kPick = make_pick();
-constexpr Word kNothing = "", kBlank = " ", kNo = "NO", kCent = "CENT", kCents = "CENTS";
-constexpr Word kAnd = " AND ", kDollar = " DOLLAR", kDollars = " DOLLARS", kDollarsAlone = "DOLLARS";
+constexpr Word kAnd = " AND ", kDollar = " DOLLAR", kDollars = " DOLLARS";
+constexpr Word kDollarsAlone = "DOLLARS AND ", kNoCents = "NO CENTS", kProblemCents = "***probmg*** CENTS";
 constexpr Word kHundred = " HUNDRED ", kThousand = " THOUSAND ", kThousandAlone = "THOUSAND ";
 constexpr Word kMillion = " MILLION ", kHundredMillion = " HUNDRED MILLION ", kBillion = " BILLION ";
 
@@ -61,9 +61,24 @@ constexpr auto kPickThousand = make_joined<100>(kThousand);
 constexpr auto kPickMillion = make_joined<100>(kMillion);
 constexpr auto kPickHundredMillion = make_joined<10>(kHundredMillion);
 constexpr auto kPickBillion = make_joined<100>(kBillion);
-constexpr auto kPickDollars = make_joined<100>(kDollars);
-constexpr auto kPickDollar = make_joined<2>(kDollar);
-constexpr auto kPickBlank = make_joined<100>(kBlank);
+// The currency words come with the " AND " that joins the cents, cut off
+// when there are none.
+constexpr auto kPickDollars = [] {
+  auto t = make_joined<100>(kDollars);
+  for (Word& w : t) w += kAnd.view();
+  return t;
+}();
+constexpr auto kPickDollar = [] {
+  auto t = make_joined<2>(kDollar);
+  for (Word& w : t) w += kAnd.view();
+  return t;
+}();
+// The cents with their word: "ONE CENT", "TWO CENTS" and so on.
+constexpr auto kPickCents = [] {
+  auto t = make_joined<100>(Word(" CENTS"));
+  t[1] = make_joined<2>(Word(" CENT"))[1];
+  return t;
+}();
 template <std::size_t N>
 constexpr bool whole(const std::array<Word, N>& joined, const Word& after) {
   for (std::size_t v = 0; v < N; ++v)
@@ -72,8 +87,12 @@ constexpr bool whole(const std::array<Word, N>& joined, const Word& after) {
 }
 static_assert(whole(kPickHundred, kHundred) && whole(kPickThousand, kThousand) &&
                   whole(kPickMillion, kMillion) && whole(kPickHundredMillion, kHundredMillion) &&
-                  whole(kPickBillion, kBillion) && whole(kPickDollars, kDollars) &&
-                  whole(kPickDollar, kDollar) && whole(kPickBlank, kBlank),
+                  whole(kPickBillion, kBillion) && whole(kPickDollars, Word(" DOLLARS AND ")) &&
+                  whole(kPickDollar, Word(" DOLLAR AND ")) && [] {
+                    for (std::size_t v = 0; v < 100; ++v)
+                      if (kPickCents[v].len != kPick[v].len + (v == 1 ? 5 : 6)) return false;
+                    return true;
+                  }(),
               "joined words longer than their slot");
 
 // The phrase, written from its first word on straight into the answer,
@@ -82,9 +101,10 @@ class Phrase {
  public:
   explicit Phrase(Out& out) : out_(out) {}
 
-  void add(const Word& w) {
-    put(out_, w);
-    len_ += w.len;
+  // The word, less its last `drop` characters.
+  void add(const Word& w, std::size_t drop = 0) {
+    out_.append_slot(w.text, w.len - drop);
+    len_ += w.len - drop;
   }
   // The whole phrase's length, cut or not.
   std::size_t size() const { return len_; }
@@ -92,17 +112,6 @@ class Phrase {
  private:
   Out& out_;
   std::size_t len_ = 0;
-};
-
-// The words for a number from 0 to 99, or the marker.
-struct Subword {
-  long value = 0;
-  const Word* words = &kNothing;
-  bool in_range() const { return value >= 0 && value <= 99; }
-  void set(long v) {
-    value = v;
-    words = in_range() ? &kPick[static_cast<std::size_t>(v)] : &kProblem;
-  }
 };
 
 // The argument counts to its 99th character; it is scanned in place, up
@@ -116,18 +125,12 @@ std::size_t digits_end(const char* arg, std::size_t i, bool& significant) {
   return i;
 }
 
-// Reads numbuf as the runtime's atol does, puts its words in wordbuf and
-// answers the value.
-long pickwords(Subword& wordbuf, std::string_view numbuf) {
-  long v;
-  if (numbuf.size() == 2 && is_digit(numbuf[0]) && is_digit(numbuf[1]))
-    v = (numbuf[0] - '0') * 10 + (numbuf[1] - '0');
-  else if (numbuf.size() == 1 && is_digit(numbuf[0]))
-    v = numbuf[0] - '0';
-  else
-    v = read_long(numbuf);
-  wordbuf.set(v);
-  return v;
+// The cents text (at most two characters) as the runtime's atol reads it.
+long cents_value(std::string_view fraction) {
+  if (fraction.size() == 2 && is_digit(fraction[0]) && is_digit(fraction[1]))
+    return (fraction[0] - '0') * 10 + (fraction[1] - '0');
+  if (fraction.size() == 1 && is_digit(fraction[0])) return fraction[0] - '0';
+  return read_long(fraction);
 }
 
 // Whether the runtime's atof reads the argument as 0, given that it is
@@ -175,17 +178,8 @@ const char* num2word(const char* numbero) {
       reads_as_zero(numbero, dot, has_fraction, significant))
     return answer(Korvel32::strlkp, "");
   const std::string_view number(numbero, dot);
-  std::size_t cents_len = 0;  // the first two characters after the point
-  if (has_fraction)
-    while (cents_len < 2 && dot + 1 + cents_len < kArgMax && numbero[dot + 1 + cents_len] != '\0')
-      ++cents_len;
-  const std::string_view fraction(numbero + dot + 1, cents_len);
-
-  Subword subword;
-  // The cents text is read as a whole number: "12.5" has five cents.
-  const long c = has_fraction ? pickwords(subword, fraction) : 0;
   // Without cents the phrase ends with the currency word, not " AND ".
-  const Word& and_word = has_fraction ? kAnd : kNothing;
+  const std::size_t no_and = has_fraction ? 0 : kAnd.len;
 
   Out out(Korvel32::strlkp);
   Phrase words(out);
@@ -211,8 +205,7 @@ const char* num2word(const char* numbero) {
       const GroupRow& g = kGroups[k];
       const std::size_t v = static_cast<std::size_t>(value[k]);
       if (g.kind == Group::units) {
-        words.add(one ? kPickDollar[v] : kPickDollars[v]);
-        words.add(and_word);
+        words.add(one ? kPickDollar[v] : kPickDollars[v], no_and);
         continue;
       }
       // Hundreds of millions with no millions take the scale word.
@@ -220,22 +213,18 @@ const char* num2word(const char* numbero) {
       words.add(whole_millions ? kPickHundredMillion[v] : g.joined[v]);
       if (g.kind == Group::hundred_thousands && value[k - 1] == 0) words.add(kThousandAlone);
       if (k == lowest) {
-        words.add(kDollarsAlone);
-        words.add(and_word);
+        words.add(kDollarsAlone, no_and);
       }
     }
   }
   if (has_fraction) {
-    if (c == 0) {
-      words.add(kNo);
-      words.add(kBlank);
-    } else if (subword.in_range()) {
-      words.add(kPickBlank[static_cast<std::size_t>(c)]);
-    } else {
-      words.add(*subword.words);
-      words.add(kBlank);
-    }
-    words.add(c == 1 ? kCent : kCents);
+    // The first two characters after the point, read as a whole number:
+    // "12.5" has five cents.
+    std::size_t cents_len = 0;
+    while (cents_len < 2 && dot + 1 + cents_len < kArgMax && numbero[dot + 1 + cents_len] != '\0')
+      ++cents_len;
+    const long c = cents_value(std::string_view(numbero + dot + 1, cents_len));
+    words.add(c == 0 ? kNoCents : c > 0 && c <= 99 ? kPickCents[static_cast<std::size_t>(c)] : kProblemCents);
   }
 
   // A phrase past the 99 characters of the answer is cut there, and the
