@@ -14,7 +14,6 @@
 namespace korvel {
 namespace {
 
-using numtext::put;
 using numtext::Word;
 
 constexpr Word kOnes[20] = {
@@ -96,22 +95,16 @@ static_assert(whole(kPickHundred, kHundred) && whole(kPickThousand, kThousand) &
               "joined words longer than their slot");
 
 // The phrase, written from its first word on straight into the answer,
-// each word one copy of its whole slot while the slot fits (put).
+// each word one copy of its whole slot while the slot fits.
 class Phrase {
  public:
   explicit Phrase(Out& out) : out_(out) {}
 
   // The word, less its last `drop` characters.
-  void add(const Word& w, std::size_t drop = 0) {
-    out_.append_slot(w.text, w.len - drop);
-    len_ += w.len - drop;
-  }
-  // The whole phrase's length, cut or not.
-  std::size_t size() const { return len_; }
+  void add(const Word& w, std::size_t drop = 0) { out_.append_slot(w.text, w.len - drop); }
 
  private:
   Out& out_;
-  std::size_t len_ = 0;
 };
 
 // The argument counts to its 99th character; it is scanned in place, up
@@ -224,16 +217,17 @@ const char* num2word(const char* numbero) {
     while (cents_len < 2 && dot + 1 + cents_len < kArgMax && numbero[dot + 1 + cents_len] != '\0')
       ++cents_len;
     const long c = cents_value(std::string_view(numbero + dot + 1, cents_len));
-    words.add(c == 0 ? kNoCents : c > 0 && c <= 99 ? kPickCents[static_cast<std::size_t>(c)] : kProblemCents);
+    words.add(c == 0                ? kNoCents
+              : c > 0 && c <= 99 ? kPickCents[static_cast<std::size_t>(c)]
+                                 : kProblemCents);
   }
 
   // A phrase past the 99 characters of the answer is cut there, and the
-  // blanks the cut leaves at its end are dropped.
-  if (words.size() > out.capacity()) {
-    std::size_t n = out.size();
-    while (n > 0 && Korvel32::strlkp[n - 1] == ' ') --n;
-    out.truncate(n);
-  }
+  // blanks the cut leaves at its end are dropped (a whole phrase ends with
+  // a word).
+  std::size_t n = out.size();
+  while (n > 0 && Korvel32::strlkp[n - 1] == ' ') --n;
+  out.truncate(n);
   return out.finish();
 }
 
