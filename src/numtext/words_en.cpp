@@ -2,7 +2,7 @@
 // every group of digits is read first; the phrase is then written from the
 // highest group down to the cents, straight into the answer.
 #include <array>
-#include <span>
+#include <cstddef>
 #include <string_view>
 
 #include "frame/buffers.h"
@@ -138,25 +138,6 @@ bool reads_as_zero(const char* arg, std::size_t dot, bool has_fraction, bool sig
   return read_double(std::string_view(arg, bounded_len(arg, kArgMax))) == 0;
 }
 
-// The groups of the integer digits, from the right: where each starts
-// (its first digit from the right, counting from 1), how many digits it
-// has, and the words of each of its values with the scale word after them.
-enum class Group { units, hundreds, thousands, hundred_thousands, millions, hundred_millions, billions };
-struct GroupRow {
-  std::size_t from_right;
-  std::size_t width;
-  Group kind;
-  std::span<const Word> joined;
-};
-constexpr GroupRow kGroups[] = {
-    {1, 2, Group::units, {}},
-    {3, 1, Group::hundreds, kPickHundred},
-    {4, 2, Group::thousands, kPickThousand},
-    {6, 1, Group::hundred_thousands, kPickHundred},
-    {7, 2, Group::millions, kPickMillion},
-    {9, 1, Group::hundred_millions, kPickHundred},
-    {10, 2, Group::billions, kPickBillion},
-};
 constexpr std::size_t kMaxIntegerDigits = 11;
 
 const char* num2word(const char* numbero) {
@@ -170,46 +151,44 @@ const char* num2word(const char* numbero) {
   if ((has_fraction && numbero[dot] != '.') || dot > kMaxIntegerDigits ||
       reads_as_zero(numbero, dot, has_fraction, significant))
     return answer(Korvel32::strlkp, "");
-  const std::string_view number(numbero, dot);
   // Without cents the phrase ends with the currency word, not " AND ".
   const std::size_t no_and = has_fraction ? 0 : kAnd.len;
 
+  // The integer digit at a place from the right (1 for the last), 0 for
+  // the places the integer text does not reach.
+  const char* const end = numbero + dot;
+  auto place = [&](std::size_t from_right) -> std::size_t {
+    return from_right <= dot ? static_cast<std::size_t>(end[-static_cast<std::ptrdiff_t>(from_right)] - '0') : 0;
+  };
+  // The groups, from the left: billions, hundreds of millions, millions,
+  // hundreds of thousands, thousands, hundreds, units. A group of value 0
+  // adds nothing.
+  const std::size_t billions = place(11) * 10 + place(10), hundred_millions = place(9),
+                    millions = place(8) * 10 + place(7), hundred_thousands = place(6),
+                    thousands = place(5) * 10 + place(4), hundreds = place(3),
+                    units = place(2) * 10 + place(1);
+  const bool above_units =
+      (billions | hundred_millions | millions | hundred_thousands | thousands | hundreds) != 0;
+
   Out out(Korvel32::strlkp);
   Phrase words(out);
-  if (number != "0") {
-    // The value of each group (digits only, one or two of them), units
-    // first; 0 for the groups the number does not reach.
-    const std::size_t len = number.size();
-    long value[std::size(kGroups)] = {};
-    std::size_t groups = 0, with_words = 0, lowest = std::size(kGroups);
-    for (; groups < std::size(kGroups) && kGroups[groups].from_right <= len; ++groups) {
-      const std::size_t end = len - kGroups[groups].from_right + 1;
-      const std::size_t begin = end > kGroups[groups].width ? end - kGroups[groups].width : 0;
-      const long v = end - begin == 2 ? (number[begin] - '0') * 10 + (number[begin + 1] - '0')
-                                      : number[begin] - '0';
-      value[groups] = v;
-      if (v != 0 && with_words++ == 0) lowest = groups;
-    }
-    // The currency word follows the units, or the lowest group with words;
-    // "DOLLAR" when the number is 1.
-    const bool one = with_words == 1 && value[0] == 1;
-    for (std::size_t k = groups; k-- > 0;) {
-      if (value[k] == 0) continue;
-      const GroupRow& g = kGroups[k];
-      const std::size_t v = static_cast<std::size_t>(value[k]);
-      if (g.kind == Group::units) {
-        words.add(one ? kPickDollar[v] : kPickDollars[v], no_and);
-        continue;
-      }
-      // Hundreds of millions with no millions take the scale word.
-      const bool whole_millions = g.kind == Group::hundred_millions && value[k - 1] == 0;
-      words.add(whole_millions ? kPickHundredMillion[v] : g.joined[v]);
-      if (g.kind == Group::hundred_thousands && value[k - 1] == 0) words.add(kThousandAlone);
-      if (k == lowest) {
-        words.add(kDollarsAlone, no_and);
-      }
-    }
+  if (billions) words.add(kPickBillion[billions]);
+  // Hundreds of millions with no millions take the scale word.
+  if (hundred_millions)
+    words.add(millions == 0 ? kPickHundredMillion[hundred_millions] : kPickHundred[hundred_millions]);
+  if (millions) words.add(kPickMillion[millions]);
+  if (hundred_thousands) {
+    words.add(kPickHundred[hundred_thousands]);
+    if (thousands == 0) words.add(kThousandAlone);
   }
+  if (thousands) words.add(kPickThousand[thousands]);
+  if (hundreds) words.add(kPickHundred[hundreds]);
+  // The currency word follows the units, or else the lowest group with
+  // words; "DOLLAR" when the number is 1.
+  if (units)
+    words.add(!above_units && units == 1 ? kPickDollar[units] : kPickDollars[units], no_and);
+  else if (above_units)
+    words.add(kDollarsAlone, no_and);
   if (has_fraction) {
     // The first two characters after the point, read as a whole number:
     // "12.5" has five cents.
@@ -225,9 +204,11 @@ const char* num2word(const char* numbero) {
   // A phrase past the 99 characters of the answer is cut there, and the
   // blanks the cut leaves at its end are dropped (a whole phrase ends with
   // a word).
-  std::size_t n = out.size();
-  while (n > 0 && Korvel32::strlkp[n - 1] == ' ') --n;
-  out.truncate(n);
+  if (out.size() == out.capacity()) {
+    std::size_t n = out.size();
+    while (n > 0 && Korvel32::strlkp[n - 1] == ' ') --n;
+    out.truncate(n);
+  }
   return out.finish();
 }
 
