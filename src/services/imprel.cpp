@@ -111,10 +111,7 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
     // The base name is arqent without its four-character ending; a name
     // that would not fit is not cut into some other file's name.
     std::size_t len = bounded_len(arqent, kNameMax + 5);
-    if (len < 4) {
-      report_failure(Status::refused, "the input file's name has fewer than 4 characters");
-      return answer(Imprel::ret, "");
-    }
+    if (len < 4) return answer(Imprel::ret, "");
     int base_len = static_cast<int>(len - 4);
     char rel[kNameMax + 1], prn[kNameMax + 1];
     int rel_len, prn_len;
@@ -127,10 +124,8 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
       prn_len = std::snprintf(prn, sizeof prn, "%.*s.prn", base_len, arqent);
     }
     if (rel_len < 0 || prn_len < 0 || rel_len > static_cast<int>(kNameMax) ||
-        prn_len > static_cast<int>(kNameMax)) {
-      report_failure(Status::refused, "the listing's name would be longer than 119 characters");
+        prn_len > static_cast<int>(kNameMax))
       return answer(Imprel::ret, "");
-    }
     if (!open_listing(s, arqent, rel, prn)) return answer(Imprel::ret, "");
     s.flag1 = 0;
   }

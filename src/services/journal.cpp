@@ -61,12 +61,7 @@ const char* gravaudit(const char* cad, const char* tam, const char* nomearq) {
     std::size_t len = bounded_len(nomearq, kNameMax + 1);
     // No record length, or a name that cannot take "aud" for its last
     // three characters: nothing is opened, and the next call tries again.
-    if (l < 1 || len < 3 || len > kNameMax) {
-      report_failure(Status::refused, l < 1 ? "the record length is below 1"
-                                     : len < 3 ? "the file name has fewer than 3 characters"
-                                               : "the file name is longer than 127 characters");
-      return nullptr;
-    }
+    if (l < 1 || len < 3 || len > kNameMax) return nullptr;
     char name[kNameMax + 1];
     std::memcpy(name, nomearq, len - 3);
     std::memcpy(name + len - 3, "aud", 4);
@@ -127,12 +122,7 @@ const char* gravajrn(const char* chave, const char* pag_logica, const char* nome
   std::size_t key_len = bounded_len(chave, kKeyMax + 1);
   // A name that would not fit, cut, could name some other file, and a
   // cut key would be a wrong line: refused before anything is touched.
-  if (name_len + 4 > kNameMax || key_len > kKeyMax) {
-    report_failure(Status::refused, key_len > kKeyMax
-                                        ? "the key is longer than 248 characters"
-                                        : "the journal's name would be longer than 127 characters");
-    return nullptr;
-  }
+  if (name_len + 4 > kNameMax || key_len > kKeyMax) return nullptr;
   char name[kNameMax + 1];
   Out(name).append(std::string_view(nomearq, name_len)).append(".JRN").finish();
 
