@@ -45,16 +45,16 @@ struct Mask {
   std::size_t width = 0;  // characters of the formatted text
 };
 
-// "^" makes the next character a literal (and at the very end of the mask
-// ends it); "(n)" right after a position character repeats it n times, n
-// being at most three digits. False for a bad mask or one beyond the
+// "^" makes the next character a literal; at the very end of the mask that
+// is the terminator, a literal that shows only where the literal rule
+// replaces it. "(n)" right after a position character repeats it n times,
+// n being at most three digits. False for a bad mask or one beyond the
 // bounds of the value and the answer.
 bool read_mask(std::string_view m, Mask& out) {
   for (std::size_t i = 0; i < m.size();) {
     char c = m[i++];
     if (c == '^') {
-      if (i == m.size()) break;
-      out.items[out.count++] = {m[i++], -1};
+      out.items[out.count++] = {i < m.size() ? m[i++] : '\0', -1};
       ++out.width;
       continue;
     }
@@ -121,7 +121,7 @@ const char* format_into_destX(const char* orig, const char* form) {
       if (tipo_ant == 'Z' && !anula_Z) c = ' ';
       else if (tipo_ant == '*' && !anula_AST) c = '*';
       else if (tipo_ant == '$' && !anula_DOL) c = ' ';
-      dest.put(c);
+      if (c != '\0') dest.put(c);
       continue;
     }
     tipo_ant = tipo;

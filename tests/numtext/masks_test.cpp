@@ -48,7 +48,17 @@ TEST(Masks, AnswersOfBothFunctions) {
       {"ABC123", "AAA-999", "ABC-123", "ABC-123"},
       {"AB1", "AAA", "AB ", "AB "},
       {"ab1", "aaX", "ab1", "ab1"},
+      // A "^" at the very end escapes the end of the mask: it shows where the
+      // literal rule replaces a literal there, and adds nothing otherwise.
       {"12", "99^", "12", "12"},
+      {"0", "ZZ^", "", "   "},
+      {"0", "**^", "***", "***"},
+      {"0", "$$^", "", "   "},
+      {"5", "ZZ^", "5", " 5"},
+      {"0", "Z(3)^", "", "    "},  // a repeated position governs the literal itself
+      {"10", "Z9^", "10", "10"},
+      {"0", "^", "", ""},  // before any position a literal stands as it is
+      {"12", "99^^", "12^", "12^"},
       {"1", "9()9", "01", "01"},
       {"12", "^99", "92", "92"},
       {"123", "9^(2)", "3(2)", "3(2)"},
