@@ -122,21 +122,23 @@ class Big {
     return whole < n_ && i % 32 != 0 && (limb_[whole] & ((1u << (i % 32)) - 1)) != 0;
   }
 
-  // The 64 bits from bit `from` up.
+  // The 64 bits from bit `from` (>= 0) up.
   u64 bits64(int from) const {
-    u64 v = 0;
-    for (int k = 63; k >= 0; --k) v = (v << 1) | (bit(from + k) ? 1u : 0u);
-    return v;
+    const int word = from / 32, part = from % 32;
+    const u64 low = limb(word) | (static_cast<u64>(limb(word + 1)) << 32);
+    return part == 0 ? low : (low >> part) | (static_cast<u64>(limb(word + 2)) << (64 - part));
   }
 
  private:
   static constexpr u32 kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
+  u32 limb(int i) const { return i >= 0 && i < n_ ? limb_[i] : 0; }
+
   void trim() {
     while (n_ > 0 && limb_[n_ - 1] == 0) --n_;
   }
 
-  u32 limb_[kLimbs] = {};
+  u32 limb_[kLimbs];  // only the first n_ hold the number; the rest are never read
   int n_ = 0;
 };
 
