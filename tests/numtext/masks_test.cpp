@@ -97,6 +97,10 @@ TEST(Masks, BadMasksAndBoundsGiveTheErrorAnswerInBufcad) {
   EXPECT_EQ(mascaradir("1", std::string(255, '9')), std::string(254, '0') + "1");
   EXPECT_EQ(mascaradir("7", "9(255)"), std::string(254, '0') + "7");
   EXPECT_EQ(mascaradir("", "X(511)"), std::string(511, ' '));
+  // The escaped end adds nothing where a literal would stand as it is, and
+  // a blank past the 511th character is cut.
+  EXPECT_EQ(mascaradir("", "X(511)^"), std::string(511, ' '));
+  EXPECT_EQ(mascaradir("0", "Z(255)X(256)^"), std::string(511, ' '));
   // A value longer than 255 characters is taken by its first 255.
   EXPECT_EQ(mascaradir(std::string(255, '1') + "2", "9(3)"), "111");
 }
