@@ -24,7 +24,7 @@ constexpr std::size_t kMaxDecodewn = 127;  // letters of DECODEWN
 
 const char* i2of5(const char* orig, const char* pttam, const PairTable& table) {
   const std::size_t n = static_cast<std::size_t>(Atoi(pttam));
-  const std::string_view data(orig, bounded_len(orig, kMaxPairs + 1));
+  const std::string_view data = arg_view(orig, kMaxPairs + 1);
   Out out(K::bufstr);
   // The pairs may reach the terminator but never past it.
   if (n > kMaxPairs || n > data.size() + 1) return out.finish();
@@ -44,7 +44,7 @@ const char* i2of5(const char* orig, const char* pttam, const PairTable& table) {
 }
 
 const char* codewn(const char* orig) {
-  std::string_view digits(orig, bounded_len(orig, kMaxCodewn + 1));
+  std::string_view digits = arg_view(orig, kMaxCodewn + 1);
   Out out(K::bufstr);
   out.clear();
   if (digits.size() > kMaxCodewn) return out.finish();

@@ -54,7 +54,7 @@ bool ascii_equal_nocase(std::string_view a, std::string_view b) {
 // A numeric argument of SHIFTDT: its first 31 characters, read as the
 // runtime's text-to-long does.
 long long shift_number(const char* arg) {
-  return read_long(std::string_view(arg, bounded_len(arg, 31)));
+  return read_long(arg_view(arg, 31));
 }
 
 struct Ymd {
@@ -119,7 +119,7 @@ constexpr ShiftForm kShiftForms[8] = {
 const char* shiftdt(const char* val, const char* fmtin, const char* fmtout, const char* daysin) {
   long long in_form = shift_number(fmtin);
   long long out_form = shift_number(fmtout);
-  std::string_view input_date(val, bounded_len(val, 127));
+  std::string_view input_date = arg_view(val, 127);
   long long days = shift_number(daysin);
 
   Ymd date{};
@@ -262,7 +262,7 @@ const char* hora() {
 const char* stdtm(const char* cad) {
   // Copied first: cad may be an earlier answer in bufstr.
   char hhmm[5];
-  std::string_view arg(hhmm, Out(hhmm).append(std::string_view(cad, bounded_len(cad, 4))).size());
+  std::string_view arg(hhmm, Out(hhmm).append(arg_view(cad, 4)).size());
   if (arg.empty() || arg[0] == ' ') return answer(Korvel32::bufstr, " ");
   std::string_view h = field(arg, 0, 2);
   Out out(Korvel32::bufstr);
@@ -287,7 +287,7 @@ std::chrono::nanoseconds snooze_wait(std::string_view val) {
 namespace {
 
 const char* snooze(const char* val) {
-  platform::sleep_monotonic(snooze_wait(std::string_view(val, bounded_len(val, 49))));
+  platform::sleep_monotonic(snooze_wait(arg_view(val, 49)));
   return answer(Korvel32::mod10resp, " ");
 }
 

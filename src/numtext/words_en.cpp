@@ -119,8 +119,6 @@ struct Subword {
   }
 };
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
 // The argument counts to its 99th character; it is scanned in place, up
 // to its terminator or that bound.
 constexpr std::size_t kArgMax = 99;
@@ -128,7 +126,7 @@ constexpr std::size_t kArgMax = 99;
 // The end of the run of digits of arg from i on; significant tells
 // whether one of them is not "0".
 std::size_t digits_end(const char* arg, std::size_t i, bool& significant) {
-  for (; i < kArgMax && digit(arg[i]); ++i) significant |= arg[i] != '0';
+  for (; i < kArgMax && is_digit(arg[i]); ++i) significant |= arg[i] != '0';
   return i;
 }
 
@@ -136,9 +134,9 @@ std::size_t digits_end(const char* arg, std::size_t i, bool& significant) {
 // answers the value.
 long pickwords(Subword& wordbuf, std::string_view numbuf) {
   long v;
-  if (numbuf.size() == 2 && digit(numbuf[0]) && digit(numbuf[1]))
+  if (numbuf.size() == 2 && is_digit(numbuf[0]) && is_digit(numbuf[1]))
     v = (numbuf[0] - '0') * 10 + (numbuf[1] - '0');
-  else if (numbuf.size() == 1 && digit(numbuf[0]))
+  else if (numbuf.size() == 1 && is_digit(numbuf[0]))
     v = numbuf[0] - '0';
   else
     v = read_long(numbuf);

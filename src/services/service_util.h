@@ -1,16 +1,17 @@
-// Small routines the stateful services share: the one-blank answer, and
-// the reading of a line of a file opened in text mode, where a carriage
-// return before a line feed is not part of the line.
+// Small routines the stateful services share: the reading of a line of a
+// file opened in text mode, where a carriage return before a line feed is
+// not part of the line, and the frame's one-blank answer.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
 
+#include "frame/out.h"
+
 namespace korvel::services {
 
-// The one-blank answer, a constant of the library.
-inline const char* blank() { return " "; }
+using korvel::blank;
 
 // Reads one line of a text-mode file into buf (cap bytes): its
 // characters, then its line feed, then a terminator. Carriage return and
