@@ -8,6 +8,7 @@
 
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel::checkdigits {
@@ -191,7 +192,7 @@ const char* decimal_answer(char (&buf)[N], long long v) {
 const char* cdigit(std::string_view s_string) {
   long long t = 0;
   for (char c : s_string)
-    if (c >= '0' && c <= '9') t += c - '0';
+    if (is_digit(c)) t += c - '0';
   long long v = 10 - t % 10;
   if (v == 10) v = 0;
   return decimal_answer(Korvel32::cdg, v);
