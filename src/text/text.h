@@ -2,6 +2,8 @@
 // behind the table lookups and the trim behind the edit masks.
 #pragma once
 
+#include <string_view>
+
 namespace korvel::text {
 
 // The 0-based position of target in source (each read up to 99
@@ -15,5 +17,10 @@ const char* padleft(const char* cadeia, const char* tamanho);
 // source without its leading blanks (up to 511 characters), in the
 // Korvel32 module's bufcad.
 const char* ltrim(const char* cad);
+
+// NOVL's search: the index (0 to 20) of the first of its codes found
+// anywhere in uf, or -1 when none is; and the code at an index.
+int state_index(std::string_view uf);
+std::string_view state_code(int index);
 
 }  // namespace korvel::text
