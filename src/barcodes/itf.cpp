@@ -110,7 +110,7 @@ int pattern(const unsigned char (&bits)[5]) {
 const char* decodewn(std::string_view pentrada) {
   Out out(K::psaida);
   out.clear();
-  if (pentrada.size() < 2 || pentrada.front() != '<' || pentrada.back() != '>') return " ";
+  if (pentrada.size() < 2 || pentrada.front() != '<' || pentrada.back() != '>') return blank();
   const std::string_view letters = pentrada.substr(1, pentrada.size() - 2);
   if (letters.size() > kMaxDecodewn) return out.finish();
   for (std::size_t g = 0; g + 5 <= letters.size(); g += 5) {

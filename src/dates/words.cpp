@@ -67,7 +67,7 @@ const char* dtextenso(const char* cad, const char* formato) {
 
 const char* mesextenso(const char* cad, const char* formato) {
   long m = read_long(cad);
-  if (m < 1 || m > 12) return " ";
+  if (m < 1 || m > 12) return blank();
   char nome[10];
   month_in_case(nome, m, read_long(formato));
   Out out(Korvel32::bufcad);

@@ -121,7 +121,7 @@ const char* anchor(const char* const (&c)[3], const char* ln, const char* valu) 
 services::AnchorCheck services::anchor_check(const char* const (&c)[3], long l, long h) {
   std::string_view parts[6];
   for (int k = 0; k < 3; ++k) {
-    Parts p = split(std::string_view(c[k], bounded_len(c[k], kAnchorMax)));
+    Parts p = split(arg_view(c[k], kAnchorMax));
     if (!p.has_semicolon) return {AnchorFault::no_semicolon, k + 1};
     parts[2 * k] = p.first;
     parts[2 * k + 1] = p.second;
