@@ -2,6 +2,7 @@
 // check-digit family computes the digits).
 #include <string_view>
 
+#include "barcodes/barcodes.h"
 #include "barcodes/fonts.h"
 #include "checkdigits/weighted.h"
 #include "frame/atoi.h"
@@ -57,7 +58,7 @@ const char* ean13(const char* cad) {
 }
 
 const char* modupc(const char* cad) {
-  const std::string_view digits = arg_view(cad, 15);
+  const std::string_view digits = arg_view(cad, kMaxModupc);
   return Out(K::mod10resp).put(checkdigits::upc_digit(digits)).finish();
 }
 

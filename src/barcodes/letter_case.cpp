@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "barcodes/letter_case.h"
+#include "barcodes/barcodes.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
 #include "frame/letters.h"
@@ -109,8 +109,8 @@ char toup(char c) { return static_cast<char>(toup(static_cast<unsigned char>(c))
 
 // ---- Arguments -------------------------------------------------------------
 
-constexpr std::size_t kLongBound = 511;  // the 512-byte buffers
-constexpr std::size_t kCasetBound = 99;  // caset and strlkp, 100 bytes
+constexpr std::size_t kLongBound = barcodes::kLongText;
+constexpr std::size_t kCasetBound = barcodes::kCasetText;
 
 // ---- Byte-for-byte conversions ----------------------------------------------
 

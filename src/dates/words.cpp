@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "barcodes/letter_case.h"
+#include "barcodes/barcodes.h"
 #include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"

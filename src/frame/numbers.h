@@ -30,12 +30,18 @@ template <class At>
   return i;
 }
 
+// lo and hi reach at least nine digits either way (the readers below
+// use the bounds of int and long): the first nine digits are read
+// unchecked, the common short number at the cost of its digits alone.
 template <class At>
 [[gnu::always_inline]] inline std::optional<long long> scan_number(At at, long long lo, long long hi) {
   bool negative;
   std::size_t i = skip_space_and_sign(at, negative);
   if (!is_digit(at(i))) return std::nullopt;
   long long v = 0;
+  const std::size_t unchecked = i + 9;
+  for (char c; i < unchecked && is_digit(c = at(i)); ++i) v = v * 10 + (c - '0');
+  if (negative) v = -v;
   for (char c; is_digit(c = at(i)); ++i) {
     int d = c - '0';
     if (negative ? v < (lo + d) / 10 : v > (hi - d) / 10) return negative ? lo : hi;
