@@ -1,6 +1,7 @@
 // korvel: calls the functions of the library from the command line,
 // loading the library at run time and finding each function by name, as
 // a document-printing host does.
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "korvel32.h"
 #include "library.h"
 #include "loader.h"
+#include "output.h"
 #include "slip_command.h"
 #include "svg.h"
 
@@ -30,8 +32,8 @@ constexpr int kUsage = 2;    // bad option, unknown name, wrong count, bad argum
 constexpr int kNull = 3;     // the function answered a null pointer
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--raw] [--hex] [--box-answer A] [--svg FILE] NAME [ARG...]\n"
-    "       korvel [--lib PATH] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
+    "usage: korvel [--lib PATH] [--locale L] [--raw] [--hex] [--box-answer A] [--svg FILE] NAME [ARG...]\n"
+    "       korvel [--lib PATH] [--locale L] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
     "       korvel [--lib PATH] slip build|read ... | cpf NUMBER | cnpj NUMBER  (korvel help slip)\n"
@@ -42,6 +44,9 @@ const char* const kUsageText =
     "Windows Korvel32.dll) with the arguments given and prints its answer.\n"
     "Options come before NAME.\n"
     "  --lib PATH   load this library file instead of the one beside the command\n"
+    "  --locale L   set the C runtime's locale to L before the calls, as a host\n"
+    "               that prints in that language does (e.g. pt_BR.UTF-8, on\n"
+    "               Windows Portuguese_Brazil.1252); the answers stay the same\n"
     "  --raw        pass argument bytes as they are and print the answer's bytes\n"
     "               (default: UTF-8 in and out, code page 1252 for the library)\n"
     "  --hex        print the answer's bytes in hexadecimal\n"
@@ -50,7 +55,8 @@ const char* const kUsageText =
     "  --batch F    one call per line of F (- for standard input): NAME and\n"
     "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
     "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
-    "               a line that could not be called); blank and # lines skipped\n"
+    "               a line that could not be called); blank and # lines skipped;\n"
+    "               a line of more than 1 MiB (1048576 bytes) is answered ERROR\n"
     "  --box-answer ask|ok|cancel\n"
     "               the answer to an OK/Cancel box (a sequence break): ask the\n"
     "               user on the terminal (the default; without one, Cancel), or\n"
@@ -69,6 +75,7 @@ const char* const kUsageText =
 
 struct Options {
   std::string lib;
+  std::string locale;  // --locale: the C runtime's locale during the calls
   bool raw = false;
   bool hex = false;
   enum class Mode { call, batch, list, demo, slip, usage, help, version } mode = Mode::call;
@@ -115,11 +122,13 @@ std::optional<Options> parse(int argc, char** argv) {
       if (!set_mode(Options::Mode::version, a)) return std::nullopt;
     } else if (a == "--help" || a == "-h") {
       if (!set_mode(Options::Mode::usage, "--help")) return std::nullopt;
-    } else if (a == "--lib" || a == "--batch" || a == "--svg") {
+    } else if (a == "--lib" || a == "--batch" || a == "--svg" || a == "--locale") {
       auto v = value(a);
       if (!v) return std::nullopt;
       if (a == "--lib") {
         o.lib = *v;
+      } else if (a == "--locale") {
+        o.locale = *v;
       } else if (a == "--svg") {
         o.svg_file = *v;
       } else {
@@ -136,6 +145,8 @@ std::optional<Options> parse(int argc, char** argv) {
       }
     } else if (a.rfind("--lib=", 0) == 0) {
       o.lib = a.substr(6);
+    } else if (a.rfind("--locale=", 0) == 0) {
+      o.locale = a.substr(9);
     } else if (a.size() > 1 && a[0] == '-') {
       complain("unknown option " + a);
       return std::nullopt;
@@ -192,6 +203,10 @@ std::optional<Options> parse(int argc, char** argv) {
         }
       if (o.mode == Options::Mode::help && !o.lib.empty()) {
         complain("--lib means nothing with help (the help is built into the command)");
+        return std::nullopt;
+      }
+      if (o.mode != Options::Mode::demo && !o.locale.empty()) {
+        complain("--locale means nothing with " + mode_option);
         return std::nullopt;
       }
   }
@@ -251,8 +266,8 @@ int run_call(const Library& lib, const Options& o) {
     complain(r.name + " answered null (no text at all)");
     return kNull;
   }
-  std::string out = show_answer(r.answer, r.name, o) + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  write_stdout(show_answer(r.answer, r.name, o) + "\n", "the answer");
+  flush_stdout("the answer");
   if (!o.svg_file.empty()) return picture(lib, r, o.svg_file);
   return kOk;
 }
@@ -263,10 +278,11 @@ int run_list(const Library* lib) {
     std::string name(e.name);
     bool here = lib && lib->find(name);
     exported += here;
-    std::printf("%-12s %d%s%s\n", name.c_str(), e.count,
+    printf_stdout("%-12s %d%s%s\n", name.c_str(), e.count,
                 keeps_state(name) ? "  (keeps state between calls)" : "",
                 lib && !here ? "  (not exported by this library)" : "");
   }
+  flush_stdout("the list");
   if (lib)
     std::fprintf(stderr, "%zu functions, %d exported by %s\n", korvel::catalogue().size(),
                  exported, lib->path().c_str());
@@ -275,15 +291,15 @@ int run_list(const Library* lib) {
 
 int run_help(const Options& o) {
   if (o.words.empty()) {
-    std::fputs(help_index().c_str(), stdout);
+    write_stdout(help_index(), "the help");
     return kOk;
   }
   if (o.words[0] == "--markdown") {
-    std::fputs(help_markdown().c_str(), stdout);
+    write_stdout(help_markdown(), "the help");
     return kOk;
   }
   if (const std::string* topic = help_topic(o.words[0])) {
-    std::fputs(topic->c_str(), stdout);
+    write_stdout(*topic, "the help");
     return kOk;
   }
   const HelpRow* row = find_help(o.words[0]);
@@ -296,19 +312,19 @@ int run_help(const Options& o) {
                  : "unknown function " + name + " (korvel help lists the names)");
     return kUsage;
   }
-  std::fputs(help_page(*row).c_str(), stdout);
+  write_stdout(help_page(*row), "the help");
   return kOk;
 }
 
 int run_version(const Options& o) {
-  std::printf("korvel %s\n", KORVEL32_VERSION);
+  printf_stdout("korvel %s\n", KORVEL32_VERSION);
   std::string error;
   std::optional<Library> lib = Library::open(o.lib, error);
   if (!lib) {
     complain(error);
     return kFailure;
   }
-  std::printf("library %s\n", lib->path().c_str());
+  printf_stdout("library %s\n", lib->path().c_str());
   return kOk;
 }
 
@@ -316,10 +332,14 @@ int run(int argc, char** argv) {
   std::optional<Options> o = parse(argc, argv);
   if (!o) return kUsage;
   switch (o->mode) {
-    case Options::Mode::usage: std::fputs(kUsageText, stdout); return kOk;
+    case Options::Mode::usage: write_stdout(kUsageText, "the usage"); return kOk;
     case Options::Mode::help: return run_help(*o);
     case Options::Mode::version: return run_version(*o);
     default: break;
+  }
+  if (!o->locale.empty() && std::setlocale(LC_ALL, o->locale.c_str()) == nullptr) {
+    complain("the C runtime has no locale " + o->locale);
+    return kFailure;
   }
   std::string error;
   std::optional<Library> lib = Library::open(o->lib, error);
@@ -351,5 +371,14 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   for (auto& w : words) args.push_back(w.data());
   args.push_back(nullptr);
-  return korvel_tool::run(static_cast<int>(words.size()), args.data());
+  // A closed standard output would be taken by the first file the
+  // library opens, and the answers would go into it.
+  if (!korvel_tool::loader::stdout_is_open()) {
+    std::fputs("korvel: standard output is closed: no answer could be written\n", stderr);
+    return 1;
+  }
+  int status = korvel_tool::run(static_cast<int>(words.size()), args.data());
+  // What is still buffered is checked too: an answer lost there is no success.
+  korvel_tool::flush_stdout("the output");
+  return status;
 }

@@ -6,6 +6,7 @@
 
 #include "batch.h"
 #include "korvel.h"
+#include "output.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -214,7 +215,7 @@ bool parse(const std::vector<std::string>& args, std::size_t from,
 
 int report_slip(const korvel_slip& s, int status, const Parsed& p) {
   const std::string text = p.json ? slip_json(s) : slip_plain(s);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  write_stdout(text, "the report");
   if (!p.svg.empty() && s.kind != KORVEL_SLIP_NONE && !write_picture(s, p.svg)) return kInvalid;
   return status == KORVEL_OK ? kValid : kInvalid;
 }
@@ -322,7 +323,7 @@ int tax_id(const Library& lib, const std::string& word, const Parsed& p) {
     text = (id.formatted[0] ? std::string(id.formatted) : p.words[0]) +
            (status == KORVEL_OK ? "  valid\n" : "  invalid: " + problem + "\n");
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  write_stdout(text, "the report");
   return status == KORVEL_OK ? kValid : kInvalid;
 }
 
