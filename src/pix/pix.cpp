@@ -563,7 +563,15 @@ class Reader {
     split(acc->value, name, sub);
     const Field* key = sub.find(1);
     const Field* url = sub.find(25);
-    if (const Field* d = sub.find(2)) set(out_.description, d->value);
+    if (const Field* d = sub.find(2)) {
+      set(out_.description, d->value);
+      for (std::size_t i = 0; i < d->value.size(); ++i)
+        if (!printable(d->value[i])) {
+          problem("field " + name + "02 (the description) holds " + shown_byte(d->value[i]) + " at position " +
+                  num(i + 1) + ", outside the payload's characters");
+          break;
+        }
+    }
     if (key && url) problem("field " + name + "01 (a key) and field " + name + "25 (a location) are both given");
     if (!key && !url) problem("field " + two(acc->id) + " (the account) holds neither a key (01) nor a location (25)");
     if (url) {
