@@ -161,7 +161,8 @@ bool tax_char(char c) { return digit(c) || letter(c) || c == '.' || c == '/' || 
 
 KeyCheck check_key(std::string_view key, Out& normalised, std::string& reason) {
   KeyCheck r;
-  const std::string q = quoted(key);
+  // Quoted only for a reason: a key that holds costs no allocation.
+  auto q = [&] { return quoted(key); };
   if (key.empty()) {
     reason = "the key is empty";
     return r;
@@ -172,7 +173,7 @@ KeyCheck check_key(std::string_view key, Out& normalised, std::string& reason) {
         key.size() > 77 ? "it has " + num(key.size()) + " characters; an e-mail key has at most 77"
                         : email_fault(key);
     if (!fault.empty()) {
-      reason = "the e-mail key " + q + " is no address: " + fault;
+      reason = "the e-mail key " + q() + " is no address: " + fault;
       return r;
     }
     normalised.append(key);
@@ -184,17 +185,17 @@ KeyCheck check_key(std::string_view key, Out& normalised, std::string& reason) {
     std::size_t digits = 0;
     for (std::size_t i = 1; i < key.size(); ++i) {
       if (!digit(key[i])) {
-        reason = "the phone key " + q + " holds " + shown_byte(key[i]) + "; a phone key is +55 and its digits alone";
+        reason = "the phone key " + q() + " holds " + shown_byte(key[i]) + "; a phone key is +55 and its digits alone";
         return r;
       }
       ++digits;
     }
     if (key.substr(1, 2) != "55") {
-      reason = "the phone key " + q + " is not a Brazilian number: a phone key begins with +55";
+      reason = "the phone key " + q() + " is not a Brazilian number: a phone key begins with +55";
       return r;
     }
     if (digits != 12 && digits != 13) {
-      reason = "the phone key " + q + " has " + num(digits - std::min<std::size_t>(digits, 2)) +
+      reason = "the phone key " + q() + " has " + num(digits - std::min<std::size_t>(digits, 2)) +
                " digits after +55; a phone key has 10 or 11 (area code and number)";
       return r;
     }
@@ -205,7 +206,7 @@ KeyCheck check_key(std::string_view key, Out& normalised, std::string& reason) {
   if (key.size() == 36 && key[8] == '-') {
     r.kind = KORVEL_PIX_KEY_RANDOM;
     if (!uuid_shaped(key)) {
-      reason = "the random key " + q + " is no UUID (8-4-4-4-12 hexadecimal digits)";
+      reason = "the random key " + q() + " is no UUID (8-4-4-4-12 hexadecimal digits)";
       return r;
     }
     normalised.append(key);
@@ -223,7 +224,7 @@ KeyCheck check_key(std::string_view key, Out& normalised, std::string& reason) {
     r.kind = cpf ? KORVEL_PIX_KEY_CPF : KORVEL_PIX_KEY_CNPJ;
     const slip::TaxId id = cpf ? slip::check_cpf(key) : slip::check_cnpj(key);
     if (!id.valid) {
-      reason = std::string("the ") + (cpf ? "CPF" : "CNPJ") + " key " + q + " fails: " + id.reason;
+      reason = std::string("the ") + (cpf ? "CPF" : "CNPJ") + " key " + q() + " fails: " + id.reason;
       if (cpf) reason += " (a phone key is written +55 and its digits)";
       return r;
     }
@@ -231,7 +232,7 @@ KeyCheck check_key(std::string_view key, Out& normalised, std::string& reason) {
     r.valid = true;
     return r;
   }
-  reason = "the key " + q +
+  reason = "the key " + q() +
            " is of no known kind: a CPF (11 digits), a CNPJ (14 characters), a phone number"
            " (+55 and 10 or 11 digits), an e-mail address or a random key (a UUID)";
   return r;
@@ -253,7 +254,7 @@ void field(Out& out, std::string_view id, std::string_view value) {
 
 // An amount as the payload writes it: digits, "." and 1 or 2 decimals.
 bool amount_fault(std::string_view a, Out& out, std::string& reason, bool comma_too) {
-  const std::string q = quoted(a);
+  auto q = [&] { return quoted(a); };
   std::size_t point = std::string_view::npos;
   bool nonzero = false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -261,7 +262,7 @@ bool amount_fault(std::string_view a, Out& out, std::string& reason, bool comma_
     if ((c == '.' || (comma_too && c == ',')) && point == std::string_view::npos && i > 0) {
       point = i;
     } else if (!digit(c)) {
-      reason = "the amount " + q + " is not a decimal number above zero (digits, then \".\" and at most "
+      reason = "the amount " + q() + " is not a decimal number above zero (digits, then \".\" and at most "
                "2 decimals; no thousands separator)";
       return true;
     } else {
@@ -273,15 +274,15 @@ bool amount_fault(std::string_view a, Out& out, std::string& reason, bool comma_
     return true;
   }
   if (point != std::string_view::npos && (a.size() - point - 1 == 0 || a.size() - point - 1 > 2)) {
-    reason = "the amount " + q + " has " + num(a.size() - point - 1) + " decimal places; at most 2, and at least 1 after the point";
+    reason = "the amount " + q() + " has " + num(a.size() - point - 1) + " decimal places; at most 2, and at least 1 after the point";
     return true;
   }
   if (a.size() > 13) {
-    reason = "the amount " + q + " has " + num(a.size()) + " characters; at most 13";
+    reason = "the amount " + q() + " has " + num(a.size()) + " characters; at most 13";
     return true;
   }
   if (!nonzero) {
-    reason = "the amount " + q + " is not above zero";
+    reason = "the amount " + q() + " is not above zero";
     return true;
   }
   for (char c : a) out.put(c == ',' ? '.' : c);
@@ -304,18 +305,18 @@ bool txid_fault(std::string_view t, std::string& reason) {
 }
 
 bool url_fault(std::string_view u, std::string& reason) {
-  const std::string q = quoted(u);
+  auto q = [&] { return quoted(u); };
   if (same_letters(u.substr(0, 8), "https://") || same_letters(u.substr(0, 7), "http://")) {
-    reason = "the location " + q + " is written without its scheme (drop the https://)";
+    reason = "the location " + q() + " is written without its scheme (drop the https://)";
     return true;
   }
   for (std::size_t i = 0; i < u.size(); ++i)
     if (!printable(u[i]) || u[i] == ' ') {
-      reason = "the location " + q + " holds " + shown_byte(u[i]) + " at position " + num(i + 1);
+      reason = "the location " + q() + " holds " + shown_byte(u[i]) + " at position " + num(i + 1);
       return true;
     }
   if (u.find('/') == std::string_view::npos || u.find('.') == std::string_view::npos) {
-    reason = "the location " + q + " is no address of a charge (host and path)";
+    reason = "the location " + q() + " is no address of a charge (host and path)";
     return true;
   }
   return false;
