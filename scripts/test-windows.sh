@@ -68,9 +68,11 @@ awk 'FNR == NR { if (match($0, /^"[A-Z0-9]+"/)) pending[substr($0, 2, RLENGTH - 
 # The hooks: functions the header declares that are not in the catalogue.
 grep -oE 'KORVEL32_CALL +[A-Za-z_][A-Za-z0-9_]* *\(' include/korvel32.h |
   sed -E 's/KORVEL32_CALL +//; s/ *\($//' | sort -u >build-wine/declared.txt
+# And the checked interface's functions that the linker script lists.
 { cut -d' ' -f1 build-wine/built.txt; comm -23 build-wine/declared.txt \
-    <(grep -oE '\{"[A-Z0-9]+"' src/frame/catalogue.cpp | tr -d '{"' | sort -u); } |
-  sort >build-wine/expected-exports.txt
+    <(grep -oE '\{"[A-Z0-9]+"' src/frame/catalogue.cpp | tr -d '{"' | sort -u)
+  sed -nE 's/^ +(korvel_[a-z0-9_]+);$/\1/p' src/frame/exports.map; } |
+  sort -u >build-wine/expected-exports.txt
 
 # ---- Export tables ----
 exports_hold() {  # exports_hold ARCH
@@ -189,6 +191,30 @@ command_line_agrees() {
   return $ok
 }
 
+# ---- PIX payloads ----
+# The checked interface's PIX functions through korvel.exe and each DLL:
+# the payloads and readings of Linux; the command has no libqrencode there,
+# so --svg says so and the payload still comes out.
+pix_agrees() {
+  local arch ok=0 want got
+  local build=(pix build --key +5561912345678 --name 'João Antônio' --city 'São Paulo' --amount 10.50
+               --txid PEDIDO42 --once)
+  local example='00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-42665544000052040000530398654071234.565802BR5913Fulano de Tal6008BRASILIA62070503***63046EE4'
+  want=$(build-test/tools/korvel --lib build-test/src/libkorvel32.so "${build[@]}" 2>&1
+         build-test/tools/korvel --lib build-test/src/libkorvel32.so pix read --json "$example" 2>&1)
+  for arch in i686 x86_64; do
+    local cmd=(wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll")
+    got=$("${cmd[@]}" "${build[@]}" 2>&1 </dev/null | tr -d '\r'
+          "${cmd[@]}" pix read --json "$example" 2>&1 </dev/null | tr -d '\r')
+    [[ $got == "$want" && $got == *'"problems": ["the check code is 6EE5, the payload'"'"'s is 6EE4"]'* ]] ||
+      { echo "    $arch: $got"; echo "    Linux: $want"; ok=1; }
+    got=$("${cmd[@]}" "${build[@]}" --svg "$scratch/pix.svg" 2>&1 </dev/null | tr -d '\r')
+    [[ $got == *"built without libqrencode"* && $got == *000201* && ! -e $scratch/pix.svg ]] ||
+      { echo "    $arch, --svg: $got"; ok=1; }
+  done
+  return $ok
+}
+
 # ---- Boxes ----
 # The built-in box, with no host box, no console and no display, answers
 # as nobody can: OK to the parameter error's OK box (the run goes on) and
@@ -245,6 +271,8 @@ check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
 check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
 check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees
+fresh
+check "PIX payloads built and read with each DLL, as on Linux" pix_agrees
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
   check "boxes: nobody to answer, or korvel answering OK" boxes_answer
 else
