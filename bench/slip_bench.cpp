@@ -15,6 +15,7 @@
 namespace {
 
 using SessionNew = korvel_session* (*)();
+using SessionFree = void (*)(korvel_session*);
 using SlipRead = int (*)(korvel_session*, const char*, const char*, korvel_slip*);
 using Wmod10 = const char* (*)(const char*);
 
@@ -24,7 +25,8 @@ const std::string kDigits = "23793381286000000000400000000042213860000012345";
 void slip_read(benchmark::State& state, const char* ref) {
   auto fn = reinterpret_cast<SlipRead>(dlsym(korvel_bench::library(), "korvel_slip_read"));
   auto make = reinterpret_cast<SessionNew>(dlsym(korvel_bench::library(), "korvel_session_new"));
-  if (!fn || !make) {
+  auto release = reinterpret_cast<SessionFree>(dlsym(korvel_bench::library(), "korvel_session_free"));
+  if (!fn || !make || !release) {
     state.SkipWithError("korvel_slip_read is not exported");
     return;
   }
@@ -34,6 +36,7 @@ void slip_read(benchmark::State& state, const char* ref) {
     benchmark::DoNotOptimize(fn(s, kPrinted.c_str(), ref, &slip));
     benchmark::ClobberMemory();
   }
+  release(s);
   if (!slip.valid) state.SkipWithError(slip.problems[0]);
 }
 

@@ -68,10 +68,10 @@ awk 'FNR == NR { if (match($0, /^"[A-Z0-9]+"/)) pending[substr($0, 2, RLENGTH - 
 # The hooks: functions the header declares that are not in the catalogue.
 grep -oE 'KORVEL32_CALL +[A-Za-z_][A-Za-z0-9_]* *\(' include/korvel32.h |
   sed -E 's/KORVEL32_CALL +//; s/ *\($//' | sort -u >build-wine/declared.txt
-# And the checked interface's functions that the linker script lists.
+# And the checked interface's functions, listed in the export map.
 { cut -d' ' -f1 build-wine/built.txt; comm -23 build-wine/declared.txt \
     <(grep -oE '\{"[A-Z0-9]+"' src/frame/catalogue.cpp | tr -d '{"' | sort -u)
-  sed -nE 's/^ +(korvel_[a-z0-9_]+);$/\1/p' src/frame/exports.map; } |
+  grep -oE '^ +korvel_[a-z0-9_]+;' src/frame/exports.map | tr -d ' ;'; } |
   sort -u >build-wine/expected-exports.txt
 
 # ---- Export tables ----
@@ -191,6 +191,36 @@ command_line_agrees() {
   return $ok
 }
 
+# ---- Slips ----
+# The slip commands through each DLL's checked interface, byte for byte
+# as on Linux, exit statuses included.
+slips_agree() {
+  local arch ok=0 want got
+  slip_runs() {  # slip_runs KORVEL...
+    local line
+    line=$("$@" slip build --bank 001 --due 15/03/2026 --amount 150.00 \
+      --free 0000001234567890123456789 --json </dev/null | tr -d '\r')
+    echo "$line"
+    line=$(sed -n 's/.*"typed_line": "\(.*\)",/\1/p' <<<"$line")
+    "$@" slip read "$line" --ref 01/03/2026 </dev/null; echo "exit $?"
+    "$@" slip read "${line:0:9}0${line:10}" --ref 01/03/2026 --json </dev/null; echo "exit $?"
+    "$@" slip build --utility --segment 6 --kind 9 --value 42 --company 12345678 \
+      --free 123456789012345678901 </dev/null; echo "exit $?"
+    "$@" slip read 83620000000-5 66780048100-0 18097565731-3 00158963608-1 </dev/null; echo "exit $?"
+    "$@" cpf 529.982.247-26 </dev/null; echo "exit $?"
+    "$@" cnpj 12abc34501de --json </dev/null; echo "exit $?"
+  }
+  want=$(slip_runs build-test/tools/korvel --lib build-test/src/libkorvel32.so 2>&1)
+  for arch in i686 x86_64; do
+    got=$(slip_runs wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll" 2>&1 |
+      tr -d '\r')
+    [[ $got == "$want" ]] || { echo "    $arch differs from Linux:"; diff <(echo "$want") <(echo "$got") | head; ok=1; }
+  done
+  [[ $want == *'"valid": true'* && $want == *"the first field's check digit is 0"* ]] ||
+    { echo "    the Linux run itself is off: $want"; ok=1; }
+  return $ok
+}
+
 # ---- PIX payloads ----
 # The checked interface's PIX functions through korvel.exe and each DLL:
 # the payloads and readings of Linux; the command has no libqrencode there,
@@ -271,6 +301,7 @@ check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
 check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
 check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees
+check "slips, CPF and CNPJ through both DLLs, as on Linux" slips_agree
 fresh
 check "PIX payloads built and read with each DLL, as on Linux" pix_agrees
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "barcodes/barcodes.h"
 #include "barcodes/itf.h"
 #include "frame/atoi.h"
 #include "frame/buffers.h"
@@ -15,12 +16,6 @@ namespace korvel::barcodes {
 namespace {
 
 namespace K = Korvel32;
-
-// The longest texts whose answers always fit their buffers.
-constexpr std::size_t kMaxPairs = 1018;   // characters of I2OF5 and I2OF5C
-constexpr std::size_t kMaxCodewn = 202;   // digits of CODEWN
-constexpr std::size_t kMaxDecodewn = 127;  // letters of DECODEWN
-
 
 const char* i2of5(const char* orig, const char* pttam, const PairTable& table) {
   const std::size_t n = static_cast<std::size_t>(Atoi(pttam));
@@ -119,27 +114,31 @@ const char* decodewn(std::string_view pentrada) {
 }  // namespace
 
 void i2of5_text(std::string_view data, std::size_t n, const PairTable& table, Out& out) {
-  // Past the text reads as its terminator: a non-digit.
-  auto at = [&](std::size_t i) { return i < data.size() ? data[i] : '\0'; };
-  out.put(kPairStart);
-  // The pair bytes gather in a local block and go out a block at a time:
-  // stores into a local array leave the text and the writer in registers.
-  char block[64];
-  std::size_t used = 0;
-  std::size_t i = 0;
-  do {
-    const char a = at(i), b = at(i + 1);
-    block[used++] = is_digit(a) && is_digit(b)
-                        ? static_cast<char>(table[static_cast<std::size_t>(10 * (a - '0') + (b - '0'))])
-                        : kPairError;
-    if (used == sizeof block) {
-      out.append(std::string_view(block, used));
-      used = 0;
-    }
-    i += 2;
-  } while (i < n);
-  out.append(std::string_view(block, used));
-  out.put(kPairStop);
+  // A copy of the writer that no byte written can alias keeps its length
+  // in a register; it hands its state back at the end.
+  Out o = out;
+  o.put(kPairStart);
+  auto pair = [&](char a, char b) {
+    // Without branches: an error pair looks up entry 0 and is replaced.
+    const unsigned da = static_cast<unsigned char>(a - '0'), db = static_cast<unsigned char>(b - '0');
+    const bool ok = da < 10 && db < 10;
+    const char byte = static_cast<char>(table[ok ? 10 * da + db : 0]);
+    o.put(ok ? byte : kPairError);
+  };
+  if (n >= 2 && n % 2 == 0 && n <= data.size()) {
+    // Every pair inside the text (a slip's 44 digits).
+    for (std::size_t i = 0; i < n; i += 2) pair(data[i], data[i + 1]);
+  } else {
+    // Past the text reads as its terminator: a non-digit.
+    auto at = [&](std::size_t i) { return i < data.size() ? data[i] : '\0'; };
+    std::size_t i = 0;
+    do {
+      pair(at(i), at(i + 1));
+      i += 2;
+    } while (i < n);
+  }
+  o.put(kPairStop);
+  out = o;
 }
 
 }  // namespace korvel::barcodes

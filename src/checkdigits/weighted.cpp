@@ -212,9 +212,17 @@ char wmod10_digit(std::string_view cad) {
 
 long long wbra11_sum(std::string_view cad) { return sum_of(cad, member("WBRA11").pass); }
 
+char wbra11_map(long long sum) { return map_of(sum, member("WBRA11").map); }
+
 char wbra11_digit(std::string_view cad) {
   constexpr const Member& m = member("WBRA11");
   return map_of(sum_of(cad, m.pass), m.map);
+}
+
+std::optional<Reading> reading_of(std::string_view name) {
+  for (const Member& m : members)
+    if (m.name == name) return Reading{m.pass.dir, m.pass.limit, m.pass.stop, m.bound};
+  return std::nullopt;
 }
 
 int d11(std::string_view cad) {
@@ -256,5 +264,5 @@ KORVEL_EXPORT const char* KORVEL32_CALL MOD10ODD(const char* s_string) {
 KORVEL_EXPORT const char* KORVEL32_CALL WDVMT(const char* cad) { return cd::wdvmt(cad); }
 KORVEL_EXPORT const char* KORVEL32_CALL CDIGIT(const char* s_string) { return cd::cdigit(s_string); }
 KORVEL_EXPORT const char* KORVEL32_CALL MICRCHKDGT(const char* cad) {
-  return cd::micrchkdgt(cd::argument(cad, 99));
+  return cd::micrchkdgt(cd::argument(cad, cd::kMicrMax));
 }

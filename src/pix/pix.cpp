@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frame/reason.h"
 #include "pix/crc16.h"
 #include "slip/tax_ids.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr std::string_view kGui = "br.gov.bcb.pix";
 constexpr std::size_t kMaxValue = 99;      // two digits of length
 constexpr std::size_t kMaxPayload = 512;   // the layout's own bound on a payload
-constexpr std::size_t kQuote = 40;         // characters of a value quoted in a reason
 
 // ---- Text ------------------------------------------------------------------
 
@@ -35,23 +35,12 @@ bool same_letters(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A value as a reason quotes it: its first characters, bytes outside
-// printable ASCII as \xNN.
-std::string quoted(std::string_view v) {
-  std::string q = "\"";
-  for (std::size_t i = 0; i < v.size() && i < kQuote; ++i) {
-    const auto b = static_cast<unsigned char>(v[i]);
-    if (printable(v[i]) && v[i] != '"' && v[i] != '\\') {
-      q += v[i];
-    } else {
-      constexpr char h[] = "0123456789ABCDEF";
-      q += "\\x";
-      q += h[b >> 4];
-      q += h[b & 15];
-    }
-  }
-  if (v.size() > kQuote) q += "...";
-  return q + "\"";
+// A value as a reason quotes it: the frame's quoting, so every reason
+// shows a text alike.
+std::string shown(std::string_view v) {
+  Reason r;
+  r << korvel::quoted(v);
+  return r.str();
 }
 
 std::string num(std::size_t n) { return std::to_string(n); }
@@ -135,14 +124,14 @@ std::string email_fault(std::string_view k) {
   for (std::size_t from = 0;; ++labels) {
     const std::size_t dot = std::min(domain.find('.', from), domain.size());
     const std::string_view label = domain.substr(from, dot - from);
-    if (label.empty() || label.size() > 63) return "the domain " + quoted(domain) + " has an empty or overlong part";
+    if (label.empty() || label.size() > 63) return "the domain " + shown(domain) + " has an empty or overlong part";
     for (char c : label)
       if (!digit(c) && !letter(c) && c != '-') return "the domain holds " + shown_byte(c);
     if (label.front() == '-' || label.back() == '-') return "a part of the domain begins or ends with '-'";
     if (dot == domain.size()) break;
     from = dot + 1;
   }
-  if (labels == 0) return "the domain " + quoted(domain) + " has no dot";
+  if (labels == 0) return "the domain " + shown(domain) + " has no dot";
   return "";
 }
 
@@ -162,7 +151,7 @@ bool tax_char(char c) { return digit(c) || letter(c) || c == '.' || c == '/' || 
 KeyCheck check_key(std::string_view key, Out& normalised, std::string& reason) {
   KeyCheck r;
   // Quoted only for a reason: a key that holds costs no allocation.
-  auto q = [&] { return quoted(key); };
+  auto q = [&] { return shown(key); };
   if (key.empty()) {
     reason = "the key is empty";
     return r;
@@ -254,7 +243,7 @@ void field(Out& out, std::string_view id, std::string_view value) {
 
 // An amount as the payload writes it: digits, "." and 1 or 2 decimals.
 bool amount_fault(std::string_view a, Out& out, std::string& reason, bool comma_too) {
-  auto q = [&] { return quoted(a); };
+  auto q = [&] { return shown(a); };
   std::size_t point = std::string_view::npos;
   bool nonzero = false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -293,19 +282,19 @@ bool txid_fault(std::string_view t, std::string& reason) {
   if (t == "***") return false;
   for (std::size_t i = 0; i < t.size(); ++i)
     if (!digit(t[i]) && !letter(t[i])) {
-      reason = "the transaction id " + quoted(t) + " holds " + shown_byte(t[i]) + " at position " + num(i + 1) +
+      reason = "the transaction id " + shown(t) + " holds " + shown_byte(t[i]) + " at position " + num(i + 1) +
                "; only letters and digits (or \"***\" for none)";
       return true;
     }
   if (t.empty() || t.size() > 25) {
-    reason = "the transaction id " + quoted(t) + " has " + num(t.size()) + " characters; 1 to 25";
+    reason = "the transaction id " + shown(t) + " has " + num(t.size()) + " characters; 1 to 25";
     return true;
   }
   return false;
 }
 
 bool url_fault(std::string_view u, std::string& reason) {
-  auto q = [&] { return quoted(u); };
+  auto q = [&] { return shown(u); };
   if (same_letters(u.substr(0, 8), "https://") || same_letters(u.substr(0, 7), "http://")) {
     reason = "the location " + q() + " is written without its scheme (drop the https://)";
     return true;
@@ -332,7 +321,7 @@ bool text_field(std::string_view what, std::string_view text, std::size_t most, 
     return false;
   }
   if (length > most) {
-    reason = "the " + std::string(what) + " " + quoted(text) + " has " + num(length) +
+    reason = "the " + std::string(what) + " " + shown(text) + " has " + num(length) +
              " characters once folded; at most " + num(most);
     return false;
   }
@@ -474,7 +463,7 @@ class Reader {
       int id;
       std::size_t len;
       if (!head(t, p, id, len)) {
-        problem(where(name, p) + quoted(t.substr(p, 4)) + " is no field (2 digits of ID, 2 of length)");
+        problem(where(name, p) + shown(t.substr(p, 4)) + " is no field (2 digits of ID, 2 of length)");
         return;
       }
       const std::size_t room = t.size() - p - 4;
@@ -537,7 +526,7 @@ class Reader {
 
   void exact(const Field* f, int id, const char* what, std::string_view want) {
     if (!f) return missing(id, what);
-    if (f->value != want) problem("field " + two(id) + " (" + what + ") holds " + quoted(f->value) + ", not \"" + std::string(want) + "\"");
+    if (f->value != want) problem("field " + two(id) + " (" + what + ") holds " + shown(f->value) + ", not \"" + std::string(want) + "\"");
   }
 
   void account(const Fields& top) {
@@ -591,8 +580,8 @@ class Reader {
       if (!k.valid) {
         problem("field " + name + "01: " + why);
       } else if (std::string_view(n.data(), n.size()) != key->value) {
-        problem("field " + name + "01: the key " + quoted(key->value) + " is written as " +
-                quoted({n.data(), n.size()}) + " in a payload");
+        problem("field " + name + "01: the key " + shown(key->value) + " is written as " +
+                shown({n.data(), n.size()}) + " in a payload");
       }
     }
   }
@@ -634,7 +623,7 @@ class Reader {
         bool plain = true;
         for (char c : given) plain = plain && printable(c) && c != '"' && c != '\\';
         problem("the check code is " + std::string(code, 4) + ", the payload's is " +
-                (plain ? std::string(given) : quoted(given)));
+                (plain ? std::string(given) : shown(given)));
       }
     } else {
       problem("the payload does not end in its check code (6304 and 4 hexadecimal digits)");
@@ -647,13 +636,13 @@ class Reader {
     if (const Field* f = top.find(1)) {
       if (f->value == "12") out_.once = 1;
       else if (f->value != "11")
-        problem("field 01 holds " + quoted(f->value) + ", not \"11\" (reusable) or \"12\" (one payment)");
+        problem("field 01 holds " + shown(f->value) + ", not \"11\" (reusable) or \"12\" (one payment)");
     }
     account(top);
     if (const Field* f = top.find(52); !f) {
       missing(52, "the merchant category");
     } else if (f->value.size() != 4 || !digit(f->value[0]) || !digit(f->value[1]) || !digit(f->value[2]) || !digit(f->value[3])) {
-      problem("field 52 (the merchant category) holds " + quoted(f->value) + ", not 4 digits");
+      problem("field 52 (the merchant category) holds " + shown(f->value) + ", not 4 digits");
     }
     exact(top.find(53), 53, "the currency", "986");
     if (const Field* f = top.find(54)) {

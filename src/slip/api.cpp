@@ -6,6 +6,7 @@
 
 #include "api/session_api.h"
 #include "frame/out.h"
+#include "frame/reason.h"
 #include "slip/slips.h"
 #include "slip/tax_ids.h"
 
@@ -103,8 +104,9 @@ KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const cha
     std::memset(out, 0, sizeof *out);
     const std::string why =
         r.empty() ? std::string("the clock gave no date for today; give the reference date")
-                  : "the reference date \"" + std::string(r.substr(0, 40)) +
-                        "\" is not a date (DD/MM/YYYY or YYYY-MM-DD)";
+                  : (korvel::Reason() << "the reference date " << korvel::quoted(r)
+                                      << " is not a date (DD/MM/YYYY or YYYY-MM-DD)")
+                        .str();
     ks::set(out->problems[0], why);
     out->problem_count = 1;
     ks::say(s, fn, why);

@@ -9,17 +9,20 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <utility>
 
 #include "barcodes/itf.h"
-#include "checkdigits/slip_fields.h"
+#include "checkdigits/slip.h"
 #include "checkdigits/weighted.h"
 #include "frame/civil_days.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
 #include "frame/platform_time.h"
+#include "frame/reason.h"
+#include "frame/reasons.h"
 
 namespace korvel::slip {
 namespace {
@@ -69,6 +72,11 @@ class Problem {
     out_.append_decimal(v);
     return *this;
   }
+  // A text quoted as every reason quotes one.
+  Problem& operator<<(Quoted q) {
+    out_.append((Reason() << q).str());
+    return *this;
+  }
 
  private:
   char spare_[KORVEL_SLIP_PROBLEM_SIZE];
@@ -85,17 +93,6 @@ void clear(korvel_slip& s) {
     f[0] = '\0';
 }
 
-// A character as a reason shows it.
-void show(Problem& p, char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 0x20 && b < 0x7F) {
-    p << '\'' << c << '\'';
-  } else {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    p << "byte 0x" << hex[b >> 4] << hex[b & 15];
-  }
-}
-
 bool all_digits(string_view t) {
   for (char c : t)
     if (!is_digit(c)) return false;
@@ -106,7 +103,7 @@ bool all_digits(string_view t) {
 bool digits_part(korvel_slip& s, string_view name, string_view t, std::size_t n) {
   if (t.size() == n && all_digits(t)) return true;
   Problem(s) << "the " << name << " must be " << static_cast<long long>(n)
-             << (n == 1 ? " digit" : " digits") << ", not \"" << t.substr(0, 60) << '"';
+             << (n == 1 ? " digit" : " digits") << ", not " << quoted(t);
   return false;
 }
 
@@ -136,10 +133,18 @@ int number(string_view t) {
   return v;
 }
 
+// Digit by digit into the writer: a number first written into a local
+// array and copied from there stalls on the narrow stores it is made of.
+void put_digits(Out& o, int v, int width) {
+  for (int scale = width == 4 ? 1000 : 10; scale > 0; scale /= 10) o.put(static_cast<char>('0' + v / scale % 10));
+}
+
 void put_date(Out& o, const Date& d) {
-  o.append_padded(static_cast<unsigned long long>(d.year), 4).put('-');
-  o.append_padded(static_cast<unsigned long long>(d.month), 2).put('-');
-  o.append_padded(static_cast<unsigned long long>(d.day), 2);
+  put_digits(o, d.year, 4);
+  o.put('-');
+  put_digits(o, d.month, 2);
+  o.put('-');
+  put_digits(o, d.day, 2);
 }
 
 void show_date(Problem& p, const Date& d) {
@@ -206,12 +211,12 @@ bool read_amount(korvel_slip& s, string_view t, std::size_t max_whole, long long
   if (!digits_first || i != t.size()) {
     Problem p(s);
     if (whole > max_whole) {
-      p << "the amount \"" << t.substr(0, 40) << "\" is over ";
+      p << "the amount " << quoted(t) << " is over ";
       for (std::size_t k = 0; k < max_whole; ++k) p << '9';
       p << ".99";
     } else {
-      p << "the amount \"" << t.substr(0, 40)
-        << "\" is not an amount (digits, then \".\" or \",\" and one or two decimals)";
+      p << "the amount " << quoted(t)
+        << " is not an amount (digits, then \".\" or \",\" and one or two decimals)";
     }
     return false;
   }
@@ -273,9 +278,18 @@ string_view without(const char* barcode, std::size_t skip, char (&rest)[43]) {
   return {rest, 43};
 }
 
-void put_font_text(korvel_slip& s) {
+// A collection slip's general digit, over the barcode without position 4:
+// its last 39 digits, then its first 4 weighing on in WBRA11's cycle of 8
+// (as they would followed by 7 zeros). Summed in place, without a copy.
+char general_digit(const char* barcode) {
+  char head[11] = {barcode[0], barcode[1], barcode[2], barcode[3], '0', '0', '0', '0', '0', '0', '0'};
+  return cd::wbra11_map(cd::wbra11_sum(string_view(barcode + 5, 39)) +
+                        cd::wbra11_sum(string_view(head, sizeof head)));
+}
+
+void put_font_text(korvel_slip& s, const char* barcode) {
   Out o(s.font_text);
-  barcodes::i2of5_text(string_view(s.barcode, 44), 44, barcodes::tab2, o);
+  barcodes::i2of5_text(string_view(barcode, 44), 44, barcodes::tab2, o);
   o.finish();
 }
 
@@ -294,59 +308,56 @@ constexpr auto kToBarcode = [] {
   for (std::size_t i = 0; i < r.size(); ++i) r[i] = {kToLine[i].to, kToLine[i].count, kToLine[i].from};
   return r;
 }();
-constexpr std::size_t kFieldDigit[] = {9, 20, 31};
+// The typed line's three fields: where each starts and where its digit stands.
+struct Field {
+  std::size_t from, digit;
+};
+constexpr Field kLineFields[] = {{0, 9}, {10, 20}, {21, 31}};
 
 void line_to_barcode(const char* line, char* barcode) { copy_runs<kToBarcode>(barcode, line); }
 
 // The typed line of a barcode, its field digits computed.
 void barcode_to_line(const char* barcode, char* line) {
   copy_runs<kToLine>(line, barcode);
-  line[9] = mod10(string_view(line, 9));
-  line[20] = mod10(string_view(line + 10, 10));
-  line[31] = mod10(string_view(line + 21, 10));
+  for (const Field& f : kLineFields) line[f.digit] = mod10(string_view(line + f.from, f.digit - f.from));
 }
 
 void fill_collection(const char* barcode, const char* line_given, const Date& ref,
-                     korvel_slip& s) {
+                     korvel_slip& s, string_view printed_given = {}) {
   s.kind = KORVEL_SLIP_COLLECTION;
   set(s.barcode, string_view(barcode, 44));
-  char line[47];
-  barcode_to_line(barcode, line);
-  if (line_given) {
+  // A line given is checked where it stands; a barcode's line is made.
+  char made[47];
+  const char* line = line_given;
+  if (!line) {
+    barcode_to_line(barcode, made);
+    line = made;
+  } else {
     for (std::size_t k = 0; k < 3; ++k) {
-      const char is = line_given[kFieldDigit[k]], should = line[kFieldDigit[k]];
+      const Field& f = kLineFields[k];
+      const char is = line[f.digit], should = mod10(string_view(line + f.from, f.digit - f.from));
       if (is != should) {
         Problem p(s);
         p << "the " << kOrdinal[k] << " field's check digit is " << is << ", it should be " << should;
       }
     }
-    std::memcpy(line, line_given, 47);
   }
-  char rest[43];
-  const char general = cd::wbra11_digit(without(barcode, 4, rest));
+  const char general = general_digit(barcode);
   if (barcode[4] != general) digit_problem(s, "the general", barcode[4], general);
 
   set(s.typed_line, string_view(line, 47));
-  // AAABC.CCCCX DDDDD.DDDDDY EEEEE.EEEEEZ K UUUUVVVVVVVVVV, put together
-  // in a local array of its fixed layout.
-  char printed[54];
-  std::memcpy(printed, line, 5);
-  printed[5] = '.';
-  std::memcpy(printed + 6, line + 5, 5);
-  printed[11] = ' ';
-  std::memcpy(printed + 12, line + 10, 5);
-  printed[17] = '.';
-  std::memcpy(printed + 18, line + 15, 6);
-  printed[24] = ' ';
-  std::memcpy(printed + 25, line + 21, 5);
-  printed[30] = '.';
-  std::memcpy(printed + 31, line + 26, 6);
-  printed[37] = ' ';
-  printed[38] = line[32];
-  printed[39] = ' ';
-  std::memcpy(printed + 40, line + 33, 14);
-  set(s.printed_line, string_view(printed, sizeof printed));
-  put_font_text(s);
+  // AAABC.CCCCX DDDDD.DDDDDY EEEEE.EEEEEZ K UUUUVVVVVVVVVV: the text itself
+  // when it was given in that form.
+  Out p(s.printed_line);
+  if (printed_given.size() == 54) {
+    p.append(printed_given).finish();
+  } else {
+    p.append(string_view(line, 5)).put('.').append(string_view(line + 5, 5)).put(' ');
+    p.append(string_view(line + 10, 5)).put('.').append(string_view(line + 15, 6)).put(' ');
+    p.append(string_view(line + 21, 5)).put('.').append(string_view(line + 26, 6)).put(' ');
+    p.put(line[32]).put(' ').append(string_view(line + 33, 14)).finish();
+  }
+  put_font_text(s, barcode);
 
   set(s.bank, string_view(barcode, 3));
   set(s.currency, string_view(barcode + 3, 1));
@@ -420,7 +431,7 @@ void fill_utility(const char* barcode, const char* line_given, korvel_slip& s) {
     p.append(string_view(line + 12 * b, 11)).put('-').put(line[12 * b + 11]);
   }
   p.finish();
-  put_font_text(s);
+  put_font_text(s, barcode);
 }
 
 // What read makes of each byte: 1 a digit, 2 a separator it skips, 0 a
@@ -436,6 +447,47 @@ constexpr auto kByteClass = [] {
 // stand, and the separators between them.
 constexpr std::array<Run, 8> kPrintedDigits{{{0, 5, 0}, {6, 5, 5}, {12, 5, 10}, {18, 6, 15},
                                               {25, 5, 21}, {31, 6, 26}, {38, 1, 32}, {40, 14, 33}}};
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+
+// The high bit of each of the eight bytes at p that is no digit. Each
+// byte is compared on its low 7 bits, where adding cannot carry into the
+// next byte; one of 128 or more has its high bit already.
+std::uint64_t non_digits(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  const std::uint64_t low = x & ~kHigh;
+  const std::uint64_t from0 = low + (0x80 - '0') * kOnes;       // high bit: at least '0'
+  const std::uint64_t past9 = low + (0x80 - '9' - 1) * kOnes;  // high bit: above '9'
+  return (~from0 | past9 | x) & kHigh;
+}
+
+// Whether n bytes (8 or more) are all digits, eight at a time.
+bool only_digits(const char* p, std::size_t n) {
+  std::uint64_t bad = non_digits(p + n - 8);
+  for (std::size_t i = 0; i + 8 <= n; i += 8) bad |= non_digits(p + i);
+  return bad == 0;
+}
+
+// The printed line's 54 bytes in seven words (the last overlapping the
+// one before), and in each word the bytes that must be digits: a digit
+// test straight on the text, whose separators is_printed tests.
+constexpr std::string_view kPrintedLayout = "ddddd.ddddd ddddd.dddddd ddddd.dddddd d dddddddddddddd";
+constexpr std::size_t kPrintedWords[] = {0, 8, 16, 24, 32, 40, 46};
+constexpr auto kPrintedMasks = [] {
+  std::array<std::uint64_t, 7> m{};
+  for (std::size_t w = 0; w < m.size(); ++w)
+    for (std::size_t b = 0; b < 8; ++b)
+      if (kPrintedLayout[kPrintedWords[w] + b] == 'd') m[w] |= std::uint64_t{0x80} << (8 * b);
+  return m;
+}();
+static_assert(kPrintedLayout.size() == 54);
+
+bool printed_digits(const char* p) {
+  std::uint64_t bad = 0;
+  for (std::size_t w = 0; w < 7; ++w) bad |= non_digits(p + kPrintedWords[w]) & kPrintedMasks[w];
+  return bad == 0;
+}
+
 bool is_printed(string_view t) {
   return t[5] == '.' && t[11] == ' ' && t[17] == '.' && t[24] == ' ' && t[30] == '.' &&
          t[37] == ' ' && t[39] == ' ';
@@ -479,8 +531,8 @@ bool build_collection(const CollectionParts& in, korvel_slip& s) {
   Date due{};
   if (!in.due_date.empty()) {
     if (!read_date(in.due_date, due)) {
-      Problem(s) << "the due date \"" << in.due_date.substr(0, 40)
-                 << "\" is not a date (DD/MM/YYYY or YYYY-MM-DD)";
+      Problem(s) << "the due date " << quoted(in.due_date)
+                 << " is not a date (DD/MM/YYYY or YYYY-MM-DD)";
       ok = false;
     } else {
       factor = factor_of(s, due);
@@ -499,8 +551,7 @@ bool build_collection(const CollectionParts& in, korvel_slip& s) {
   std::memcpy(barcode + 5, f, 4);
   amount_digits(cents, 10, barcode + 9);
   std::memcpy(barcode + 19, in.free_field.data(), 25);
-  char rest[43];
-  barcode[4] = cd::wbra11_digit(without(barcode, 4, rest));
+  barcode[4] = general_digit(barcode);
   // Read back in the cycle of the due date itself.
   fill_collection(barcode, nullptr, factor ? due : kFactorBase, s);
   return s.valid != 0;
@@ -511,8 +562,8 @@ bool build_utility(const UtilityParts& in, korvel_slip& s) {
   bool ok = digits_part(s, "segment", in.segment, 1);
   const bool kind_ok = in.value_kind.size() == 1 && utility_modulus(in.value_kind[0]);
   if (!kind_ok) {
-    Problem(s) << "the value kind must be 6 or 7 (modulus 10) or 8 or 9 (modulus 11), not \""
-               << in.value_kind.substr(0, 40) << '"';
+    Problem(s) << "the value kind must be 6 or 7 (modulus 10) or 8 or 9 (modulus 11), not "
+               << quoted(in.value_kind);
     ok = false;
   }
   const std::size_t company = in.segment == "6" ? 8 : 4;
@@ -540,28 +591,28 @@ bool build_utility(const UtilityParts& in, korvel_slip& s) {
 bool read(string_view text, const Date& ref, korvel_slip& s) {
   clear(s);
   // The digits, past the printed form's dots, a utility line's hyphens and
-  // whatever blanks and line breaks a paste adds. The bytes are classed
-  // first, in a loop without a carried dependency; the two forms a slip
-  // is mostly given in (digits alone, the printed line) are then copied
-  // whole, any other gathered digit by digit.
+  // whatever blanks and line breaks a paste adds. The forms a slip is
+  // mostly given in (digits alone, the printed line) are copied whole and
+  // tested eight bytes at a time; any other text is gathered byte by byte,
+  // every byte stored and the count moved on past the digits only.
+  char d[64];
   std::size_t total = 0;
   bool stray = false;
-  for (const char c : text) {
-    const unsigned char k = kByteClass[static_cast<unsigned char>(c)];
-    total += k & 1;
-    stray |= k == 0;
-  }
-  char d[64];
-  if (stray) {
-  } else if (total == text.size() && total <= 48) {
-    std::memcpy(d, text.data(), total);
-  } else if (total == 47 && text.size() == 54 && is_printed(text)) {
+  string_view printed;
+  if ((text.size() == 44 || text.size() == 47 || text.size() == 48) && only_digits(text.data(), text.size())) {
+    std::memcpy(d, text.data(), text.size());
+    total = text.size();
+  } else if (text.size() == 54 && is_printed(text) &&
+             printed_digits(text.data())) {
     copy_runs<kPrintedDigits>(d, text.data());
+    total = 47;
+    printed = text;
   } else {
-    std::size_t n = 0;
     for (const char c : text) {
-      d[n & 63] = c;
-      n += kByteClass[static_cast<unsigned char>(c)] & 1;
+      const unsigned char k = kByteClass[static_cast<unsigned char>(c)];
+      d[total & 63] = c;
+      total += k & 1;
+      stray |= k == 0;
     }
   }
   if (stray) {
@@ -569,14 +620,14 @@ bool read(string_view text, const Date& ref, korvel_slip& s) {
     while (kByteClass[static_cast<unsigned char>(text[i])] != 0) ++i;
     Problem p(s);
     p << "the text holds ";
-    show(p, text[i]);
+    p << reasons::shown(text[i]);
     p << " at position " << static_cast<long long>(i + 1) << ", not a digit";
     return false;
   }
   if (total == 47) {
     char barcode[44];
     line_to_barcode(d, barcode);
-    fill_collection(barcode, d, ref, s);
+    fill_collection(barcode, d, ref, s, printed);
   } else if (total == 48 && d[0] == '8') {
     char barcode[44];
     for (std::size_t b = 0; b < 4; ++b) std::memcpy(barcode + 11 * b, d + 12 * b, 11);

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "checkdigits/weighted.h"
+#include "frame/reasons.h"
 
 namespace korvel::slip {
 namespace {
@@ -36,13 +37,6 @@ constexpr cd::Mapping kMapping{cd::Map::eleven_minus, '0', '0'};
 
 bool skipped(char c) { return c == '.' || c == '/' || c == '-' || c == ' '; }
 
-std::string shown(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 0x20 && b < 0x7F) return std::string("'") + c + "'";
-  static constexpr char hex[] = "0123456789ABCDEF";
-  return std::string("byte 0x") + hex[b >> 4] + hex[b & 15];
-}
-
 // The characters of the number, or the reason it has none.
 bool normalise(const Kind& k, std::string_view text, std::size_t want, TaxId& r) {
   std::string n;
@@ -53,7 +47,7 @@ bool normalise(const Kind& k, std::string_view text, std::size_t want, TaxId& r)
     const bool digit = c >= '0' && c <= '9';
     const bool letter = k.letters && c >= 'A' && c <= 'Z';
     if (!digit && !letter) {
-      r.reason = "the " + std::string(k.name) + " holds " + shown(text[i]) + " at position " +
+      r.reason = "the " + std::string(k.name) + " holds " + reasons::shown(text[i]) + " at position " +
                  std::to_string(i + 1) + (k.letters ? ", neither a digit nor a letter A-Z" : ", not a digit");
       return false;
     }
@@ -69,7 +63,7 @@ bool normalise(const Kind& k, std::string_view text, std::size_t want, TaxId& r)
   for (std::size_t i = k.length - 2; i < n.size(); ++i)
     if (n[i] < '0' || n[i] > '9') {
       r.reason = "the " + std::string(k.name) + "'s check digits must be digits, " +
-                 std::string(i == k.length - 2 ? "the first" : "the second") + " is " + shown(n[i]);
+                 std::string(i == k.length - 2 ? "the first" : "the second") + " is " + reasons::shown(n[i]);
       return false;
     }
   r.number = n;

@@ -191,6 +191,8 @@ TEST(CollectionSlip, ReadsAPublishedSlipFromItsTypedLineAndItsBarcode) {
   for (const string text : {"00190.50095 40144.816069 06809.350314 3 37370000000100",
                             "00190500954014481606906809350314337370000000100",
                             " 00190.50095\r\n40144.816069\n06809.350314  3\t37370000000100\n",
+                            // 54 bytes, but not the printed form's separators.
+                            "00190-50095 40144.816069 06809.350314 3.37370000000100",
                             "00193373700000001000500940144816060680935031"}) {
     const Read r = read(text, "15/11/2007");
     ASSERT_EQ(r.status, KORVEL_OK) << text << ": " << r.reason;
@@ -201,6 +203,7 @@ TEST(CollectionSlip, ReadsAPublishedSlipFromItsTypedLineAndItsBarcode) {
     EXPECT_STREQ(r.slip.free_field, "0500940144816060680935031");
     EXPECT_STREQ(r.slip.barcode, "00193373700000001000500940144816060680935031");
     EXPECT_STREQ(r.slip.typed_line, "00190500954014481606906809350314337370000000100");
+    EXPECT_STREQ(r.slip.printed_line, "00190.50095 40144.816069 06809.350314 3 37370000000100");
     EXPECT_EQ(r.reason, "");
   }
 }
@@ -323,8 +326,14 @@ TEST(CollectionSlip, TextsThatAreNoSlip) {
   for (const Case c : {Case{"", "the text has 0 digits; a slip has 44 (barcode), 47 (typed line) or 48 (utility typed line)"},
                        {"0019050095401448160690680935031433737000000010", "the text has 46 digits; a slip has 44 (barcode), 47 (typed line) or 48 (utility typed line)"},
                        {"00190.50095/40144", "the text holds '/' at position 12, not a digit"},
-                       {"0019\xA0", "the text holds byte 0xA0 at position 5, not a digit"},
-                       {"123456789012345678901234567890123456789012345678", "a typed line of 48 digits is a utility slip's, which begins with 8, not 1"}}) {
+                       {"0019\xA0", "the text holds the byte 0xA0 at position 5, not a digit"},
+                       {"123456789012345678901234567890123456789012345678", "a typed line of 48 digits is a utility slip's, which begins with 8, not 1"},
+                       // The whole forms, each byte class where a digit stands.
+                       {"00190.50095 40144.8160:9 06809.350314 3 37370000000100", "the text holds ':' at position 23, not a digit"},
+                       {"00190.50095 40144.816069 06809.350314 3 3737000000010/", "the text holds '/' at position 54, not a digit"},
+                       {"00190.50095 40144.816069 06809.350314 \xB3 37370000000100", "the text holds the byte 0xB3 at position 39, not a digit"},
+                       {"0019050095401448160690680935031433737000000010A", "the text holds 'A' at position 47, not a digit"},
+                       {"A0193373700000001000500940144816060680935031", "the text holds 'A' at position 1, not a digit"}}) {
     const Read r = read(c.text);
     EXPECT_EQ(r.status, KORVEL_REFUSED);
     EXPECT_EQ(r.slip.kind, KORVEL_SLIP_NONE);
