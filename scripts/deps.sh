@@ -11,7 +11,7 @@ set -euo pipefail
 
 demo_packages=(cmake g++ make)
 test_packages=(pkg-config googletest libgtest-dev libgmock-dev clang libclang-rt-dev binutils
-               parallel zbar-tools librsvg2-bin libqrencode-dev)
+               parallel zbar-tools librsvg2-bin e2fsprogs coreutils libqrencode-dev)
 bench_packages=(libbenchmark-dev libicu-dev libzint-dev)
 # The cross compilers for the Windows DLLs and wine to run them (32-bit
 # wine needs the i386 architecture); their recommendations (fonts, media

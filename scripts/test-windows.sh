@@ -9,6 +9,7 @@
 #  - a batch of every corpus seed and test-table call, answered byte for
 #    byte alike by both DLLs and the Linux library (clock answers by form),
 #    and the files its calls write, alike too;
+#  - special files refused at once, and answers to a full device reported;
 #  - a sequence break with no box installed and no console ends the run
 #    instead of waiting for a person; korvel's own box answers it.
 # Installs what it needs (scripts/deps.sh --windows) when it is missing.
@@ -294,6 +295,34 @@ boxes_answer() {
   return $ok
 }
 
+# What is not a regular file is refused at once, a journal's directory is
+# left alone, and answers that cannot be written end the run with a reason.
+special_files_refused() {
+  local ok=0 who status out said dev cmd
+  for who in linux i686 x86_64; do
+    fresh
+    mkdir "$scratch/dir" "$scratch/D.JRN"
+    dev=NUL
+    [[ $who == linux ]] && dev=/dev/null
+    box_run "$who" "" "PESQUISA dir 1" "LKUPCOLS dir A 1" "PESQUISA $dev 1" "GRAVAJRN K 1 D 1"
+    if [[ $status != 0 || $out != '" "|" "|" "|NULL|' || ! -d $scratch/D.JRN ]]; then
+      echo "    $who, special files: exit $status, answers $out, said: ${said:0:300}"
+      ok=1
+    fi
+    [[ $who == linux ]] && continue
+    cmd=(wine "$root/build-win-$who/tools/korvel.exe" --lib "$root/build-win-$who/src/Korvel32.dll")
+    status=0
+    (cd "$scratch" && timeout 60 "${cmd[@]}" NUMPARAM wmod10 </dev/null >/dev/full 2>err.txt) ||
+      status=$?
+    said=$(tr -d '\r' <"$scratch/err.txt")
+    if [[ $status != 1 || $said != *"to standard output: No space left on device"* ]]; then
+      echo "    $who, answers to /dev/full: exit $status, said: ${said:0:300}"
+      ok=1
+    fi
+  done
+  return $ok
+}
+
 echo "Windows tests (at ${SECONDS}s):"
 check "export tables (i686)" exports_hold i686
 check "export tables (x86_64)" exports_hold x86_64
@@ -304,6 +333,7 @@ check "a call from the command line in UTF-8, as on Linux, and the demo" command
 check "slips, CPF and CNPJ through both DLLs, as on Linux" slips_agree
 fresh
 check "PIX payloads built and read with each DLL, as on Linux" pix_agrees
+check "special files refused, a journal's directory kept, lost answers reported" special_files_refused
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
   check "boxes: nobody to answer, or korvel answering OK" boxes_answer
 else

@@ -17,6 +17,7 @@
 #include "korvel32.h"
 #include "library.h"
 #include "loader.h"
+#include "output.h"
 #include "pix_command.h"
 #include "slip_command.h"
 #include "svg.h"
@@ -52,7 +53,8 @@ const char* const kUsageText =
     "  --batch F    one call per line of F (- for standard input): NAME and\n"
     "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
     "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
-    "               a line that could not be called); blank and # lines skipped\n"
+    "               a line that could not be called); blank and # lines skipped;\n"
+    "               a line of more than 1 MiB (1048576 bytes) is answered ERROR\n"
     "  --box-answer ask|ok|cancel\n"
     "               the answer to an OK/Cancel box (a sequence break): ask the\n"
     "               user on the terminal (the default; without one, Cancel), or\n"
@@ -255,8 +257,8 @@ int run_call(const Library& lib, const Options& o) {
     complain(r.name + " answered null (no text at all)");
     return kNull;
   }
-  std::string out = show_answer(r.answer, r.name, o) + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  write_stdout(show_answer(r.answer, r.name, o) + "\n", "the answer");
+  flush_stdout("the answer");
   if (!o.svg_file.empty()) return picture(lib, r, o.svg_file);
   return kOk;
 }
@@ -267,10 +269,11 @@ int run_list(const Library* lib) {
     std::string name(e.name);
     bool here = lib && lib->find(name);
     exported += here;
-    std::printf("%-12s %d%s%s\n", name.c_str(), e.count,
+    printf_stdout("%-12s %d%s%s\n", name.c_str(), e.count,
                 keeps_state(name) ? "  (keeps state between calls)" : "",
                 lib && !here ? "  (not exported by this library)" : "");
   }
+  flush_stdout("the list");
   if (lib)
     std::fprintf(stderr, "%zu functions, %d exported by %s\n", korvel::catalogue().size(),
                  exported, lib->path().c_str());
@@ -279,11 +282,11 @@ int run_list(const Library* lib) {
 
 int run_help(const Options& o) {
   if (o.words.empty()) {
-    std::fputs(help_index().c_str(), stdout);
+    write_stdout(help_index(), "the help");
     return kOk;
   }
   if (o.words[0] == "--markdown") {
-    std::fputs(help_markdown().c_str(), stdout);
+    write_stdout(help_markdown(), "the help");
     return kOk;
   }
   if (const std::string* topic = help_topic(o.words[0])) {
@@ -300,19 +303,19 @@ int run_help(const Options& o) {
                  : "unknown function " + name + " (korvel help lists the names)");
     return kUsage;
   }
-  std::fputs(help_page(*row).c_str(), stdout);
+  write_stdout(help_page(*row), "the help");
   return kOk;
 }
 
 int run_version(const Options& o) {
-  std::printf("korvel %s\n", KORVEL32_VERSION);
+  printf_stdout("korvel %s\n", KORVEL32_VERSION);
   std::string error;
   std::optional<Library> lib = Library::open(o.lib, error);
   if (!lib) {
     complain(error);
     return kFailure;
   }
-  std::printf("library %s\n", lib->path().c_str());
+  printf_stdout("library %s\n", lib->path().c_str());
   return kOk;
 }
 
@@ -320,7 +323,7 @@ int run(int argc, char** argv) {
   std::optional<Options> o = parse(argc, argv);
   if (!o) return kUsage;
   switch (o->mode) {
-    case Options::Mode::usage: std::fputs(kUsageText, stdout); return kOk;
+    case Options::Mode::usage: write_stdout(kUsageText, "the usage"); return kOk;
     case Options::Mode::help: return run_help(*o);
     case Options::Mode::version: return run_version(*o);
     default: break;
@@ -357,5 +360,14 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   for (auto& w : words) args.push_back(w.data());
   args.push_back(nullptr);
-  return korvel_tool::run(static_cast<int>(words.size()), args.data());
+  // A closed standard output would be taken by the first file the
+  // library opens, and the answers would go into it.
+  if (!korvel_tool::loader::stdout_is_open()) {
+    std::fputs("korvel: standard output is closed: no answer could be written\n", stderr);
+    return 1;
+  }
+  int status = korvel_tool::run(static_cast<int>(words.size()), args.data());
+  // What is still buffered is checked too: an answer lost there is no success.
+  korvel_tool::flush_stdout("the output");
+  return status;
 }

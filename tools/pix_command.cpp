@@ -10,6 +10,7 @@
 #include "checked_api.h"
 #include "codepage.h"
 #include "korvel.h"
+#include "output.h"
 #include "qr.h"
 
 namespace korvel_tool {
@@ -193,8 +194,8 @@ int report(const korvel_pix& p, int status, const Parsed& parsed, const std::str
   std::string text;
   if (parsed.json) text = pix_json(p, payload);
   else text = payload ? *payload + "\n" : pix_plain(p);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  write_stdout(text, payload ? "the payload" : "the reading");
+  flush_stdout(payload ? "the payload" : "the reading");
   if (!parsed.svg.empty()) {
     if (status != KORVEL_OK) {
       complain("no picture of an invalid payload");
