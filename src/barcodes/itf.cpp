@@ -19,7 +19,7 @@ namespace K = Korvel32;
 
 const char* i2of5(const char* orig, const char* pttam, const PairTable& table) {
   const std::size_t n = static_cast<std::size_t>(Atoi(pttam));
-  const std::string_view data(orig, bounded_len(orig, kMaxPairs + 1));
+  const std::string_view data = arg_view(orig, kMaxPairs + 1);
   Out out(K::bufstr);
   // The pairs may reach the terminator but never past it.
   if (n > kMaxPairs || n > data.size() + 1) return out.finish();
@@ -28,7 +28,7 @@ const char* i2of5(const char* orig, const char* pttam, const PairTable& table) {
 }
 
 const char* codewn(const char* orig) {
-  std::string_view digits(orig, bounded_len(orig, kMaxCodewn + 1));
+  std::string_view digits = arg_view(orig, kMaxCodewn + 1);
   Out out(K::bufstr);
   out.clear();
   if (digits.size() > kMaxCodewn) return out.finish();
@@ -94,7 +94,7 @@ int pattern(const unsigned char (&bits)[5]) {
 const char* decodewn(std::string_view pentrada) {
   Out out(K::psaida);
   out.clear();
-  if (pentrada.size() < 2 || pentrada.front() != '<' || pentrada.back() != '>') return " ";
+  if (pentrada.size() < 2 || pentrada.front() != '<' || pentrada.back() != '>') return blank();
   const std::string_view letters = pentrada.substr(1, pentrada.size() - 2);
   if (letters.size() > kMaxDecodewn) return out.finish();
   for (std::size_t g = 0; g + 5 <= letters.size(); g += 5) {

@@ -10,16 +10,9 @@
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
+#include "numtext/digitwise.h"
 
 namespace korvel {
-namespace {
-
-// Days of the year before each month, common and leap (every fourth) year.
-constexpr int tabmes[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr int tabmesbissexto[12] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
-
-}  // namespace
-
 namespace checkdigits {
 
 DueDate read_due_date(std::string_view arg) {
@@ -56,7 +49,7 @@ namespace {
 
 using checkdigits::DueDate;
 
-DueDate read_due_date(const char* p) { return checkdigits::read_due_date(std::string_view(p, bounded_len(p, 10))); }
+DueDate read_due_date(const char* p) { return checkdigits::read_due_date(arg_view(p, 10)); }
 
 const char* put_factor(long long factor) {
   return Out(Korvel32::valorresp).append_decimal(factor).finish();
@@ -78,16 +71,16 @@ const char* gfatvenc(const char* p) {
   if (d.month < 1 || d.month > 12) return blank_answer();
   long long l = (d.year - 1996) / 4;
   if ((d.year - 1996) % 4 == 0 && l > 0 && (d.month == 1 || d.month == 2)) --l;
-  long long factor = (d.day - 7) + (tabmes[d.month - 1] - 273) + 365 * (d.year - 1997) + l;
+  long long factor = (d.day - 7) + (kDaysBeforeMonth[d.month - 1] - 273) + 365 * (d.year - 1997) + l;
   return put_factor(factor);
 }
 
 // Multiples of 4 up to y, counted so that negative years work too.
 long long fours_up_to(long long y) { return (y >= 0 ? y : y - 3) / 4; }
 
+// Every fourth year is a leap year here.
 long long day_of_year(long long day, long long month, long long year) {
-  const int* table = year % 4 == 0 ? tabmesbissexto : tabmes;
-  return table[month - 1] + day;
+  return kDaysBeforeMonth[month - 1] + (year % 4 == 0 && month > 2) + day;
 }
 
 }  // namespace
@@ -107,7 +100,7 @@ std::optional<long long> checkdigits::factor_days(long bd, long bm, long by, lon
 namespace {
 
 const char* gfatvenc2(const char* p2, const char* p) {
-  const checkdigits::BaseDate base = checkdigits::read_base_date(std::string_view(p2, bounded_len(p2, 8)));
+  const checkdigits::BaseDate base = checkdigits::read_base_date(arg_view(p2, 8));
   const long bd = base.day, bm = base.month, by = base.year;
   blank_valorresp();
   if (avaliadata(bd, bm, by) != 0) return blank_answer();
@@ -175,25 +168,8 @@ struct Sum11 {
 };
 
 Sum11 add11(std::string_view a, std::string_view b) {
-  auto widen = [](std::string_view v, char (&w)[kWidth]) {
-    v = v.substr(0, kWidth);
-    std::memset(w, '0', kWidth);
-    std::memcpy(w + (kWidth - v.size()), v.data(), v.size());
-  };
-  char wa[kWidth], wb[kWidth];
-  widen(a, wa);
-  widen(b, wb);
   Sum11 r;
-  int carry = 0;
-  for (std::size_t i = kWidth; i-- > 0;) {
-    int value = sbyte(wa[i]) + sbyte(wb[i]) + carry - 96;
-    carry = 0;
-    if (value > 9) {
-      value -= 10;
-      carry = 1;
-    }
-    r.s[i] = static_cast<char>('0' + value);
-  }
+  numtext::digitwise(a, b, kWidth, numtext::DigitOp::add, r.s);
   return r;
 }
 
@@ -206,8 +182,8 @@ const char* digpre(const char* sss, const char* trans, const char* cuenta, const
   Sum11 s2 = add11(c.s, d.s);
   Sum11 s = add11(s1.s, s2.s);
   // A non-digit sum can hold a terminator; each piece then ends there.
-  long st = read_long(std::string_view(s.s, bounded_len(s.s, 2)));
-  long s4 = read_long(std::string_view(s.s + 2, bounded_len(s.s + 2, kWidth - 2)));
+  long st = read_long(arg_view(s.s, 2));
+  long s4 = read_long(arg_view(s.s + 2, kWidth - 2));
   long long t = mod(mod(s4, 9) + st, 9);
   const char digit = static_cast<char>('0' + (9 - t));
   return answer(Korvel32::dig, std::string_view(&digit, 1));

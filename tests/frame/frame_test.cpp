@@ -117,6 +117,10 @@ TEST(Catalogue, LongNamesAreRefusedWithoutOverrun) {
   Arg name(std::string(5000, 'w'));
   EXPECT_EQ(answer(NUMPARAM(name)), "0");
   EXPECT_EQ(name.str(), std::string(5000, 'W')) << "upper-cased in place, length kept";
+  // Past what bufcad holds as well, accented letters included.
+  Arg accented(std::string(600, 'w') + "\xE7\xE4w");
+  EXPECT_EQ(answer(NUMPARAM(accented)), "0");
+  EXPECT_EQ(accented.str(), std::string(600, 'W') + "\xC7\xE4W");
 }
 
 TEST(Catalogue, NumparamSharesBufcadWithMinmai) {
