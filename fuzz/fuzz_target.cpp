@@ -1,5 +1,6 @@
 // libFuzzer entry point: the first byte picks a catalogue entry (bytes
-// from 0xF0 on pick the slip functions of the checked interface), the rest
+// from 0xF0 on pick the slip functions of the checked interface, 0xE8 to
+// 0xEF its PIX functions), the rest
 // is split at NUL bytes into that function's arguments (missing ones are
 // empty, extra bytes are dropped), and the call goes through the harness,
 // which places each argument in a block of exactly its size. A fault of
@@ -101,11 +102,80 @@ void fuzz_slips(std::uint8_t which, std::string_view rest) {
   korvel_session_free(session);
 }
 
+// The PIX functions on arbitrary text: a payload to read, or the fields
+// of one to build. Whatever reads valid builds again from its fields, and
+// whatever builds reads back valid to the same fields.
+void fuzz_pix(std::uint8_t which, std::string_view rest) {
+  const std::string text(rest);
+  korvel_session* session = korvel_session_new();
+  auto terminated = [](const char* f, std::size_t n) {
+    if (std::memchr(f, 0, n) == nullptr) std::abort();
+  };
+  auto check = [&](const korvel_pix& p, int status) {
+    if ((status == KORVEL_OK) != (p.valid == 1)) std::abort();
+    if (p.problem_count < 0 || p.problem_count > KORVEL_PIX_MAX_PROBLEMS) std::abort();
+    if (p.valid != (p.problem_count == 0)) std::abort();
+    for (int i = 0; i < p.problem_count; ++i) terminated(p.problems[i], sizeof p.problems[i]);
+    for (const char* f : {p.key, p.url, p.description, p.amount, p.name, p.city, p.txid})
+      terminated(f, KORVEL_PIX_FIELD_SIZE);
+    terminated(p.crc, sizeof p.crc);
+    terminated(p.crc_computed, sizeof p.crc_computed);
+  };
+  auto same_fields = [](const korvel_pix& a, const korvel_pix& b) {
+    for (auto f : {&korvel_pix::key, &korvel_pix::url, &korvel_pix::description, &korvel_pix::amount,
+                   &korvel_pix::name, &korvel_pix::city, &korvel_pix::txid})
+      if (std::strcmp(a.*f, b.*f) != 0) std::abort();
+    if (a.once != b.once || a.key_kind != b.key_kind || a.dynamic != b.dynamic) std::abort();
+  };
+  auto first = std::make_unique<korvel_pix>(), again = std::make_unique<korvel_pix>();
+  char payload[KORVEL_PIX_PAYLOAD_SIZE];
+  size_t len = 0;
+  if (which % 2 == 0) {
+    const int status = korvel_pix_read(session, text.c_str(), first.get());
+    check(*first, status);
+    if (status == KORVEL_OK) {
+      const korvel_pix& p = *first;
+      auto opt = [](const char* f) { return f[0] ? f : nullptr; };
+      const korvel_pix_request q{opt(p.key),  opt(p.url),  p.name,           p.city,
+                                 opt(p.amount), opt(p.txid), opt(p.description), p.once};
+      if (korvel_pix_build(session, &q, payload, sizeof payload, &len) != KORVEL_OK) std::abort();
+      check(*again, korvel_pix_read(session, payload, again.get()));
+      if (!again->valid) std::abort();
+      same_fields(p, *again);
+    }
+  } else {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (int i = 0; i < 7; ++i) {
+      const std::size_t end = std::min(text.find('\0', at), text.size());
+      parts.push_back(at < text.size() ? text.substr(at, end - at) : std::string());
+      at = end + 1;
+    }
+    auto opt = [](const std::string& v) { return v.empty() ? nullptr : v.c_str(); };
+    const korvel_pix_request q{opt(parts[0]), opt(parts[1]), parts[2].c_str(), parts[3].c_str(),
+                               opt(parts[4]), opt(parts[5]), opt(parts[6]),     which / 2 % 2};
+    const int status = korvel_pix_build(session, &q, payload, sizeof payload, &len);
+    if (status == KORVEL_OK) {
+      if (std::strlen(payload) != len) std::abort();
+      check(*first, korvel_pix_read(session, payload, first.get()));
+      if (!first->valid) std::abort();
+    } else if (status != KORVEL_REFUSED) {
+      std::abort();
+    }
+  }
+  korvel_session_free(session);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Target target;
   if (size == 0) return 0;
+  if (data[0] >= 0xE8 && data[0] < 0xF0) {
+    fuzz_pix(static_cast<std::uint8_t>(data[0] - 0xE8),
+             std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    return 0;
+  }
   if (data[0] >= 0xF0) {
     fuzz_slips(static_cast<std::uint8_t>(data[0] - 0xF0),
                std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));

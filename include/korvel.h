@@ -158,6 +158,82 @@ KORVEL32_API int korvel_cnpj_check(korvel_session *s, const char *text, korvel_t
 KORVEL32_API int korvel_cpf_complete(korvel_session *s, const char *base, korvel_tax_id *out);
 KORVEL32_API int korvel_cnpj_complete(korvel_session *s, const char *base, korvel_tax_id *out);
 
+/* ---- PIX payloads (BR Code) ----
+ *
+ * The "copy and paste" text of a PIX QR code, in the merchant-presented
+ * layout: fields of a 2-digit ID, a 2-digit length and the value, the
+ * last one the CRC-16/CCITT-FALSE check code. korvel_pix_build writes a
+ * payload from its fields into the caller's buffer; korvel_pix_read reads
+ * a pasted one into the caller's struct and checks it whole. On any
+ * status but KORVEL_OK the session's reason (korvel_reason) says why, the
+ * function's name in front; the session may be NULL.
+ *
+ *   KORVEL_OK               the payload was built, or reads valid
+ *   KORVEL_REFUSED          a field cannot go into a payload (the reason
+ *                           names it), or the payload read has problems
+ *                           (each one in `problems`)
+ *   KORVEL_OUT_OF_BOUNDS    a missing request or struct
+ *   KORVEL_OUTPUT_TOO_SMALL out_size cannot hold the payload; nothing was
+ *                           written and *out_len is the size needed
+ */
+
+#define KORVEL_PIX_KEY_NONE 0    /* no key: a dynamic charge, or none read */
+#define KORVEL_PIX_KEY_CPF 1     /* 11 digits */
+#define KORVEL_PIX_KEY_CNPJ 2    /* 14 characters */
+#define KORVEL_PIX_KEY_PHONE 3   /* +55 and 10 or 11 digits */
+#define KORVEL_PIX_KEY_EMAIL 4   /* an e-mail address, at most 77 characters */
+#define KORVEL_PIX_KEY_RANDOM 5  /* a UUID, lower or upper case */
+
+#define KORVEL_PIX_PAYLOAD_SIZE 256  /* holds any payload korvel_pix_build writes */
+#define KORVEL_PIX_FIELD_SIZE 100    /* a field's value has at most 99 characters */
+#define KORVEL_PIX_MAX_PROBLEMS 8
+#define KORVEL_PIX_PROBLEM_SIZE 160
+
+typedef struct korvel_pix_request {
+  const char *key;          /* the receiver's key (a static code) */
+  const char *url;          /* or a dynamic charge's location, without "https://" */
+  const char *name;         /* the receiver's name, code page 1252 (at most 25 once folded) */
+  const char *city;         /* the receiver's city, code page 1252 (at most 15 once folded) */
+  const char *amount;       /* "1234.56" (or "1234,56"); NULL or "" for the payer to fill in */
+  const char *txid;         /* at most 25 letters and digits; NULL or "" for none ("***") */
+  const char *description;  /* NULL or "" for none */
+  int once;                 /* 1: a code for one payment (field 01 "12") */
+} korvel_pix_request;
+
+/* A payload from its fields. Exactly one of key and url is given; a key is
+ * a CPF or CNPJ (the printed form's dots, slash and hyphen are dropped),
+ * +55 and 10 or 11 digits, an e-mail address or a UUID. Names, cities and
+ * the description are folded to the payload's characters (accents
+ * removed, case kept). The text and its NUL go into out, its length into
+ * *out_len (when out_len is not NULL). */
+KORVEL32_API int korvel_pix_build(korvel_session *s, const korvel_pix_request *request,
+                                  char *out, size_t out_size, size_t *out_len);
+
+typedef struct korvel_pix {
+  int valid;           /* 1 when every check holds */
+  int once;            /* 1 when field 01 is "12" */
+  int dynamic;         /* 1 when the account holds a location URL instead of a key */
+  int key_kind;        /* KORVEL_PIX_KEY_* (the kind even when the key fails its check) */
+  char key[KORVEL_PIX_FIELD_SIZE];
+  char url[KORVEL_PIX_FIELD_SIZE];
+  char description[KORVEL_PIX_FIELD_SIZE];
+  char amount[KORVEL_PIX_FIELD_SIZE];   /* "" for none */
+  char name[KORVEL_PIX_FIELD_SIZE];
+  char city[KORVEL_PIX_FIELD_SIZE];
+  char txid[KORVEL_PIX_FIELD_SIZE];     /* "***" for none, as the payload writes it */
+  char crc[5];                          /* the payload's check code, "" when it has none */
+  char crc_computed[5];                 /* the code of its bytes */
+  int problem_count;   /* problems[0 .. problem_count - 1] */
+  char problems[KORVEL_PIX_MAX_PROBLEMS][KORVEL_PIX_PROBLEM_SIZE];
+} korvel_pix;
+
+/* Reads and checks a payload: every field's length, the nested fields of
+ * the account (26) and of the additional data (62), the mandatory fields
+ * and their order, each value, the key's kind and check digits, and the
+ * check code. Blanks and line breaks around the text are skipped. The
+ * struct holds whatever could be read, valid or not. */
+KORVEL32_API int korvel_pix_read(korvel_session *s, const char *payload, korvel_pix *out);
+
 #ifdef __cplusplus
 }
 #endif

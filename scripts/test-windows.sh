@@ -261,6 +261,30 @@ slips_agree() {
   return $ok
 }
 
+# ---- PIX payloads ----
+# The checked interface's PIX functions through korvel.exe and each DLL:
+# the payloads and readings of Linux; the command has no libqrencode there,
+# so --svg says so and the payload still comes out.
+pix_agrees() {
+  local arch ok=0 want got
+  local build=(pix build --key +5561912345678 --name 'João Antônio' --city 'São Paulo' --amount 10.50
+               --txid PEDIDO42 --once)
+  local example='00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-42665544000052040000530398654071234.565802BR5913Fulano de Tal6008BRASILIA62070503***63046EE4'
+  want=$(build-test/tools/korvel --lib build-test/src/libkorvel32.so "${build[@]}" 2>&1
+         build-test/tools/korvel --lib build-test/src/libkorvel32.so pix read --json "$example" 2>&1)
+  for arch in i686 x86_64; do
+    local cmd=(wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll")
+    got=$("${cmd[@]}" "${build[@]}" 2>&1 </dev/null | tr -d '\r'
+          "${cmd[@]}" pix read --json "$example" 2>&1 </dev/null | tr -d '\r')
+    [[ $got == "$want" && $got == *'"problems": ["the check code is 6EE5, the payload'"'"'s is 6EE4"]'* ]] ||
+      { echo "    $arch: $got"; echo "    Linux: $want"; ok=1; }
+    got=$("${cmd[@]}" "${build[@]}" --svg "$scratch/pix.svg" 2>&1 </dev/null | tr -d '\r')
+    [[ $got == *"built without libqrencode"* && $got == *000201* && ! -e $scratch/pix.svg ]] ||
+      { echo "    $arch, --svg: $got"; ok=1; }
+  done
+  return $ok
+}
+
 # ---- Boxes ----
 # The built-in box, with no host box, no console and no display, answers
 # as nobody can: OK to the parameter error's OK box (the run goes on) and
@@ -347,6 +371,8 @@ check "batch answers and files written alike on Linux, i686 and x86_64" answers_
 check "the same answers and files under a comma-decimal locale (i686, x86_64)" comma_locale_agrees
 check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees
 check "slips, CPF and CNPJ through both DLLs, as on Linux" slips_agree
+fresh
+check "PIX payloads built and read with each DLL, as on Linux" pix_agrees
 check "special files refused, a journal's directory kept, lost answers reported" special_files_refused
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
   check "boxes: nobody to answer, or korvel answering OK" boxes_answer

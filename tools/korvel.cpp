@@ -19,6 +19,7 @@
 #include "library.h"
 #include "loader.h"
 #include "output.h"
+#include "pix_command.h"
 #include "slip_command.h"
 #include "svg.h"
 
@@ -37,6 +38,7 @@ const char* const kUsageText =
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
     "       korvel [--lib PATH] slip build|read ... | cpf NUMBER | cnpj NUMBER  (korvel help slip)\n"
+    "       korvel [--lib PATH] pix build|read ...  (korvel help pix)\n"
     "       korvel help [NAME | --markdown]\n"
     "       korvel [--lib PATH] --version\n"
     "\n"
@@ -68,6 +70,7 @@ const char* const kUsageText =
     "  slip, cpf, cnpj\n"
     "               build, read and check bank slips, utility slips, CPF and\n"
     "               CNPJ numbers (exit 0 valid, 1 invalid, 2 usage error)\n"
+    "  pix          build, read and check PIX payloads and draw their QR codes\n"
     "  help NAME    what NAME does, its arguments, buffer and examples; help\n"
     "               alone lists the families; --markdown the whole reference\n"
     "  --version    the command's version and the library it loads\n"
@@ -162,7 +165,8 @@ std::optional<Options> parse(int argc, char** argv) {
     o.words.erase(o.words.begin());
   }
   // The slip commands parse their own words; --svg may come before them.
-  if (o.mode == Options::Mode::call && !o.words.empty() && is_slip_command(o.words[0])) {
+  if (o.mode == Options::Mode::call && !o.words.empty() &&
+      (is_slip_command(o.words[0]) || is_pix_command(o.words[0]))) {
     for (const auto& [given, opt] : {std::pair{o.raw, "--raw"}, {o.hex, "--hex"},
                                      {o.box.has_value(), "--box-answer"}})
       if (given) {
@@ -357,7 +361,9 @@ int run(int argc, char** argv) {
     case Options::Mode::list: return run_list(&*lib);
     case Options::Mode::batch: return run_batch(*lib, {o->batch_file, o->raw, o->hex});
     case Options::Mode::demo: return run_demo(*lib);
-    case Options::Mode::slip: return run_slip_command(*lib, o->words, o->svg_file);
+    case Options::Mode::slip:
+      return is_pix_command(o->words[0]) ? run_pix_command(*lib, o->words, o->svg_file)
+                                         : run_slip_command(*lib, o->words, o->svg_file);
     default: return run_call(*lib, *o);
   }
 }

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "batch.h"
+#include "checked_api.h"
 #include "korvel.h"
 #include "output.h"
+#include "pix_command.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -16,7 +18,7 @@ constexpr int kValid = 0, kInvalid = 1, kUsage = 2;
 
 const char* const kSlipUsage =
     "usage: korvel [--lib PATH] slip build --bank BBB [--currency C] [--due DD/MM/YYYY]\n"
-    "                                [--amount 1234.56] --free 25DIGITS [--json] [--svg FILE]\n"
+    "                                [--amount 1234.56] --free 25DIGITS [--json] [--svg FILE [--pix PAYLOAD]]\n"
     "       korvel [--lib PATH] slip build --utility --segment S --kind 6|7|8|9\n"
     "                                --value 1234.56 --company DIGITS --free DIGITS [--json] [--svg FILE]\n"
     "       korvel [--lib PATH] slip read LINE_OR_BARCODE [--ref DD/MM/YYYY] [--json] [--svg FILE]\n"
@@ -24,76 +26,12 @@ const char* const kSlipUsage =
     "       korvel [--lib PATH] cnpj NUMBER [--json]\n"
     "Exit status: 0 valid, 1 invalid, 2 usage error.\n";
 
-using SessionNew = korvel_session* (*)();
-using SessionFree = void (*)(korvel_session*);
-using Reason = const char* (*)(const korvel_session*);
 using SlipBuild = int (*)(korvel_session*, const char*, const char*, const char*, const char*,
                           const char*, korvel_slip*);
 using SlipRead = int (*)(korvel_session*, const char*, const char*, korvel_slip*);
 using TaxFn = int (*)(korvel_session*, const char*, korvel_tax_id*);
 
-// The checked interface's functions of the loaded library.
-class Api {
- public:
-  explicit Api(const Library& lib) : lib_(lib) {}
-
-  template <typename Fn>
-  Fn get(const char* name) {
-    void* p = lib_.find(name);
-    if (!p) missing_ = name;
-    return reinterpret_cast<Fn>(p);
-  }
-  // A session of the library's, or null (with missing() set).
-  bool open() {
-    auto make = get<SessionNew>("korvel_session_new");
-    free_ = get<SessionFree>("korvel_session_free");
-    reason_ = get<Reason>("korvel_reason");
-    if (!make || !free_ || !reason_) return false;
-    s_ = make();
-    return s_ != nullptr;
-  }
-  ~Api() {
-    if (s_ && free_) free_(s_);
-  }
-  korvel_session* session() const { return s_; }
-  std::string reason() const { return reason_ && s_ ? reason_(s_) : ""; }
-  const std::string& missing() const { return missing_; }
-
- private:
-  const Library& lib_;
-  korvel_session* s_ = nullptr;
-  SessionFree free_ = nullptr;
-  Reason reason_ = nullptr;
-  std::string missing_;
-};
-
-int no_function(const Api& api, const Library& lib) {
-  complain(lib.path() + " lacks " + (api.missing().empty() ? "a session" : api.missing()) +
-           " (a library without the checked interface's slip functions)");
-  return kInvalid;
-}
-
-std::string json_text(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20 || b >= 0x7F) {
-      // The fields are digits and ASCII reasons; anything else stays visible.
-      static constexpr char hex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += hex[b >> 4];
-      out += hex[b & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-std::string json_or_null(std::string_view s) { return s.empty() ? "null" : json_text(s); }
+int no_function(const Api& api, const Library&) { return korvel_tool::no_function(api, "slip functions"); }
 
 std::string slip_json(const korvel_slip& s) {
   const bool utility = s.kind == KORVEL_SLIP_UTILITY;
@@ -155,14 +93,22 @@ std::string slip_plain(const korvel_slip& s) {
   return t;
 }
 
-bool write_picture(const korvel_slip& s, const std::string& file) {
-  std::string svg, error;
-  if (!slip_svg(s.barcode, s.printed_line, svg, error)) {
+bool write_picture(const Library& lib, const korvel_slip& s, const std::string& file,
+                   const std::string* pix) {
+  Drawing d;
+  std::string error;
+  if (!slip_drawing(s.barcode, s.printed_line, d, error)) {
     complain("no picture: " + error);
     return false;
   }
+  // A hybrid slip: the PIX code's QR beside the barcode, 5 mm apart.
+  if (pix) {
+    Drawing qr;
+    if (!pix_drawing(lib, *pix, qr)) return false;
+    d = side_by_side(d, qr, 500);
+  }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << svg;
+  out << svg_document(d);
   out.close();
   if (!out) {
     complain("no picture: cannot write " + file);
@@ -213,10 +159,12 @@ bool parse(const std::vector<std::string>& args, std::size_t from,
   return true;
 }
 
-int report_slip(const korvel_slip& s, int status, const Parsed& p) {
+int report_slip(const Library& lib, const korvel_slip& s, int status, const Parsed& p) {
   const std::string text = p.json ? slip_json(s) : slip_plain(s);
-  write_stdout(text, "the report");
-  if (!p.svg.empty() && s.kind != KORVEL_SLIP_NONE && !write_picture(s, p.svg)) return kInvalid;
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  if (!p.svg.empty() && s.kind != KORVEL_SLIP_NONE && !write_picture(lib, s, p.svg, p.value("--pix")))
+    return kInvalid;
   return status == KORVEL_OK ? kValid : kInvalid;
 }
 
@@ -241,6 +189,7 @@ int slip_build(const Library& lib, const Parsed& p) {
   for (const auto& [k, v] : p.values) {
     const bool mine = p.utility ? k == "--segment" || k == "--kind" || k == "--value" || k == "--company" || k == "--free"
                                 : k == "--bank" || k == "--currency" || k == "--due" || k == "--amount" || k == "--free";
+    if (k == "--pix") continue;
     if (!mine) {
       complain(k + " means nothing for " + (p.utility ? "a utility slip" : "a collection slip"));
       return kUsage;
@@ -264,7 +213,7 @@ int slip_build(const Library& lib, const Parsed& p) {
     complain(api.reason());
     return kUsage;
   }
-  return report_slip(*s, status, p);
+  return report_slip(lib, *s, status, p);
 }
 
 int slip_read(const Library& lib, const Parsed& p) {
@@ -274,7 +223,7 @@ int slip_read(const Library& lib, const Parsed& p) {
     return kUsage;
   }
   for (const auto& [k, v] : p.values)
-    if (k != "--ref") {
+    if (k != "--ref" && k != "--pix") {
       complain(k + " means nothing for slip read");
       return kUsage;
     }
@@ -292,7 +241,7 @@ int slip_read(const Library& lib, const Parsed& p) {
     complain(api.reason());
     return kUsage;
   }
-  return report_slip(*s, status, p);
+  return report_slip(lib, *s, status, p);
 }
 
 int tax_id(const Library& lib, const std::string& word, const Parsed& p) {
@@ -344,11 +293,19 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
     }
     if (sub == "build") {
       if (!parse(words, 2, {"--bank", "--currency", "--due", "--amount", "--free", "--segment", "--kind",
-                            "--value", "--company"}, p))
+                            "--value", "--company", "--pix"}, p))
         return kUsage;
+      if (p.value("--pix") && p.svg.empty()) {
+        complain("--pix draws the PIX code beside the barcode in the --svg picture; give --svg FILE too");
+        return kUsage;
+      }
       return slip_build(lib, p);
     }
-    if (!parse(words, 2, {"--ref"}, p)) return kUsage;
+    if (!parse(words, 2, {"--ref", "--pix"}, p)) return kUsage;
+    if (p.value("--pix") && p.svg.empty()) {
+      complain("--pix draws the PIX code beside the barcode in the --svg picture; give --svg FILE too");
+      return kUsage;
+    }
     return slip_read(lib, p);
   }
   if (!parse(words, 1, {}, p)) return kUsage;
