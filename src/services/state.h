@@ -63,11 +63,30 @@ struct ColumnTable {
 
 constexpr std::size_t kWork = 2048;
 
+// Where the lines of the file read last begin, so that a call reads its
+// line alone. Trusted only while the file cannot have changed unseen: its
+// stamp is the same and the index was built longer after the file's last
+// change than the file system's timestamps can tell apart. A file changed
+// within that window may change again under the same stamp, so its index
+// is built afresh on every call until the window has passed (the rule
+// revision-control indexes keep for racily clean entries).
 struct LineIndex {
   std::optional<platform::FileStamp> stamp;
+  std::int64_t built_ns = 0;          // the file clock when the stamp was taken
   std::vector<std::uint64_t> starts;  // where each line read so far begins
   std::uint64_t scanned = 0;          // just past the last of them
   bool complete = false;              // the end of the file was reached
+
+  // Two seconds is the coarsest granularity in common use (FAT's
+  // modification times); the rest allows for the coarse clock the system
+  // stamps files with lagging the one read here.
+  static constexpr std::int64_t kRacyWindowNs = 3'000'000'000;
+
+  bool trusted(const std::optional<platform::FileStamp>& now_stamp) const {
+    if (!stamp || now_stamp != stamp) return false;
+    std::int64_t changed = std::max(stamp->mtime_ns, stamp->ctime_ns);
+    return built_ns - changed >= kRacyWindowNs;
+  }
 };
 
 struct Pesquisa {
@@ -77,10 +96,14 @@ struct Pesquisa {
   LineIndex index;
 };
 
+constexpr std::size_t kNameMax = 127;  // a file name built from nomearq
+
 struct Audit {
   std::FILE* fp_aud = nullptr;
   long tamlinha = 0;
   long tamaud = 0;
+  std::uint64_t whole = 0;  // bytes of the whole records written
+  char name[kNameMax + 1] = {};
 };
 
 struct Journal {
@@ -93,6 +116,8 @@ struct Journal {
 struct Listing {
   int flag1 = 1;  // a new listing file is due
   std::FILE* fpsai = nullptr;
+  std::uint64_t whole = 0;  // bytes of the whole lines written
+  char name[kNameMax + 1] = {};
 };
 
 struct FieldTest {
