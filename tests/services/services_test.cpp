@@ -398,8 +398,11 @@ TEST(Lookup, SpecialFilesAreRefusedNotWaitedOn) {
       {"fifo", false, "a FIFO"}, {"fifo", true, "a FIFO"}, {"/dev/zero", false, "a device"},
       {"dir", false, "a directory"},
   };
-  for (const auto& [fn, lookup] : lookups)
+  for (const auto& entry : lookups)
     for (const Kind& k : kinds) {
+      // Plain names: clang before 16 lets no lambda capture a structured binding.
+      const char* const fn = entry.first;
+      const Lookup& lookup = entry.second;
       Sandbox box;
       ASSERT_EQ(mkfifo(box.path("fifo").c_str(), 0600), 0);
       fs::create_directory(box.path("dir"));
