@@ -11,6 +11,7 @@ set -euo pipefail
 
 demo_packages=(cmake g++ make)
 test_packages=(pkg-config googletest libgtest-dev libgmock-dev clang libclang-rt-dev binutils
+               dpkg-dev lintian python3
                parallel zbar-tools librsvg2-bin)
 bench_packages=(libbenchmark-dev libicu-dev libzint-dev)
 # The cross compilers for the Windows DLLs and wine to run them (32-bit

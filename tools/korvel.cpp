@@ -3,6 +3,7 @@
 // a document-printing host does.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -284,7 +285,14 @@ int run_version(const Options& o) {
     complain(error);
     return kFailure;
   }
-  std::printf("library %s\n", lib->path().c_str());
+  // The library's own word for its version, and the file behind any link
+  // (libkorvel32.so -> libkorvel32.so.1 -> libkorvel32.so.1.1.0).
+  using VersionFn = const char* (*)();
+  auto version = reinterpret_cast<VersionFn>(lib->find("korvel_version"));
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::canonical(lib->path(), ec);
+  std::printf("library %s %s\n", version ? version() : "(version not known: no korvel_version)",
+              (ec ? lib->path() : file.string()).c_str());
   return kOk;
 }
 

@@ -195,9 +195,16 @@ help)
   [[ $rc == 2 && $err == *"help takes one name"* ]] || fail "two names: $rc '$err'"
   ;;
 version)
-  run --lib "$real" --version
+  # The command's version, the library's own, and the real file behind a link.
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  ln -s "$real" "$dir/libkorvel32.so"
+  run --lib "$dir/libkorvel32.so" --version
   expect "status" "$rc" 0
-  [[ $out == "korvel "[0-9]*.[0-9]*.[0-9]*$'\n'"library $real" ]] || fail "version: '$out'"
+  v=${out%%$'\n'*}
+  v=${v#korvel }
+  [[ $v =~ ^[0-9]+\.[0-9]+\.[0-9]+$ && $out == "korvel $v"$'\n'"library $v $(realpath "$real")" ]] ||
+    fail "version: '$out'"
   ;;
 usage)
   # Options that mean nothing for the mode chosen are refused, not ignored.
