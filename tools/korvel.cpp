@@ -1,6 +1,7 @@
 // korvel: calls the functions of the library from the command line,
 // loading the library at run time and finding each function by name, as
 // a document-printing host does.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,7 +31,7 @@ constexpr int kUsage = 2;    // bad option, unknown name, wrong count, bad argum
 constexpr int kNull = 3;     // the function answered a null pointer
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--raw] [--hex] [--box-answer A] [--svg FILE] NAME [ARG...]\n"
+    "usage: korvel [--lib PATH] [--raw] [--hex] [--box-answer A] [--svg FILE [SIZE...]] NAME [ARG...]\n"
     "       korvel [--lib PATH] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
@@ -45,8 +46,13 @@ const char* const kUsageText =
     "               (default: UTF-8 in and out, code page 1252 for the library)\n"
     "  --hex        print the answer's bytes in hexadecimal\n"
     "  --svg FILE   also write a picture of the barcode that a barcode function's\n"
-    "               answer draws with its font (refused if the font cannot draw it)\n"
-    "  --batch F    one call per line of F (- for standard input): NAME and\n"
+    "               answer draws with its font (refused if the font cannot draw it),\n"
+    "               at the symbology's usual print size unless SIZE says:\n"
+    "    --module MM  the narrowest bar in millimetres (EAN and UPC 0.33, from\n"
+    "                 0.264; the others 0.25, from 0.19)\n"
+    "    --height MM  the bars' height in millimetres (EAN-13 and UPC-A 22.85,\n"
+    "                 EAN-8 18.23, Interleaved 2 of 5 13, Code 128 10)\n"
+    "    --quiet N    the quiet zone on each side, in modules\n"    "  --batch F    one call per line of F (- for standard input): NAME and\n"
     "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
     "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
     "               a line that could not be called); blank and # lines skipped\n"
@@ -71,6 +77,8 @@ struct Options {
   std::string batch_file;
   std::optional<BoxChoice> box;
   std::string svg_file;  // --svg: the picture of a barcode answer
+  PrintSize size;        // --module, --height, --quiet: the picture's size
+  bool size_given = false;
   std::vector<std::string> words;  // NAME and its arguments; help's words
 };
 
@@ -122,6 +130,27 @@ std::optional<Options> parse(int argc, char** argv) {
         if (!set_mode(Options::Mode::batch, a)) return std::nullopt;
         o.batch_file = *v;
       }
+    } else if (a == "--module" || a == "--height" || a == "--quiet") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      // Read with "." whatever the locale; the whole word must be the number.
+      double number = 0;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), number);
+      const bool whole = ec == std::errc() && end == v->data() + v->size();
+      if (a == "--quiet") {
+        if (!whole || number < 0 || number != static_cast<int>(number)) {
+          complain("--quiet takes a whole number of modules, not " + *v);
+          return std::nullopt;
+        }
+        o.size.quiet = static_cast<int>(number);
+      } else {
+        if (!whole || !(number > 0)) {
+          complain(a + " takes millimetres, a number above 0 such as 0.33, not " + *v);
+          return std::nullopt;
+        }
+        (a == "--module" ? o.size.module_mm : o.size.height_mm) = number;
+      }
+      o.size_given = true;
     } else if (a == "--box-answer" || a.rfind("--box-answer=", 0) == 0) {
       std::optional<std::string> v = a.size() > 12 ? a.substr(13) : value(a);
       if (!v) return std::nullopt;
@@ -145,6 +174,10 @@ std::optional<Options> parse(int argc, char** argv) {
     mode_option = o.words[0];
     o.mode = o.words[0] == "demo" ? Options::Mode::demo : Options::Mode::help;
     o.words.erase(o.words.begin());
+  }
+  if (o.size_given && o.svg_file.empty()) {
+    complain("--module, --height and --quiet size the picture of --svg, which is not asked for");
+    return std::nullopt;
   }
   switch (o.mode) {
     case Options::Mode::call:
@@ -200,9 +233,9 @@ std::string show_answer(const Answer& a, const std::string& name, const Options&
 }
 
 // --svg: the picture of the answer, or the reason the font cannot draw it.
-int picture(const CallResult& r, const std::string& file) {
+int picture(const CallResult& r, const std::string& file, const PrintSize& size) {
   std::string error, warning;
-  if (!write_svg(file, r.name, r.answer.bytes, error, warning)) {
+  if (!write_svg(file, r.name, r.answer.bytes, error, warning, size)) {
     complain("no picture: " + error);
     return kFailure;
   }
@@ -234,7 +267,7 @@ int run_call(const Library& lib, const Options& o) {
   }
   std::string out = show_answer(r.answer, r.name, o) + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
-  if (!o.svg_file.empty()) return picture(r, o.svg_file);
+  if (!o.svg_file.empty()) return picture(r, o.svg_file, o.size);
   return kOk;
 }
 
