@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "barcodes/barcodes.h"
 #include "barcodes/fonts.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
@@ -17,10 +18,6 @@ namespace {
 namespace K = Korvel32;
 namespace P = PrintK32;
 
-// Longest data that always fits the cleared part of the buffer.
-constexpr std::size_t kMaxCod128A = 252;
-constexpr std::size_t kMaxBar128B = 250;
-constexpr std::size_t kMaxAuto = 125;
 // BAR128B and BARC128TT clear and fill only the first 256 bytes of bufcad.
 constexpr std::size_t kCleared = 256;
 

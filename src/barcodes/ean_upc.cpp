@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "barcodes/barcodes.h"
 #include "barcodes/fonts.h"
 #include "frame/atoi.h"
 #include "frame/buffers.h"
@@ -33,12 +34,16 @@ const char* mod10_ean(std::string_view str) {
   return Out(K::bufcad).put(tens(sum)).finish();
 }
 
-// Weight 3 on the odd positions from the right (1-based), 1 on the even.
+
+}  // namespace
+
 char mod10_upc(std::string_view str) {
   long sum = 0;
   for (std::size_t k = 1; k <= str.size(); ++k) sum += value(str[str.size() - k]) * (k % 2 ? 3 : 1);
   return tens(sum);
 }
+
+namespace {
 
 const char* ean8(const char* origem, const char* pttam) {
   const std::size_t asked = static_cast<std::size_t>(Atoi(pttam));
@@ -74,7 +79,7 @@ const char* ean13(const char* cad) {
 }
 
 const char* modupc(const char* cad) {
-  const std::string_view digits(cad, bounded_len(cad, 15));
+  const std::string_view digits(cad, bounded_len(cad, kMaxModupc));
   return Out(K::mod10resp).put(mod10_upc(digits)).finish();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "barcodes/barcodes.h"
 #include "barcodes/fonts.h"
 #include "frame/atoi.h"
 #include "frame/buffers.h"
@@ -16,10 +17,6 @@ namespace {
 
 namespace K = Korvel32;
 
-// The longest texts whose answers always fit their buffers.
-constexpr std::size_t kMaxPairs = 1018;   // characters of I2OF5 and I2OF5C
-constexpr std::size_t kMaxCodewn = 202;   // digits of CODEWN
-constexpr std::size_t kMaxDecodewn = 127;  // letters of DECODEWN
 
 
 const char* i2of5(const char* orig, const char* pttam, const PairTable& table) {

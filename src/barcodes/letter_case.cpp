@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "barcodes/barcodes.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
 #include "frame/out.h"
@@ -120,8 +121,8 @@ constexpr Table minmai_acento = make_minmai_acento();
 
 // ---- Arguments -------------------------------------------------------------
 
-constexpr std::size_t kLongBound = 511;  // the 512-byte buffers
-constexpr std::size_t kCasetBound = 99;  // caset and strlkp, 100 bytes
+constexpr std::size_t kLongBound = barcodes::kLongText;
+constexpr std::size_t kCasetBound = barcodes::kCasetText;
 
 // ---- Byte-for-byte conversions ----------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "checkdigits/slip.h"
 #include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
@@ -17,25 +18,45 @@ namespace {
 constexpr int tabmes[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr int tabmesbissexto[12] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
 
-struct Date {
-  long long day, month, year;
-};
+}  // namespace
 
-// DD?MM?YYYY: an optional '/' or '.' after the day and after the month.
-Date read_due_date(const char* p) {
-  std::string_view arg(p, bounded_len(p, 10));
+namespace checkdigits {
+
+DueDate read_due_date(std::string_view arg) {
+  arg = arg.substr(0, 10);
   auto sep = [&](std::size_t i) { return i < arg.size() && (arg[i] == '/' || arg[i] == '.'); };
+  DueDate d;
+  auto digits = [&](std::size_t at, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k)
+      if (at + k >= arg.size() || !is_digit(arg[at + k])) d.digits = false;
+  };
   std::size_t i = 0;
-  Date d{};
+  digits(i, 2);
   d.day = two_digits(arg, i);
   i += 2;
   if (sep(i)) ++i;
+  digits(i, 2);
   d.month = two_digits(arg, i);
   i += 2;
   if (sep(i)) ++i;
+  digits(i, 4);
   for (std::size_t k = 0; k < 4; ++k) d.year = d.year * 10 + digit_at(arg, i + k);
+  d.used = i + 4;
   return d;
 }
+
+BaseDate read_base_date(std::string_view base) {
+  base = base.substr(0, 8);
+  return {read_long(field(base, 0, 2)), read_long(field(base, 2, 2)), read_long(field(base, 4, 4))};
+}
+
+}  // namespace checkdigits
+
+namespace {
+
+using checkdigits::DueDate;
+
+DueDate read_due_date(const char* p) { return checkdigits::read_due_date(std::string_view(p, bounded_len(p, 10))); }
 
 const char* put_factor(long long factor) {
   return Out(Korvel32::valorresp).append_decimal(factor).finish();
@@ -51,7 +72,7 @@ const char* blank_answer() { return answer(Korvel32::valorresp, " "); }
 
 const char* gfatvenc(const char* p) {
   blank_valorresp();
-  Date d = read_due_date(p);
+  DueDate d = read_due_date(p);
   // A month outside the year has no table entry: answer the blank of an
   // invalid date instead of inventing a factor.
   if (d.month < 1 || d.month > 12) return blank_answer();
@@ -70,14 +91,12 @@ long long day_of_year(long long day, long long month, long long year) {
 }
 
 const char* gfatvenc2(const char* p2, const char* p) {
-  std::string_view base(p2, bounded_len(p2, 8));
-  long bd = read_long(field(base, 0, 2));
-  long bm = read_long(field(base, 2, 2));
-  long by = read_long(field(base, 4, 4));
+  const checkdigits::BaseDate base = checkdigits::read_base_date(std::string_view(p2, bounded_len(p2, 8)));
+  const long bd = base.day, bm = base.month, by = base.year;
   blank_valorresp();
   if (avaliadata(bd, bm, by) != 0) return blank_answer();
 
-  Date due = read_due_date(p);
+  DueDate due = read_due_date(p);
   // Two- and four-digit fields: they fit a long on every platform.
   if (avaliadata(static_cast<long>(due.day), static_cast<long>(due.month),
                  static_cast<long>(due.year)) != 0)

@@ -209,6 +209,12 @@ char wmod10_digit(std::string_view cad) {
   return map_sum(weighted_sum(cad, m.pass), m.map);
 }
 
+std::optional<Reading> reading_of(std::string_view name) {
+  for (const Member& m : members)
+    if (m.name == name) return Reading{m.pass.dir, m.pass.limit, m.pass.stop, m.bound};
+  return std::nullopt;
+}
+
 int d11(std::string_view cad) {
   constexpr Pass pass{Direction::right, 0, Stop::non_digit, {2, 3, 4, 5, 6, 7}, Product::full};
   return static_cast<int>(weighted_sum(cad, pass) % 11);
@@ -248,5 +254,5 @@ KORVEL_EXPORT const char* KORVEL32_CALL MOD10ODD(const char* s_string) {
 KORVEL_EXPORT const char* KORVEL32_CALL WDVMT(const char* cad) { return cd::wdvmt(cad); }
 KORVEL_EXPORT const char* KORVEL32_CALL CDIGIT(const char* s_string) { return cd::cdigit(s_string); }
 KORVEL_EXPORT const char* KORVEL32_CALL MICRCHKDGT(const char* cad) {
-  return cd::micrchkdgt(cd::argument(cad, 99));
+  return cd::micrchkdgt(cd::argument(cad, cd::kMicrMax));
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 namespace korvel::checkdigits {
@@ -62,11 +63,26 @@ struct Mapping {
 // The answer character for the sum S.
 char map_sum(long long s, const Mapping& mapping);
 
+// The longest MICR line that MICRCHKDGT reads (its local copy).
+inline constexpr std::size_t kMicrMax = 99;
+
 // The WMOD10 check digit of cad, computed without touching WMOD10's buffer.
 char wmod10_digit(std::string_view cad);
 
 // S mod 11 of the pass from the right with weights 2..7, stopping at a
 // non-digit: the modulus-11 remainder of the two-digit control numbers.
 int d11(std::string_view cad);
+
+// How a one-pass member reads its argument, for the checks of its calls:
+// which characters its digit is computed from.
+struct Reading {
+  Direction dir;
+  std::size_t limit;  // characters read at most; 0 for no limit
+  Stop stop;
+  std::size_t bound;  // longest argument read (its local copy); 0 for none
+};
+
+// The reading of the one-pass member of that name; nullopt for none.
+std::optional<Reading> reading_of(std::string_view name);
 
 }  // namespace korvel::checkdigits

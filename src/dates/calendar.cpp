@@ -28,6 +28,18 @@ int avaliadata(long dd, long mm, long aa) {
   return 0;
 }
 
+AddInput read_add_input(std::string_view arg, std::string_view dias, std::size_t year_len) {
+  arg = arg.substr(0, 10);
+  return {read_long(field(arg, 0, 2)), read_long(field(arg, 3, 2)),
+          read_long(field(arg, 6, year_len)), read_long(dias)};
+}
+
+long month_length(long mm, long year) {
+  if (mm == 2) return bisexto(year) ? 29 : 28;
+  if (mm == 4 || mm == 6 || mm == 9 || mm == 11) return 30;
+  return 31;
+}
+
 namespace {
 
 // English names, Sunday first, each in a fixed 10-byte slot; DAYWEEK
@@ -96,21 +108,16 @@ constexpr AddLayout kSomadata1{2, "%02ld/%02ld/%02ld", 8, true};
 constexpr AddLayout kSomadata7{4, "%02ld/%02ld/%04ld", 10, false};
 
 const char* somadata(const char* cadent, const char* dias, const AddLayout& layout) {
-  std::string_view arg(cadent, bounded_len(cadent, kLayoutMax));
-  long day = read_long(field(arg, 0, 2));
-  long month = read_long(field(arg, 3, 2));
-  long year = read_long(field(arg, 6, layout.year_len));
-  long add = read_long(dias);
+  const AddInput in = read_add_input(std::string_view(cadent, bounded_len(cadent, kLayoutMax)),
+                                     dias, layout.year_len);
+  long day = in.day, month = in.month, year = in.year;
+  const long add = in.add;
 
   if (day < 1 || day > 31) return nullptr;
   if (month < 1 || month > 12) return nullptr;
   if (add < 1 || add > 30) return nullptr;
 
-  auto length = [&](long mm) -> long {
-    if (mm == 2) return bisexto(year) ? 29 : 28;
-    if (mm == 4 || mm == 6 || mm == 9 || mm == 11) return 30;
-    return 31;
-  };
+  auto length = [&](long mm) { return month_length(mm, year); };
   if (day > length(month)) return nullptr;
 
   day += add;

@@ -16,6 +16,17 @@ int bisexto(long ano);
 // divisible by 4 (no century exception).
 int avaliadata(long dd, long mm, long aa);
 
+// The fields of SOMADATA1 and SOMADATA7 as they read them: day, month
+// and year of a day-first date whose year field is year_len wide, and the
+// days to add, each through the text-to-long conversion.
+struct AddInput {
+  long day, month, year, add;
+};
+AddInput read_add_input(std::string_view cadent, std::string_view dias, std::size_t year_len);
+
+// The days of a month of that year, February by bisexto.
+long month_length(long month, long year);
+
 // A byte of a fixed-layout date as a digit value: its code minus '0',
 // unchecked. Positions past the argument read as its terminator would.
 inline long long digit_at(std::string_view arg, std::size_t i) {

@@ -26,10 +26,10 @@ constexpr const char* month[12] = {"January",   "February", "March",    "April",
 
 constexpr std::string_view kInvalidDate = "Invalid Date";
 
-// The years every form can write with four digits. Dates moved outside
-// them are refused rather than printed with a wrong or missing year.
-constexpr long long kFirstYear = 1;
-constexpr long long kLastYear = 9999;
+// The years every form can write with four digits (kShiftFirstYear to
+// kLastYear). Dates moved outside them are refused rather than printed
+// with a wrong or missing year.
+constexpr long long kFirstYear = kShiftFirstYear;
 
 // Two-digit year of a four-digit one.
 int two_digit_year(int year) { return year % 100; }
@@ -51,53 +51,36 @@ bool ascii_equal_nocase(std::string_view a, std::string_view b) {
 
 // ---- SHIFTDT ----------------------------------------------------------------
 
-// A numeric argument of SHIFTDT: its first 31 characters, read as the
-// runtime's text-to-long does.
-long long shift_number(const char* arg) {
-  return read_long(std::string_view(arg, bounded_len(arg, 31)));
+long long shift_arg(const char* arg) {
+  return korvel::shift_number(std::string_view(arg, bounded_len(arg, kShiftNumberMax)));
 }
 
-struct Ymd {
-  long long y, m, d;
-};
+using Ymd = ShiftDate;
 
-// Input form 3: a month name, then the day, then the year. False when a
-// part is missing.
-bool read_named(std::string_view text, Ymd& date) {
+// Input form 3: a month name, then the day, then the year; what is
+// missing when a part is.
+ShiftRead read_named(std::string_view text, Ymd& date) {
   date.m = 0;
   for (int i = 0; i < 12 && date.m == 0; ++i)
     if (ascii_equal_nocase(text.substr(0, 3), std::string_view(month[i], 3))) date.m = i + 1;
-  if (date.m == 0) return false;
+  if (date.m == 0) return ShiftRead::no_month_name;
 
   std::size_t at = 0;
   while (at < text.size() && !is_digit(text[at])) ++at;
-  if (at == text.size()) return false;
+  if (at == text.size()) return ShiftRead::no_day;
   date.d = read_long(text.substr(at));
   while (at < text.size() && is_digit(text[at])) ++at;
   // Something must follow the day, and a year must follow that.
-  if (at == text.size()) return false;
+  if (at == text.size()) return ShiftRead::nothing_after_day;
   while (at < text.size() && !is_digit(text[at])) ++at;
-  if (at == text.size()) return false;
+  if (at == text.size()) return ShiftRead::no_year;
   date.y = read_long(text.substr(at));
   if (date.y < 100) date.y += 2000;
-  return true;
+  return ShiftRead::ok;
 }
 
 bool read_input(std::string_view text, long long fmtin, Ymd& date) {
-  switch (fmtin) {
-    case 1:
-      date = {2000 + read_long(field(text, 6, 2)), read_long(field(text, 0, 2)),
-              read_long(field(text, 3, 2))};
-      return true;
-    case 2:
-      date = {read_long(field(text, 6, 4)), read_long(field(text, 0, 2)),
-              read_long(field(text, 3, 2))};
-      return true;
-    case 3:
-      return read_named(text, date);
-    default:
-      return false;
-  }
+  return read_shift_date(text, fmtin, date) == ShiftRead::ok;
 }
 
 // The eight output forms: month-first numbers with a separator and a two-
@@ -117,10 +100,10 @@ constexpr ShiftForm kShiftForms[8] = {
 };
 
 const char* shiftdt(const char* val, const char* fmtin, const char* fmtout, const char* daysin) {
-  long long in_form = shift_number(fmtin);
-  long long out_form = shift_number(fmtout);
-  std::string_view input_date(val, bounded_len(val, 127));
-  long long days = shift_number(daysin);
+  long long in_form = shift_arg(fmtin);
+  long long out_form = shift_arg(fmtout);
+  std::string_view input_date(val, bounded_len(val, kShiftDateMax));
+  long long days = shift_arg(daysin);
 
   Ymd date{};
   if (!read_input(input_date, in_form, date) || date.m < 1 || date.m > 12 || date.d < 1 ||
@@ -171,8 +154,6 @@ struct TodayForms {
 constexpr TodayForms kDeltadt{5};
 constexpr TodayForms kFmsdt1{3};
 
-// The standard rendering holds a four-digit year at characters 21 to 24.
-constexpr long long kFirstRenderedYear = 1000;
 
 // Today's local date moved by val days, with its standard rendering.
 bool today_plus(const char* val, std::tm& tm, char (&auxstr)[platform::kRenderingSize]) {
@@ -273,6 +254,25 @@ const char* stdtm(const char* cad) {
 // ---- SNOOZE ---------------------------------------------------------------------
 
 }  // namespace
+
+long long shift_number(std::string_view arg) { return read_long(arg.substr(0, kShiftNumberMax)); }
+
+ShiftRead read_shift_date(std::string_view text, long long fmtin, ShiftDate& date) {
+  switch (fmtin) {
+    case 1:
+      date = {2000 + read_long(field(text, 6, 2)), read_long(field(text, 0, 2)),
+              read_long(field(text, 3, 2))};
+      return ShiftRead::ok;
+    case 2:
+      date = {read_long(field(text, 6, 4)), read_long(field(text, 0, 2)),
+              read_long(field(text, 3, 2))};
+      return ShiftRead::ok;
+    case 3:
+      return read_named(text, date);
+    default:
+      return ShiftRead::no_form;
+  }
+}
 
 std::chrono::nanoseconds snooze_wait(std::string_view val) {
   if (val.find('.') == std::string_view::npos) return std::chrono::nanoseconds::zero();

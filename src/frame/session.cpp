@@ -8,7 +8,7 @@ Session the_default_session;
 
 // Every thread starts on the default session; constant-initialised, so
 // it is right before any constructor runs.
-thread_local Session* detail::current_session = &the_default_session;
+thread_local constinit Session* detail::current_session = &the_default_session;
 
 Session& default_session() { return the_default_session; }
 

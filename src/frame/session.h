@@ -15,7 +15,11 @@ struct Session {
 };
 
 namespace detail {
-extern thread_local Session* current_session;
+// constinit: known to need no initialisation code, so every access is a
+// plain thread-local one (without it, GCC 12's null check on the
+// access through the initialisation wrapper misfires in programs that
+// link the library's code under the undefined-behaviour sanitizer).
+extern thread_local constinit Session* current_session;
 }
 
 // The session of the call in progress on this thread.

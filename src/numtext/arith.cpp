@@ -169,51 +169,55 @@ bool operand_ok(std::string_view v) {
 }
 
 // One operation zoper on leftval and rightval; f1 is the left value when
-// given (the unrounded first result in the second step). False for any
-// error: bad operator or operand, a zero divisor, a remainder out of range.
-bool operation(std::string_view zoper, std::string_view leftval, const char* left_text,
-               std::string_view rightval, const char* right_text, const double* f1_given,
-               double& fval) {
-  if (zoper.empty()) return false;
+// given (the unrounded first result in the second step). Names the first
+// rule that fails: bad operator or operand, a zero divisor, a remainder
+// out of range.
+using numtext::CalcFault;
+CalcFault operation(std::string_view zoper, std::string_view leftval, const char* left_text,
+                    std::string_view rightval, const char* right_text, const double* f1_given,
+                    double& fval) {
+  if (zoper.empty()) return CalcFault::bad_operator;
   const std::size_t oper = opers.find(zoper[0]);
-  if (oper == std::string_view::npos) return false;
-  if (!operand_ok(leftval) || !operand_ok(rightval)) return false;
+  if (oper == std::string_view::npos) return CalcFault::bad_operator;
+  if (!operand_ok(leftval)) return CalcFault::bad_left;
+  if (!operand_ok(rightval)) return CalcFault::bad_right;
   const double f1 = f1_given ? *f1_given : numtext::read_atof(left_text);
   const double f2 = numtext::read_atof(right_text);
   switch (opers[oper]) {
-    case '+': fval = f1 + f2; return true;
-    case '-': fval = f1 - f2; return true;
-    case '*': fval = f1 * f2; return true;
+    case '+': fval = f1 + f2; return CalcFault::none;
+    case '-': fval = f1 - f2; return CalcFault::none;
+    case '*': fval = f1 * f2; return CalcFault::none;
     case '/':
-      if (f2 == 0) return false;
+      if (f2 == 0) return CalcFault::zero_divisor;
       fval = f1 / f2;
-      return true;
+      return CalcFault::none;
     case '%': {
       // Both values truncated to 32-bit integers; the remainder takes the
       // dividend's sign. Taken in 64 bits, so -2147483648 % -1 is just 0.
       const double t1 = std::trunc(f1), t2 = std::trunc(f2);
       auto in_range = [](double t) { return t >= INT32_MIN && t <= INT32_MAX; };
-      if (!in_range(t1) || !in_range(t2) || t2 == 0) return false;
+      if (!in_range(t1) || !in_range(t2)) return CalcFault::modulus_range;
+      if (t2 == 0) return CalcFault::zero_modulus;
       fval = static_cast<double>(static_cast<std::int64_t>(t1) % static_cast<std::int64_t>(t2));
-      return true;
+      return CalcFault::none;
     }
     default:  // '^': any number to the power 0 is 1, 0 to the power 0 included
       fval = std::pow(f1, f2);
-      return true;
+      return CalcFault::none;
   }
 }
 
-// v as "%.2f" text in text; false when v is not finite or its text would
-// not fit the 31 characters of an operand.
-bool two_decimals(double v, CalcText& text) {
-  if (!std::isfinite(v)) return false;
+// v as "%.2f" text in text; what fails when v is not finite or its text
+// would not fit the 31 characters of an operand.
+CalcFault two_decimals(double v, CalcText& text) {
+  if (!std::isfinite(v)) return CalcFault::not_finite;
   char wide[400];
   auto r = std::to_chars(wide, wide + sizeof wide, v, std::chars_format::fixed, 2);
   const std::size_t n = static_cast<std::size_t>(r.ptr - wide);
-  if (r.ec != std::errc() || n > kCalcArgMax) return false;
+  if (r.ec != std::errc() || n > kCalcArgMax) return CalcFault::result_too_long;
   std::memcpy(text, wide, n);
   text[n] = '\0';
-  return true;
+  return CalcFault::none;
 }
 
 const char* calc(char* val1, char* val2, char* val3, const char* val4, const char* val5) {
@@ -223,27 +227,51 @@ const char* calc(char* val1, char* val2, char* val3, const char* val4, const cha
   const bool second = !(v4.empty() || v4 == " ");
 
   double fval = 0;
-  if (!operation(cut(val2, zoper), cut(val1, leftval), leftval, cut(val3, rightval), rightval,
-                 nullptr, fval))
+  if (operation(cut(val2, zoper), cut(val1, leftval), leftval, cut(val3, rightval), rightval,
+                nullptr, fval) != CalcFault::none)
     return answer(Korvel32::strlkp, "");
   if (second) {
     CalcText first;
-    if (!two_decimals(fval, first)) return answer(Korvel32::strlkp, "");
+    if (two_decimals(fval, first) != CalcFault::none) return answer(Korvel32::strlkp, "");
     // The caller's operands now show the second step: the first result,
     // the second operator and the second operand (each within 32 bytes).
     std::memcpy(val1, first, std::strlen(first) + 1);
     std::memcpy(val2, zval4, v4.size() + 1);
     std::memcpy(val3, zval5, v5.size() + 1);
     const double f1 = fval;
-    if (!operation(v4, first, first, v5, zval5, &f1, fval)) return answer(Korvel32::strlkp, "");
+    if (operation(v4, first, first, v5, zval5, &f1, fval) != CalcFault::none)
+      return answer(Korvel32::strlkp, "");
   }
   // Anything beyond 0.000001 past the second decimal rounds up.
   CalcText text;
-  if (!two_decimals(fval + 0.004999, text)) return answer(Korvel32::strlkp, "");
+  if (two_decimals(fval + 0.004999, text) != CalcFault::none) return answer(Korvel32::strlkp, "");
   return answer(Korvel32::strlkp, text);
 }
 
 }  // namespace
+
+namespace numtext {
+
+// calc's steps again, writing nothing, up to the first rule that fails.
+CalcDiagnosis calc_diagnosis(const char* val1, const char* val2, const char* val3,
+                             const char* val4, const char* val5) {
+  CalcText leftval, zoper, rightval, zval4, zval5, first, text;
+  const std::string_view v4 = cut(val4, zval4);
+  const std::string_view v5 = cut(val5, zval5);
+  const bool second = !(v4.empty() || v4 == " ");
+  double fval = 0;
+  CalcFault f = operation(cut(val2, zoper), cut(val1, leftval), leftval, cut(val3, rightval),
+                          rightval, nullptr, fval);
+  if (f != CalcFault::none) return {f, false};
+  if (second) {
+    if ((f = two_decimals(fval, first)) != CalcFault::none) return {f, false};
+    const double f1 = fval;
+    if ((f = operation(v4, first, first, v5, zval5, &f1, fval)) != CalcFault::none) return {f, true};
+  }
+  return {two_decimals(fval + 0.004999, text), second};
+}
+
+}  // namespace numtext
 }  // namespace korvel
 
 KORVEL_EXPORT const char* KORVEL32_CALL ADDSTR(const char* op1, const char* op2, const char* pttam) {

@@ -7,6 +7,7 @@
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
+#include "numtext/numtext.h"
 #include "text/text.h"
 
 namespace korvel {
@@ -45,11 +46,13 @@ struct Mask {
   std::size_t width = 0;  // characters of the formatted text
 };
 
+using numtext::MaskFault;
+
 // "^" makes the next character a literal (and at the very end of the mask
 // ends it); "(n)" right after a position character repeats it n times, n
-// being at most three digits. False for a bad mask or one beyond the
-// bounds of the value and the answer.
-bool read_mask(std::string_view m, Mask& out) {
+// being at most three digits. Tells what is wrong with a bad mask or one
+// beyond the bounds of the value and the answer.
+MaskFault read_mask(std::string_view m, Mask& out) {
   for (std::size_t i = 0; i < m.size();) {
     char c = m[i++];
     if (c == '^') {
@@ -67,19 +70,23 @@ bool read_mask(std::string_view m, Mask& out) {
     int rep = 1;
     if (i < m.size() && m[i] == '(') {
       std::size_t close = m.find(')', i + 1);
-      if (close == std::string_view::npos || close - i - 1 > 3) return false;
+      std::size_t end = close == std::string_view::npos ? m.size() : close;
+      // The count's characters are read in order: the first wrong one decides.
+      for (std::size_t k = i + 1; k < end && k <= i + 3; ++k)
+        if (!is_digit(m[k])) return MaskFault::count_not_digits;
+      if (close == std::string_view::npos) return MaskFault::count_not_closed;
+      if (close - i - 1 > 3) return MaskFault::count_too_long;
       if (close > i + 1) rep = 0;
-      for (char d : m.substr(i + 1, close - i - 1)) {
-        if (!is_digit(d)) return false;
-        rep = rep * 10 + (d - '0');
-      }
+      for (char d : m.substr(i + 1, close - i - 1)) rep = rep * 10 + (d - '0');
       i = close + 1;
     }
     out.items[out.count++] = {type, rep};
     out.width += static_cast<std::size_t>(rep);
     if (counts_as_digit(type)) out.id += static_cast<std::size_t>(rep);
   }
-  return out.id <= kMaxDigitSlots && out.width < sizeof Korvel32::destX;
+  if (out.id > kMaxDigitSlots) return MaskFault::too_many_digit_positions;
+  if (out.width >= sizeof Korvel32::destX) return MaskFault::too_wide;
+  return MaskFault::none;
 }
 
 // The value as laid into the mask: an all-digit value (the empty one too)
@@ -103,7 +110,7 @@ const char* format_into_destX(const char* orig, const char* form) {
   std::size_t tam = bounded_len(form, kMaxMask + 1);
   if (tam > kMaxMask) return nullptr;
   Mask mask;
-  if (!read_mask(std::string_view(form, tam), mask)) return nullptr;
+  if (read_mask(std::string_view(form, tam), mask) != MaskFault::none) return nullptr;
   char orig_tmp[kMaxValue + 1];
   std::string_view value = lay_value(orig_tmp, std::string_view(orig, bounded_len(orig, kMaxValue)), mask.id);
 
@@ -181,6 +188,23 @@ const char* mascara(const char* orig, const char* form) {
 }
 
 }  // namespace
+
+namespace numtext {
+
+MaskShape mask_shape(std::string_view form) {
+  MaskShape shape;
+  if (form.size() > kMaxMask) {
+    shape.fault = MaskFault::too_long;
+    return shape;
+  }
+  Mask mask;
+  shape.fault = read_mask(form, mask);
+  shape.digit_positions = mask.id;
+  shape.width = mask.width;
+  return shape;
+}
+
+}  // namespace numtext
 }  // namespace korvel
 
 KORVEL_EXPORT const char* KORVEL32_CALL MASCARA(const char* orig, const char* form) {

@@ -25,6 +25,45 @@ std::string_view valnum(const char* cad);
 // Answers the text in retorno.
 std::string_view valorextenso(std::string_view n);
 
+// What an edit mask is, as MASCARA and MASCARADIR read it: what makes it
+// refused, if anything, its digit positions ("$", "*", "9", "Z" with
+// their repeat counts) and the width of the text it formats.
+enum class MaskFault {
+  none,
+  too_long,                  // more than 255 characters
+  count_not_digits,          // a repeat count holds a character other than a digit
+  count_not_closed,          // a repeat count has no ")" before the end
+  count_too_long,            // a repeat count of more than 3 digits
+  too_many_digit_positions,  // more than 255
+  too_wide,                  // a formatted text of more than 511 characters
+};
+struct MaskShape {
+  MaskFault fault = MaskFault::none;
+  std::size_t digit_positions = 0;
+  std::size_t width = 0;
+};
+MaskShape mask_shape(std::string_view form);
+
+// Why CALC answers the empty text for these arguments, or none when it
+// does not: the first failing rule of the first or the second operation.
+enum class CalcFault {
+  none,
+  bad_operator,
+  bad_left,
+  bad_right,
+  zero_divisor,
+  zero_modulus,
+  modulus_range,   // an operand of "%" beyond the 32-bit range
+  not_finite,      // a result that is no finite number
+  result_too_long, // a result whose two-decimal text passes 31 characters
+};
+struct CalcDiagnosis {
+  CalcFault fault = CalcFault::none;
+  bool second = false;  // the fault is the second operation's
+};
+CalcDiagnosis calc_diagnosis(const char* val1, const char* val2, const char* val3,
+                             const char* val4, const char* val5);
+
 // A word of a table kept in a fixed slot, so that writing it is one copy
 // of the whole slot (Out::append_slot).
 template <std::size_t S>

@@ -8,6 +8,7 @@
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
+#include "services/service_util.h"
 
 namespace korvel {
 namespace {
@@ -116,6 +117,29 @@ const char* anchor(const char* const (&c)[3], const char* ln, const char* valu) 
 }
 
 }  // namespace
+
+services::AnchorCheck services::anchor_check(const char* const (&c)[3], long l, long h) {
+  std::string_view parts[6];
+  for (int k = 0; k < 3; ++k) {
+    Parts p = split(std::string_view(c[k], bounded_len(c[k], kAnchorMax)));
+    if (!p.has_semicolon) return {AnchorFault::no_semicolon, k + 1};
+    parts[2 * k] = p.first;
+    parts[2 * k + 1] = p.second;
+  }
+  long count = 0, within = 0;
+  for (long k = 0; k < 6; ++k)
+    if (!empty_part(parts[k])) {
+      ++count;
+      within += k < h;
+    }
+  if (h == 0 || h > 6) return {AnchorFault::height, 0};
+  if (h > 0 && l <= h - count) return {};  // above the block: "  "
+  if (h < 0) return l < 1 || l > count ? AnchorCheck{AnchorFault::past_parts, 0} : AnchorCheck{};
+  if (l < 1 || l > h) return {AnchorFault::past_height, 0};
+  if (l <= h - within) return {AnchorFault::blank_row, 0};
+  return {};
+}
+
 }  // namespace korvel
 
 KORVEL_EXPORT const char* KORVEL32_CALL ANCHTOP(const char* c1, const char* c2, const char* c3,

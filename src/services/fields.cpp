@@ -164,6 +164,10 @@ const char* scologr(const char* s1, const char* s2, const char* s3, const char* 
 }
 
 }  // namespace
+
+long long services::scologr_calls() { return scologr_state.reccount; }
+bool services::scologr_disabled() { return scologr_state.disabled; }
+
 }  // namespace korvel
 
 KORVEL_EXPORT const char* KORVEL32_CALL TESTFLD(const char* fldvalue, const char* condition,

@@ -111,6 +111,9 @@ const char* gravajrn(const char* chave, const char* pag_logica, const char* nome
 }
 
 }  // namespace
+
+bool services::audit_open() { return audit.fp_aud != nullptr; }
+
 }  // namespace korvel
 
 KORVEL_EXPORT const char* KORVEL32_CALL GRAVAUDIT(const char* cad, const char* tam,

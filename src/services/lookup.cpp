@@ -286,6 +286,7 @@ struct LineIndex {
 struct Pesquisa {
   char work[kWork];
   unsigned int ind = 0;
+  bool missed = false;  // the last call found no line of its row
   LineIndex index;
 } pesquisa_state;
 
@@ -332,6 +333,7 @@ bool read_line_at(std::FILE* f, LineIndex& idx, unsigned int r, char* work) {
 
 const char* pesquisa(const char* filename, const char* row) {
   Pesquisa& s = pesquisa_state;
+  s.missed = false;
   Out resp(Korvel32::respp);
   resp.clear();
   std::FILE* f = std::fopen(filename, "rb");
@@ -348,6 +350,7 @@ const char* pesquisa(const char* filename, const char* row) {
   bool found = s.ind == 0 || read_line_at(f, s.index, s.ind, s.work);
   if (!stamp) s.index = LineIndex{};
   std::fclose(f);
+  s.missed = !found;
   if (!found) return answer(Korvel32::respp, " ");
   // The line end shows as blanks; the length stays.
   std::size_t len = bounded_len(s.work, kWork - 1);
@@ -374,6 +377,41 @@ const char* research(const char* pcontrep, const char* preg) {
 }
 
 }  // namespace
+
+namespace services {
+
+LookupMiss lkuptab_miss(std::string_view code, long r) {
+  const QuotedTable& t = lkuptab_state;
+  if (t.cnt == 0) return LookupMiss::no_rows;
+  char c2[kTabCode + 1];
+  answer(c2, code.substr(0, kTabCode));
+  auto [lo, hi] = t.index.rows_of(t.codes, c2);
+  if (lo == hi) return LookupMiss::no_code;
+  for (const short* p = lo; p != hi; ++p) {
+    long i = *p;
+    if (r - 1 >= t.cnt - i) return LookupMiss::past_table;
+    long j = i + r - 1;
+    if (std::strcmp(t.codes[j], c2) == 0)
+      return t.values[j][0] == '\0' ? LookupMiss::empty_value : LookupMiss::none;
+  }
+  return LookupMiss::other_code;
+}
+
+LookupMiss lkupcols_miss(std::string_view code, long r) {
+  const ColumnTable& t = lkupcols_state;
+  if (t.cnt == 0) return LookupMiss::no_rows;
+  char c2[kColsArg + 1];
+  answer(c2, code.substr(0, kColsArg));
+  auto [lo, hi] = t.index.rows_of(t.codes, c2);
+  if (lo == hi) return LookupMiss::no_code;
+  return r > t.cols ? LookupMiss::unannounced_column : LookupMiss::none;
+}
+
+int lkupcols_columns() { return lkupcols_state.cols; }
+
+bool pesquisa_missed_row() { return pesquisa_state.missed; }
+
+}  // namespace services
 }  // namespace korvel
 
 KORVEL_EXPORT const char* KORVEL32_CALL LKUPTAB(const char* filename, const char* code,

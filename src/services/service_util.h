@@ -20,4 +20,48 @@ inline const char* blank() { return " "; }
 // the end of the file or on a read error (ferror tells them apart).
 long read_text_line(std::FILE* f, char* buf, std::size_t cap);
 
+// What the checks ask of the services' state, after a call.
+
+// Why a lookup answers no value.
+enum class LookupMiss {
+  none,
+  no_rows,             // the table holds no rows: its file was not loaded, or is empty
+  no_code,             // no row holds the code
+  past_table,          // the row offset reaches past the table's end
+  other_code,          // the row the offset reaches holds another code
+  empty_value,         // the row the offset reaches has an empty value
+  unannounced_column,  // the column is beyond those the file's first line announced
+};
+// LKUPTAB's lookup of code (at most 31 characters) with the row offset r >= 1.
+LookupMiss lkuptab_miss(std::string_view code, long r);
+// LKUPCOLS's lookup of code (at most 127 characters) in column r, 1 to 20.
+LookupMiss lkupcols_miss(std::string_view code, long r);
+// The columns LKUPCOLS's table file announced on its first line.
+int lkupcols_columns();
+
+// Whether PESQUISA's last call found no line of its row.
+bool pesquisa_missed_row();
+
+// Whether the audit file is open.
+bool audit_open();
+
+// SCOLOGR's calls so far, and whether its validation is switched off.
+long long scologr_calls();
+bool scologr_disabled();
+
+// Where ANCHOR's lines are not defined.
+enum class AnchorFault {
+  none,
+  no_semicolon,  // a value without ";": its parts are not defined
+  height,        // a height of 0 or above 6
+  past_parts,    // top packing: a line below 1 or past the last part
+  past_height,   // bottom packing: a line below 1 or past the height
+  blank_row,     // bottom packing: a line left blank by parts beyond the height
+};
+struct AnchorCheck {
+  AnchorFault fault = AnchorFault::none;
+  int value = 0;  // the value (1 to 3) without ";"
+};
+AnchorCheck anchor_check(const char* const (&c)[3], long l, long h);
+
 }  // namespace korvel::services

@@ -7,6 +7,7 @@
 #include "frame/export.h"
 #include "frame/out.h"
 #include "text/args.h"
+#include "text/text.h"
 
 namespace korvel::text {
 namespace {
@@ -32,14 +33,8 @@ constexpr std::size_t nvlos = std::size(losnmv);
 static_assert(nvlos == 30);
 
 const char* novl(const char* uf) {
-  std::string_view text(uf);
-  std::size_t found = vuf.size() - 1;
-  for (std::size_t i = 0; i + 1 < vuf.size(); ++i)
-    if (text.find(vuf[i]) != std::string_view::npos) {
-      found = i;
-      break;
-    }
-  std::size_t number = found + 1;
+  int found = state_index(uf);
+  std::size_t number = (found < 0 ? vuf.size() - 1 : static_cast<std::size_t>(found)) + 1;
   return Out(Korvel32::bufcad).append_padded(number, 2).finish();
 }
 
@@ -86,6 +81,15 @@ const char* iszipcode(const char* c1) {
 }
 
 }  // namespace
+
+int state_index(std::string_view uf) {
+  for (std::size_t i = 0; i + 1 < vuf.size(); ++i)
+    if (uf.find(vuf[i]) != std::string_view::npos) return static_cast<int>(i);
+  return -1;
+}
+
+std::string_view state_code(int index) { return vuf[static_cast<std::size_t>(index)]; }
+
 }  // namespace korvel::text
 
 namespace t = korvel::text;

@@ -2,6 +2,8 @@
 // behind the table lookups and the trim behind the edit masks.
 #pragma once
 
+#include <string_view>
+
 namespace korvel::text {
 
 // The result of the last zindex call, as the table loaders read it.
@@ -14,5 +16,10 @@ int zindex(const char* source, const char* target);
 // source without its leading blanks (up to 511 characters), in the
 // Korvel32 module's bufcad.
 const char* ltrim(const char* cad);
+
+// NOVL's search: the index (0 to 20) of the first of its codes found
+// anywhere in uf, or -1 when none is; and the code at an index.
+int state_index(std::string_view uf);
+std::string_view state_code(int index);
 
 }  // namespace korvel::text

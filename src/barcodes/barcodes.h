@@ -1,0 +1,33 @@
+// What the barcodes family's engines and the checks of their calls share:
+// the longest data each encoder handles whole, and the UPC/EAN check digit.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace korvel::barcodes {
+
+// Longest data that always fits the cleared part of the Code 128 buffers.
+inline constexpr std::size_t kMaxCod128A = 252;
+inline constexpr std::size_t kMaxBar128B = 250;
+inline constexpr std::size_t kMaxAuto = 125;  // BARC128TT and BARC128XER
+
+// The longest texts whose answers always fit their buffers.
+inline constexpr std::size_t kMaxPairs = 1018;    // characters of I2OF5 and I2OF5C
+inline constexpr std::size_t kMaxCodewn = 202;    // digits of CODEWN
+inline constexpr std::size_t kMaxDecodewn = 127;  // letters of DECODEWN
+
+inline constexpr std::size_t kMaxModupc = 15;  // MODUPC's working text
+inline constexpr std::size_t kUpcaDigits = 11;
+
+// The longest texts the letter-case functions answer whole.
+inline constexpr std::size_t kLongText = 511;   // the 512-byte buffers
+inline constexpr std::size_t kShortText = 255;  // MAIMINT's 256-byte buffer
+inline constexpr std::size_t kCasetText = 99;   // caset and strlkp, 100 bytes
+
+// The UPC/EAN modulo-10 check digit of a text: weight 3 on the odd
+// positions from the right (1-based), 1 on the even; every character
+// counts as its code minus that of '0'.
+char mod10_upc(std::string_view str);
+
+}  // namespace korvel::barcodes

@@ -1,0 +1,31 @@
+// The bank-slip fields' readings of their dates, shared by the engines
+// and the checks of their calls.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace korvel::checkdigits {
+
+// A due date in the layout DD?MM?YYYY: two day characters, an optional
+// '/' or '.', two month characters, an optional '/' or '.', four year
+// characters, each taken as its code minus 48.
+struct DueDate {
+  long long day = 0, month = 0, year = 0;
+  std::size_t used = 0;  // characters of the layout, separators included
+  bool digits = true;    // every field character was there and a digit
+};
+DueDate read_due_date(std::string_view p);
+
+// The base date DDMMYYYY, each field read as the text-to-long conversion reads it.
+struct BaseDate {
+  long day = 0, month = 0, year = 0;
+};
+BaseDate read_base_date(std::string_view p2);
+
+// The layout of the 13-character edited amount of WGERAVB and WGERAVD.
+inline constexpr std::size_t kAmountWidth = 13;
+inline constexpr std::size_t kAmountUnits = 9;      // the units digit
+inline constexpr std::size_t kAmountSeparator = 10;  // skipped
+
+}  // namespace korvel::checkdigits
