@@ -6,12 +6,14 @@
 // and misses, at about the cost of touching their arguments once.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compare.h"
@@ -43,6 +45,10 @@ struct Files {
       t << "\"C" << i << "\",\"value of code " << i << "\"\r\n";
       c << "C" << i << ",first " << i << ",\"second, " << i << "\",third\r\n";
     }
+    l.close();
+    // PESQUISA checks a file changed within the file system's timestamp
+    // granularity again on every call; a print run's files are older.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
   }
   ~Files() {
     std::error_code ec;

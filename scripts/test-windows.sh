@@ -8,7 +8,9 @@
 #    and installs its own box through the hook;
 #  - a batch of every corpus seed and test-table call, answered byte for
 #    byte alike by both DLLs and the Linux library (clock answers by form),
-#    and the files its calls write, alike too;
+#    and the files its calls write, alike too; and alike again when the
+#    Windows runs set a locale whose decimal point is ",";
+#  - special files refused at once, and answers to a full device reported;
 #  - a sequence break with no box installed and no console ends the run
 #    instead of waiting for a person; korvel's own box answers it.
 # Installs what it needs (scripts/deps.sh --windows) when it is missing.
@@ -68,9 +70,11 @@ awk 'FNR == NR { if (match($0, /^"[A-Z0-9]+"/)) pending[substr($0, 2, RLENGTH - 
 # The hooks: functions the header declares that are not in the catalogue.
 grep -oE 'KORVEL32_CALL +[A-Za-z_][A-Za-z0-9_]* *\(' include/korvel32.h |
   sed -E 's/KORVEL32_CALL +//; s/ *\($//' | sort -u >build-wine/declared.txt
+# And the checked interface's functions, listed in the export map.
 { cut -d' ' -f1 build-wine/built.txt; comm -23 build-wine/declared.txt \
-    <(grep -oE '\{"[A-Z0-9]+"' src/frame/catalogue.cpp | tr -d '{"' | sort -u); } |
-  sort >build-wine/expected-exports.txt
+    <(grep -oE '\{"[A-Z0-9]+"' src/frame/catalogue.cpp | tr -d '{"' | sort -u)
+  grep -oE '^ +korvel_[a-z0-9_]+;' src/frame/exports.map | tr -d ' ;'; } |
+  sort -u >build-wine/expected-exports.txt
 
 # ---- Export tables ----
 exports_hold() {  # exports_hold ARCH
@@ -158,17 +162,55 @@ answers_agree() {
   for arch in i686 x86_64; do
     run_batch "$arch" wine "$root/build-win-$arch/tools/korvel.exe" \
       --lib "$root/build-win-$arch/src/Korvel32.dll" || { echo "    the $arch run failed"; ok=1; continue; }
-    if ! cmp -s <(by_form build-wine/answers-linux.txt) <(by_form build-wine/answers-$arch.txt); then
-      echo "    $arch answers differ from Linux (batch line, Linux, $arch):"
-      paste -d'\n' build-wine/batch/batch.txt <(by_form build-wine/answers-linux.txt) \
-        <(by_form build-wine/answers-$arch.txt) | paste - - - | awk -F'\t' '$(NF-1) != $NF' | head -20
-      ok=1
-    fi
-    # The files the calls wrote (audit, journal, listings), byte for byte.
-    diff -r build-wine/run-linux "build-wine/run-$arch" >/dev/null ||
-      { echo "    $arch wrote other files:"; diff -rq build-wine/run-linux "build-wine/run-$arch"; ok=1; }
+    same_as_linux "$arch" || ok=1
   done
   echo "    $(wc -l <build-wine/batch/batch.txt) calls, $(ls build-wine/run-linux | wc -l) files"
+  return $ok
+}
+same_as_linux() {  # same_as_linux NAME: run NAME answered and wrote as the Linux run did
+  local ok=0
+  if ! cmp -s <(by_form build-wine/answers-linux.txt) <(by_form build-wine/answers-$1.txt); then
+    echo "    $1 answers differ from Linux (batch line, Linux, $1):"
+    paste -d'\n' build-wine/batch/batch.txt <(by_form build-wine/answers-linux.txt) \
+      <(by_form build-wine/answers-$1.txt) | paste - - - | awk -F'\t' '$(NF-1) != $NF' | head -20
+    ok=1
+  fi
+  # The files the calls wrote (audit, journal, listings), byte for byte.
+  diff -r build-wine/run-linux "build-wine/run-$1" >/dev/null ||
+    { echo "    $1 wrote other files:"; diff -rq build-wine/run-linux "build-wine/run-$1"; ok=1; }
+  return $ok
+}
+
+# ---- The same answers under a host's comma locale ----
+# A host that prints in German sets its locale, and msvcrt's decimal point
+# becomes ",": the batch must still answer as the Linux run did in the C
+# locale. First the runtime is seen to switch here (a locale it lacked
+# would leave "." and prove nothing).
+comma_locale_agrees() {
+  local locale=German_Germany.1252 arch ok=0 point
+  [[ -f build-wine/answers-linux.txt ]] || { echo "    no Linux run to compare with"; return 1; }
+  fresh
+  cat >"$scratch/point.c" <<'EOF'
+#include <locale.h>
+#include <stdio.h>
+int main(int argc, char **argv) {
+  char text[16];
+  if (argc != 2 || !setlocale(LC_ALL, argv[1])) return 1;
+  snprintf(text, sizeof text, "%.1f", 2.5);
+  printf("%s %s\n", localeconv()->decimal_point, text);
+  return 0;
+}
+EOF
+  for arch in i686 x86_64; do
+    "$arch-w64-mingw32-gcc-win32" "$scratch/point.c" -o "$scratch/point-$arch.exe" || return 1
+    point=$(wine "$scratch/point-$arch.exe" "$locale" </dev/null | tr -d '\r')
+    [[ $point == ", 2,5" ]] ||
+      { echo "    $arch: msvcrt under $locale writes \"$point\", no comma"; ok=1; continue; }
+    run_batch "$arch-comma" wine "$root/build-win-$arch/tools/korvel.exe" \
+      --lib "$root/build-win-$arch/src/Korvel32.dll" --locale "$locale" ||
+      { echo "    the $arch run under $locale failed"; ok=1; continue; }
+    same_as_linux "$arch-comma" || ok=1
+  done
   return $ok
 }
 
@@ -185,6 +227,60 @@ command_line_agrees() {
     # The demonstration runs through, its temporary files included.
     wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll" demo \
       </dev/null >build-wine/demo-$arch.txt 2>&1 || { echo "    $arch: demo failed"; ok=1; }
+  done
+  return $ok
+}
+
+# ---- Slips ----
+# The slip commands through each DLL's checked interface, byte for byte
+# as on Linux, exit statuses included.
+slips_agree() {
+  local arch ok=0 want got
+  slip_runs() {  # slip_runs KORVEL...
+    local line
+    line=$("$@" slip build --bank 001 --due 15/03/2026 --amount 150.00 \
+      --free 0000001234567890123456789 --json </dev/null | tr -d '\r')
+    echo "$line"
+    line=$(sed -n 's/.*"typed_line": "\(.*\)",/\1/p' <<<"$line")
+    "$@" slip read "$line" --ref 01/03/2026 </dev/null; echo "exit $?"
+    "$@" slip read "${line:0:9}0${line:10}" --ref 01/03/2026 --json </dev/null; echo "exit $?"
+    "$@" slip build --utility --segment 6 --kind 9 --value 42 --company 12345678 \
+      --free 123456789012345678901 </dev/null; echo "exit $?"
+    "$@" slip read 83620000000-5 66780048100-0 18097565731-3 00158963608-1 </dev/null; echo "exit $?"
+    "$@" cpf 529.982.247-26 </dev/null; echo "exit $?"
+    "$@" cnpj 12abc34501de --json </dev/null; echo "exit $?"
+  }
+  want=$(slip_runs build-test/tools/korvel --lib build-test/src/libkorvel32.so 2>&1)
+  for arch in i686 x86_64; do
+    got=$(slip_runs wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll" 2>&1 |
+      tr -d '\r')
+    [[ $got == "$want" ]] || { echo "    $arch differs from Linux:"; diff <(echo "$want") <(echo "$got") | head; ok=1; }
+  done
+  [[ $want == *'"valid": true'* && $want == *"the first field's check digit is 0"* ]] ||
+    { echo "    the Linux run itself is off: $want"; ok=1; }
+  return $ok
+}
+
+# ---- PIX payloads ----
+# The checked interface's PIX functions through korvel.exe and each DLL:
+# the payloads and readings of Linux; the command has no libqrencode there,
+# so --svg says so and the payload still comes out.
+pix_agrees() {
+  local arch ok=0 want got
+  local build=(pix build --key +5561912345678 --name 'João Antônio' --city 'São Paulo' --amount 10.50
+               --txid PEDIDO42 --once)
+  local example='00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-42665544000052040000530398654071234.565802BR5913Fulano de Tal6008BRASILIA62070503***63046EE4'
+  want=$(build-test/tools/korvel --lib build-test/src/libkorvel32.so "${build[@]}" 2>&1
+         build-test/tools/korvel --lib build-test/src/libkorvel32.so pix read --json "$example" 2>&1)
+  for arch in i686 x86_64; do
+    local cmd=(wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll")
+    got=$("${cmd[@]}" "${build[@]}" 2>&1 </dev/null | tr -d '\r'
+          "${cmd[@]}" pix read --json "$example" 2>&1 </dev/null | tr -d '\r')
+    [[ $got == "$want" && $got == *'"problems": ["the check code is 6EE5, the payload'"'"'s is 6EE4"]'* ]] ||
+      { echo "    $arch: $got"; echo "    Linux: $want"; ok=1; }
+    got=$("${cmd[@]}" "${build[@]}" --svg "$scratch/pix.svg" 2>&1 </dev/null | tr -d '\r')
+    [[ $got == *"built without libqrencode"* && $got == *000201* && ! -e $scratch/pix.svg ]] ||
+      { echo "    $arch, --svg: $got"; ok=1; }
   done
   return $ok
 }
@@ -238,13 +334,46 @@ boxes_answer() {
   return $ok
 }
 
+# What is not a regular file is refused at once, a journal's directory is
+# left alone, and answers that cannot be written end the run with a reason.
+special_files_refused() {
+  local ok=0 who status out said dev cmd
+  for who in linux i686 x86_64; do
+    fresh
+    mkdir "$scratch/dir" "$scratch/D.JRN"
+    dev=NUL
+    [[ $who == linux ]] && dev=/dev/null
+    box_run "$who" "" "PESQUISA dir 1" "LKUPCOLS dir A 1" "PESQUISA $dev 1" "GRAVAJRN K 1 D 1"
+    if [[ $status != 0 || $out != '" "|" "|" "|NULL|' || ! -d $scratch/D.JRN ]]; then
+      echo "    $who, special files: exit $status, answers $out, said: ${said:0:300}"
+      ok=1
+    fi
+    [[ $who == linux ]] && continue
+    cmd=(wine "$root/build-win-$who/tools/korvel.exe" --lib "$root/build-win-$who/src/Korvel32.dll")
+    status=0
+    (cd "$scratch" && timeout 60 "${cmd[@]}" NUMPARAM wmod10 </dev/null >/dev/full 2>err.txt) ||
+      status=$?
+    said=$(tr -d '\r' <"$scratch/err.txt")
+    if [[ $status != 1 || $said != *"to standard output: No space left on device"* ]]; then
+      echo "    $who, answers to /dev/full: exit $status, said: ${said:0:300}"
+      ok=1
+    fi
+  done
+  return $ok
+}
+
 echo "Windows tests (at ${SECONDS}s):"
 check "export tables (i686)" exports_hold i686
 check "export tables (x86_64)" exports_hold x86_64
 check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
 check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
+check "the same answers and files under a comma-decimal locale (i686, x86_64)" comma_locale_agrees
 check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees
+check "slips, CPF and CNPJ through both DLLs, as on Linux" slips_agree
+fresh
+check "PIX payloads built and read with each DLL, as on Linux" pix_agrees
+check "special files refused, a journal's directory kept, lost answers reported" special_files_refused
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
   check "boxes: nobody to answer, or korvel answering OK" boxes_answer
 else

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "escape.h"
+#include "output.h"
 #include "terminal.h"
 
 namespace korvel_tool {
@@ -17,13 +18,28 @@ namespace {
 // millions of calls. They are written before any reason goes to standard
 // error, so a reason never comes before the answers of earlier lines.
 std::string g_pending;
+long g_pending_from = 0, g_pending_to = 0;  // the lines whose answers wait, if any
 constexpr std::size_t kPendingLimit = 1 << 16;
 constexpr std::size_t kNamesKept = 4096;
 
+// Written and flushed, each checked: answers that cannot be written end
+// the run at once, naming the lines whose answers are lost.
 void flush_answers() {
-  if (!g_pending.empty()) std::fwrite(g_pending.data(), 1, g_pending.size(), stdout);
+  std::string what = "the output";
+  if (g_pending_from > 0)
+    what = g_pending_from == g_pending_to
+               ? "the answer of line " + std::to_string(g_pending_from)
+               : "the answers of lines " + std::to_string(g_pending_from) + " to " +
+                     std::to_string(g_pending_to);
+  write_stdout(g_pending, what);
   g_pending.clear();
-  std::fflush(stdout);
+  g_pending_from = g_pending_to = 0;
+  flush_stdout(what);
+}
+
+void pending_line(long lineno) {
+  if (g_pending_from == 0) g_pending_from = lineno;
+  g_pending_to = lineno;
 }
 
 // Calls that may show a message box or end the process: whatever the
@@ -37,11 +53,16 @@ bool may_stop_the_run(std::string_view name) {
 }
 
 // Lines of a file read in large blocks; the last line may lack its "\n".
+// A line longer than kMaxLine is answered too_long as soon as it passes
+// the limit, and the next call skips the rest of it first: memory stays
+// bounded however long the line (/dev/zero has no end of line at all).
 class LineReader {
  public:
+  enum class Got { line, too_long, end };
+
   explicit LineReader(std::FILE* f) : f_(f), buf_(1 << 16) {}
 
-  bool next(std::string& line) {
+  Got next(std::string& line) {
     line.clear();
     bool any = false;
     for (;;) {
@@ -50,20 +71,37 @@ class LineReader {
         pos_ = 0;
         if (len_ == 0) {
           eof_ = true;
-          return any;
+          if (!any || skipping_) return Got::end;
+          return line.size() > kMaxLine && line.back() != '\r' ? Got::too_long : Got::line;
         }
       }
       any = true;
       const char* start = buf_.data() + pos_;
       const void* nl = std::memchr(start, '\n', len_ - pos_);
-      if (nl) {
-        std::size_t n = static_cast<const char*>(nl) - start;
-        line.append(start, n);
-        pos_ += n + 1;
-        return true;
+      std::size_t n = nl ? static_cast<const char*>(nl) - start : len_ - pos_;
+      pos_ += nl ? n + 1 : n;
+      if (skipping_) {
+        // The rest of a line already refused.
+        if (nl) skipping_ = false;
+        line.clear();
+        any = false;
+        continue;
       }
-      line.append(start, len_ - pos_);
-      pos_ = len_;
+      // Its "\r" before the "\n" is no part of the line's length.
+      std::size_t limit = kMaxLine + 1;
+      if (line.size() + n > limit) {
+        line.clear();
+        skipping_ = !nl;
+        return Got::too_long;
+      }
+      line.append(start, n);
+      if (nl) {
+        if (line.size() > kMaxLine && line.back() != '\r') {
+          line.clear();
+          return Got::too_long;
+        }
+        return Got::line;
+      }
     }
   }
   bool failed() const { return std::ferror(f_) != 0; }
@@ -73,6 +111,7 @@ class LineReader {
   std::vector<char> buf_;
   std::size_t pos_ = 0, len_ = 0;
   bool eof_ = false;
+  bool skipping_ = false;  // within a line refused for its length
 };
 
 void split_tabs(std::string_view line, std::vector<std::string_view>& fields) {
@@ -111,15 +150,22 @@ int run_batch(const Library& lib, const BatchOptions& o) {
   std::vector<std::string_view> fields;
   std::vector<std::string> args;
   bool failed = false;
-  for (long lineno = 1; reader.next(line); ++lineno) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-
+  for (long lineno = 1;; ++lineno) {
+    LineReader::Got got = reader.next(line);
+    if (got == LineReader::Got::end) break;
     auto fail = [&](std::string why) {
       complain("line " + std::to_string(lineno) + ": " + why);
+      pending_line(lineno);
       g_pending += "ERROR\n";
       failed = true;
     };
+    if (got == LineReader::Got::too_long) {
+      fail("longer than " + std::to_string(kMaxLine) + " bytes (the limit of a line); skipped");
+      continue;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+
     split_tabs(line, fields);
     // The names of a run are few; a file of junk names does not grow the table past a bound.
     Resolved uncached;
@@ -148,6 +194,7 @@ int run_batch(const Library& lib, const BatchOptions& o) {
     }
     if (may_stop_the_run(fn.name)) flush_answers();
     const char* answer = blocks.call(fn.fn, args);
+    pending_line(lineno);
     if (answer && o.hex) g_pending += *answer ? hex_bytes(answer) : "\"\"";
     else append_escaped_answer(g_pending, answer);
     g_pending += '\n';

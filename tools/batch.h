@@ -1,11 +1,17 @@
 // `korvel --batch`: one call per line, in one process, as a print run.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "library.h"
 
 namespace korvel_tool {
+
+// The longest line a batch takes, in bytes (its line end not counted):
+// a longer one is answered ERROR, reported with its number and skipped,
+// and the run goes on with the next line.
+constexpr std::size_t kMaxLine = 1 << 20;
 
 struct BatchOptions {
   std::string file;  // "-" for standard input

@@ -10,6 +10,7 @@
 #include "codepage.h"
 #include "escape.h"
 #include "loader.h"
+#include "output.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -22,8 +23,8 @@ class Demo {
  public:
   explicit Demo(const Library& lib) : lib_(lib) {}
 
-  void section(const char* title) { std::printf("\n%s\n", title); }
-  void text(const std::string& line) { std::printf("  %s\n", line.c_str()); }
+  void section(const char* title) { printf_stdout("\n%s\n", title); }
+  void text(const std::string& line) { printf_stdout("  %s\n", line.c_str()); }
 
   // The answer, or nullopt (with a line saying why) when there is none.
   std::optional<std::string> call(const std::string& name, const std::vector<std::string>& args,
@@ -50,7 +51,7 @@ class Demo {
     if (r.status == CallResult::Status::ok && !note.empty()) result = pad(result, 16) + " " + note;
     // A long call gets its answer on the next line, in the answer column.
     if (shown.size() > 40) shown += "\n" + std::string(42, ' ');
-    std::printf("  %s  %s\n", pad(shown, 40).c_str(), result.c_str());
+    printf_stdout("  %s  %s\n", pad(shown, 40).c_str(), result.c_str());
     return answer;
   }
 
@@ -68,7 +69,7 @@ class Demo {
       std::string names;
       for (const auto& n : missing_)
         if (names.find(n) == std::string::npos) names += (names.empty() ? "" : ", ") + n;
-      std::printf("\nNot in this library yet: %s.\n", names.c_str());
+      printf_stdout("\nNot in this library yet: %s.\n", names.c_str());
     }
     return failed_ ? 1 : 0;
   }
@@ -297,7 +298,7 @@ void amounts_in_words(Demo& d) {
 }  // namespace
 
 int run_demo(const Library& lib) {
-  std::printf("Korvel32 demonstration, calling %s by name\n", lib.path().c_str());
+  printf_stdout("Korvel32 demonstration, calling %s by name\n", lib.path().c_str());
   Demo d(lib);
   catalogue(d);
   check_digits(d);

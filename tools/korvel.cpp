@@ -2,6 +2,7 @@
 // loading the library at run time and finding each function by name, as
 // a document-printing host does.
 #include <charconv>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,9 @@
 #include "korvel32.h"
 #include "library.h"
 #include "loader.h"
+#include "output.h"
+#include "pix_command.h"
+#include "slip_command.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -31,10 +35,12 @@ constexpr int kUsage = 2;    // bad option, unknown name, wrong count, bad argum
 constexpr int kNull = 3;     // the function answered a null pointer
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--raw] [--hex] [--box-answer A] [--svg FILE [SIZE...]] NAME [ARG...]\n"
-    "       korvel [--lib PATH] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
+    "usage: korvel [--lib PATH] [--locale L] [--raw] [--hex] [--box-answer A] [--svg FILE [SIZE...]] NAME [ARG...]\n"
+    "       korvel [--lib PATH] [--locale L] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
+    "       korvel [--lib PATH] slip build|read ... | cpf NUMBER | cnpj NUMBER  (korvel help slip)\n"
+    "       korvel [--lib PATH] pix build|read ...  (korvel help pix)\n"
     "       korvel help [NAME | --markdown]\n"
     "       korvel [--lib PATH] --version\n"
     "\n"
@@ -42,6 +48,9 @@ const char* const kUsageText =
     "Windows Korvel32.dll) with the arguments given and prints its answer.\n"
     "Options come before NAME.\n"
     "  --lib PATH   load this library file instead of the one beside the command\n"
+    "  --locale L   set the C runtime's locale to L before the calls, as a host\n"
+    "               that prints in that language does (e.g. pt_BR.UTF-8, on\n"
+    "               Windows Portuguese_Brazil.1252); the answers stay the same\n"
     "  --raw        pass argument bytes as they are and print the answer's bytes\n"
     "               (default: UTF-8 in and out, code page 1252 for the library)\n"
     "  --hex        print the answer's bytes in hexadecimal\n"
@@ -55,7 +64,8 @@ const char* const kUsageText =
     "    --quiet N    the quiet zone on each side, in modules\n"    "  --batch F    one call per line of F (- for standard input): NAME and\n"
     "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
     "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
-    "               a line that could not be called); blank and # lines skipped\n"
+    "               a line that could not be called); blank and # lines skipped;\n"
+    "               a line of more than 1 MiB (1048576 bytes) is answered ERROR\n"
     "  --box-answer ask|ok|cancel\n"
     "               the answer to an OK/Cancel box (a sequence break): ask the\n"
     "               user on the terminal (the default; without one, Cancel), or\n"
@@ -64,6 +74,10 @@ const char* const kUsageText =
     "  --list       the catalogue with argument counts, marking the functions\n"
     "               that keep state between calls\n"
     "  demo         a demonstration on document data\n"
+    "  slip, cpf, cnpj\n"
+    "               build, read and check bank slips, utility slips, CPF and\n"
+    "               CNPJ numbers (exit 0 valid, 1 invalid, 2 usage error)\n"
+    "  pix          build, read and check PIX payloads and draw their QR codes\n"
     "  help NAME    what NAME does, its arguments, buffer and examples; help\n"
     "               alone lists the families; --markdown the whole reference\n"
     "  --version    the command's version and the library it loads\n"
@@ -71,9 +85,10 @@ const char* const kUsageText =
 
 struct Options {
   std::string lib;
+  std::string locale;  // --locale: the C runtime's locale during the calls
   bool raw = false;
   bool hex = false;
-  enum class Mode { call, batch, list, demo, usage, help, version } mode = Mode::call;
+  enum class Mode { call, batch, list, demo, slip, usage, help, version } mode = Mode::call;
   std::string batch_file;
   std::optional<BoxChoice> box;
   std::string svg_file;  // --svg: the picture of a barcode answer
@@ -119,11 +134,13 @@ std::optional<Options> parse(int argc, char** argv) {
       if (!set_mode(Options::Mode::version, a)) return std::nullopt;
     } else if (a == "--help" || a == "-h") {
       if (!set_mode(Options::Mode::usage, "--help")) return std::nullopt;
-    } else if (a == "--lib" || a == "--batch" || a == "--svg") {
+    } else if (a == "--lib" || a == "--batch" || a == "--svg" || a == "--locale") {
       auto v = value(a);
       if (!v) return std::nullopt;
       if (a == "--lib") {
         o.lib = *v;
+      } else if (a == "--locale") {
+        o.locale = *v;
       } else if (a == "--svg") {
         o.svg_file = *v;
       } else {
@@ -161,6 +178,8 @@ std::optional<Options> parse(int argc, char** argv) {
       }
     } else if (a.rfind("--lib=", 0) == 0) {
       o.lib = a.substr(6);
+    } else if (a.rfind("--locale=", 0) == 0) {
+      o.locale = a.substr(9);
     } else if (a.size() > 1 && a[0] == '-') {
       complain("unknown option " + a);
       return std::nullopt;
@@ -178,6 +197,18 @@ std::optional<Options> parse(int argc, char** argv) {
   if (o.size_given && o.svg_file.empty()) {
     complain("--module, --height and --quiet size the picture of --svg, which is not asked for");
     return std::nullopt;
+  }
+  // The slip commands parse their own words; --svg may come before them.
+  if (o.mode == Options::Mode::call && !o.words.empty() &&
+      (is_slip_command(o.words[0]) || is_pix_command(o.words[0]))) {
+    for (const auto& [given, opt] : {std::pair{o.raw, "--raw"}, {o.hex, "--hex"},
+                                     {o.box.has_value(), "--box-answer"}})
+      if (given) {
+        complain(std::string(opt) + " means nothing with " + o.words[0]);
+        return std::nullopt;
+      }
+    o.mode = Options::Mode::slip;
+    return o;
   }
   switch (o.mode) {
     case Options::Mode::call:
@@ -212,6 +243,10 @@ std::optional<Options> parse(int argc, char** argv) {
         complain("--lib means nothing with help (the help is built into the command)");
         return std::nullopt;
       }
+      if (o.mode != Options::Mode::demo && !o.locale.empty()) {
+        complain("--locale means nothing with " + mode_option);
+        return std::nullopt;
+      }
   }
   if (o.mode == Options::Mode::demo && !o.words.empty()) {
     complain("demo takes no arguments (\"" + o.words[0] + "\" given)");
@@ -233,13 +268,17 @@ std::string show_answer(const Answer& a, const std::string& name, const Options&
 }
 
 // --svg: the picture of the answer, or the reason the font cannot draw it.
-int picture(const CallResult& r, const std::string& file, const PrintSize& size) {
+int picture(const Library& lib, const CallResult& r, const std::string& file, const PrintSize& size) {
   std::string error, warning;
   if (!write_svg(file, r.name, r.answer.bytes, error, warning, size)) {
     complain("no picture: " + error);
     return kFailure;
   }
   if (!warning.empty()) complain(file + ": " + warning);
+  // 44 digits of Interleaved 2 of 5 are most likely a slip's barcode.
+  Bars bars;
+  if ((r.name == "I2OF5" || r.name == "I2OF5C") && bars_of(r.name, r.answer.bytes, bars, error))
+    if (std::string w = slip_barcode_warning(lib, bars.caption); !w.empty()) complain(file + ": " + w);
   return kOk;
 }
 
@@ -265,9 +304,9 @@ int run_call(const Library& lib, const Options& o) {
     complain(r.name + " answered null (no text at all)");
     return kNull;
   }
-  std::string out = show_answer(r.answer, r.name, o) + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  if (!o.svg_file.empty()) return picture(r, o.svg_file, o.size);
+  write_stdout(show_answer(r.answer, r.name, o) + "\n", "the answer");
+  flush_stdout("the answer");
+  if (!o.svg_file.empty()) return picture(lib, r, o.svg_file, o.size);
   return kOk;
 }
 
@@ -277,10 +316,11 @@ int run_list(const Library* lib) {
     std::string name(e.name);
     bool here = lib && lib->find(name);
     exported += here;
-    std::printf("%-12s %d%s%s\n", name.c_str(), e.count,
+    printf_stdout("%-12s %d%s%s\n", name.c_str(), e.count,
                 keeps_state(name) ? "  (keeps state between calls)" : "",
                 lib && !here ? "  (not exported by this library)" : "");
   }
+  flush_stdout("the list");
   if (lib)
     std::fprintf(stderr, "%zu functions, %d exported by %s\n", korvel::catalogue().size(),
                  exported, lib->path().c_str());
@@ -289,11 +329,15 @@ int run_list(const Library* lib) {
 
 int run_help(const Options& o) {
   if (o.words.empty()) {
-    std::fputs(help_index().c_str(), stdout);
+    write_stdout(help_index(), "the help");
     return kOk;
   }
   if (o.words[0] == "--markdown") {
-    std::fputs(help_markdown().c_str(), stdout);
+    write_stdout(help_markdown(), "the help");
+    return kOk;
+  }
+  if (const std::string* topic = help_topic(o.words[0])) {
+    write_stdout(*topic, "the help");
     return kOk;
   }
   const HelpRow* row = find_help(o.words[0]);
@@ -306,12 +350,12 @@ int run_help(const Options& o) {
                  : "unknown function " + name + " (korvel help lists the names)");
     return kUsage;
   }
-  std::fputs(help_page(*row).c_str(), stdout);
+  write_stdout(help_page(*row), "the help");
   return kOk;
 }
 
 int run_version(const Options& o) {
-  std::printf("korvel %s\n", KORVEL32_VERSION);
+  printf_stdout("korvel %s\n", KORVEL32_VERSION);
   std::string error;
   std::optional<Library> lib = Library::open(o.lib, error);
   if (!lib) {
@@ -324,7 +368,7 @@ int run_version(const Options& o) {
   auto version = reinterpret_cast<VersionFn>(lib->find("korvel_version"));
   std::error_code ec;
   std::filesystem::path file = std::filesystem::canonical(lib->path(), ec);
-  std::printf("library %s %s\n", version ? version() : "(version not known: no korvel_version)",
+  printf_stdout("library %s %s\n", version ? version() : "(version not known: no korvel_version)",
               (ec ? lib->path() : file.string()).c_str());
   return kOk;
 }
@@ -333,10 +377,14 @@ int run(int argc, char** argv) {
   std::optional<Options> o = parse(argc, argv);
   if (!o) return kUsage;
   switch (o->mode) {
-    case Options::Mode::usage: std::fputs(kUsageText, stdout); return kOk;
+    case Options::Mode::usage: write_stdout(kUsageText, "the usage"); return kOk;
     case Options::Mode::help: return run_help(*o);
     case Options::Mode::version: return run_version(*o);
     default: break;
+  }
+  if (!o->locale.empty() && std::setlocale(LC_ALL, o->locale.c_str()) == nullptr) {
+    complain("the C runtime has no locale " + o->locale);
+    return kFailure;
   }
   std::string error;
   std::optional<Library> lib = Library::open(o->lib, error);
@@ -354,6 +402,9 @@ int run(int argc, char** argv) {
     case Options::Mode::list: return run_list(&*lib);
     case Options::Mode::batch: return run_batch(*lib, {o->batch_file, o->raw, o->hex});
     case Options::Mode::demo: return run_demo(*lib);
+    case Options::Mode::slip:
+      return is_pix_command(o->words[0]) ? run_pix_command(*lib, o->words, o->svg_file)
+                                         : run_slip_command(*lib, o->words, o->svg_file);
     default: return run_call(*lib, *o);
   }
 }
@@ -367,5 +418,14 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   for (auto& w : words) args.push_back(w.data());
   args.push_back(nullptr);
-  return korvel_tool::run(static_cast<int>(words.size()), args.data());
+  // A closed standard output would be taken by the first file the
+  // library opens, and the answers would go into it.
+  if (!korvel_tool::loader::stdout_is_open()) {
+    std::fputs("korvel: standard output is closed: no answer could be written\n", stderr);
+    return 1;
+  }
+  int status = korvel_tool::run(static_cast<int>(words.size()), args.data());
+  // What is still buffered is checked too: an answer lost there is no success.
+  korvel_tool::flush_stdout("the output");
+  return status;
 }

@@ -36,6 +36,9 @@ std::string as_file_path(const std::string& path);
 // console shows the command's UTF-8 as such.
 void binary_stdio();
 
+// False when the process was started with its standard output closed.
+bool stdout_is_open();
+
 // The command line in UTF-8, as the command reads it everywhere (Windows
 // hands a program its arguments in the ANSI code page).
 std::vector<std::string> utf8_arguments(int argc, char** argv);

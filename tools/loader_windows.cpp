@@ -72,6 +72,8 @@ void binary_stdio() {
   SetConsoleOutputCP(CP_UTF8);  // no effect when the output is not a console
 }
 
+bool stdout_is_open() { return _get_osfhandle(_fileno(stdout)) != -1; }
+
 std::vector<std::string> utf8_arguments(int argc, char** argv) {
   int n = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);

@@ -6,6 +6,7 @@
 
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 #include "numtext/numtext.h"
 
@@ -89,7 +90,6 @@ std::string_view fixed_answer(std::string_view text) {
 }
 
 bool significant(char c) { return c >= '1' && c <= '9'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // Writers of words: the answer at run time, a table slot at compile time.
 inline void add(Out& t, const Word& w) { put(t, w); }
@@ -152,7 +152,7 @@ struct Montagem {
   template <std::size_t S>
   void put(const numtext::BasicWord<S>& w) {
     numtext::put(retorno, w);
-    if (also) also->append_exact(w.text, w.len);
+    if (also) numtext::put(*also, w);
   }
   void drop(std::size_t n) {
     retorno.truncate(retorno.size() - n);
@@ -221,7 +221,7 @@ constexpr std::size_t kNoDigit = 0, kTooLong = 100;
   digits[0] = n[i];
   std::size_t count = 1;
   for (std::size_t j = i + 1; j < n.size(); ++j) {
-    if (!digit(n[j])) continue;
+    if (!is_digit(n[j])) continue;
     if (count == kMaxDigits) return kTooLong;
     digits[count++] = n[j];
   }
@@ -268,13 +268,13 @@ const char* extensomoeda(const char* n, const char* rs, const char* rp, const ch
       out.put(' ');
     } else {
       montagem.finish();
-      if (last >= 3) out.append_exact(kDe.text, kDe.len);
+      if (last >= 3) put(out, kDe);
     }
     out.append(t == 3 && digits[0] == '1' ? rs : rp);
   }
   const int cents = (t == 1 ? 0 : 10 * (digits[t - 2] - '0')) + (digits[t - 1] - '0');
   if (cents == 0) return out.finish();
-  if (out.size() > 0) out.append_exact(kJoinCents.text, kJoinCents.len);
+  if (out.size() > 0) put(out, kJoinCents);
   Montagem montagem{Out(Korvel32::retorno), &out};
   put_group(montagem, 1, cents, false);
   montagem.finish();

@@ -2,7 +2,6 @@
 // records of a print run (SCOLOGR), each with its state for the life of
 // the process.
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -77,7 +76,6 @@ bool holds(int code, std::string_view field, std::string_view v1, std::string_vi
   }
 }
 
-std::string_view bounded(const char* s, std::size_t max) { return {s, bounded_len(s, max)}; }
 
 const char* testfld(const char* fldvalue, const char* condition, const char* value1,
                     const char* value2) {
@@ -89,8 +87,8 @@ const char* testfld(const char* fldvalue, const char* condition, const char* val
   }
   int code = condition[0] - '0';
   bool result = code >= 1 && code <= 7 &&
-                holds(code, bounded(fldvalue, kFieldMax), bounded(value1, kFieldMax),
-                      bounded(value2, kFieldMax));
+                holds(code, arg_view(fldvalue, kFieldMax), arg_view(value1, kFieldMax),
+                      arg_view(value2, kFieldMax));
   return answer(Korvel32::tfld, result ? "1" : "0");
 }
 
@@ -123,8 +121,10 @@ void check_sequence(int col, std::string_view value) {
   s.currval = read_double(value);
   double g = std::fabs(std::trunc(s.currval - s.oldval[col])) - 1;
   if (g > 0.001) {
-    std::snprintf(s.buffer, sizeof s.buffer, "Record %.0f skipped sequence. Running Total is %.2f",
-                  s.currval, s.values[1 - col]);
+    Out text(s.buffer);
+    text.append("Record ");
+    write_fixed(text, s.currval, 0).append(" skipped sequence. Running Total is ");
+    write_fixed(text, s.values[1 - col], 2).finish();
     if (platform::message_box("CANCEL TO ABORT, OR OK TO IGNORE", s.buffer, true) ==
         platform::BoxAnswer::cancel)
       std::exit(1);  // the normal exit path: every open file is flushed
@@ -136,8 +136,8 @@ bool valid_mode(std::string_view m) { return !m.empty() && (m[0] == '1' || m[0] 
 
 const char* scologr(const char* s1, const char* s2, const char* s3, const char* s4) {
   Validation& s = scologr_state;
-  const std::string_view value[2] = {bounded(s1, kArgMax), bounded(s3, kArgMax)};
-  const std::string_view mode[2] = {bounded(s2, kArgMax), bounded(s4, kArgMax)};
+  const std::string_view value[2] = {arg_view(s1, kArgMax), arg_view(s3, kArgMax)};
+  const std::string_view mode[2] = {arg_view(s2, kArgMax), arg_view(s4, kArgMax)};
   ++s.reccount;
   if (s.disabled) return answer(Korvel32::slog, " ");
   if (s.reccount == 1) {

@@ -1,10 +1,14 @@
 // The control listings of a print run (module Imprel): one listing per
 // batch of records, naming the input file, the time it was opened and the
 // batch's print file, then a line per selected record.
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "frame/buffers.h"
@@ -12,6 +16,8 @@
 #include "frame/numbers.h"
 #include "frame/out.h"
 #include "frame/platform_file.h"
+#include "frame/verdict.h"
+#include "services/service_util.h"
 
 namespace korvel {
 namespace {
@@ -22,6 +28,8 @@ constexpr std::size_t kNomecedMax = 40;
 struct Listing {
   int flag1 = 1;  // a new listing file is due
   std::FILE* fpsai = nullptr;
+  std::uint64_t whole = 0;  // bytes of the whole lines written
+  char name[kNameMax + 1] = {};
 } listing;
 
 // The running numbers as the listing handles them: int-sized, so no
@@ -33,32 +41,61 @@ long long int_range(const char* text) {
   return v;
 }
 
-// A listing line and its line end, reaching the file at once so that an
-// abrupt end of the process loses nothing written.
-void put_line(std::FILE* f, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fwrite("\r\n", 1, 2, f);
-  std::fflush(f);
+// Listing lines with their line ends, written straight through in one
+// piece so that an abrupt end of the process loses nothing written. Lines
+// that do not go in whole are cut off again: the listing holds whole
+// lines only, and the next line, once there is room, starts a line of
+// its own. False when they are not in the listing, the reason reported.
+bool put_lines(Listing& s, std::string_view text) {
+  int error = platform::write_all(s.fpsai, text.data(), text.size());
+  if (error == 0) {
+    s.whole += text.size();
+    return true;
+  }
+  std::string reason = services::failed("cannot write to the listing", s.name, error);
+  if (int cut = platform::cut_back(s.fpsai, s.whole))
+    reason += std::string("; cutting it back to its last whole line failed too: ") +
+              std::strerror(cut);
+  services::report_system(reason);
+  return false;
 }
 
-// Creates the listing and writes its header; false when it cannot.
-bool open_listing(const char* arqent, const char* rel, const char* prn) {
+void add_line(std::string& text, std::string_view line) {
+  text.append(line);
+  text.append("\r\n");
+}
+
+// Creates the listing and writes its header; false when it cannot. A
+// listing whose header cannot be written is no listing: it is closed,
+// left empty, and the next call creates it again.
+bool open_listing(Listing& s, const char* arqent, const char* rel, const char* prn) {
   std::FILE* f = std::fopen(rel, "wb");  // line ends are written as CR LF
-  if (!f) return false;
+  if (!f) {
+    services::report_system(services::failed("cannot create the listing", rel, errno));
+    return false;
+  }
   std::time_t now = std::time(nullptr);
   std::tm t{};
   if (const std::tm* local = std::localtime(&now)) t = *local;
   char line[512];
+  std::string header;
   std::snprintf(line, sizeof line,
                 "ARQUIVO DE ENTRADA   : %.*s      DATA: %02d/%02d/%02d  %02d:%02d:%02d",
                 static_cast<int>(bounded_len(arqent, 400)), arqent, t.tm_mday, t.tm_mon + 1,
                 t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
-  put_line(f, line);
+  add_line(header, line);
   std::snprintf(line, sizeof line, "ARQUIVO DE IMPRESSAO : %s", prn);
-  put_line(f, line);
-  put_line(f, "");
-  put_line(f, "NUMERO       CAMPO DE CONTROLE");
-  listing.fpsai = f;
+  add_line(header, line);
+  add_line(header, "");
+  add_line(header, "NUMERO       CAMPO DE CONTROLE");
+  s.fpsai = f;
+  s.whole = 0;
+  std::snprintf(s.name, sizeof s.name, "%s", rel);
+  if (!put_lines(s, header)) {
+    std::fclose(f);
+    s.fpsai = nullptr;
+    return false;
+  }
   return true;
 }
 
@@ -89,7 +126,7 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
     if (rel_len < 0 || prn_len < 0 || rel_len > static_cast<int>(kNameMax) ||
         prn_len > static_cast<int>(kNameMax))
       return answer(Imprel::ret, "");
-    if (!open_listing(arqent, rel, prn)) return answer(Imprel::ret, "");
+    if (!open_listing(s, arqent, rel, prn)) return answer(Imprel::ret, "");
     s.flag1 = 0;
   }
 
@@ -101,11 +138,14 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
       nregs = static_cast<long long>(*bytes / static_cast<std::uint64_t>(size_of_record));
 
   bool write = !batches || reg == 1 || (reg - 1) % n == 0 || reg % n == 0 || reg == nregs;
+  // A record line that did not reach the listing is a lost line of the
+  // print run: the call answers as a listing that cannot be made does.
+  bool written = true;
   if (write) {
-    char line[16 + 6 + kNomecedMax + 1];
-    std::snprintf(line, sizeof line, "%07d      %.*s", static_cast<int>(reg),
-                  static_cast<int>(bounded_len(var1, kNomecedMax)), var1);
-    put_line(s.fpsai, line);
+    char line[16 + 6 + kNomecedMax + 3];
+    int len = std::snprintf(line, sizeof line, "%07d      %.*s\r\n", static_cast<int>(reg),
+                            static_cast<int>(bounded_len(var1, kNomecedMax)), var1);
+    written = put_lines(s, std::string_view(line, static_cast<std::size_t>(len)));
   }
   if (batches && reg % n == 0) {
     s.flag1 = 1;
@@ -114,7 +154,7 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
   } else {
     s.flag1 = 0;
   }
-  return answer(Imprel::ret, " ");
+  return answer(Imprel::ret, written ? " " : "");
 }
 
 }  // namespace

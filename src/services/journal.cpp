@@ -1,17 +1,45 @@
 // The two traces a print run leaves beside its data file: the audit file
 // of fixed records (GRAVAUDIT) and the page journal (GRAVAJRN).
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "frame/buffers.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
+#include "frame/platform_file.h"
+#include "frame/verdict.h"
 #include "services/service_util.h"
+#include "text/text.h"
 
 namespace korvel {
 namespace {
+
+using services::failed;
+using services::quoted;
+using services::report_system;
+
+// Writes one record whole or not at all: a record cut short by a full
+// disk is cut off again, so that the file stays a sequence of whole
+// records and the next record, once there is room, lands in step.
+// `whole` is the file's size before the record. False when the record is
+// not in the file, the reason reported.
+bool write_record(std::FILE* f, std::string_view record, std::uint64_t whole,
+                  std::string_view what, const char* name) {
+  int error = platform::write_all(f, record.data(), record.size());
+  if (error == 0) return true;
+  std::string reason = failed("cannot write a record to " + std::string(what), name, error);
+  if (int cut = platform::cut_back(f, whole))
+    reason += std::string("; cutting it back to its last whole record failed too: ") +
+              std::strerror(cut);
+  report_system(reason);
+  return false;
+}
 
 constexpr std::size_t kNameMax = 127;  // a file name built from nomearq
 constexpr long kAuditLineMax = 250;
@@ -23,6 +51,8 @@ struct Audit {
   std::FILE* fp_aud = nullptr;
   long tamlinha = 0;
   long tamaud = 0;
+  std::uint64_t whole = 0;  // bytes of the whole records written
+  char name[kNameMax + 1] = {};
 } audit;
 
 const char* gravaudit(const char* cad, const char* tam, const char* nomearq) {
@@ -37,8 +67,13 @@ const char* gravaudit(const char* cad, const char* tam, const char* nomearq) {
     std::memcpy(name, nomearq, len - 3);
     std::memcpy(name + len - 3, "aud", 4);
     std::FILE* f = std::fopen(name, "w+b");
-    if (!f) return nullptr;
+    if (!f) {
+      report_system(failed("cannot create the audit file", name, errno));
+      return nullptr;
+    }
     a.fp_aud = f;
+    a.whole = 0;
+    std::memcpy(a.name, name, sizeof name);
     a.tamlinha = l > kAuditLineMax ? kAuditLineMax : l;
     a.tamaud = a.tamlinha + 2;
   }
@@ -48,10 +83,12 @@ const char* gravaudit(const char* cad, const char* tam, const char* nomearq) {
   std::memcpy(record, cad, n);
   if (n == l) std::memcpy(record + l, "\r\n", 2);
   std::size_t size = static_cast<std::size_t>(a.tamaud);
-  // A record that did not reach the file, in full, is a failure.
-  bool written = std::fwrite(record, 1, size, a.fp_aud) == size;
-  bool flushed = std::fflush(a.fp_aud) == 0;
-  return written && flushed ? services::blank() : nullptr;
+  // Written straight through, so the record is on its way to the disk
+  // when the call answers; one that does not go in whole is a failure.
+  if (!write_record(a.fp_aud, std::string_view(record, size), a.whole, "the audit file", a.name))
+    return nullptr;
+  a.whole += size;
+  return services::blank();
 }
 
 // ---- GRAVAJRN ----
@@ -63,9 +100,9 @@ struct Journal {
   long pag2 = 0;
 } journal;
 
-// The page text of PADLEFT, copied out of bufcad before the next call.
+// The page text, padded as PADLEFT pads it, copied out of bufcad before the next call.
 void padded(Out& line, const char* page) {
-  line.append(PADLEFT(page, "4"));
+  line.append(text::padleft(page, "4"));
 }
 
 const char* gravajrn(const char* chave, const char* pag_logica, const char* nomearq,
@@ -90,10 +127,28 @@ const char* gravajrn(const char* chave, const char* pag_logica, const char* nome
   char name[kNameMax + 1];
   Out(name).append(std::string_view(nomearq, name_len)).append(".JRN").finish();
 
-  if (j.pag2 <= j.pag1) std::remove(name);
+  // Starting over removes the journal, but only a journal: whatever else
+  // has that name (a directory) is left alone and the call fails.
+  if (j.pag2 <= j.pag1) {
+    int error = 0;
+    platform::FileKind kind = platform::kind_of(name, error);
+    if (kind != platform::FileKind::missing && kind != platform::FileKind::regular) {
+      report_system("the journal " + quoted(name) + " is " + platform::kind_name(kind) +
+                    ", not a regular file; it is not removed");
+      return nullptr;
+    }
+    if (kind == platform::FileKind::regular && std::remove(name) != 0 && errno != ENOENT) {
+      report_system(failed("cannot remove the journal to start it over", name, errno));
+      return nullptr;
+    }
+  }
   std::FILE* f = std::fopen(name, "a+b");
-  if (!f) return nullptr;
+  if (!f) {
+    report_system(failed("cannot open the journal", name, errno));
+    return nullptr;
+  }
   j.fp_jrn = f;
+  std::optional<platform::FileStamp> before = platform::file_stamp(f);
 
   // The key, ";", the page, ";", the page divided by 4, each page padded
   // with zeros to four characters.
@@ -105,9 +160,15 @@ const char* gravajrn(const char* chave, const char* pag_logica, const char* nome
   char quarter[24];
   padded(line, Out(quarter).append_decimal(read_long(pag_logica) / 4).finish());
   line.append("\r\n");
-  if (std::fwrite(line.data(), 1, line.size(), f) != line.size()) return nullptr;
+  if (!write_record(f, std::string_view(line.data(), line.size()), before ? before->size : 0,
+                    "the journal", name))
+    return nullptr;
   j.fp_jrn = nullptr;
-  return std::fclose(f) == 0 ? services::blank() : nullptr;
+  if (std::fclose(f) != 0) {
+    report_system(failed("cannot close the journal", name, errno));
+    return nullptr;
+  }
+  return services::blank();
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // LKUPCOLS), any line of a file by its number (PESQUISA), and a slot of a
 // record (RESEARCH).
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "frame/numbers.h"
 #include "frame/out.h"
 #include "frame/platform_file.h"
+#include "frame/verdict.h"
 #include "services/service_util.h"
 #include "text/text.h"
 
@@ -22,6 +25,7 @@ namespace korvel {
 namespace {
 
 using services::read_text_line;
+using services::report_system;
 using text::zindex;
 
 constexpr int kRows = 700;
@@ -68,16 +72,26 @@ struct CodeIndex {
 bool quoted(const char* line, int n, std::string_view& out) {
   const char* p = line;
   for (int k = 0; k <= n; ++k) {
-    if (zindex(p, "\"") < 0) return false;
-    const char* open = p + text::ind + 1;
-    if (zindex(open, "\"") < 0) return false;
+    const int at = zindex(p, "\"");
+    if (at < 0) return false;
+    const char* open = p + at + 1;
+    const int len = zindex(open, "\"");
+    if (len < 0) return false;
     if (k == n) {
-      out = std::string_view(open, static_cast<std::size_t>(text::ind));
+      out = std::string_view(open, static_cast<std::size_t>(len));
       return true;
     }
-    p = open + text::ind + 1;
+    p = open + len + 1;
   }
   return false;
+}
+
+// Why a table that opened did not load: no memory, or a read error.
+void report_load_failure(const char* name, bool allocated, int error) {
+  if (!allocated)
+    report_system("no memory for the table of " + services::quoted(name));
+  else
+    report_system(services::failed("cannot read the table file", name, error ? error : EIO));
 }
 
 // ---- LKUPTAB ----
@@ -100,22 +114,28 @@ bool load_quoted(QuotedTable& t, const char* filename) {
   std::size_t len = bounded_len(filename, kTabName + 1);
   if (len > kTabName) return false;  // a cut name would be another file
   answer(fname, std::string_view(filename, len));
-  std::FILE* f = std::fopen(fname, "r");
+  std::FILE* f = services::open_to_read(fname, "r", "the table file");
   if (!f) return false;
   char line[kTabLine];
   int rows = 0;
+  bool allocated = true;
   for (; rows < kRows; ++rows) {
+    errno = 0;
     if (read_text_line(f, line, sizeof line) < 0) break;
     t.values[rows] = new_block(kValueBlock);
     t.codes[rows] = new_block(kCodeBlock);
-    if (!t.values[rows] || !t.codes[rows]) break;
+    if (!t.values[rows] || !t.codes[rows]) {
+      allocated = false;
+      break;
+    }
     std::string_view code, value;
     if (quoted(line, 0, code)) {
       store(t.codes[rows], kCodeBlock, code);
       if (quoted(line, 1, value)) store(t.values[rows], kValueBlock, value);
     }
   }
-  bool ok = !std::ferror(f) && (rows == kRows || std::feof(f));
+  bool ok = allocated && !std::ferror(f) && (rows == kRows || std::feof(f));
+  if (!ok) report_load_failure(fname, allocated, errno);
   std::fclose(f);
   if (!ok) return false;
   t.cnt = rows;
@@ -130,8 +150,8 @@ const char* lkuptab(const char* filename, const char* code, const char* row) {
     if (!load_quoted(t, filename)) return answer(Korvel32::mod10resp, " ");
   }
   char c2[kTabCode + 1];
-  answer(c2, std::string_view(code, bounded_len(code, kTabCode)));
-  long r = read_long(std::string_view(row, bounded_len(row, kTabCode)));
+  answer(c2, arg_view(code, kTabCode));
+  long r = read_long(arg_view(row, kTabCode));
   // The first row of the code from which the row r - 1 further on also
   // holds the code answers; a row beyond the table ends the search.
   if (r >= 1) {
@@ -168,14 +188,15 @@ struct ColumnTable {
 int count_columns(const char* line) {
   int cols = 1;
   const char* p = line;
-  while (zindex(p, "\"") >= 0) {
+  for (int at; (at = zindex(p, "\"")) >= 0;) {
     ++cols;
-    const char* open = p + text::ind + 1;
-    if (zindex(open, "\"") < 0) {
+    const char* open = p + at + 1;
+    const int len = zindex(open, "\"");
+    if (len < 0) {
       p = open + std::strlen(open);
       break;
     }
-    p = open + text::ind + 1;
+    p = open + len + 1;
   }
   for (; *p; ++p) cols += *p == ',';
   return cols;
@@ -200,18 +221,20 @@ bool split_fields(ColumnTable& t, int row, const char* line) {
     while (*p == ' ') ++p;
     if (!*p) return true;
     if (*p == '"') {
-      if (zindex(p + 1, "\"") < 0) return false;
-      put(m, std::string_view(p + 1, static_cast<std::size_t>(text::ind)));
-      p += 1 + text::ind + 1;
+      const int len = zindex(p + 1, "\"");
+      if (len < 0) return false;
+      put(m, std::string_view(p + 1, static_cast<std::size_t>(len)));
+      p += 1 + len + 1;
       if (*p) ++p;  // the separator after the closing quote
       continue;
     }
-    if (zindex(p, ",") < 0) {
+    const int len = zindex(p, ",");
+    if (len < 0) {
       put(m, to_line_end(p));
       return true;
     }
-    put(m, std::string_view(p, static_cast<std::size_t>(text::ind)));
-    p += text::ind + 1;
+    put(m, std::string_view(p, static_cast<std::size_t>(len)));
+    p += len + 1;
     if (!*p) return true;  // the comma ended the text
     if (zindex(p, ",") < 0) {
       put(m + 1, to_line_end(p));
@@ -221,28 +244,44 @@ bool split_fields(ColumnTable& t, int row, const char* line) {
 }
 
 // Loads the table; the answer of a failed load, or null when it loaded.
+// The file is read once, from its first line on: the line that gives the
+// column count is also the first row (a pipe could not be read twice,
+// nor a long file cheaply).
 const char* load_columns(ColumnTable& t, const char* fname) {
-  std::FILE* f = std::fopen(fname, "r");
+  std::FILE* f = services::open_to_read(fname, "r", "the table file");
   if (!f) return " ";
   char aux[kColsLine];
-  if (read_text_line(f, aux, sizeof aux) >= 0) {
+  errno = 0;
+  bool any = read_text_line(f, aux, sizeof aux) >= 0;
+  if (any) {
     t.cols = count_columns(aux);
     if (t.cols > kColumns) {
       std::fclose(f);
       return "Too many columns";
     }
   }
-  std::rewind(f);
   int rows = 0;
   const char* failure = nullptr;
-  for (; rows < kRows && !failure; ++rows) {
-    if (read_text_line(f, aux, sizeof aux) < 0) break;
+  for (; any && rows < kRows && !failure; ++rows) {
+    if (rows > 0 && read_text_line(f, aux, sizeof aux) < 0) break;
     t.codes[rows] = new_block(kCodeBlock);
     bool allocated = t.codes[rows] != nullptr;
     for (int c = 0; c < t.cols; ++c) allocated &= (t.col[c][rows] = new_block(kValueBlock)) != nullptr;
-    if (!allocated || !split_fields(t, rows, aux)) failure = " ";
+    if (!allocated) {
+      report_load_failure(fname, false, 0);
+      failure = " ";
+    } else if (!split_fields(t, rows, aux)) {
+      report_failure(Status::refused, "line " + std::to_string(rows + 1) + " of the table file " +
+                                          services::quoted(fname) +
+                                          " opens a quoted field that it never closes");
+      failure = " ";
+    }
+    errno = 0;
   }
-  if (!failure && std::ferror(f)) failure = " ";
+  if (!failure && std::ferror(f)) {
+    report_load_failure(fname, true, errno);
+    failure = " ";
+  }
   std::fclose(f);
   if (failure) return failure;
   t.cnt = rows;
@@ -253,8 +292,8 @@ const char* load_columns(ColumnTable& t, const char* fname) {
 const char* lkupcols(const char* filename, const char* code, const char* col) {
   ColumnTable& t = lkupcols_state;
   char c2[kColsArg + 1], c3[kColsArg + 1], fname[kColsArg + 1];
-  answer(c2, std::string_view(code, bounded_len(code, kColsArg)));
-  answer(c3, std::string_view(col, bounded_len(col, kColsArg)));
+  answer(c2, arg_view(code, kColsArg));
+  answer(c3, arg_view(col, kColsArg));
   std::size_t name_len = bounded_len(filename, kColsArg + 1);
   answer(fname, std::string_view(filename, name_len));
   long r = read_long(c3);
@@ -276,11 +315,30 @@ const char* lkupcols(const char* filename, const char* code, const char* col) {
 
 constexpr std::size_t kWork = 2048;
 
+// Where the lines of the file read last begin, so that a call reads its
+// line alone. Trusted only while the file cannot have changed unseen: its
+// stamp is the same and the index was built longer after the file's last
+// change than the file system's timestamps can tell apart. A file changed
+// within that window may change again under the same stamp, so its index
+// is built afresh on every call until the window has passed (the rule
+// revision-control indexes keep for racily clean entries).
 struct LineIndex {
   std::optional<platform::FileStamp> stamp;
+  std::int64_t built_ns = 0;          // the file clock when the stamp was taken
   std::vector<std::uint64_t> starts;  // where each line read so far begins
   std::uint64_t scanned = 0;          // just past the last of them
   bool complete = false;              // the end of the file was reached
+
+  // Two seconds is the coarsest granularity in common use (FAT's
+  // modification times); the rest allows for the coarse clock the system
+  // stamps files with lagging the one read here.
+  static constexpr std::int64_t kRacyWindowNs = 3'000'000'000;
+
+  bool trusted(const std::optional<platform::FileStamp>& now_stamp) const {
+    if (!stamp || now_stamp != stamp) return false;
+    std::int64_t changed = std::max(stamp->mtime_ns, stamp->ctime_ns);
+    return built_ns - changed >= kRacyWindowNs;
+  }
 };
 
 struct Pesquisa {
@@ -336,18 +394,24 @@ const char* pesquisa(const char* filename, const char* row) {
   s.missed = false;
   Out resp(Korvel32::respp);
   resp.clear();
-  std::FILE* f = std::fopen(filename, "rb");
+  std::FILE* f = services::open_to_read(filename, "rb", "the file");
   if (!f) return services::blank();
-  // The index holds while the file is the one it was built from, unchanged;
-  // a file without a stamp (not a regular file) is read from its start.
+  // The clock is read before the stamp: a change after it cannot look
+  // older than the index.
+  std::int64_t clock = platform::file_clock_ns();
   std::optional<platform::FileStamp> stamp = platform::file_stamp(f);
-  if (!stamp || stamp != s.index.stamp) s.index = LineIndex{stamp, {}, 0, false};
+  if (!s.index.trusted(stamp)) s.index = LineIndex{stamp, clock, {}, 0, false};
   // The row as atol reads it where a long has 32 bits (the hosts' own
   // platform, and Windows): one beyond that range means no line on every
   // system, instead of wrapping round to row 0 where a long is wider.
   s.ind = static_cast<unsigned int>(
       std::clamp<long long>(read_long(row), INT32_MIN, INT32_MAX));
+  errno = 0;
   bool found = s.ind == 0 || read_line_at(f, s.index, s.ind, s.work);
+  if (std::ferror(f)) {
+    report_system(services::failed("cannot read the file", filename, errno ? errno : EIO));
+    s.index = LineIndex{};
+  }
   if (!stamp) s.index = LineIndex{};
   std::fclose(f);
   s.missed = !found;

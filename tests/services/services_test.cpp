@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,9 +23,11 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/buffers.h"
+#include "frame/session.h"
 #include "korvel32.h"
 #include "support.h"
 
@@ -78,6 +82,15 @@ class Sandbox {
   fs::path dir_;
 };
 
+// The reason the checked interface would give for the calls since the
+// last look, cleared for the next ones.
+std::string reason() {
+  korvel::Verdict& v = korvel::current().verdict;
+  std::string r = v.reason();
+  v.reset();
+  return r;
+}
+
 bool exited(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 // Runs body in a child working in the sandbox and expects it to pass.
@@ -121,7 +134,8 @@ TEST_P(LineEnds, LkuptabFindsValuesByCodeAndRowOffset) {
         {"20", "2", " "},  {"X", "1", " "},   {"", "1", " "},   {"LONGCODE123", "1", "VALUE"},
         {"LONGCODE123456", "1", " "},         {"Q", "3", "3"},  {"Q", "2", " "},
         {"Q", "4", " "},   {"Q", "1", "1"},   {"10", "0", " "}, {"10", "-1", " "},
-        {"10", "700", " "}, {"Z", "1", std::string(63, 'v')},  {"10 ", "1", " "},
+        {"10", "700", " "}, {"Z", "1", std::string(63, 'v')},  {"Z", "2", " "},
+        {"10 ", "1", " "},
         {"10", "99999999999999999999", " "},
     };
     for (const Case& c : cases) {
@@ -192,6 +206,7 @@ TEST(Lookup, TablesThatFailToLoadStayEmpty) {
   Sandbox box;
   expect_in_child(box, [] {
     EXPECT_EQ(answer(LKUPTAB(Arg("t.txt"), Arg("A"), Arg("1"))), " ");
+    EXPECT_EQ(reason(), "cannot open the table file \"t.txt\": No such file or directory");
     write_file("t.txt", "\"A\",\"1\"\n");
     EXPECT_EQ(answer(LKUPTAB(Arg("t.txt"), Arg("A"), Arg("1"))), " ");
   });
@@ -209,6 +224,8 @@ TEST(Lookup, TablesKeepTheirFirst700Rows) {
     write_file("cols.txt", cols);
     EXPECT_EQ(answer(LKUPTAB(Arg("tab.txt"), Arg("700"), Arg("1"))), "v700");
     EXPECT_EQ(answer(LKUPTAB(Arg("tab.txt"), Arg("701"), Arg("1"))), " ");
+    // The last row, and the row after it that the table does not hold.
+    EXPECT_EQ(answer(LKUPTAB(Arg("tab.txt"), Arg("700"), Arg("2"))), " ");
     EXPECT_EQ(answer(LKUPCOLS(Arg("cols.txt"), Arg("700"), Arg("1"))), "c700");
     EXPECT_EQ(answer(LKUPCOLS(Arg("cols.txt"), Arg("701"), Arg("1"))), " ");
   });
@@ -268,20 +285,159 @@ TEST(Pesquisa, ReadsAChangedFileAfresh) {
   });
 }
 
-TEST(Pesquisa, ReadsAPipeFromItsStartOnEveryCall) {
+TEST(Pesquisa, NeverAnswersALineOfTheOldContents) {
   Sandbox box;
   expect_in_child(box, [] {
-    ASSERT_EQ(mkfifo("pipe", 0600), 0);
-    for (const char* row : {"2", "1", "3"}) {
-      pid_t writer = fork();
-      if (writer == 0) {
-        write_file("pipe", "L1\nL2\n");
-        _exit(0);
+    auto file = [](char tag) {
+      std::string s;
+      for (int i = 1; i <= 100; ++i) s += tag + std::to_string(1000 + i) + "\n";
+      return s;
+    };
+    // The same size with every line after the first one byte further on,
+    // so that the old line starts fall one byte short of the new ones.
+    auto shifted = [&](char tag) { return "#" + file(tag).substr(0, 599); };
+    // Rewritten in place at the same size, the modification time set back
+    // to what it was: nothing in the size or the times the index was
+    // stamped with tells the change.
+    auto rewrite_unseen = [](const std::string& name, const std::string& bytes) {
+      struct stat before;
+      ASSERT_EQ(stat(name.c_str(), &before), 0);
+      std::FILE* f = std::fopen(name.c_str(), "r+b");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+      // To the nanosecond: utime's whole seconds would show as a change.
+      const struct timespec times[2] = {before.st_atim, before.st_mtim};
+      ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+      struct stat after;
+      ASSERT_EQ(stat(name.c_str(), &after), 0);
+      ASSERT_EQ(after.st_size, before.st_size);
+      ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    };
+    // Changed within the timestamps' granularity of the index: checked again.
+    write_file("f.txt", file('a'));
+    EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("50"))), "a1050 ");
+    rewrite_unseen("f.txt", shifted('b'));
+    EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("50"))), "b1050 ");
+    EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("100"))), "b1100");
+    // An index built well after the last change is trusted until the file
+    // changes; the change time still tells a rewrite whose modification
+    // time is set back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("50"))), "b1050 ");
+    EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("99"))), "b1099 ");
+    rewrite_unseen("f.txt", file('c'));
+    EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("99"))), "c1099 ");
+    EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("1"))), "c1001 ");
+  });
+}
+
+// On a file system that stamps files to the second, a rewrite within the
+// second of the index leaves every stamp as it was; the index built then
+// is checked again. Needs root, for a loop mount of an ext4 made with
+// one-second timestamps.
+TEST(Pesquisa, ARewriteWithinTheTimestampsGranularityIsSeen) {
+  Sandbox box;
+  fs::create_directory(box.path("fs"));
+  int status = box.run([] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        std::system("PATH=$PATH:/usr/sbin:/sbin; truncate -s 4M img && "
+                    "mke2fs -q -F -t ext4 -I 128 img 2>/dev/null && mount -o loop img fs") != 0 ||
+        chdir("fs") != 0)
+      _exit(77);
+    auto file = [](char tag, int shift) {
+      std::string s = shift ? "#" : "";
+      for (int i = 1; i <= 100; ++i) s += tag + std::to_string(1000 + i) + "\n";
+      return s.substr(0, 600);
+    };
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      // Early in a second, so that all of it happens within that second.
+      while (std::chrono::system_clock::now().time_since_epoch() % std::chrono::seconds(1) >
+             std::chrono::milliseconds(50))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      write_file("f.txt", file('a', 0));
+      struct stat before, after;
+      stat("f.txt", &before);
+      std::string first = answer(PESQUISA(Arg("f.txt"), Arg("50")));
+      {
+        std::FILE* f = std::fopen("f.txt", "r+b");
+        std::string b = file('b', 1);
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
       }
-      std::string want = std::string(row) == "3" ? " " : "L" + std::string(row) + " ";
-      EXPECT_EQ(answer(PESQUISA(Arg("pipe"), Arg(row))), want) << row;
-      waitpid(writer, nullptr, 0);
+      stat("f.txt", &after);
+      std::string second = answer(PESQUISA(Arg("f.txt"), Arg("50")));
+      if (after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_ctim.tv_sec != before.st_ctim.tv_sec)
+        continue;  // the second turned: try again
+      ASSERT_EQ(after.st_mtim.tv_nsec, 0);  // the stamps could not tell
+      EXPECT_EQ(first, "a1050 ");
+      EXPECT_EQ(second, "b1050 ");
+      _exit(::testing::Test::HasFailure() ? 1 : 0);
     }
+    _exit(78);
+  });
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+    GTEST_SKIP() << "no ext4 of one-second timestamps could be mounted (needs root, e2fsprogs): not run";
+  EXPECT_TRUE(exited(status, 0)) << "wait status " << status;
+}
+
+// A FIFO with and without a writer, a device without end, a directory:
+// each lookup answers as for a file it cannot open, at once, and says why.
+TEST(Lookup, SpecialFilesAreRefusedNotWaitedOn) {
+  using Lookup = std::function<const char*(const char*)>;
+  const std::pair<const char*, Lookup> lookups[] = {
+      {"LKUPTAB", [](const char* f) { return LKUPTAB(Arg(f), Arg("A"), Arg("1")); }},
+      {"LKUPCOLS", [](const char* f) { return LKUPCOLS(Arg(f), Arg("A"), Arg("1")); }},
+      {"PESQUISA", [](const char* f) { return PESQUISA(Arg(f), Arg("1")); }},
+  };
+  struct Kind {
+    const char* name;
+    bool writer;
+    std::string what;
+  } kinds[] = {
+      {"fifo", false, "a FIFO"}, {"fifo", true, "a FIFO"}, {"/dev/zero", false, "a device"},
+      {"dir", false, "a directory"},
+  };
+  for (const auto& [fn, lookup] : lookups)
+    for (const Kind& k : kinds) {
+      Sandbox box;
+      ASSERT_EQ(mkfifo(box.path("fifo").c_str(), 0600), 0);
+      fs::create_directory(box.path("dir"));
+      expect_in_child(box, [&] {
+        alarm(20);  // a call that waits fails the case instead of the whole run
+        pid_t writer = -1;
+        if (k.writer && (writer = fork()) == 0) {
+          std::ofstream out("fifo");
+          for (int i = 0; i < 1000 && out; ++i) out << "\"A\",\"1\"\n" << std::flush;
+          _exit(0);
+        }
+        EXPECT_EQ(answer(lookup(k.name)), " ") << fn << " on " << k.name;
+        EXPECT_EQ(reason(), std::string(fn == std::string("PESQUISA") ? "the file" : "the table file") +
+                                " \"" + k.name + "\" is " + k.what + ", not a regular file")
+            << fn;
+        if (writer > 0) {
+          kill(writer, SIGKILL);
+          waitpid(writer, nullptr, 0);
+        }
+      });
+    }
+}
+
+TEST(Lookup, LongLinesAreSkippedInBoundedMemory) {
+  Sandbox box;
+  const std::string huge(3 << 20, 'x');
+  box.write("cols.txt", "A,1,2" + huge + "\nB,3,4\n");
+  box.write("tab.txt", "\"A\",\"1\"" + huge + "\n\"B\",\"2\"\n");
+  box.write("lines.txt", "L1\n" + huge + "\nL3\n");
+  expect_in_child(box, [] {
+    EXPECT_EQ(answer(LKUPCOLS(Arg("cols.txt"), Arg("A"), Arg("1"))), "1");
+    EXPECT_EQ(answer(LKUPCOLS(Arg("cols.txt"), Arg("A"), Arg("2"))), "2" + std::string(62, 'x'));
+    EXPECT_EQ(answer(LKUPCOLS(Arg("cols.txt"), Arg("B"), Arg("2"))), "4");
+    EXPECT_EQ(answer(LKUPTAB(Arg("tab.txt"), Arg("B"), Arg("1"))), "2");
+    // Each 2047-byte piece of a long line counts as a line of PESQUISA.
+    int pieces = static_cast<int>(((3 << 20) + 1 + 2046) / 2047);
+    EXPECT_EQ(answer(PESQUISA(Arg("lines.txt"), Arg(std::to_string(2 + pieces)))), "L3 ");
+    EXPECT_EQ(reason(), "");
   });
 }
 
@@ -336,7 +492,10 @@ TEST(Gravaudit, RefusesWhatCannotMakeARecordFileAndTriesAgain) {
 TEST(Gravaudit, AFlushThatFailsIsAFailure) {
   Sandbox box;
   fs::create_symlink("/dev/full", box.path("FULL.aud"));
-  expect_in_child(box, [] { EXPECT_EQ(GRAVAUDIT(Arg("ABC"), Arg("3"), Arg("FULL.TXT")), nullptr); });
+  expect_in_child(box, [] {
+    EXPECT_EQ(GRAVAUDIT(Arg("ABC"), Arg("3"), Arg("FULL.TXT")), nullptr);
+    EXPECT_EQ(reason(), "cannot write a record to the audit file \"FULL.aud\": No space left on device");
+  });
 }
 
 TEST(Gravajrn, AppendsPageLinesAndStartsOverAtTheFirstPage) {
@@ -375,6 +534,18 @@ TEST(Gravajrn, AFailedCloseIsAFailure) {
     EXPECT_EQ(GRAVAJRN(Arg("K"), Arg("1"), Arg("J"), Arg("2")), nullptr);
     EXPECT_EQ(GRAVAJRN(Arg("K"), Arg("1"), Arg("nodir/J"), Arg("3")), nullptr);
   });
+}
+
+TEST(Gravajrn, RemovesOnlyAFileToStartOver) {
+  Sandbox box;
+  fs::create_directory(box.path("D.JRN"));
+  expect_in_child(box, [&] {
+    EXPECT_EQ(GRAVAJRN(Arg("K"), Arg("1"), Arg("D"), Arg("1")), nullptr);
+    EXPECT_EQ(reason(), "the journal \"D.JRN\" is a directory, not a regular file; it is not removed");
+    EXPECT_EQ(GRAVAJRN(Arg("K"), Arg("1"), Arg("D"), Arg("2")), nullptr);  // appending to it fails too
+    EXPECT_EQ(reason(), "cannot open the journal \"D.JRN\": Is a directory");
+  });
+  EXPECT_TRUE(fs::is_directory(box.path("D.JRN")));
 }
 
 // ---- Control listings ----
@@ -468,6 +639,67 @@ TEST(Services, RecordsAndListingLinesSurviveAKill) {
   std::string got = box.read("X.rel");
   EXPECT_EQ(got.substr(got.find("\r\n") + 2),
             header("X.prn") + "0000001      L1\r\n0000002      L2\r\n0000003      L3\r\n");
+}
+
+// A full disk, then room again: each file holds whole records only, every
+// record acknowledged and none of the others, and the writes after the
+// room came back land in step. Run on a small file system of its own, in
+// a mount namespace of the child's own, so it needs root.
+TEST(Services, AFullDiskLosesNoAcknowledgedRecord) {
+  Sandbox box;
+  fs::create_directory(box.path("fs"));
+  int status = box.run([] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("korvel", "fs", "tmpfs", 0, "size=64k") != 0 || chdir("fs") != 0)
+      _exit(77);
+    write_file("X.txt", "data");
+    std::string audit, listing, journal;  // what each file must hold
+    int failures[3] = {};
+    auto record = [&](int r) {
+      std::string n = std::to_string(r);
+      std::string text = "AUDIT RECORD " + std::string(27 - n.size(), '.') + n;  // 40 characters
+      if (answer(GRAVAUDIT(Arg(text), Arg("40"), Arg("RUN.TXT"))) == " ") audit += text + "\r\n";
+      else ++failures[0];
+      std::string line = std::string(7 - n.size(), '0') + n + "      LINE " + n;
+      if (answer(IMPREL(Arg("X.txt"), Arg("LINE " + n), Arg(n), Arg("0"), Arg("1"))) == " ")
+        listing += line + "\r\n";
+      else ++failures[1];
+      char jl[64];
+      std::snprintf(jl, sizeof jl, "KEY%06d;%04d;%04d\r\n", r, r % 10000, r % 10000 / 4);
+      if (answer(GRAVAJRN(Arg("KEY" + std::string(6 - n.size(), '0') + n), Arg(std::to_string(r % 10000)),
+                          Arg("RUN.TXT"), Arg(n))) == " ")
+        journal += jl;
+      else ++failures[2];
+    };
+    int r = 1;
+    for (; r <= 5; ++r) record(r);
+    // Fill the file system to the last byte.
+    {
+      std::FILE* fill = std::fopen("FILL", "wb");
+      ASSERT_NE(fill, nullptr);
+      std::setvbuf(fill, nullptr, _IONBF, 0);
+      static char block[4096];
+      for (std::size_t n = sizeof block; n > 0;)
+        if (std::fwrite(block, 1, n, fill) != n) n /= 2;
+      std::fclose(fill);
+    }
+    for (; r <= 400 && (failures[0] < 3 || failures[1] < 3 || failures[2] < 3); ++r) record(r);
+    EXPECT_GE(failures[0], 3);
+    EXPECT_GE(failures[1], 3);
+    EXPECT_GE(failures[2], 3);
+    EXPECT_NE(reason().find("No space left on device"), std::string::npos);
+    fs::remove("FILL");
+    int failed_before = failures[0] + failures[1] + failures[2];
+    for (int last = r + 20; r <= last; ++r) record(r);
+    EXPECT_EQ(failures[0] + failures[1] + failures[2], failed_before);
+    EXPECT_EQ(Sandbox::slurp("RUN.aud"), audit);
+    std::string got = Sandbox::slurp("X.rel");
+    EXPECT_EQ(got.substr(got.find("\r\n") + 2), header("X.prn") + listing);
+    EXPECT_EQ(Sandbox::slurp("RUN.TXT.JRN"), journal);
+  });
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+    GTEST_SKIP() << "no file system of its own could be mounted (needs root): not run";
+  EXPECT_TRUE(exited(status, 0)) << "wait status " << status;
 }
 
 // ---- Line blocks ----
