@@ -1,9 +1,11 @@
 // korvel: calls the functions of the library from the command line,
 // loading the library at run time and finding each function by name, as
 // a document-printing host does.
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ constexpr int kNull = 3;     // the function answered a null pointer
 constexpr int kUnclean = 4;  // --check: answered, but refused, outside the bounds or failed
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--locale L] [--check] [--raw] [--hex] [--box-answer A] [--svg FILE]\n"
+    "usage: korvel [--lib PATH] [--locale L] [--check] [--raw] [--hex] [--box-answer A] [--svg FILE [SIZE...]]\n"
     "              NAME [ARG...]\n"
     "       korvel [--lib PATH] [--locale L] [--check] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
@@ -58,7 +60,13 @@ const char* const kUsageText =
     "               clean gets its status and reason on standard error (in a\n"
     "               batch with its line number); the answer is printed as ever\n"
     "  --svg FILE   also write a picture of the barcode that a barcode function's\n"
-    "               answer draws with its font (refused if the font cannot draw it)\n"
+    "               answer draws with its font (refused if the font cannot draw it),\n"
+    "               at the symbology's usual print size unless SIZE says:\n"
+    "    --module MM  the narrowest bar in millimetres (EAN and UPC 0.33, from\n"
+    "                 0.264; the others 0.25, from 0.19)\n"
+    "    --height MM  the bars' height in millimetres (EAN-13 and UPC-A 22.85,\n"
+    "                 EAN-8 18.23, Interleaved 2 of 5 13, Code 128 10)\n"
+    "    --quiet N    the quiet zone on each side, in modules\n"
     "  --batch F    one call per line of F (- for standard input): NAME and\n"
     "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
     "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
@@ -92,6 +100,8 @@ struct Options {
   std::string batch_file;
   std::optional<BoxChoice> box;
   std::string svg_file;  // --svg: the picture of a barcode answer
+  PrintSize size;        // --module, --height, --quiet: the picture's size
+  bool size_given = false;
   std::vector<std::string> words;  // NAME and its arguments; help's words
 };
 
@@ -156,6 +166,27 @@ std::optional<Options> parse(int argc, char** argv) {
         if (!set_mode(Options::Mode::batch, a)) return std::nullopt;
         o.batch_file = *v;
       }
+    } else if (a == "--module" || a == "--height" || a == "--quiet") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      // Read with "." whatever the locale; the whole word must be the number.
+      double number = 0;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), number);
+      const bool whole = ec == std::errc() && end == v->data() + v->size();
+      if (a == "--quiet") {
+        if (!whole || number < 0 || number != static_cast<int>(number)) {
+          complain("--quiet takes a whole number of modules, not " + *v);
+          return std::nullopt;
+        }
+        o.size.quiet = static_cast<int>(number);
+      } else {
+        if (!whole || !(number > 0)) {
+          complain(a + " takes millimetres, a number above 0 such as 0.33, not " + *v);
+          return std::nullopt;
+        }
+        (a == "--module" ? o.size.module_mm : o.size.height_mm) = number;
+      }
+      o.size_given = true;
     } else if (a == "--box-answer" || a.rfind("--box-answer=", 0) == 0) {
       std::optional<std::string> v = a.size() > 12 ? a.substr(13) : value(a);
       if (!v) return std::nullopt;
@@ -181,6 +212,10 @@ std::optional<Options> parse(int argc, char** argv) {
     mode_option = o.words[0];
     o.mode = o.words[0] == "demo" ? Options::Mode::demo : Options::Mode::help;
     o.words.erase(o.words.begin());
+  }
+  if (o.size_given && o.svg_file.empty()) {
+    complain("--module, --height and --quiet size the picture of --svg, which is not asked for");
+    return std::nullopt;
   }
   // The slip commands parse their own words; --svg may come before them.
   if (o.mode == Options::Mode::call && !o.words.empty() &&
@@ -252,9 +287,9 @@ std::string show_answer(const Answer& a, const std::string& name, const Options&
 }
 
 // --svg: the picture of the answer, or the reason the font cannot draw it.
-int picture(const Library& lib, const CallResult& r, const std::string& file) {
+int picture(const Library& lib, const CallResult& r, const std::string& file, const PrintSize& size) {
   std::string error, warning;
-  if (!write_svg(file, r.name, r.answer.bytes, error, warning)) {
+  if (!write_svg(file, r.name, r.answer.bytes, error, warning, size)) {
     complain("no picture: " + error);
     return kFailure;
   }
@@ -320,7 +355,7 @@ int run_call(const Library& lib, const Options& o) {
   }
   write_stdout(show_answer(r.answer, r.name, o) + "\n", "the answer");
   flush_stdout("the answer");
-  if (!o.svg_file.empty()) return picture(lib, r, o.svg_file);
+  if (!o.svg_file.empty()) return picture(lib, r, o.svg_file, o.size);
   return kOk;
 }
 
@@ -374,7 +409,14 @@ int run_version(const Options& o) {
     complain(error);
     return kFailure;
   }
-  printf_stdout("library %s\n", lib->path().c_str());
+  // The library's own word for its version, and the file behind any link
+  // (libkorvel32.so -> libkorvel32.so.1 -> libkorvel32.so.1.1.0).
+  using VersionFn = const char* (*)();
+  auto version = reinterpret_cast<VersionFn>(lib->find("korvel_version"));
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::canonical(lib->path(), ec);
+  printf_stdout("library %s %s\n", version ? version() : "(version not known: no korvel_version)",
+              (ec ? lib->path() : file.string()).c_str());
   return kOk;
 }
 

@@ -188,6 +188,18 @@ svg)
   [[ $rc == 1 && $err == *"no picture: not an EAN-13"* && ! -e $dir/b.svg ]] || fail "refusal: $rc '$err'"
   run --lib "$real" --svg "$dir/c.svg" WMOD10 123
   [[ $rc == 1 && $err == *"WMOD10 draws no barcode"* ]] || fail "not a barcode: $rc '$err'"
+  # Sized in millimetres: 11 + 95 + 7 modules of 0.33 mm by default; 12 + 95 + 12
+  # of 0.5 mm when asked.
+  grep -q 'width="37.29mm"' "$dir/a.svg" || fail "default size: $(grep -o 'width="[^"]*"' "$dir/a.svg" | head -1)"
+  run --lib "$real" --svg "$dir/d.svg" --module 0.5 --height 30 --quiet 12 EAN13 590123412345
+  expect "sized picture" "$rc" 0
+  grep -q 'width="59.5mm"' "$dir/d.svg" || fail "asked size: $(grep -o 'width="[^"]*"' "$dir/d.svg" | head -1)"
+  run --lib "$real" --svg "$dir/e.svg" --module 0.2 EAN13 590123412345
+  [[ $rc == 1 && $err == *"0.264 to 10 mm"* && ! -e $dir/e.svg ]] || fail "too narrow a module: $rc '$err'"
+  run --lib "$real" --svg "$dir/f.svg" --height 0,5 EAN13 590123412345
+  [[ $rc == 2 && $err == *"--height takes millimetres"* ]] || fail "a comma: $rc '$err'"
+  run --lib "$real" --module 0.3 EAN13 590123412345
+  [[ $rc == 2 && $err == *"size the picture of --svg"* ]] || fail "size without --svg: $rc '$err'"
   ;;
 slip)
   dir=$(mktemp -d)
@@ -356,9 +368,16 @@ help)
   [[ $rc == 2 && $err == *"help takes one name"* ]] || fail "two names: $rc '$err'"
   ;;
 version)
-  run --lib "$real" --version
+  # The command's version, the library's own, and the real file behind a link.
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  ln -s "$real" "$dir/libkorvel32.so"
+  run --lib "$dir/libkorvel32.so" --version
   expect "status" "$rc" 0
-  [[ $out == "korvel "[0-9]*.[0-9]*.[0-9]*$'\n'"library $real" ]] || fail "version: '$out'"
+  v=${out%%$'\n'*}
+  v=${v#korvel }
+  [[ $v =~ ^[0-9]+\.[0-9]+\.[0-9]+$ && $out == "korvel $v"$'\n'"library $v $(realpath "$real")" ]] ||
+    fail "version: '$out'"
   ;;
 usage)
   # Options that mean nothing for the mode chosen are refused, not ignored.

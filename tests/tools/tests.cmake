@@ -37,9 +37,11 @@ add_test(NAME examples.build_tree
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/examples_test.sh
     ${PROJECT_SOURCE_DIR} $<TARGET_FILE:korvel32> ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}")
 
-# The Debian package: made by CPack, unpacked, an example built against it.
-add_test(NAME package.deb
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/deb_test.sh
-    ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}"
-    ${PROJECT_VERSION})
-set_tests_properties(package.deb PROPERTIES SKIP_RETURN_CODE 77)
+# The Debian packages: made by scripts/package.sh (a Release build of its
+# own), held to lintian, installed into a scratch root and used there. Not
+# under the sanitizers: the packages are built without them.
+if(NOT KORVEL_SANITIZE)
+  add_test(NAME package.deb
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/deb_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_C_COMPILER})
+  set_tests_properties(package.deb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()
