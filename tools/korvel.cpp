@@ -319,14 +319,14 @@ int run_checked_call(const Library& lib, const Options& o, const std::vector<std
     return kUsage;
   }
   if (!a.null) {
-    std::string out = show_answer(a, name, o) + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    write_stdout(show_answer(a, name, o) + "\n", "the answer");
+    flush_stdout("the answer");
   }
   if (status != KORVEL_OK) {
     complain(std::string(session->status_name(status)) + ": " + reason);
     return kUnclean;
   }
-  if (!o.svg_file.empty()) return picture(lib, {CallResult::Status::ok, name, 0, 0, a}, o.svg_file);
+  if (!o.svg_file.empty()) return picture(lib, {CallResult::Status::ok, name, 0, 0, a}, o.svg_file, o.size);
   return kOk;
 }
 
