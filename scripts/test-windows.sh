@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the 32-bit and the 64-bit Korvel32.dll and korvel.exe with
 # mingw-w64 and tests them under wine, against the Linux build:
-#  - the export tables: plain names, exactly the built catalogue names and
-#    the hooks of the header; no DLL needed but the system's; no data
+#  - the export tables: plain names, exactly the names of the table of
+#    functions and the other exports (hooks, the checked interface); no DLL needed but the system's; no data
 #    shared between processes;
 #  - a 32-bit host that calls every export and checks the stack pointer,
 #    and installs its own box through the hook;
@@ -58,28 +58,20 @@ check() {  # check NAME COMMAND...: runs a check and counts it
 }
 fresh() { rm -rf "$scratch" && mkdir -p "$scratch"; }
 
-# The catalogue's names and counts, less those no family has built yet.
-awk 'FNR == NR { if (match($0, /^"[A-Z0-9]+"/)) pending[substr($0, 2, RLENGTH - 2)] = 1; next }
-     { while (match($0, /\{"[A-Z0-9]+", [0-5]\}/)) {
-         split(substr($0, RSTART + 2, RLENGTH - 3), f, /", /)
-         if (!(f[1] in pending)) print f[1], f[2]
-         $0 = substr($0, RSTART + RLENGTH) } }' \
-  tests/frame/not_yet_built.inc src/frame/catalogue.cpp >build-wine/built.txt
-# The hooks: functions the header declares that are not in the catalogue.
-grep -oE 'KORVEL32_CALL +[A-Za-z_][A-Za-z0-9_]* *\(' include/korvel32.h |
-  sed -E 's/KORVEL32_CALL +//; s/ *\($//' | sort -u >build-wine/declared.txt
-{ cut -d' ' -f1 build-wine/built.txt; comm -23 build-wine/declared.txt \
-    <(grep -oE '\{"[A-Z0-9]+"' src/frame/catalogue.cpp | tr -d '{"' | sort -u); } |
-  sort >build-wine/expected-exports.txt
+# The table's names and counts, and every name the DLLs export: the
+# table's and the other exports (hooks and the checked interface).
+awk -F'\t' '!/^#/ && NF { print $1, $2 }' src/frame/functions.tsv >build-wine/built.txt
+{ cut -d' ' -f1 build-wine/built.txt; awk -F'\t' '!/^#/ && NF { print $1 }' src/frame/other_exports.tsv; } |
+  LC_ALL=C sort >build-wine/expected-exports.txt
 
 # ---- Export tables ----
 exports_hold() {  # exports_hold ARCH
   local dir=build-win-$1 objdump=$1-w64-mingw32-objdump
   "$objdump" -p "$dir/src/Korvel32.dll" >build-wine/objdump-$1.txt
   sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' build-wine/objdump-$1.txt |
-    sed -nE 's/^\s*\[ *[0-9]+\] (.*)$/\1/p' | sort >build-wine/exports-$1.txt
+    sed -nE 's/^\s*\[ *[0-9]+\] (.*)$/\1/p' | LC_ALL=C sort >build-wine/exports-$1.txt
   sed -n '/^EXPORTS/,$p' "$dir/src/Korvel32.def" | tail -n +2 | sed -E 's/^ +//; s/@[0-9]+$//' |
-    sort >build-wine/def-$1.txt
+    LC_ALL=C sort >build-wine/def-$1.txt
   local ok=0
   diff build-wine/expected-exports.txt build-wine/exports-$1.txt || ok=1
   diff build-wine/expected-exports.txt build-wine/def-$1.txt || ok=1

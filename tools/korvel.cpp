@@ -27,10 +27,11 @@ constexpr int kOk = 0;
 constexpr int kFailure = 1;  // library not loaded, not exported, failed batch lines
 constexpr int kUsage = 2;    // bad option, unknown name, wrong count, bad argument
 constexpr int kNull = 3;     // the function answered a null pointer
+constexpr int kUnclean = 4;  // --check: answered, but refused, outside the bounds or failed
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--raw] [--hex] [--box-answer A] [--svg FILE] NAME [ARG...]\n"
-    "       korvel [--lib PATH] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
+    "usage: korvel [--lib PATH] [--check] [--raw] [--hex] [--box-answer A] [--svg FILE] NAME [ARG...]\n"
+    "       korvel [--lib PATH] [--check] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
     "       korvel help [NAME | --markdown]\n"
@@ -43,6 +44,9 @@ const char* const kUsageText =
     "  --raw        pass argument bytes as they are and print the answer's bytes\n"
     "               (default: UTF-8 in and out, code page 1252 for the library)\n"
     "  --hex        print the answer's bytes in hexadecimal\n"
+    "  --check      call through the checked interface (korvel.h): every call not\n"
+    "               clean gets its status and reason on standard error (in a\n"
+    "               batch with its line number); the answer is printed as ever\n"
     "  --svg FILE   also write a picture of the barcode that a barcode function's\n"
     "               answer draws with its font (refused if the font cannot draw it)\n"
     "  --batch F    one call per line of F (- for standard input): NAME and\n"
@@ -60,12 +64,14 @@ const char* const kUsageText =
     "  help NAME    what NAME does, its arguments, buffer and examples; help\n"
     "               alone lists the families; --markdown the whole reference\n"
     "  --version    the command's version and the library it loads\n"
-    "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer.\n";
+    "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer,\n"
+    "4 (--check) answered, but a call was refused, outside its bounds, null or failed.\n";
 
 struct Options {
   std::string lib;
   bool raw = false;
   bool hex = false;
+  bool check = false;
   enum class Mode { call, batch, list, demo, usage, help, version } mode = Mode::call;
   std::string batch_file;
   std::optional<BoxChoice> box;
@@ -104,6 +110,8 @@ std::optional<Options> parse(int argc, char** argv) {
       o.raw = true;
     } else if (a == "--hex") {
       o.hex = true;
+    } else if (a == "--check") {
+      o.check = true;
     } else if (a == "--list") {
       if (!set_mode(Options::Mode::list, a)) return std::nullopt;
     } else if (a == "--version") {
@@ -168,7 +176,7 @@ std::optional<Options> parse(int argc, char** argv) {
     default:
       // --raw, --hex, --svg and --box-answer shape the calls and answers of
       // NAME and --batch; nothing else makes any.
-      for (const auto& [given, opt] : {std::pair{o.raw, "--raw"}, {o.hex, "--hex"},
+      for (const auto& [given, opt] : {std::pair{o.raw, "--raw"}, {o.hex, "--hex"}, {o.check, "--check"},
                                        {!o.svg_file.empty(), "--svg"}, {o.box.has_value(), "--box-answer"}})
         if (given) {
           complain(std::string(opt) + " means nothing with " + mode_option);
@@ -194,8 +202,8 @@ std::optional<Options> parse(int argc, char** argv) {
 std::string show_answer(const Answer& a, const std::string& name, const Options& o) {
   if (o.hex) return hex_bytes(a.bytes);
   if (o.raw) return a.bytes;
-  const HelpRow* row = find_help(name);
-  return row && row->answer_cp850 ? cp850_to_utf8(a.bytes) : cp1252_to_utf8(a.bytes);
+  const HelpFunction* f = find_help(name);
+  return f && f->row && f->row->answer_cp850 ? cp850_to_utf8(a.bytes) : cp1252_to_utf8(a.bytes);
 }
 
 // --svg: the picture of the answer, or the reason the font cannot draw it.
@@ -206,6 +214,35 @@ int picture(const CallResult& r, const std::string& file) {
     return kFailure;
   }
   if (!warning.empty()) complain(file + ": " + warning);
+  return kOk;
+}
+
+// --check NAME ARG...: the call through the checked interface.
+int run_checked_call(const Library& lib, const Options& o, const std::vector<std::string>& args) {
+  std::string error, reason;
+  std::optional<CheckedSession> session = CheckedSession::open(lib, error);
+  if (!session) {
+    complain(error);
+    return kFailure;
+  }
+  std::string name = o.words[0];
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  Answer a;
+  int status = session->call(name, args, a, reason);
+  if (status == KORVEL_NO_SUCH_FUNCTION || status == KORVEL_WRONG_ARG_COUNT) {
+    complain(std::string(session->status_name(status)) + ": " + reason);
+    return kUsage;
+  }
+  if (!a.null) {
+    std::string out = show_answer(a, name, o) + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+  }
+  if (status != KORVEL_OK) {
+    complain(std::string(session->status_name(status)) + ": " + reason);
+    return kUnclean;
+  }
+  if (!o.svg_file.empty()) return picture({CallResult::Status::ok, name, 0, 0, a}, o.svg_file);
   return kOk;
 }
 
@@ -222,6 +259,7 @@ int run_call(const Library& lib, const Options& o) {
     }
     args.push_back(std::move(bytes));
   }
+  if (o.check) return run_checked_call(lib, o, args);
   CallResult r = checked_call(lib, o.words[0], args);
   if (r.status != CallResult::Status::ok) {
     complain(r.message());
@@ -262,17 +300,15 @@ int run_help(const Options& o) {
     std::fputs(help_markdown().c_str(), stdout);
     return kOk;
   }
-  const HelpRow* row = find_help(o.words[0]);
-  if (!row) {
+  const HelpFunction* f = find_help(o.words[0]);
+  if (!f) {
     std::string name = o.words[0];
     for (char& c : name)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    complain(korvel::find_in_catalogue(name)
-                 ? "no help for " + name + " yet (its family is not built)"
-                 : "unknown function " + name + " (korvel help lists the names)");
+    complain("unknown function " + name + " (korvel help lists the names)");
     return kUsage;
   }
-  std::fputs(help_page(*row).c_str(), stdout);
+  std::fputs(help_page(*f).c_str(), stdout);
   return kOk;
 }
 
@@ -311,7 +347,7 @@ int run(int argc, char** argv) {
   }
   switch (o->mode) {
     case Options::Mode::list: return run_list(&*lib);
-    case Options::Mode::batch: return run_batch(*lib, {o->batch_file, o->raw, o->hex});
+    case Options::Mode::batch: return run_batch(*lib, {o->batch_file, o->raw, o->hex, o->check});
     case Options::Mode::demo: return run_demo(*lib);
     default: return run_call(*lib, *o);
   }

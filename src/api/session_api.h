@@ -10,4 +10,5 @@
 struct korvel_session {
   korvel::Session session;
   std::string reason;  // the last call's reason, with the function's name in front
+  std::string args;    // the copies of the last call's arguments, back to back
 };

@@ -22,7 +22,7 @@ usr=$tmp/root/usr
 pc=$(find "$usr" -name korvel32.pc)
 [[ -n $pc ]] || fail "no korvel32.pc in the package"
 libdir=$(dirname "$(dirname "$pc")")
-for f in "$usr/include/korvel32.h" "$usr/bin/korvel" "$libdir/libkorvel32.so" \
+for f in "$usr/include/korvel32.h" "$usr/include/korvel.h" "$usr/bin/korvel" "$libdir/libkorvel32.so" \
     "$libdir/libkorvel32.so.1" "$libdir/cmake/korvel32/korvel32Config.cmake"; do
   [[ -e $f ]] || fail "the package lacks ${f#"$tmp/root"}"
 done

@@ -25,6 +25,38 @@ expect() {  # expect WHAT ACTUAL WANTED
 exported() { "$korvel" --lib "$real" --list 2>/dev/null | grep -E "^$1 +[0-5]( |$)" | grep -vq "not exported"; }
 
 case $case_name in
+check)
+  run --lib "$real" --check wmod10 123456789
+  expect "clean: answer, status, stderr" "$out|$rc|$err" "7|0|"
+  # Answered, not clean: the status and reason on stderr, an exit code of its own.
+  run --lib "$real" --check SOMADATA1 28/02/96 31
+  expect "null answer" "$out|$rc|$err" "|4|korvel: null answer: SOMADATA1: answered no text at all (a null pointer)"
+  run --lib "$real" --check WMOD10 1 2
+  expect "wrong count" "$rc|$err" "2|korvel: wrong argument count: WMOD10: takes 1 argument, 2 were given"
+  run --lib "$real" --check NOSUCH
+  expect "unknown" "$rc|$err" '2|korvel: no such function: no function is named "NOSUCH"'
+  # A batch: each status with its line number; 4 when every line was
+  # answered but not all cleanly, 1 when a line could not be called.
+  batch=$(mktemp)
+  printf 'WMOD10\t123456789\n# note\nsomadata1\t28/02/96\t31\nMINMAI\tjo\\xE3o\n' >"$batch"
+  run --lib "$real" --check --batch "$batch"
+  expect "batch answers" "$out" $'"7"\nNULL\n"JO\\xC3O"'
+  expect "batch status" "$rc|$err" "4|korvel: line 3: null answer: SOMADATA1: answered no text at all (a null pointer)"
+  printf 'WMOD10\t1\t2\nWMOD10\t1\n' >"$batch"
+  run --lib "$real" --check --batch "$batch"
+  expect "batch with a wrong count" "$out|$rc" $'ERROR\n"8"|1'
+  [[ $err == "korvel: line 1: wrong argument count: WMOD10: takes 1 argument, 2 were given" ]] ||
+    fail "batch wrong count: '$err'"
+  printf 'WMOD10\t1\n' >"$batch"
+  run --lib "$real" --check --batch "$batch"
+  expect "clean batch" "$out|$rc|$err" '"8"|0|'
+  rm -f "$batch"
+  # A library without the interface says so.
+  run --lib "$fixture" --check WMOD10 1
+  [[ $rc == 1 && $err == *"has no checked interface"* ]] || fail "fixture: $rc '$err'"
+  run --lib "$real" --check --list
+  [[ $rc == 2 && $err == *"--check means nothing with --list"* ]] || fail "--check --list: $rc '$err'"
+  ;;
 call)
   run --lib "$real" numparam wmod10
   expect "NUMPARAM answer" "$out" 1

@@ -59,21 +59,14 @@ struct Call {
   bool operator<(const Call& o) const { return std::tie(name, args) < std::tie(o.name, o.args); }
 };
 
-// A seed: the catalogue index, then the arguments separated by NUL bytes;
-// missing arguments are empty, as the fuzz target reads them.
+// A seed, as the fuzz target reads it.
 bool read_seed(const fs::path& file, Call& call) {
   std::ifstream in(file, std::ios::binary);
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (data.empty()) return false;
-  auto cat = korvel::catalogue();
-  const auto& entry = cat[static_cast<unsigned char>(data[0]) % cat.size()];
-  call.name = std::string(entry.name);
-  std::string_view rest = std::string_view(data).substr(1);
-  for (int i = 0; i < entry.count; ++i) {
-    std::size_t end = rest.find('\0');
-    call.args.emplace_back(rest.substr(0, end));
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  }
+  korvel_harness::Seed seed = korvel_harness::read_seed(data);
+  if (!seed.entry) return false;
+  call.name = std::string(seed.entry->name);
+  for (auto a : seed.args) call.args.emplace_back(a);
   return true;
 }
 
