@@ -34,7 +34,7 @@ const char* const kUsageText =
     "       korvel [--lib PATH] [--check] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
-    "       korvel help [NAME | --markdown]\n"
+    "       korvel help [NAME | --markdown | --json]\n"
     "       korvel [--lib PATH] --version\n"
     "\n"
     "Calls the function NAME (any case) of the library (libkorvel32.so, on\n"
@@ -62,7 +62,8 @@ const char* const kUsageText =
     "               that keep state between calls\n"
     "  demo         a demonstration on document data\n"
     "  help NAME    what NAME does, its arguments, buffer and examples; help\n"
-    "               alone lists the families; --markdown the whole reference\n"
+    "               alone lists the families; --markdown the whole reference;\n"
+    "               --json every row of the table and the help, for bindings\n"
     "  --version    the command's version and the library it loads\n"
     "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer,\n"
     "4 (--check) answered, but a call was refused, outside its bounds, null or failed.\n";
@@ -168,7 +169,7 @@ std::optional<Options> parse(int argc, char** argv) {
       break;
     case Options::Mode::help:
       if (o.words.size() > 1) {
-        complain("help takes one name (or --markdown), " + std::to_string(o.words.size()) +
+        complain("help takes one name (or --markdown or --json), " + std::to_string(o.words.size()) +
                  " given");
         return std::nullopt;
       }
@@ -298,6 +299,10 @@ int run_help(const Options& o) {
   }
   if (o.words[0] == "--markdown") {
     std::fputs(help_markdown().c_str(), stdout);
+    return kOk;
+  }
+  if (o.words[0] == "--json") {
+    std::fputs(help_json().c_str(), stdout);
     return kOk;
   }
   const HelpFunction* f = find_help(o.words[0]);
