@@ -231,6 +231,19 @@ def describe_checks(name: str) -> str:
 # ---- sessions ---------------------------------------------------------
 
 _ARGV = [ctypes.c_char_p * n for n in range(6)]
+_SIZES = [ctypes.c_size_t(n) for n in range(6)]
+_raw = None
+
+
+def _raw_korvel_call():
+    """korvel_call without argument conversions: every argument is passed
+    as a ctypes object of its exact C type, which saves a third of a call."""
+    global _raw
+    if _raw is None:
+        fn = library()["korvel_call"]  # a function object of its own, no argtypes
+        fn.restype = ctypes.c_int
+        _raw = fn
+    return _raw
 _INITIAL_OUT = 4096  # above every result buffer of the library
 
 
@@ -244,7 +257,8 @@ class Session:
     method of a session: ``Session().WMOD10("123456789")``.
     """
 
-    __slots__ = ("_handle", "_lock", "_out", "_out_size", "_len", "_lib", "__weakref__")
+    __slots__ = ("_handle", "_handle_p", "_lock", "_out", "_out_size", "_out_size_t", "_len",
+                 "_len_p", "_lib", "_raw_call", "__weakref__")
 
     def __init__(self):
         lib = library()
@@ -253,10 +267,17 @@ class Session:
             raise MemoryError("korvel_session_new: out of memory")
         self._lib = lib
         self._handle = handle
+        self._handle_p = ctypes.c_void_p(handle)
         self._lock = threading.Lock()
-        self._out = ctypes.create_string_buffer(_INITIAL_OUT)
-        self._out_size = _INITIAL_OUT
         self._len = ctypes.c_size_t(0)
+        self._len_p = ctypes.byref(self._len)
+        self._raw_call = _raw_korvel_call()
+        self._grow(_INITIAL_OUT)
+
+    def _grow(self, size):
+        self._out = ctypes.create_string_buffer(size)
+        self._out_size = size
+        self._out_size_t = ctypes.c_size_t(size)
 
     def close(self) -> None:
         """Frees the session and closes the files it holds open."""
@@ -300,28 +321,33 @@ class Session:
             raise WrongArgCountError(fname, WRONG_ARG_COUNT,
                                      f"{fname}: at most 5 arguments, {n} were given")
         data = []
-        for i, a in enumerate(args):
-            if type(a) is not str and not isinstance(a, str):
-                raise TypeError(f"{fname}: argument {i + 1} must be a str, not {type(a).__name__}")
-            if "\0" in a:
-                raise ValueError(f"{fname}: argument {i + 1} holds a NUL character, "
+        for a in args:
+            if a.__class__ is str and a.isascii():
+                b = a.encode()  # ASCII: the same bytes in every code page
+            elif isinstance(a, str):
+                b = codecs.charmap_encode(a, "strict", _CP1252_ENCODE)[0]
+            else:
+                raise TypeError(f"{fname}: argument {len(data) + 1} must be a str, "
+                                f"not {type(a).__name__}")
+            if b"\0" in b:
+                raise ValueError(f"{fname}: argument {len(data) + 1} holds a NUL character, "
                                  "which would end the text there")
-            data.append(codecs.charmap_encode(a, "strict", _CP1252_ENCODE)[0])
+            data.append(b)
         argv = _ARGV[n](*data)
         with self._lock:
             if not self._handle:
                 raise ValueError("the session is closed")
-            status = self._lib.korvel_call(self._handle, bname, argv, n, self._out,
-                                           self._out_size, self._len)
+            status = self._raw_call(self._handle_p, bname, argv, _SIZES[n], self._out,
+                                    self._out_size_t, self._len_p)
             if status == OK:
-                return codecs.charmap_decode(self._out.value, "strict",
-                                             _CP850 if cp850 else _CP1252)[0]
+                raw = self._out.value
+                if raw.isascii():
+                    return raw.decode()
+                return codecs.charmap_decode(raw, "strict", _CP850 if cp850 else _CP1252)[0]
             if status == OUTPUT_TOO_SMALL and stateless:
-                need = self._len.value
-                self._out = ctypes.create_string_buffer(need)
-                self._out_size = need
-                status = self._lib.korvel_call(self._handle, bname, argv, n, self._out,
-                                               self._out_size, self._len)
+                self._grow(self._len.value)
+                status = self._raw_call(self._handle_p, bname, argv, _SIZES[n], self._out,
+                                        self._out_size_t, self._len_p)
                 if status == OK:
                     return decode(self._out.value, cp850)
             reason = decode(self._lib.korvel_reason(self._handle) or b"")

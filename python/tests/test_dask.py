@@ -33,12 +33,17 @@ def test_a_million_stateless_calls(client):
     # each partition made on its worker from its number
     digits = db.from_sequence(range(parts), npartitions=parts).map_partitions(
         lambda p: digits_partition(p[0], per))
-    checks = client.compute(kd.map(digits, "WMOD10")).result()
-    assert len(checks) == parts * per
+    # one text per partition comes back: a million small objects would
+    # cost the client far more than the calls
+    checks = kd.map(digits, "WMOD10").map_partitions(lambda answers: ["\n".join(answers)])
+    got = client.compute(checks).result()
     s = korvel32.Session()
-    assert checks == [s.WMOD10(digits47(i)) for i in range(parts * per)]
+    one = ["\n".join(s.WMOD10(d) for d in digits_partition(p, per)) for p in range(parts)]
+    assert len(got) == parts and sum(len(g.split("\n")) for g in got) == parts * per
+    assert got == one
 
 
+@pytest.mark.filterwarnings("ignore:Running on a single-machine scheduler")
 def test_a_slip_table_of_100000_rows(client):
     lines = slips_on_dask.print_lines(slips_on_dask.slip_table(100_000, 20))
     got = client.compute(lines).result()
@@ -52,6 +57,7 @@ def test_a_slip_table_of_100000_rows(client):
     assert row.words.endswith("centavos") or row.words.endswith("reais")
 
 
+@pytest.mark.filterwarnings("ignore:Running on a single-machine scheduler")
 def test_further_arguments_constants_and_columns():
     t = dd.from_pandas(pd.DataFrame({"v": ["1", "22", "333", "4"], "w": ["3", "4", "5", "6"]}),
                        npartitions=2)
@@ -64,6 +70,7 @@ def test_further_arguments_constants_and_columns():
     assert kd.map(b, "PADLEFT", w).compute(scheduler="sync") == ["001", "0022"]
 
 
+@pytest.mark.filterwarnings("ignore:Running on a single-machine scheduler")
 def test_refusals():
     b = db.from_sequence(["12345"], npartitions=1)
     with pytest.raises(korvel32.RefusedError):

@@ -38,7 +38,8 @@ def test_the_generated_module_is_what_the_table_and_help_rows_give(tmp_path):
                                          capture_output=True).stdout)
     assert len(json.loads(help_json.read_text())) == len(korvel32.FUNCTIONS)
     out = tmp_path / "_functions.py"
-    subprocess.run([sys.executable, GENERATOR, str(help_json), str(out)], check=True)
+    subprocess.run([sys.executable, GENERATOR, str(help_json), str(out)], check=True,
+                   env=dict(os.environ, KORVEL32_LIB=korvel32.library_path()))
     committed = os.path.join(ROOT, "python", "korvel32", "_functions.py")
     with open(committed, encoding="utf-8") as f:
         assert out.read_text(encoding="utf-8") == f.read(), (
