@@ -119,6 +119,15 @@ std::optional<Options> parse(int argc, char** argv) {
       if (!set_mode(Options::Mode::version, a)) return std::nullopt;
     } else if (a == "--help" || a == "-h") {
       if (!set_mode(Options::Mode::usage, "--help")) return std::nullopt;
+    } else if (a == "--batch" && i + 1 < argc && std::strcmp(argv[i + 1], "--check") == 0) {
+      // "--batch --check FILE" reads as "--check --batch FILE" (name a file
+      // called --check as ./--check).
+      o.check = true;
+      ++i;  // past --check: the file comes next
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (!set_mode(Options::Mode::batch, a)) return std::nullopt;
+      o.batch_file = *v;
     } else if (a == "--lib" || a == "--batch" || a == "--svg") {
       auto v = value(a);
       if (!v) return std::nullopt;

@@ -171,7 +171,8 @@ int CheckedSession::call(const std::string& name, const std::vector<std::string>
     out_.resize(len);
     status = api_.call(s_, name.c_str(), argv, n, out_.data(), out_.size(), &len);
   }
-  reason = api_.reason(s_);
+  if (status == KORVEL_OK) reason.clear();
+  else reason = api_.reason(s_);
   answer.null = status == KORVEL_NULL_ANSWER;
   const bool answered = status != KORVEL_NO_SUCH_FUNCTION && status != KORVEL_WRONG_ARG_COUNT &&
                         status != KORVEL_OUTPUT_TOO_SMALL && status != KORVEL_NULL_ANSWER;

@@ -40,77 +40,129 @@ std::string count_words(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " argument" : " arguments");
 }
 
-int fail(korvel_session& s, Status status, std::string reason) {
+// The failures before the call, kept out of the way of the clean path.
+[[gnu::noinline, gnu::cold]] int fail(korvel_session& s, Status status, std::string reason) {
   s.reason = std::move(reason);
   return code(status);
+}
+
+[[gnu::noinline, gnu::cold]] int unknown(korvel_session& s, const char* name) {
+  if (!name) return fail(s, Status::no_such_function, "no function name was given (a null pointer)");
+  return fail(s, Status::no_such_function, "no function is named " + quoted_name(name));
+}
+
+[[gnu::noinline, gnu::cold]] int wrong_count(korvel_session& s, const korvel::CatalogueEntry& e,
+                                             std::size_t nargs) {
+  const std::size_t count = static_cast<std::size_t>(e.count);
+  return fail(s, Status::wrong_arg_count,
+              std::string(e.name) + ": takes " + count_words(count) + ", " + std::to_string(nargs) +
+                  (nargs == 1 ? " was" : " were") + " given");
+}
+
+[[gnu::noinline, gnu::cold]] int null_argument(korvel_session& s, const korvel::CatalogueEntry& e,
+                                               std::size_t i) {
+  return fail(s, Status::wrong_arg_count,
+              std::string(e.name) + ": argument " + std::to_string(i + 1) + " is a null pointer, not a text");
+}
+
+[[gnu::noinline, gnu::cold]] int too_small(korvel_session& s, const korvel::CatalogueEntry& e,
+                                           std::size_t need, const char* out, std::size_t out_size) {
+  return fail(s, Status::output_too_small,
+              std::string(e.name) + ": the answer needs " + std::to_string(need) +
+                  " bytes with its terminator and the output holds " +
+                  std::to_string(out ? out_size : 0));
+}
+
+[[gnu::noinline]] int with_reason(korvel_session& s, const korvel::CatalogueEntry& e) {
+  s.reason.assign(e.name).append(": ").append(s.session.verdict.reason());
+  return code(s.session.verdict.status());
+}
+
+// `name` is the entry's name: the same bytes, then its end.
+bool same_name(std::string_view entry, const char* name) {
+  for (char c : entry)
+    if (*name++ != c) return false;
+  return *name == '\0';
 }
 
 int call(korvel_session& s, const char* name, const char* const* args, std::size_t nargs,
          char* out, std::size_t out_size, std::size_t* out_len) {
   s.reason.clear();
-  if (!name) return fail(s, Status::no_such_function, "no function name was given (a null pointer)");
-  const korvel::CatalogueEntry* e = korvel::find_in_catalogue(name);
-  if (!e) return fail(s, Status::no_such_function, "no function is named " + quoted_name(name));
-  const std::string_view fname = e->name;
-  const std::size_t count = static_cast<std::size_t>(e->count);
-  if (nargs != count)
-    return fail(s, Status::wrong_arg_count,
-                std::string(fname) + ": takes " + count_words(count) + ", " +
-                    std::to_string(nargs) + (nargs == 1 ? " was" : " were") + " given");
-
-  // The copies, each with the room the function may write into, back to
-  // back in the session's own storage: the caller's texts are never written.
-  std::size_t len[korvel::kMaxArgs] = {}, size[korvel::kMaxArgs] = {}, total = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!args || !args[i])
-      return fail(s, Status::wrong_arg_count,
-                  std::string(fname) + ": argument " + std::to_string(i + 1) +
-                      " is a null pointer, not a text");
-    len[i] = std::strlen(args[i]);
-    size[i] = len[i] + 1 > e->room[i] ? len[i] + 1 : e->room[i];
-    total += size[i];
+  const korvel::CatalogueEntry* e = s.last;
+  if (!name || !e || !same_name(e->name, name)) {
+    e = name ? korvel::find_in_catalogue(name) : nullptr;
+    if (!e) return unknown(s, name);
+    s.last = e;
   }
-  if (s.args.size() < total) s.args.resize(total);
-  char* copies[korvel::kMaxArgs] = {};
-  char* at = s.args.data();
+  const std::size_t count = static_cast<std::size_t>(e->count);
+  if (nargs != count) return wrong_count(s, *e, nargs);
+
+  // An argument the function writes into is copied, with the room it may
+  // write into, to the session's own storage: the caller's texts are never
+  // written. The others are passed as they are: the function's declaration
+  // takes them const (the build holds it to the table), and a copy would
+  // only cost its bytes and stall the function's first reads of them.
+  char* pass[korvel::kMaxArgs] = {};
   for (std::size_t i = 0; i < count; ++i) {
-    std::memcpy(at, args[i], len[i]);
-    std::memset(at + len[i], 0, size[i] - len[i]);
-    copies[i] = at;
-    at += size[i];
+    if (!args || !args[i]) return null_argument(s, *e, i);
+    pass[i] = const_cast<char*>(args[i]);
+  }
+  if (e->written) {
+    std::size_t len[korvel::kMaxArgs] = {}, size[korvel::kMaxArgs] = {}, total = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!e->writes_arg(static_cast<int>(i))) continue;
+      len[i] = std::strlen(args[i]);
+      size[i] = len[i] + 1 > e->room[i] ? len[i] + 1 : e->room[i];
+      total += size[i];
+    }
+    if (s.args.size() < total) s.args.resize(total);
+    char* at = s.args.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!size[i]) continue;
+      std::memcpy(at, args[i], len[i]);
+      std::memset(at + len[i], 0, size[i] - len[i]);
+      pass[i] = at;
+      at += size[i];
+    }
   }
 
   korvel::Verdict& verdict = s.session.verdict;
   verdict.reset();
-  const korvel::CheckRow* checks = korvel::find_checks(fname, e->family);
+  const korvel::CheckRow* checks = s.checks[e->index];
   const korvel::Args checked{args, count};
   const char* answer;
   {
     korvel::UseSession use(s.session);
     if (checks && checks->checks.before) checks->checks.before(checked, verdict);
-    answer = korvel::api::export_at(e->row)(copies);
+    answer = korvel::api::export_at(e->row)(pass);
     if (checks && checks->checks.after) checks->checks.after(checked, answer, verdict);
   }
   if (!answer) {
     verdict.report(Status::null_answer, "answered no text at all (a null pointer)");
     if (out && out_size > 0) out[0] = '\0';
-    s.reason.assign(fname).append(": ").append(verdict.reason());
-    return code(verdict.status());
+    return with_reason(s, *e);
   }
 
-  Status status = verdict.status();
-  std::size_t n = std::strlen(answer);
+  // Measured a byte at a time: the function has just written these bytes
+  // one by one, and a wide read of them would wait on those stores.
+  std::size_t n = 0;
+  while (answer[n]) {
+    ++n;
+    // Keeps the compiler from making the loop a call of strlen.
+    asm("" : "+r"(n));
+  }
   if (!out || out_size < n + 1) {
     if (out_len) *out_len = n + 1;
-    return fail(s, Status::output_too_small,
-                std::string(fname) + ": the answer needs " + std::to_string(n + 1) +
-                    " bytes with its terminator and the output holds " + std::to_string(out ? out_size : 0));
+    return too_small(s, *e, n + 1, out, out_size);
   }
-  if (n) std::memcpy(out, answer, n);
-  out[n] = '\0';
+  if (n < 64) {  // the usual short answer: bytewise too, for the same reason
+    for (std::size_t i = 0; i <= n; ++i) out[i] = answer[i];
+  } else {
+    std::memcpy(out, answer, n + 1);
+  }
   if (out_len) *out_len = n;
-  if (status != Status::ok) s.reason.assign(fname).append(": ").append(verdict.reason());
-  return code(status);
+  if (!verdict.clean()) return with_reason(s, *e);
+  return KORVEL_OK;
 }
 
 }  // namespace
@@ -181,5 +233,5 @@ KORVEL32_API const char* korvel_describe_checks(const char* name) {
     }
     return out;
   }();
-  return texts[static_cast<std::size_t>(e - korvel::catalogue().data())].c_str();
+  return texts[e->index].c_str();
 }

@@ -5,7 +5,7 @@
 #include "barcodes/barcodes.h"
 #include "barcodes/fonts.h"
 #include "frame/atoi.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -13,7 +13,6 @@
 namespace korvel::barcodes {
 namespace {
 
-namespace K = Korvel32;
 
 
 // Every character counts as its code minus that of '0', digit or not.
@@ -31,7 +30,7 @@ char tens(long sum) {
 const char* mod10_ean(std::string_view str) {
   long sum = 0;
   for (std::size_t i = 0; i < str.size(); ++i) sum += value(str[i]) * (i % 2 == 0 ? 3 : 1);
-  return Out(K::bufcad).put(tens(sum)).finish();
+  return Out(current().Korvel32.bufcad).put(tens(sum)).finish();
 }
 
 
@@ -51,7 +50,7 @@ const char* ean8(const char* origem, const char* pttam) {
   const char check = mod10_ean(data)[0];
   // The n characters, then the check digit; nothing beyond.
   auto work = [&](std::size_t i) { return i < data.size() ? data[i] : i == data.size() ? check : '\0'; };
-  Out out(K::bufstr);
+  Out out(current().Korvel32.bufstr);
   out.put(kEan8Guard);
   for (std::size_t i = 0; i < 4; ++i) out.put(work(i));
   out.put(kEan8Centre);
@@ -60,7 +59,7 @@ const char* ean8(const char* origem, const char* pttam) {
 }
 
 const char* ean13(const char* cad) {
-  Out out(K::bufcad2);
+  Out out(current().Korvel32.bufcad2);
   out.clear();
   const std::string_view digits(cad, bounded_len(cad, 14));
   if (digits.size() != 12 && digits.size() != 13) return " ";
@@ -80,7 +79,7 @@ const char* ean13(const char* cad) {
 
 const char* modupc(const char* cad) {
   const std::string_view digits(cad, bounded_len(cad, kMaxModupc));
-  return Out(K::mod10resp).put(mod10_upc(digits)).finish();
+  return Out(current().Korvel32.mod10resp).put(mod10_upc(digits)).finish();
 }
 
 // The 15 bytes of a UPC-A symbol of the first 11 characters of orig, or
@@ -108,10 +107,10 @@ static_assert(upca_fonts[0].type == 10 && upca_fonts[1].type == 11);
 const char* codbar(const char* cad, const char* opt) {
   const long type = std::strtol(opt, nullptr, 10);
   const std::string_view orig(cad, bounded_len(cad, 11));
-  Out out(K::bcoderesp);
+  Out out(current().Korvel32.bcoderesp);
   if ((type == 10 && cod_upca_10(orig, out)) || (type == 11 && cod_upca_11(orig, out)))
     return out.finish();
-  return answer(K::bcoderesp, "  ");
+  return answer(current().Korvel32.bcoderesp, "  ");
 }
 
 }  // namespace

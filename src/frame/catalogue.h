@@ -21,6 +21,7 @@ struct CatalogueEntry {
   std::string_view state;    // what it keeps between calls, or ""
   std::string_view summary;  // one line
   std::size_t row;           // its position in the table
+  std::size_t index;         // its position in catalogue() (name order)
   unsigned written;          // bit i: it writes into argument i (from 0)
   std::size_t room[kMaxArgs];  // writable bytes argument i needs; 0: its own length
 
@@ -33,6 +34,9 @@ std::span<const CatalogueEntry> catalogue();
 
 // The entry whose name equals `name` byte for byte, or null.
 const CatalogueEntry* find_in_catalogue(std::string_view name);
+// The same for a NUL-terminated name, read once: the checked interface's
+// look-up on every call.
+const CatalogueEntry* find_in_catalogue(const char* name);
 
 // What a "writes" field says: bit i set for argument i + 1 written, with
 // room[i] bytes needed (0: the argument's own length). ok is false for a

@@ -1,7 +1,7 @@
 // The catalogue's own function and the four functions that do no work.
 #include <cstring>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/catalogue.h"
 #include "frame/export.h"
 #include "frame/out.h"
@@ -19,13 +19,13 @@ const char* numparam(char* cad) {
   // its letters raised here, so the argument is upper case throughout.
   std::size_t n = std::strlen(MINMAI(cad));
   std::size_t len = std::strlen(cad);
-  std::memcpy(cad, Korvel32::bufcad, n < len ? n : len);
+  std::memcpy(cad, current().Korvel32.bufcad, n < len ? n : len);
   for (std::size_t i = n; i < len; ++i)
     if (cad[i] >= 'a' && cad[i] <= 'z') cad[i] = static_cast<char>(cad[i] - 0x20);
 
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   out.clear();
-  const CatalogueEntry* e = len < sizeof Korvel32::bufcad
+  const CatalogueEntry* e = len < sizeof current().Korvel32.bufcad
                                 ? find_in_catalogue(std::string_view(cad, len))
                                 : nullptr;
   out.put(static_cast<char>('0' + (e ? e->count : 0)));

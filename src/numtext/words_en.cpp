@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -191,7 +191,7 @@ const char* num2word(const char* numbero) {
   const bool has_fraction = dot < kArgMax && numbero[dot] != '\0';
   if ((has_fraction && numbero[dot] != '.') || dot > kMaxIntegerDigits ||
       reads_as_zero(numbero, dot, has_fraction, significant))
-    return answer(Korvel32::strlkp, "");
+    return answer(current().Korvel32.strlkp, "");
   const std::string_view number(numbero, dot);
   std::size_t cents_len = 0;  // the first two characters after the point
   if (has_fraction)
@@ -205,7 +205,7 @@ const char* num2word(const char* numbero) {
   // Without cents the phrase ends with the currency word, not " AND ".
   const Word& and_word = has_fraction ? kAnd : kNothing;
 
-  Out out(Korvel32::strlkp);
+  Out out(current().Korvel32.strlkp);
   Phrase words(out);
   if (number != "0") {
     // The value of each group (digits only, one or two of them), units
@@ -260,7 +260,7 @@ const char* num2word(const char* numbero) {
   // blanks the cut leaves at its end are dropped.
   if (words.size() > out.capacity()) {
     std::size_t n = out.size();
-    while (n > 0 && Korvel32::strlkp[n - 1] == ' ') --n;
+    while (n > 0 && current().Korvel32.strlkp[n - 1] == ' ') --n;
     out.truncate(n);
   } else {
     words.zero_reach();

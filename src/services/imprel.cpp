@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -16,13 +16,11 @@
 namespace korvel {
 namespace {
 
+using services::Listing;
+
 constexpr std::size_t kNameMax = 119;  // every name built from arqent
 constexpr std::size_t kNomecedMax = 40;
 
-struct Listing {
-  int flag1 = 1;  // a new listing file is due
-  std::FILE* fpsai = nullptr;
-} listing;
 
 // The running numbers as the listing handles them: int-sized, so no
 // arithmetic on them can overflow.
@@ -58,13 +56,13 @@ bool open_listing(const char* arqent, const char* rel, const char* prn) {
   put_line(f, line);
   put_line(f, "");
   put_line(f, "NUMERO       CAMPO DE CONTROLE");
-  listing.fpsai = f;
+  current().services.listing.fpsai = f;
   return true;
 }
 
 const char* imprel(const char* arqent, const char* var1, const char* contreg, const char* nlotes,
                    const char* treg) {
-  Listing& s = listing;
+  Listing& s = current().services.listing;
   long long reg = int_range(contreg);
   long long n = int_range(nlotes);
   long long size_of_record = int_range(treg);
@@ -74,7 +72,7 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
     // The base name is arqent without its four-character ending; a name
     // that would not fit is not cut into some other file's name.
     std::size_t len = bounded_len(arqent, kNameMax + 5);
-    if (len < 4) return answer(Imprel::ret, "");
+    if (len < 4) return answer(current().Imprel.ret, "");
     int base_len = static_cast<int>(len - 4);
     char rel[kNameMax + 1], prn[kNameMax + 1];
     int rel_len, prn_len;
@@ -88,8 +86,8 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
     }
     if (rel_len < 0 || prn_len < 0 || rel_len > static_cast<int>(kNameMax) ||
         prn_len > static_cast<int>(kNameMax))
-      return answer(Imprel::ret, "");
-    if (!open_listing(arqent, rel, prn)) return answer(Imprel::ret, "");
+      return answer(current().Imprel.ret, "");
+    if (!open_listing(arqent, rel, prn)) return answer(current().Imprel.ret, "");
     s.flag1 = 0;
   }
 
@@ -114,7 +112,7 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
   } else {
     s.flag1 = 0;
   }
-  return answer(Imprel::ret, " ");
+  return answer(current().Imprel.ret, " ");
 }
 
 }  // namespace

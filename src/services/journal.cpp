@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -13,20 +13,18 @@
 namespace korvel {
 namespace {
 
+using services::Audit;
+using services::Journal;
+
 constexpr std::size_t kNameMax = 127;  // a file name built from nomearq
 constexpr long kAuditLineMax = 250;
 constexpr std::size_t kKeyMax = 248;
 
 // ---- GRAVAUDIT ----
 
-struct Audit {
-  std::FILE* fp_aud = nullptr;
-  long tamlinha = 0;
-  long tamaud = 0;
-} audit;
 
 const char* gravaudit(const char* cad, const char* tam, const char* nomearq) {
-  Audit& a = audit;
+  Audit& a = current().services.audit;
   if (!a.fp_aud) {
     long l = read_long(tam);
     std::size_t len = bounded_len(nomearq, kNameMax + 1);
@@ -56,12 +54,6 @@ const char* gravaudit(const char* cad, const char* tam, const char* nomearq) {
 
 // ---- GRAVAJRN ----
 
-struct Journal {
-  std::FILE* fp_jrn = nullptr;
-  int flag_primpag = 0;
-  long pag1 = 0;
-  long pag2 = 0;
-} journal;
 
 // The page text of PADLEFT, copied out of bufcad before the next call.
 void padded(Out& line, const char* page) {
@@ -70,7 +62,7 @@ void padded(Out& line, const char* page) {
 
 const char* gravajrn(const char* chave, const char* pag_logica, const char* nomearq,
                      const char* pagenum) {
-  Journal& j = journal;
+  Journal& j = current().services.journal;
   long p = read_long(pagenum);
   if (!j.flag_primpag) {
     j.pag1 = j.pag2 = p;
@@ -112,7 +104,7 @@ const char* gravajrn(const char* chave, const char* pag_logica, const char* nome
 
 }  // namespace
 
-bool services::audit_open() { return audit.fp_aud != nullptr; }
+bool services::audit_open() { return current().services.audit.fp_aud != nullptr; }
 
 }  // namespace korvel
 

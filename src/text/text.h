@@ -7,7 +7,6 @@
 namespace korvel::text {
 
 // The result of the last zindex call, as the table loaders read it.
-extern int ind;
 
 // The 0-based position of target in source (each read up to 99
 // characters), or -1; the result is also stored in ind.

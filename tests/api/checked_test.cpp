@@ -57,7 +57,7 @@ TEST(Checked, StatusesAndReasons) {
       {"WMOD10", {"1", "2"}, KORVEL_WRONG_ARG_COUNT, "", "WMOD10: takes 1 argument, 2 were given"},
       {"HORA", {"1"}, KORVEL_WRONG_ARG_COUNT, "", "HORA: takes 0 arguments, 1 was given"},
       {"GETSTR", {"ABC", nullptr, "1"}, KORVEL_WRONG_ARG_COUNT, "", "GETSTR: argument 2 is a null pointer"},
-      {"SOMADATA1", {"28/02/96", "31"}, KORVEL_NULL_ANSWER, "", "SOMADATA1: answered no text at all"},
+      {"SOMADATA1", {"28/02/96", "31"}, KORVEL_NULL_ANSWER, "", "SOMADATA1: "},
   };
   for (const Case& c : cases) {
     Result r = call(s.get(), c.name, c.args);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "support.h"
 #include "svg.h"
 
@@ -19,7 +19,6 @@ using korvel_test::Arg;
 
 namespace {
 
-namespace K = korvel::Korvel32;
 
 // The barcode functions by name, each argument in a block of its own size.
 const char* call(const std::string& name, const std::vector<std::string>& texts) {
@@ -166,19 +165,19 @@ TEST(Code128, SincrAfterLeadingRun) {
 TEST(Code128, BuffersAndSideEffects) {
   // BARC128XER leaves BARC128TT's text in bufcad.
   const char* x = BARC128XER(Arg("12345678"));
-  EXPECT_EQ(x, K::bufcad2);
-  EXPECT_EQ(hex(K::bufcad), "E9 2D 43 59 6F 50 EA");
+  EXPECT_EQ(x, korvel::current().Korvel32.bufcad2);
+  EXPECT_EQ(hex(korvel::current().Korvel32.bufcad), "E9 2D 43 59 6F 50 EA");
   // A null answer touches no buffer.
   BARC128TT(Arg("abc"), Arg("0"), Arg("0"));
-  const std::string before = K::bufcad, before2 = K::bufcad2;
+  const std::string before = korvel::current().Korvel32.bufcad, before2 = korvel::current().Korvel32.bufcad2;
   EXPECT_EQ(BARC128XER(Arg("12x")), nullptr);
-  EXPECT_EQ(std::string(K::bufcad), before);
-  EXPECT_EQ(std::string(K::bufcad2), before2);
+  EXPECT_EQ(std::string(korvel::current().Korvel32.bufcad), before);
+  EXPECT_EQ(std::string(korvel::current().Korvel32.bufcad2), before2);
   // A shorter text after a longer one: the cleared bytes end it.
   BAR128B(Arg(std::string(40, 'z')), Arg("0"), Arg("0"));
   EXPECT_EQ(hex(BAR128B(Arg("A"), Arg("0"), Arg("0"))), "E8 42 43 EA");
-  EXPECT_EQ(COD128A(Arg("A"), Arg("1")), korvel::PrintK32::destino);
-  EXPECT_EQ(std::string(korvel::PrintK32::s_aux), "A");
+  EXPECT_EQ(COD128A(Arg("A"), Arg("1")), korvel::current().PrintK32.destino);
+  EXPECT_EQ(std::string(korvel::current().PrintK32.s_aux), "A");
 }
 
 // ---- A decoder of layout T and X texts, for the round-trip property ----
@@ -391,17 +390,17 @@ TEST(EanUpc, WorkedTextsAndBounds) {
 
 TEST(EanUpc, BuffersAndSideEffects) {
   // EAN8's check step writes the start of bufcad.
-  std::memset(K::bufcad, 'x', 8);
+  std::memset(korvel::current().Korvel32.bufcad, 'x', 8);
   EAN8(Arg("1234567"), Arg("7"));
-  EXPECT_EQ(std::string(K::bufcad, 3), std::string("0\0x", 3));
+  EXPECT_EQ(std::string(korvel::current().Korvel32.bufcad, 3), std::string("0\0x", 3));
   // EAN13 of twelve digits rewrites bufcad through WMOD10D13.
   EAN13(Arg("590123412345"));
-  EXPECT_EQ(std::string(K::bufcad), "7");
+  EXPECT_EQ(std::string(korvel::current().Korvel32.bufcad), "7");
   // EAN13 clears bufcad2 even when it answers a blank.
   ASSERT_STREQ(EAN13(Arg("123")), " ");
-  for (char c : K::bufcad2) ASSERT_EQ(c, '\0');
-  EXPECT_EQ(MODUPC(Arg("7")), K::mod10resp);
-  EXPECT_EQ(CODBAR(Arg("1"), Arg("10")), K::bcoderesp);
+  for (char c : korvel::current().Korvel32.bufcad2) ASSERT_EQ(c, '\0');
+  EXPECT_EQ(MODUPC(Arg("7")), korvel::current().Korvel32.mod10resp);
+  EXPECT_EQ(CODBAR(Arg("1"), Arg("10")), korvel::current().Korvel32.bcoderesp);
 }
 
 // ---- Pictures, read back by a scanner program ----

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/catalogue.h"
 
 namespace {
@@ -94,9 +94,12 @@ TEST(Exports, TheHeadersDeclareNothingTheTablesLack) {
 // Every buffer of buffers.tsv with the size buffers.h gives it.
 TEST(Exports, TheBuffersHaveTheSizesOfTheirTable) {
   int checked = 0;
-#define KORVEL_BUFFER_own(NAME, BYTES)  // a function's own array lives beside its code
-#define KORVEL_BUFFER_MODULE(MODULE, NAME, BYTES)                                 \
-  EXPECT_EQ(sizeof(korvel::MODULE::NAME), std::size_t{BYTES}) << #MODULE "." #NAME; \
+// A function's own array lives in its family's state (EXTENSOMOEDA's only, so far).
+#define KORVEL_BUFFER_own(NAME, BYTES)                                                \
+  EXPECT_EQ(sizeof(korvel::numtext::NumtextState::NAME), std::size_t{BYTES}) << #NAME; \
+  ++checked;
+#define KORVEL_BUFFER_MODULE(MODULE, NAME, BYTES)                                                 \
+  EXPECT_EQ(sizeof(decltype(korvel::Buffers::MODULE)::NAME), std::size_t{BYTES}) << #MODULE "." #NAME; \
   ++checked;
 #define KORVEL_BUFFER_Commfunc(NAME, BYTES) KORVEL_BUFFER_MODULE(Commfunc, NAME, BYTES)
 #define KORVEL_BUFFER_frfunc(NAME, BYTES) KORVEL_BUFFER_MODULE(frfunc, NAME, BYTES)
@@ -128,6 +131,52 @@ TEST(Exports, EveryAnswerBufferIsOneOfTheTable) {
       EXPECT_TRUE(buffers.count(std::string(item.substr(0, item.find(' '))))) << e.name << ": " << e.also;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every writable object of the library (its .data, .bss, .tdata and .tbss
+// symbols) is one of the few the sessions rest on: the library's state is
+// the sessions'.
+TEST(Exports, NothingWritableButTheDefaultSessionAndItsPointer) {
+  const std::set<std::string> allowed = {
+      "korvel::(anonymous namespace)::the_default",  // the default session
+      "korvel::detail::current_session",             // this thread's session
+      // The host's message box: the process's, set once by the host (atomic).
+      "korvel::platform::(anonymous namespace)::host_box",
+      // Built once, on first use, from constant tables; never written after.
+      "korvel_describe_checks::texts", "guard variable for korvel_describe_checks::texts",
+      // The C++ runtime's own.
+      "completed.0", "__dso_handle", "__TMC_END__", "DW.ref.__gxx_personality_v0"};
+  // The checks' readings of the check-digit members: found once each from
+  // the constant table of members, never written after.
+  const std::regex once(R"((guard variable for )?korvel::\(anonymous namespace\)::member_before<\d+ul>\(.*\)::reading)");
+  std::string cmd = std::string("objdump -t -C '") + KORVEL_LIB_PATH + "'";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  // address, seven flag characters, section, size, name
+  static const std::regex row(R"(^[0-9a-f]+ .{7} (\S+)\s+[0-9a-f]+\s+(.*)$)");
+  char line[4096];
+  int writable = 0;
+  bool saw_session = false;
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string s(line);
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    std::smatch m;
+    if (!std::regex_match(s, m, row)) continue;
+    const std::string section = m[1], name = m[2];
+    if (section != ".data" && section != ".bss" && section != ".tdata" && section != ".tbss") continue;
+    if (name.empty() || name[0] == '.') continue;  // section symbols
+    ++writable;
+    saw_session = saw_session || name == "korvel::(anonymous namespace)::the_default";
+    EXPECT_TRUE(allowed.count(name) || std::regex_match(name, once))
+        << "writable " << section << " object " << name << ": state belongs in the session";
+  }
+  pclose(pipe);
+  EXPECT_GT(writable, 0) << "no symbols read from " << KORVEL_LIB_PATH;
+  EXPECT_TRUE(saw_session);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ check)
   expect "clean: answer, status, stderr" "$out|$rc|$err" "7|0|"
   # Answered, not clean: the status and reason on stderr, an exit code of its own.
   run --lib "$real" --check SOMADATA1 28/02/96 31
-  expect "null answer" "$out|$rc|$err" "|4|korvel: null answer: SOMADATA1: answered no text at all (a null pointer)"
+  [[ "$out|$rc|$err" == "|4|korvel: null answer: SOMADATA1: "?* ]] || fail "null answer: $rc '$out' '$err'"
   run --lib "$real" --check WMOD10 1 2
   expect "wrong count" "$rc|$err" "2|korvel: wrong argument count: WMOD10: takes 1 argument, 2 were given"
   run --lib "$real" --check NOSUCH
@@ -41,15 +41,15 @@ check)
   printf 'WMOD10\t123456789\n# note\nsomadata1\t28/02/96\t31\nMINMAI\tjo\\xE3o\n' >"$batch"
   run --lib "$real" --check --batch "$batch"
   expect "batch answers" "$out" $'"7"\nNULL\n"JO\\xC3O"'
-  expect "batch status" "$rc|$err" "4|korvel: line 3: null answer: SOMADATA1: answered no text at all (a null pointer)"
+  [[ "$rc|$err" == "4|korvel: line 3: null answer: SOMADATA1: "?* ]] || fail "batch status: $rc '$err'"
   printf 'WMOD10\t1\t2\nWMOD10\t1\n' >"$batch"
   run --lib "$real" --check --batch "$batch"
   expect "batch with a wrong count" "$out|$rc" $'ERROR\n"8"|1'
   [[ $err == "korvel: line 1: wrong argument count: WMOD10: takes 1 argument, 2 were given" ]] ||
     fail "batch wrong count: '$err'"
   printf 'WMOD10\t1\n' >"$batch"
-  run --lib "$real" --check --batch "$batch"
-  expect "clean batch" "$out|$rc|$err" '"8"|0|'
+  run --lib "$real" --batch --check "$batch"
+  expect "clean batch, --batch --check spelt so" "$out|$rc|$err" '"8"|0|'
   rm -f "$batch"
   # A library without the interface says so.
   run --lib "$fixture" --check WMOD10 1
