@@ -11,7 +11,9 @@ set -euo pipefail
 
 demo_packages=(cmake g++ make)
 test_packages=(pkg-config googletest libgtest-dev libgmock-dev clang libclang-rt-dev binutils
-               parallel zbar-tools librsvg2-bin)
+               parallel zbar-tools librsvg2-bin
+               python3 python3-venv python3-setuptools python3-wheel python3-pip python3-pytest
+               python3-dask python3-distributed python3-pandas python3-stdnum)
 bench_packages=(libbenchmark-dev libicu-dev libzint-dev)
 # The cross compilers for the Windows DLLs and wine to run them (32-bit
 # wine needs the i386 architecture); their recommendations (fonts, media

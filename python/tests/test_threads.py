@@ -37,6 +37,8 @@ def calls(d):
             args = tuple(os.path.join(d, a) if a.endswith((".txt", ".TXT", ".DAT")) else a
                          for a in args)
             out.append((name, args))
+    # calls whose answers depend on the session's earlier ones
+    out += [("TESTFLD", (v, "1", "1", "")) for v in "AABAB"]
     return out
 
 
