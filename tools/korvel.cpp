@@ -43,7 +43,7 @@ const char* const kUsageText =
     "       korvel [--lib PATH] demo\n"
     "       korvel [--lib PATH] slip build|read ... | cpf NUMBER | cnpj NUMBER  (korvel help slip)\n"
     "       korvel [--lib PATH] pix build|read ...  (korvel help pix)\n"
-    "       korvel help [NAME | --markdown]\n"
+    "       korvel help [NAME | --markdown | --json]\n"
     "       korvel [--lib PATH] --version\n"
     "\n"
     "Calls the function NAME (any case) of the library (libkorvel32.so, on\n"
@@ -85,7 +85,8 @@ const char* const kUsageText =
     "               CNPJ numbers (exit 0 valid, 1 invalid, 2 usage error)\n"
     "  pix          build, read and check PIX payloads and draw their QR codes\n"
     "  help NAME    what NAME does, its arguments, buffer and examples; help\n"
-    "               alone lists the families; --markdown the whole reference\n"
+    "               alone lists the families; --markdown the whole reference;\n"
+    "               --json every row of the table and the help, for bindings\n"
     "  --version    the command's version and the library it loads\n"
     "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer,\n"
     "4 (--check) answered, but a call was refused, outside its bounds, null or failed.\n";
@@ -244,7 +245,7 @@ std::optional<Options> parse(int argc, char** argv) {
       break;
     case Options::Mode::help:
       if (o.words.size() > 1) {
-        complain("help takes one name (or --markdown), " + std::to_string(o.words.size()) +
+        complain("help takes one name (or --markdown or --json), " + std::to_string(o.words.size()) +
                  " given");
         return std::nullopt;
       }
@@ -387,6 +388,10 @@ int run_help(const Options& o) {
   }
   if (const std::string* topic = help_topic(o.words[0])) {
     write_stdout(*topic, "the help");
+    return kOk;
+  }
+  if (o.words[0] == "--json") {
+    std::fputs(help_json().c_str(), stdout);
     return kOk;
   }
   const HelpFunction* f = find_help(o.words[0]);

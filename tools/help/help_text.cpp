@@ -273,6 +273,26 @@ const std::vector<Topic>& topics() {
   return t;
 }
 
+// A JSON string: bytes 0x20-0x7E as they are (quote and backslash escaped),
+// every other byte as the code point of its value.
+std::string json_text(std::string_view bytes) {
+  std::string out = "\"";
+  for (char ch : bytes) {
+    auto b = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (b < 0x20 || b >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04X", b);
+      out += hex;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
 }  // namespace
 
 const std::string* help_topic(std::string_view name) {
@@ -385,6 +405,45 @@ std::string help_markdown() {
     out += "\n## " + std::string(t.title) + "\n\n`korvel help " + std::string(t.name) +
            "`:\n\n```\n" + t.text + "```\n";
   return out;
+}
+
+std::string help_json() {
+  std::string out = "[\n";
+  bool first = true;
+  for (const auto& fn : help_functions()) {
+    const auto& r = *fn.entry;
+    out += first ? " {" : ",\n {";
+    first = false;
+    out += "\"name\": " + json_text(r.name) + ", \"count\": " + std::to_string(r.count);
+    out += ", \"family\": " + json_text(r.family) + ", \"heading\": " + json_text(r.heading);
+    out += ", \"answer\": " + json_text(r.answer) + ", \"also\": " + json_text(r.also);
+    out += ", \"writes\": " + json_text(writes_words(fn)) + ", \"state\": " + json_text(r.state);
+    out += ", \"summary\": " + json_text(r.summary);
+    out += ", \"args\": [";
+    if (fn.row) {
+      bool first_arg = true;
+      for (auto a : parts(fn.row->args, ", ")) {
+        out += (first_arg ? "" : ", ") + json_text(a);
+        first_arg = false;
+      }
+    }
+    out += "]";
+    const bool cp850 = fn.row && fn.row->answer_cp850;
+    out += std::string(", \"answer_cp850\": ") + (cp850 ? "true" : "false");
+    out += std::string(", \"examples_need_setup\": ") +
+           (fn.row && fn.row->examples_need_setup ? "true" : "false");
+    out += ", \"examples\": [";
+    for (int i = 0; fn.row && i < fn.row->example_count && i < 2; ++i) {
+      const HelpExample& e = fn.row->examples[i];
+      out += i ? ", {\"args\": [" : "{\"args\": [";
+      for (int j = 0; j < e.argc && j < 5; ++j) out += (j ? ", " : "") + json_text(e.args[j]);
+      out += "], \"answer\": ";
+      out += e.null_answer ? std::string("null") : json_text(e.answer);
+      out += "}";
+    }
+    out += "]}";
+  }
+  return out + "\n]\n";
 }
 
 }  // namespace korvel_tool

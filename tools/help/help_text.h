@@ -28,6 +28,12 @@ std::string help_index();
 // docs/functions.md, as `korvel help --markdown` prints it.
 std::string help_markdown();
 
+// Every function's table row and help row as one JSON array, as `korvel
+// help --json` prints it for the bindings. Texts of the help are ASCII;
+// the examples' bytes are written one code point per byte (U+0000 to
+// U+00FF), so a reader gets the exact bytes back and decodes them itself.
+std::string help_json();
+
 // An example's call and answer on one line: NAME("arg", ...)  ->  "answer".
 std::string example_line(const HelpFunction& f, const HelpExample& e);
 
