@@ -147,7 +147,8 @@ def NUMPARAM(name: str, *, check: bool = True, session: Optional[Session] = None
     """Argument count of a function, "0" to "5"; "0" also for a name not in the
     catalogue.
 
-    Arguments: name.
+    Arguments:
+      name: a function's name, in any case; upper-cased in place
 
     The library writes into its arguments (name: upper-cased in place (same
     length)); this package passes copies, so the texts given never change.
@@ -166,7 +167,8 @@ def NUMPARAM(name: str, *, check: bool = True, session: Optional[Session] = None
 def WSTAT(message: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Does nothing; answers " ".
 
-    Arguments: message.
+    Arguments:
+      message: not read: the function does nothing
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -180,7 +182,10 @@ def WSTAT(message: str, *, check: bool = True, session: Optional[Session] = None
 def WAFF(message: str, column: str, line: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Does nothing; answers " ".
 
-    Arguments: message, column, line.
+    Arguments:
+      message: not read: the function does nothing
+      column: not read: the function does nothing
+      line: not read: the function does nothing
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -194,7 +199,11 @@ def WAFF(message: str, column: str, line: str, *, check: bool = True, session: O
 def UNESAISIE(prompt: str, position: str, size: str, entry: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Does nothing; answers " ".
 
-    Arguments: prompt, position, size, entry.
+    Arguments:
+      prompt: not read: the function does nothing
+      position: not read: the function does nothing
+      size: not read: the function does nothing
+      entry: not read: the function does nothing
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -208,7 +217,11 @@ def UNESAISIE(prompt: str, position: str, size: str, entry: str, *, check: bool 
 def WAVERT(unused1: str, unused2: str, unused3: str, unused4: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Does nothing; answers " ".
 
-    Arguments: unused1, unused2, unused3, unused4.
+    Arguments:
+      unused1: not read: the function does nothing
+      unused2: not read: the function does nothing
+      unused3: not read: the function does nothing
+      unused4: not read: the function does nothing
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -223,7 +236,8 @@ def WMOD10(digits: str, *, check: bool = True, session: Optional[Session] = None
     """Modulus 10, weights 2,1 from the right, digit sums (the check digits of
     a bank slip's typed-line fields); reads up to the first non-digit.
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for; reading stops at the first non-digit
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -239,7 +253,8 @@ def WMOD10(digits: str, *, check: bool = True, session: Optional[Session] = None
 def MOD10EVEN(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10, weights 1,2 from the right, digit sums.
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -256,7 +271,8 @@ def MOD10ODD(number: str, *, check: bool = True, session: Optional[Session] = No
     """Modulus 10, weights 2,1 from the right, every character counted (at most
     49).
 
-    Arguments: number.
+    Arguments:
+      number: the number the digit is for; every character counts (code minus 48), at most 49
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -272,7 +288,8 @@ def MOD10ODD(number: str, *, check: bool = True, session: Optional[Session] = No
 def WMOD10PS(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10, weights 9,7,3,1 over the first seven digits.
 
-    Arguments: digits.
+    Arguments:
+      digits: the number; only its first seven digits are weighed
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -288,7 +305,8 @@ def WMOD10PS(digits: str, *, check: bool = True, session: Optional[Session] = No
 def WMOD10173(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10, weights 1,7,3 from the left.
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -304,7 +322,8 @@ def WMOD10173(digits: str, *, check: bool = True, session: Optional[Session] = N
 def WMOD7319(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10, weights 7,3,1,9 from the left, units of each product.
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -320,7 +339,8 @@ def WMOD7319(digits: str, *, check: bool = True, session: Optional[Session] = No
 def WMOD10D13(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10, weights 3,1 from the right (the EAN-13 check digit).
 
-    Arguments: digits.
+    Arguments:
+      digits: the 12 digits of an EAN-13 code without its check digit
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -336,7 +356,8 @@ def WMOD10D13(digits: str, *, check: bool = True, session: Optional[Session] = N
 def WMODCEP(postal_code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10 of the plain digit sum (postal codes).
 
-    Arguments: postal_code.
+    Arguments:
+      postal_code: the postal code's digits
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -352,7 +373,8 @@ def WMODCEP(postal_code: str, *, check: bool = True, session: Optional[Session] 
 def WMOD11(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 11, weights 2..9 from the right; 10 gives "X".
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -368,7 +390,8 @@ def WMOD11(digits: str, *, check: bool = True, session: Optional[Session] = None
 def WDVM11(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 11, weights 2..9 from the right; 10 gives "0".
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -384,7 +407,8 @@ def WDVM11(digits: str, *, check: bool = True, session: Optional[Session] = None
 def WDVM11P(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 11, weights 2..7 from the right; 10 gives "P".
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -401,7 +425,8 @@ def WDVM11CR(digits: str, *, check: bool = True, session: Optional[Session] = No
     """Modulus 11, weights 8,6,4,2,3,5,9,7 from the left; 10 gives "0", 0 gives
     "5".
 
-    Arguments: digits.
+    Arguments:
+      digits: the 8 digits the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -418,7 +443,8 @@ def WBRA11(barcode_digits: str, *, check: bool = True, session: Optional[Session
     """11 minus the remainder, weights 2..9; 10 and 11 give "1" (the general
     check digit of a bank slip's barcode).
 
-    Arguments: barcode_digits.
+    Arguments:
+      barcode_digits: a bank slip's 43 barcode digits without the general check digit (or any number)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -434,7 +460,8 @@ def WBRA11(barcode_digits: str, *, check: bool = True, session: Optional[Session
 def WDVM11SAN(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """11 minus the remainder, weights 2..9; 10 gives "0", 11 gives "1".
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -450,7 +477,8 @@ def WDVM11SAN(digits: str, *, check: bool = True, session: Optional[Session] = N
 def WDVM11CEN(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder with swaps, weights 2..11 from the right.
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -466,7 +494,8 @@ def WDVM11CEN(digits: str, *, check: bool = True, session: Optional[Session] = N
 def WBB11A(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder, weights 9..2 from the right; 10 gives "X".
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -482,7 +511,8 @@ def WBB11A(digits: str, *, check: bool = True, session: Optional[Session] = None
 def WDVM11HS(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder, weights 9..2 from the right; 10 gives "0".
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -498,7 +528,8 @@ def WDVM11HS(digits: str, *, check: bool = True, session: Optional[Session] = No
 def MOD11(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder, weights 7,6,5,4,3,2,1,9 from the right; 10 gives "1".
 
-    Arguments: digits.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -514,7 +545,8 @@ def MOD11(digits: str, *, check: bool = True, session: Optional[Session] = None)
 def WDVM11ED(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder, weights 2..9 over the first eight characters; 10 gives "0".
 
-    Arguments: digits.
+    Arguments:
+      digits: the number; only its first eight characters are weighed
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -530,7 +562,8 @@ def WDVM11ED(digits: str, *, check: bool = True, session: Optional[Session] = No
 def WDVMT(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Weights 3,1 by position from the left (UPC and EAN).
 
-    Arguments: digits.
+    Arguments:
+      digits: the UPC or EAN digits without their check digit
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -546,7 +579,8 @@ def WDVMT(digits: str, *, check: bool = True, session: Optional[Session] = None)
 def CDIGIT(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Ten's complement of the sum of the digits; other characters are skipped.
 
-    Arguments: number.
+    Arguments:
+      number: the number; characters other than digits are skipped
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -562,7 +596,8 @@ def CDIGIT(number: str, *, check: bool = True, session: Optional[Session] = None
 def MICRCHKDGT(micr_field: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Nine minus the digit sum modulo 9 (MICR lines, at most 99 characters).
 
-    Arguments: micr_field.
+    Arguments:
+      micr_field: the digits of a MICR line's field, at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -578,7 +613,8 @@ def MICRCHKDGT(micr_field: str, *, check: bool = True, session: Optional[Session
 def WMOD10DV1(control_number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """First digit of a modulus-10-and-11 control number.
 
-    Arguments: control_number.
+    Arguments:
+      control_number: the digits of the control number
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -594,7 +630,8 @@ def WMOD10DV1(control_number: str, *, check: bool = True, session: Optional[Sess
 def WMOD10BNSP(control_number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Second digit of a modulus-10-and-11 control number.
 
-    Arguments: control_number.
+    Arguments:
+      control_number: the digits of the control number
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -610,7 +647,8 @@ def WMOD10BNSP(control_number: str, *, check: bool = True, session: Optional[Ses
 def WDVMAIIP(code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Check digit of four letters or digits and six digits.
 
-    Arguments: code.
+    Arguments:
+      code: four letters or digits, then six digits
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -626,7 +664,8 @@ def WDVMAIIP(code: str, *, check: bool = True, session: Optional[Session] = None
 def WDVM11C9(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder of the whole number by 11, computed in floating point.
 
-    Arguments: digits.
+    Arguments:
+      digits: the whole number whose remainder by 11 is taken
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -643,7 +682,8 @@ def WMOD97(digits: str, *, check: bool = True, session: Optional[Session] = None
     """Modulus-97 key of a 31-character number, "01" to "97"; "??" for another
     length, "!!" for a non-digit.
 
-    Arguments: digits.
+    Arguments:
+      digits: the 31-digit number the key is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -660,7 +700,8 @@ def GFATVENC(due_date: str, *, check: bool = True, session: Optional[Session] = 
     """Bank slip's due-date factor of a DD/MM/YYYY date: days since 07/10/1997
     (past 21/02/2025 it outgrows four digits).
 
-    Arguments: due_date.
+    Arguments:
+      due_date: the slip's due date, DD/MM/YYYY (the / may be . or left out)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -677,7 +718,9 @@ def GFATVENC2(base_date: str, due_date: str, *, check: bool = True, session: Opt
     """Due-date factor counted from base_date (DDMMYYYY); " " for an invalid
     date or one before the base.
 
-    Arguments: base_date, due_date.
+    Arguments:
+      base_date: the day of factor 0, DDMMYYYY
+      due_date: the slip's due date, DD/MM/YYYY (the / may be . or left out)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -693,7 +736,8 @@ def GFATVENC2(base_date: str, due_date: str, *, check: bool = True, session: Opt
 def WGERAVB(amount: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Edited 13-character amount as 14 digits (a bank slip's amount field).
 
-    Arguments: amount.
+    Arguments:
+      amount: an edited amount of 13 characters: the whole part right-aligned in 10, the decimal separator, 2 decimals
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -710,7 +754,8 @@ def WGERAVD(amount: str, *, check: bool = True, session: Optional[Session] = Non
     """Edited 13-character amount as digits without leading zeros; "" for a
     zero amount.
 
-    Arguments: amount.
+    Arguments:
+      amount: an edited amount of 13 characters: the whole part right-aligned in 10, the decimal separator, 2 decimals
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -726,7 +771,11 @@ def WGERAVD(amount: str, *, check: bool = True, session: Optional[Session] = Non
 def DIGPRE(field1: str, field2: str, account: str, sheet: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Check digit of four numeric fields (sum modulo 9).
 
-    Arguments: field1, field2, account, sheet.
+    Arguments:
+      field1: the first numeric field (at most 11 digits count)
+      field2: the second numeric field, added to the first
+      account: the account field, added to the others
+      sheet: the sheet (folio) field, added to the others
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -740,7 +789,9 @@ def DIGPRE(field1: str, field2: str, account: str, sheet: str, *, check: bool = 
 def DIGINT(bank: str, account: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Check digit of a bank and an account number (weights 3,7,1).
 
-    Arguments: bank, account.
+    Arguments:
+      bank: the bank number
+      account: the account number
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -755,7 +806,9 @@ def COD128A(data: str, length: str, *, check: bool = True, session: Optional[Ses
     """Code 128 text in set A for font layout A: "{", the first length
     characters (space to "_"), the check character, "~"
 
-    Arguments: data, length.
+    Arguments:
+      data: the text to encode, characters from space to "_"
+      length: how many characters of data to encode
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -773,7 +826,10 @@ def BAR128B(data: str, sync: str, fnc1: str, *, check: bool = True, session: Opt
     1 puts FNC1 after the start; empty for empty data, more than 250
     characters or a character set B lacks
 
-    Arguments: data, sync, fnc1.
+    Arguments:
+      data: the text to encode, characters of code set B
+      sync: "1" appends the value 86 (SYN) after the data; anything else does not
+      fnc1: "1" puts FNC1 after the start character (a GS1-128 symbol); anything else does not
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -791,7 +847,10 @@ def BARC128TT(data: str, sync: str, fnc1: str, *, check: bool = True, session: O
     C for a leading run of four or more digits and a final even run); empty
     for empty data or more than 125 characters
 
-    Arguments: data, sync, fnc1.
+    Arguments:
+      data: the text to encode, at most 125 characters
+      sync: "1" appends the value 86 (SYN) and makes every switch out of set C go to set A
+      fnc1: "1" puts FNC1 after the start character (a GS1-128 symbol); anything else does not
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -808,7 +867,8 @@ def BARC128XER(digits: str, *, check: bool = True, session: Optional[Session] = 
     """Code 128 text of digits for font layout X, through BARC128TT (whose text
     stays in bufcad); NULL for a non-digit
 
-    Arguments: digits.
+    Arguments:
+      digits: the digits to encode (digits only)
 
     It may answer no text: NullAnswerError, or None with check=False.
 
@@ -828,7 +888,9 @@ def I2OF5(digits: str, length: str, *, check: bool = True, session: Optional[Ses
     of the first length characters (0x1F for a pair with a non-digit), the
     double quote; empty past 1018 or past the text
 
-    Arguments: digits, length.
+    Arguments:
+      digits: the digits to encode, in pairs
+      length: how many characters of digits to encode
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -844,7 +906,9 @@ def I2OF5(digits: str, length: str, *, check: bool = True, session: Optional[Ses
 def I2OF5C(digits: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The same as I2OF5 for the pair font that draws pair 67 at 0xC1
 
-    Arguments: digits, length.
+    Arguments:
+      digits: the digits to encode, in pairs
+      length: how many characters of digits to encode
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -862,7 +926,8 @@ def CODEWN(digits: str, *, check: bool = True, session: Optional[Session] = None
     upper case for a wide space) framed by < and >, a leading 0 for an odd
     count; NULL for a non-digit, empty past 202 digits
 
-    Arguments: digits.
+    Arguments:
+      digits: the digits to encode (digits only)
 
     It may answer no text: NullAnswerError, or None with check=False.
 
@@ -881,7 +946,8 @@ def DECODEWN(pattern: str, *, check: bool = True, session: Optional[Session] = N
     """The digits of a narrow/wide letter text (A for a pattern it does not
     know); " " without the < > frame, empty past 127 letters
 
-    Arguments: pattern.
+    Arguments:
+      pattern: the narrow and wide letters (n N w W) framed by < and >
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -898,7 +964,9 @@ def EAN8(digits: str, length: str, *, check: bool = True, session: Optional[Sess
     """EAN-8 font text of the first length digits (7, with the check digit
     added, or 8 as given); the check step writes the start of bufcad
 
-    Arguments: digits, length.
+    Arguments:
+      digits: the EAN-8 digits
+      length: 7 (the check digit is added) or 8 (all printed as given)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -916,7 +984,8 @@ def EAN13(digits: str, *, check: bool = True, session: Optional[Session] = None)
     last printed as given); " " for another length or a non-digit; clears
     bufcad2 first
 
-    Arguments: digits.
+    Arguments:
+      digits: 12 digits (the check digit is added) or 13 (all printed as given)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -933,7 +1002,8 @@ def MODUPC(digits: str, *, check: bool = True, session: Optional[Session] = None
     """UPC/EAN modulo-10 check digit (weight 3 on the odd positions from the
     right) of up to 15 characters
 
-    Arguments: digits.
+    Arguments:
+      digits: the UPC or EAN digits without their check digit, at most 15
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -950,7 +1020,9 @@ def CODBAR(digits: str, type: str, *, check: bool = True, session: Optional[Sess
     """UPC-A font text (15 bytes) of the 11 digits for type 10 or 11; two
     blanks for any other type or a non-digit
 
-    Arguments: digits, type.
+    Arguments:
+      digits: the 11 UPC-A digits without their check digit
+      type: the font's symbol type, 10 or 11
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -966,7 +1038,8 @@ def CODBAR(digits: str, type: str, *, check: bool = True, session: Optional[Sess
 def CONVW2X(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Code page 1252 text to the printer's character table.
 
-    Arguments: text.
+    Arguments:
+      text: code page 1252 text
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -982,7 +1055,8 @@ def CONVW2X(text: str, *, check: bool = True, session: Optional[Session] = None)
 def CONVX2W(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The printer's character table to code page 1252.
 
-    Arguments: text.
+    Arguments:
+      text: text in the printer's character table
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -998,7 +1072,8 @@ def CONVX2W(text: str, *, check: bool = True, session: Optional[Session] = None)
 def MINMAI(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Upper case, accented letters included.
 
-    Arguments: text.
+    Arguments:
+      text: the text to upper-case; its accented lower-case letters are upper-cased in place
 
     The library writes into its arguments (text: its accented lower-case
     letters are upper-cased in place); this package passes copies, so the
@@ -1017,7 +1092,8 @@ def MAIMIN(name: str, *, check: bool = True, session: Optional[Session] = None) 
     """Name style: a capital starts each word, particles between words in lower
     case (da, de, do, das, dos).
 
-    Arguments: name.
+    Arguments:
+      name: a name or title, in any case
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1033,7 +1109,8 @@ def MAIMIN(name: str, *, check: bool = True, session: Optional[Session] = None) 
 def CHG(name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The same as MAIMIN.
 
-    Arguments: name.
+    Arguments:
+      name: a name or title, in any case
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1047,7 +1124,8 @@ def CHG(name: str, *, check: bool = True, session: Optional[Session] = None) -> 
 def MAIMINS(name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Name style with the blanks as "_".
 
-    Arguments: name.
+    Arguments:
+      name: a name or title, in any case; its blanks become "_" in place
 
     The library writes into its arguments (name: its blanks become "_");
     this package passes copies, so the texts given never change.
@@ -1064,7 +1142,8 @@ def MAIMINS(name: str, *, check: bool = True, session: Optional[Session] = None)
 def MAIMINT(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Lower case, unaccented letters only.
 
-    Arguments: text.
+    Arguments:
+      text: the text to lower-case
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1079,7 +1158,8 @@ def UPLOW(name: str, *, check: bool = True, session: Optional[Session] = None) -
     """Personal-name style: capitals after blanks and ' - ., with Mc, Mac and
     Vander.
 
-    Arguments: name.
+    Arguments:
+      name: a personal name, at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1095,7 +1175,8 @@ def UPLOW(name: str, *, check: bool = True, session: Optional[Session] = None) -
 def LOWER(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Lower case, accented letters included.
 
-    Arguments: text.
+    Arguments:
+      text: the text to lower-case, at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1109,7 +1190,8 @@ def LOWER(text: str, *, check: bool = True, session: Optional[Session] = None) -
 def UPPER(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Upper case, accented letters included.
 
-    Arguments: text.
+    Arguments:
+      text: the text to upper-case, at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1123,7 +1205,8 @@ def UPPER(text: str, *, check: bool = True, session: Optional[Session] = None) -
 def DAYWEEK(day_number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """English weekday name of "0" (Sunday) to "6"; NULL for anything else.
 
-    Arguments: day_number.
+    Arguments:
+      day_number: 0 (Sunday) to 6 (Saturday); only the first character is read
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1139,7 +1222,8 @@ def DAYWEEK(day_number: str, *, check: bool = True, session: Optional[Session] =
 def DSEMANA(date: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Portuguese weekday of a DD/MM/YY date, read as 19YY.
 
-    Arguments: date.
+    Arguments:
+      date: DD/MM/YY, the year read as 1901 to 1999
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1153,7 +1237,8 @@ def DSEMANA(date: str, *, check: bool = True, session: Optional[Session] = None)
 def DSEMANA2000(date: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Portuguese weekday of a DD/MM/YYYY date.
 
-    Arguments: date.
+    Arguments:
+      date: DD/MM/YYYY, years 1901 to 2099
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1167,7 +1252,9 @@ def DSEMANA2000(date: str, *, check: bool = True, session: Optional[Session] = N
 def SOMADATA1(date: str, days: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """DD/MM/YY date plus 1 to 30 days; NULL outside that.
 
-    Arguments: date, days.
+    Arguments:
+      date: DD/MM/YY
+      days: how many days to add, 1 to 30
 
     It may answer no text: NullAnswerError, or None with check=False.
 
@@ -1183,7 +1270,9 @@ def SOMADATA1(date: str, days: str, *, check: bool = True, session: Optional[Ses
 def SOMADATA7(date: str, days: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """DD/MM/YYYY date plus 1 to 30 days; NULL outside that.
 
-    Arguments: date, days.
+    Arguments:
+      date: DD/MM/YYYY
+      days: how many days to add, 1 to 30
 
     It may answer no text: NullAnswerError, or None with check=False.
 
@@ -1201,7 +1290,8 @@ def SOMADATA7(date: str, days: str, *, check: bool = True, session: Optional[Ses
 def JUL2NORMAL(julian_date: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """Julian YYYYDDD date as DD/MM/YYYY; NULL for a day the year lacks.
 
-    Arguments: julian_date.
+    Arguments:
+      julian_date: YYYYDDD: the year and the day of the year
 
     It may answer no text: NullAnswerError, or None with check=False.
 
@@ -1220,7 +1310,9 @@ def DTEXTENSO(date: str, letter_case: str, *, check: bool = True, session: Optio
     """DDMMYYYY date in Portuguese words; letter_case 2 upper case, 3 lower
     case, any other capital initial.
 
-    Arguments: date, letter_case.
+    Arguments:
+      date: DDMMYYYY
+      letter_case: "2" upper case, "3" lower case, anything else a capital initial
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1237,7 +1329,9 @@ def MESEXTENSO(month: str, letter_case: str, *, check: bool = True, session: Opt
     """Portuguese name of month 1 to 12 in the letter case letter_case asks; "
     " (bufcad untouched) otherwise.
 
-    Arguments: month, letter_case.
+    Arguments:
+      month: the month's number, 1 to 12
+      letter_case: "2" upper case, "3" lower case, anything else a capital initial
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1254,7 +1348,8 @@ def MOISLONG(month: str, *, check: bool = True, session: Optional[Session] = Non
     """French name of month 1 to 12 in code page 850 bytes, else "Invalide:"
     and 7 characters.
 
-    Arguments: month.
+    Arguments:
+      month: the month's number, 1 to 12
 
     The library answers in code page 850; the str is decoded from it.
 
@@ -1273,7 +1368,11 @@ def SHIFTDT(date: str, form_in: str, form_out: str, days: str, *, check: bool = 
     """Date (form_in 1 MM/DD/YY, 2 MM/DD/YYYY, 3 month name) plus days, in form
     form_out 1 to 8.
 
-    Arguments: date, form_in, form_out, days.
+    Arguments:
+      date: the date in the form form_in names (at most 127 characters)
+      form_in: 1 MM/DD/YY, 2 MM/DD/YYYY, 3 a month name, day and year
+      form_out: the form of the answer, 1 to 8
+      days: how many days to add; may be negative
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1290,7 +1389,9 @@ def DELTADT(days: str, form: str, *, check: bool = True, session: Optional[Sessi
     """Today plus days in month-first form 1 to 5, else "" (examples as on 5
     September 2024).
 
-    Arguments: days, form.
+    Arguments:
+      days: how many days to add to today; may be negative
+      form: the form of the answer, 1 to 5
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1307,7 +1408,9 @@ def FMSDT1(days: str, form: str, *, check: bool = True, session: Optional[Sessio
     """Today plus days in month-first form 1 to 3, else "" (examples as on 5
     September 2024).
 
-    Arguments: days, form.
+    Arguments:
+      days: how many days to add to today; may be negative
+      form: the form of the answer, 1 to 3
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1323,7 +1426,8 @@ def FMSDT1(days: str, form: str, *, check: bool = True, session: Optional[Sessio
 def ZTIME(unused: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Local time as HH:MM:SS; the argument is not read (example at 09:05:07).
 
-    Arguments: unused.
+    Arguments:
+      unused: not read
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1350,7 +1454,8 @@ def STDTM(hhmm: str, *, check: bool = True, session: Optional[Session] = None) -
     """HHMM as HH:MM with AM for an hour below 12, else PM (no 12-hour clock);
     " " if empty or blank-led.
 
-    Arguments: hhmm.
+    Arguments:
+      hhmm: a time as HHMM (only the first four characters count)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1367,7 +1472,8 @@ def SNOOZE(seconds: str, *, check: bool = True, session: Optional[Session] = Non
     """Waits the seconds given on a monotonic clock if they hold a "." (none if
     not above 0, at most a day).
 
-    Arguments: seconds.
+    Arguments:
+      seconds: how long to wait, with a decimal point ("2.0"); without one, no wait
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1385,7 +1491,8 @@ def VALOREXTENSO(number: str, *, check: bool = True, session: Optional[Session] 
     (its digits only count); "zero" without a significant digit, "" beyond
     57 digits.
 
-    Arguments: number.
+    Arguments:
+      number: a whole number in any layout; only its digits count (up to 57)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1404,7 +1511,12 @@ def EXTENSOMOEDA(cents: str, currency_one: str, currency_many: str, cent_one: st
     (singular, plural) given; " " for a zero amount. Also writes bufcad and
     retorno.
 
-    Arguments: cents, currency_one, currency_many, cent_one, cent_many.
+    Arguments:
+      cents: the amount in hundredths; only its digits count ("1.234,56" is 123456)
+      currency_one: the currency's word for one ("real")
+      currency_many: the currency's word for more than one ("reais")
+      cent_one: the word for one cent ("centavo")
+      cent_many: the word for more than one cent ("centavos")
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1422,7 +1534,8 @@ def NUM2WORD(amount: str, *, check: bool = True, session: Optional[Session] = No
     cheque's amount line), at most 99 characters; "" for a zero or malformed
     amount. The cents are read as written: "12.5" has five cents.
 
-    Arguments: amount.
+    Arguments:
+      amount: a dollar amount with "." as decimal point ("1234.56"), at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1439,7 +1552,10 @@ def ADDSTR(first: str, second: str, width: str, *, check: bool = True, session: 
     """Sum of two digit fields, digit by digit, exactly width digits wide (at
     most 18); the carry out of the left is dropped.
 
-    Arguments: first, second, width.
+    Arguments:
+      first: a field of digits
+      second: the field of digits added to it
+      width: how many digits the answer has, at most 18
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1456,7 +1572,10 @@ def SUBSTR(first: str, second: str, width: str, *, check: bool = True, session: 
     """Difference of two digit fields, digit by digit, exactly width digits
     wide (at most 18); the ten's complement when second is larger.
 
-    Arguments: first, second, width.
+    Arguments:
+      first: a field of digits
+      second: the field of digits taken from it
+      width: how many digits the answer has, at most 18
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1472,7 +1591,8 @@ def SUBSTR(first: str, second: str, width: str, *, check: bool = True, session: 
 def VALNUM(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The digits of the text alone, in order (at most 511).
 
-    Arguments: text.
+    Arguments:
+      text: any text; its digits are kept
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1487,7 +1607,9 @@ def MULTSTR(first: str, second: str, *, check: bool = True, session: Optional[Se
     """Whole part of the product of two numbers ("." as decimal point), rounded
     to six places and cut toward zero; "" when not finite.
 
-    Arguments: first, second.
+    Arguments:
+      first: a number with "." as decimal point
+      second: the number it is multiplied by
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1504,7 +1626,9 @@ def DIVSTR(dividend: str, divisor: str, *, check: bool = True, session: Optional
     """Whole part of the quotient of two numbers, rounded to six places and cut
     toward zero; "" for a zero divisor or a result that is not finite.
 
-    Arguments: dividend, divisor.
+    Arguments:
+      dividend: a number with "." as decimal point
+      divisor: the number it is divided by
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1522,7 +1646,9 @@ def ROUND(number: str, decimals: str, *, check: bool = True, session: Optional[S
     number itself when it has no more decimals than asked or 6 or more are
     asked; " " for a negative count.
 
-    Arguments: number, decimals.
+    Arguments:
+      number: a number with "." as decimal point
+      decimals: how many decimals to keep
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1539,7 +1665,10 @@ def DIVISION(dividend: str, divisor: str, decimals: str, *, check: bool = True, 
     """dividend divided by divisor in single precision with decimals (at most
     5), half up for 0 decimals; " " for a zero divisor or a negative count.
 
-    Arguments: dividend, divisor, decimals.
+    Arguments:
+      dividend: a number with "." as decimal point
+      divisor: the number it is divided by
+      decimals: how many decimals the answer has, at most 5
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1558,7 +1687,12 @@ def CALC(number1: str, operation: str, number2: str, operation2: str, number3: s
     blank, strictly left to right; two decimals, rounded up past 0.000001;
     "" for any error.
 
-    Arguments: number1, operation, number2, operation2, number3.
+    Arguments:
+      number1: the first operand
+      operation: one of + - * / % ^
+      number2: the second operand
+      operation2: empty or one blank for none, or the operation applied to the first result
+      number3: the operand of operation2
 
     The library writes into its arguments (with a second operation: number1
     gets the first result ("%.2f"), operation a copy of operation2, number2
@@ -1580,7 +1714,9 @@ def MASCARA(value: str, mask: str, *, check: bool = True, session: Optional[Sess
     """The value through an edit mask (9 Z * $ A X, ^ escape, (n) repeats),
     leading blanks dropped; " " for a bad mask.
 
-    Arguments: value, mask.
+    Arguments:
+      value: the digits to edit
+      mask: the edit mask: 9 a digit, Z a zero-suppressed digit, * a check-protection digit, $ a floating currency sign, A a letter, X any character, ^ escapes, (n) repeats; the rest literals
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1597,7 +1733,9 @@ def MASCARADIR(value: str, mask: str, *, check: bool = True, session: Optional[S
     """The value through an edit mask at the mask's full width; " " in bufcad
     (Korvel32) for a bad mask.
 
-    Arguments: value, mask.
+    Arguments:
+      value: the digits to edit
+      mask: the edit mask: 9 a digit, Z a zero-suppressed digit, * a check-protection digit, $ a floating currency sign, A a letter, X any character, ^ escapes, (n) repeats; the rest literals
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1614,7 +1752,10 @@ def GETSTR(text: str, position: str, length: str, *, check: bool = True, session
     """Substring of length characters from position (from 1); the length is
     capped at 511.
 
-    Arguments: text, position, length.
+    Arguments:
+      text: the text to cut from
+      position: the first character taken, from 1
+      length: how many characters to take
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1631,7 +1772,9 @@ def RIGHT(text: str, count: str, *, check: bool = True, session: Optional[Sessio
     """The last count characters of text (all of it when shorter); "ERREUR"
     when count holds no number.
 
-    Arguments: text, count.
+    Arguments:
+      text: the text to cut from
+      count: how many characters to take from its end
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1647,7 +1790,8 @@ def RIGHT(text: str, count: str, *, check: bool = True, session: Optional[Sessio
 def LTRIMM(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The text without its leading blanks.
 
-    Arguments: text.
+    Arguments:
+      text: the text to trim
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1661,7 +1805,8 @@ def LTRIMM(text: str, *, check: bool = True, session: Optional[Session] = None) 
 def RTRIMM(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The text without its trailing blanks; a text of blanks gives one blank.
 
-    Arguments: text.
+    Arguments:
+      text: the text to trim
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1678,7 +1823,8 @@ def VIRGULA(number: str, *, check: bool = True, session: Optional[Session] = Non
     """The first 100 characters without leading blanks, points and commas
     swapped.
 
-    Arguments: number.
+    Arguments:
+      number: an edited number, such as "1.234,56"
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1693,7 +1839,8 @@ def LEFTSTARS(amount: str, *, check: bool = True, session: Optional[Session] = N
     """Leading zeros and blanks shown as asterisks, up to the first other
     character (cheque amounts).
 
-    Arguments: amount.
+    Arguments:
+      amount: an edited amount, such as "00012,50"
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1709,7 +1856,8 @@ def LEFTSTARS(amount: str, *, check: bool = True, session: Optional[Session] = N
 def LEFT0(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Leading blanks shown as zeros.
 
-    Arguments: number.
+    Arguments:
+      number: a number padded with leading blanks
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1723,7 +1871,9 @@ def LEFT0(number: str, *, check: bool = True, session: Optional[Session] = None)
 def COMPLABLANC(text: str, width: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The text cut or blank-padded to exactly taille characters (at most 256).
 
-    Arguments: text, width.
+    Arguments:
+      text: the text to fit
+      width: how many characters the answer has, at most 256
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1739,7 +1889,8 @@ def COMPLABLANC(text: str, width: str, *, check: bool = True, session: Optional[
 def SUR8NUM(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The number in eight digits with leading zeros; empty when it needs more.
 
-    Arguments: number.
+    Arguments:
+      number: a number of at most eight characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1755,7 +1906,9 @@ def SUR8NUM(number: str, *, check: bool = True, session: Optional[Session] = Non
 def PADLEFT(text: str, width: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The text zero-padded on the left to width (at most 511); never cut.
 
-    Arguments: text, width.
+    Arguments:
+      text: the text to pad
+      width: the width to pad to, at most 511
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1772,7 +1925,9 @@ def ALINHA(text: str, alignment: str, *, check: bool = True, session: Optional[S
     """Alignment 1 right-aligns the text in its own length; any other drops its
     leading blanks.
 
-    Arguments: text, alignment.
+    Arguments:
+      text: the text to align, in its own length
+      alignment: "1" right-aligns the text; anything else drops its leading blanks
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1788,7 +1943,9 @@ def ALINHA(text: str, alignment: str, *, check: bool = True, session: Optional[S
 def ALIGN(text: str, alignment: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The same as ALINHA, in its own buffer.
 
-    Arguments: text, alignment.
+    Arguments:
+      text: the text to align, in its own length
+      alignment: "1" right-aligns the text; anything else drops its leading blanks
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1805,7 +1962,9 @@ def INSBRANCO(text: str, count: str, *, check: bool = True, session: Optional[Se
     """count blanks after every character (the last too); the answer holds 255
     characters.
 
-    Arguments: text, count.
+    Arguments:
+      text: the text to spread
+      count: how many blanks follow every character
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1820,7 +1979,10 @@ def INSCAR(text: str, filler: str, count: str, *, check: bool = True, session: O
     """count copies of the first character of filler between characters; a
     blank is followed by count blanks instead.
 
-    Arguments: text, filler, count.
+    Arguments:
+      text: the text to spread; its trailing blanks are cut in place
+      filler: its first character is put between the characters
+      count: how many fillers go between two characters
 
     The library writes into its arguments (text: its trailing blanks are
     cut); this package passes copies, so the texts given never change.
@@ -1840,7 +2002,10 @@ def EXTCAD(text: str, separators: str, item: str, *, check: bool = True, session
     """Item number item (from 1) of text split at any of the characters of
     separators; out of items, text as splitting left it.
 
-    Arguments: text, separators, item.
+    Arguments:
+      text: the text to split; terminators are written into it
+      separators: every character of it separates items
+      item: which item to answer, from 1
 
     The library writes into its arguments (text: terminators over the
     separators after the items taken); this package passes copies, so the
@@ -1860,7 +2025,9 @@ def EXTCAD(text: str, separators: str, item: str, *, check: bool = True, session
 def ULTCAD(text: str, separators: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The last item of text split at any of the characters of separators.
 
-    Arguments: text, separators.
+    Arguments:
+      text: the text to split; terminators are written into it
+      separators: every character of it separates items
 
     The library writes into its arguments (text: terminators over the
     separators after each item, cut at 511); this package passes copies, so
@@ -1880,7 +2047,9 @@ def ULTCAD(text: str, separators: str, *, check: bool = True, session: Optional[
 def INDEX(text: str, sought: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """0-based position of sought in text (99 characters of each), or -1.
 
-    Arguments: text, sought.
+    Arguments:
+      text: the text to search, at most 99 characters
+      sought: the text to find, at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1896,7 +2065,9 @@ def INDEX(text: str, sought: str, *, check: bool = True, session: Optional[Sessi
 def CONTACAR(text: str, character: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """How many times the first character of character occurs in text.
 
-    Arguments: text, character.
+    Arguments:
+      text: the text to search
+      character: its first character is counted
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1911,7 +2082,10 @@ def CHANGECHAR(text: str, from_char: str, to_char: str, *, check: bool = True, s
     """text with every from_char replaced by to_char; an empty to_char ends the
     text at the first one.
 
-    Arguments: text, from_char, to_char.
+    Arguments:
+      text: the text to change
+      from_char: the character to replace
+      to_char: the character put in its place; empty ends the text at the first from_char
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1927,7 +2101,9 @@ def CHANGECHAR(text: str, from_char: str, to_char: str, *, check: bool = True, s
 def LOWCAD(text: str, keep: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """A to Z lowered after the first keep characters (all when keep is 0).
 
-    Arguments: text, keep.
+    Arguments:
+      text: the text to lower-case
+      keep: how many leading characters stay as they are; 0 lowers all
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1941,7 +2117,8 @@ def LOWCAD(text: str, keep: str, *, check: bool = True, session: Optional[Sessio
 def ASC(character: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Code of the first byte, 0 to 255.
 
-    Arguments: character.
+    Arguments:
+      character: its first byte's code is answered
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1957,7 +2134,8 @@ def ASC(character: str, *, check: bool = True, session: Optional[Session] = None
 def CHR(code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The one-byte text of a code from 1 to 255; empty otherwise.
 
-    Arguments: code.
+    Arguments:
+      code: a character code, 1 to 255
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1973,7 +2151,8 @@ def CHR(code: str, *, check: bool = True, session: Optional[Session] = None) -> 
 def TAMCPO(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Length without trailing blanks (a text of blanks gives 1).
 
-    Arguments: text.
+    Arguments:
+      text: the field to measure
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1989,7 +2168,8 @@ def TAMCPO(text: str, *, check: bool = True, session: Optional[Session] = None) 
 def LENG(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Length of the text, counted up to 98.
 
-    Arguments: text.
+    Arguments:
+      text: the text to measure
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2003,7 +2183,9 @@ def LENG(text: str, *, check: bool = True, session: Optional[Session] = None) ->
 def COMPLENG(text: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """-1, 0 or 1 as length is above, equal to or below the length.
 
-    Arguments: text, length.
+    Arguments:
+      text: the text whose length is compared
+      length: the number it is compared with
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2020,7 +2202,8 @@ def NOVL(state_code: str, *, check: bool = True, session: Optional[Session] = No
     """Number 01 to 21 of the first state code found in state_code; 22 (TO)
     otherwise.
 
-    Arguments: state_code.
+    Arguments:
+      state_code: a text holding a two-letter state code in capitals (SP, RJ, ...)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2036,7 +2219,8 @@ def NOVL(state_code: str, *, check: bool = True, session: Optional[Session] = No
 def LOSNOM(full_name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The compound given name found in a full name, or its first word.
 
-    Arguments: full_name.
+    Arguments:
+      full_name: a person's full name; cut after its first word in place when no compound name is found
 
     The library writes into its arguments (full_name: cut after its first
     word when no compound name is found); this package passes copies, so the
@@ -2057,7 +2241,8 @@ def CESPE(character: str, *, check: bool = True, session: Optional[Session] = No
     """A "1" after as many blanks as the digit's value or the letter's index (A
     = 0).
 
-    Arguments: character.
+    Arguments:
+      character: a digit (its value) or a letter (A = 0, B = 1, ...) giving the marker's position
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2073,7 +2258,11 @@ def CESPE(character: str, *, check: bool = True, session: Optional[Session] = No
 def TILT(text: str, font: str, angle: str, position: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The character at position (from 1); font and angle do not change it.
 
-    Arguments: text, font, angle, position.
+    Arguments:
+      text: the text to take a character from
+      font: not used
+      angle: not used
+      position: the character to answer, from 1
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2089,7 +2278,8 @@ def TILT(text: str, font: str, angle: str, position: str, *, check: bool = True,
 def ISZIPCODE(zip_code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Y for five digits, or five digits, "-" and four more; N otherwise.
 
-    Arguments: zip_code.
+    Arguments:
+      zip_code: the text to test as a ZIP (United States postal) code
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2106,7 +2296,10 @@ def LKUPTAB(filename: str, code: str, row: str, *, check: bool = True, session: 
     """Value of a code in a table file of lines "code","value"; row picks the
     n-th line of a repeated code.
 
-    Arguments: filename, code, row.
+    Arguments:
+      filename: the table file of lines "code","value"; read by the first call only (at most 63 characters)
+      code: the code to look for, at most 31 characters
+      row: 1 for the code's first line, 2 for the line after it, and so on
 
     Keeps state between calls, per session: the table, loaded from the file
     of the first call for the life of the process. Each thread has a session
@@ -2128,7 +2321,10 @@ def LKUPCOLS(filename: str, code: str, column: str, *, check: bool = True, sessi
     """Column 1 to 20 of a code in a comma-separated table file (quoted fields
     may hold commas).
 
-    Arguments: filename, code, column.
+    Arguments:
+      filename: the comma-separated table file; read by the first call with a good column (at most 127 characters)
+      code: the code to look for in the first column, at most 127 characters
+      column: the column to answer, 1 to 20
 
     Keeps state between calls, per session: the table, loaded from the file
     of the first call with a column from 1 to 20, for the life of the
@@ -2151,7 +2347,9 @@ def PESQUISA(filename: str, line: str, *, check: bool = True, session: Optional[
     """Line line (from 1) of a file as it is now, its line end shown as blanks;
     " " past the end, and for what is not a regular file.
 
-    Arguments: filename, line.
+    Arguments:
+      filename: the file to read
+      line: the line to answer, from 1; 0 answers the last line again
 
     Keeps state between calls, per session: the last line read (row 0
     answers it again), and where the lines of the file last read begin. Each
@@ -2174,7 +2372,9 @@ def RESEARCH(slot: str, record: str, *, check: bool = True, session: Optional[Se
     """First two characters of the ten-character slot number slot (from 1) of a
     record.
 
-    Arguments: slot, record.
+    Arguments:
+      slot: which ten-character slot, from 1
+      record: the record of ten-character slots
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2192,7 +2392,10 @@ def GRAVAUDIT(record: str, length: str, data_file: str, *, check: bool = True, s
     bytes) to the audit file named after data_file; a record not written
     whole is cut off again.
 
-    Arguments: record, length, data_file.
+    Arguments:
+      record: the text of the record
+      length: the record length, at most 250; fixed by the call that opens the file
+      data_file: the data file's name; the audit file is it with "aud" as its last three characters
 
     Keeps state between calls, per session: the audit file (data_file with
     "aud" for its last three characters) and its record length, fixed by the
@@ -2216,7 +2419,11 @@ def GRAVAJRN(key: str, logical_page: str, data_file: str, page_number: str, *, c
     starting it over at a page not above the first; a line not written whole
     is cut off again, and only a regular file is removed.
 
-    Arguments: key, logical_page, data_file, page_number.
+    Arguments:
+      key: the record's key, at most 248 characters
+      logical_page: the logical page, at most four digits
+      data_file: the data file's name; the journal is it with .JRN
+      page_number: the page number; at a page not above the first call's the journal starts over
 
     Keeps state between calls, per session: the page number of the first
     call. Each thread has a session of its own (or pass session=), so keep a
@@ -2239,8 +2446,12 @@ def IMPREL(input_file: str, control_field: str, record_number: str, batch_size: 
     batch_size records (base.rel or baseNN.rel); "" when the listing or the
     record line could not be written (the listing keeps whole lines only).
 
-    Arguments: input_file, control_field, record_number, batch_size,
-    record_length.
+    Arguments:
+      input_file: the input data file; its size over record_length gives the number of records
+      control_field: this record's control field (its first 40 characters are listed)
+      record_number: this record's running number, from 1
+      batch_size: records per batch; 0 or less for no batches
+      record_length: the input file's record length in bytes
 
     Keeps state between calls, per session: the open listing, until its
     batch is complete. Each thread has a session of its own (or pass
@@ -2260,7 +2471,12 @@ def ANCHTOP(value1: str, value2: str, value3: str, value4: str, line: str, *, ch
     """Line line (1 to 8) of the non-empty parts "first;second" of four values,
     packed from the top.
 
-    Arguments: value1, value2, value3, value4, line.
+    Arguments:
+      value1: "first;second": the two lines this value gives (either may be empty)
+      value2: "first;second": the two lines this value gives (either may be empty)
+      value3: "first;second": the two lines this value gives (either may be empty)
+      value4: "first;second": the two lines this value gives (either may be empty)
+      line: the line to answer, 1 to 8
 
     Keeps state between calls, per session: the block of the latest four
     values. Each thread has a session of its own (or pass session=), so keep
@@ -2282,7 +2498,12 @@ def ANCHBOT(value1: str, value2: str, value3: str, value4: str, line: str, *, ch
     """Line line (1 to 8) of the non-empty parts of four values, packed against
     the bottom.
 
-    Arguments: value1, value2, value3, value4, line.
+    Arguments:
+      value1: "first;second": the two lines this value gives (either may be empty)
+      value2: "first;second": the two lines this value gives (either may be empty)
+      value3: "first;second": the two lines this value gives (either may be empty)
+      value4: "first;second": the two lines this value gives (either may be empty)
+      line: the line to answer, 1 to 8
 
     Keeps state between calls, per session: the block of the latest four
     values. Each thread has a session of its own (or pass session=), so keep
@@ -2304,7 +2525,12 @@ def ANCHOR(value1: str, value2: str, value3: str, line: str, height: str, *, che
     """Line line of the parts of three values, against the bottom of height
     lines (height > 0) or from the top (height < 0).
 
-    Arguments: value1, value2, value3, line, height.
+    Arguments:
+      value1: "first;second": the two lines this value gives (either may be empty)
+      value2: "first;second": the two lines this value gives (either may be empty)
+      value3: "first;second": the two lines this value gives (either may be empty)
+      line: the line to answer
+      height: above 0: the block's height in lines (1 to 6), packed against its bottom; below 0: packed from the top
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2321,7 +2547,11 @@ def TESTFLD(field: str, condition: str, value1: str, value2: str, *, check: bool
     """"1" when a condition holds: 1 changed, 2 in range, 3 =, 4 >, 5 >=, 6 <,
     7 <= (numeric for a field above 0).
 
-    Arguments: field, condition, value1, value2.
+    Arguments:
+      field: the field's value, at most 99 characters
+      condition: 1 changed, 2 in range, 3 =, 4 >, 5 >=, 6 <, 7 <=
+      value1: condition 1: how many characters to compare; 2: the lower bound; 3 to 7: the value compared with
+      value2: condition 2: the upper bound; not read otherwise
 
     Keeps state between calls, per session: the field of the latest change
     test (condition 1). Each thread has a session of its own (or pass
@@ -2343,7 +2573,12 @@ def SCOLOGR(col1_value: str, col1_mode: str, col2_value: str, col2_mode: str, un
     """Totals (mode 1) or sequence-checks (mode 2) two columns per record of a
     print run; a break asks OK or Cancel, Cancel exits with 1.
 
-    Arguments: col1_value, col1_mode, col2_value, col2_mode, unused.
+    Arguments:
+      col1_value: this record's value of column 1
+      col1_mode: "1" keeps a running total of column 1, "2" checks it runs in sequence
+      col2_value: this record's value of column 2
+      col2_mode: "1" keeps a running total of column 2, "2" checks it runs in sequence
+      unused: not read
 
     Keeps state between calls, per session: the record count, the two
     running totals and previous numbers, and whether a parameter error
