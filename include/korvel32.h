@@ -44,13 +44,14 @@ KORVEL32_API const char *KORVEL32_CALL NUMPARAM(char *name);
 /* Does nothing; answers " ". */
 KORVEL32_API const char *KORVEL32_CALL WSTAT(const char *message);
 /* Does nothing; answers " ". */
-KORVEL32_API const char *KORVEL32_CALL WAFF(const char *message, const char *column, const char *line);
+KORVEL32_API const char *KORVEL32_CALL WAFF(const char *message, const char *column,
+                                            const char *line);
 /* Does nothing; answers " ". */
-KORVEL32_API const char *KORVEL32_CALL UNESAISIE(const char *prompt, const char *position, const char *size,
-                                   const char *entry);
+KORVEL32_API const char *KORVEL32_CALL UNESAISIE(const char *prompt, const char *position,
+                                                 const char *size, const char *entry);
 /* Does nothing; answers " ". */
-KORVEL32_API const char *KORVEL32_CALL WAVERT(const char *unused1, const char *unused2, const char *unused3,
-                                const char *unused4);
+KORVEL32_API const char *KORVEL32_CALL WAVERT(const char *unused1, const char *unused2,
+                                              const char *unused3, const char *unused4);
 
 /* ---- Check digits: one weighted pass ---- */
 
@@ -123,8 +124,8 @@ KORVEL32_API const char *KORVEL32_CALL WGERAVB(const char *amount);
 /* Edited 13-character amount as digits without leading zeros. */
 KORVEL32_API const char *KORVEL32_CALL WGERAVD(const char *amount);
 /* Check digit of four numeric fields (sum modulo 9). */
-KORVEL32_API const char *KORVEL32_CALL DIGPRE(const char *field1, const char *field2, const char *account,
-                                const char *sheet);
+KORVEL32_API const char *KORVEL32_CALL DIGPRE(const char *field1, const char *field2,
+                                              const char *account, const char *sheet);
 /* Check digit of a bank and an account number (weights 3,7,1). */
 KORVEL32_API const char *KORVEL32_CALL DIGINT(const char *bank, const char *account);
 
@@ -133,10 +134,11 @@ KORVEL32_API const char *KORVEL32_CALL DIGINT(const char *bank, const char *acco
 /* Code 128 set A text of the first length characters of data (font layout A). */
 KORVEL32_API const char *KORVEL32_CALL COD128A(const char *data, const char *length);
 /* Code 128 set B text (font layout T); sync "1" appends value 86, fnc1 "1" adds FNC1. */
-KORVEL32_API const char *KORVEL32_CALL BAR128B(const char *data, const char *sync, const char *fnc1);
+KORVEL32_API const char *KORVEL32_CALL BAR128B(const char *data, const char *sync,
+                                               const char *fnc1);
 /* Code 128 text choosing sets A, B and C as it goes (font layout T). */
 KORVEL32_API const char *KORVEL32_CALL BARC128TT(const char *data, const char *sync,
-                                   const char *fnc1);
+                                                 const char *fnc1);
 /* Code 128 text of digits for font layout X, or NULL for a non-digit. */
 KORVEL32_API const char *KORVEL32_CALL BARC128XER(const char *digits);
 /* Interleaved 2 of 5 pair-font text of the first length digits. */
@@ -206,8 +208,8 @@ KORVEL32_API const char *KORVEL32_CALL MOISLONG(const char *month);
 /* ---- Month-first dates, the clock and delays ---- */
 
 /* Month-first or named date (form_in 1 to 3) plus days, in form form_out 1 to 8, or "Invalid Date". */
-KORVEL32_API const char *KORVEL32_CALL SHIFTDT(const char *date, const char *form_in, const char *form_out,
-                                 const char *days);
+KORVEL32_API const char *KORVEL32_CALL SHIFTDT(const char *date, const char *form_in,
+                                               const char *form_out, const char *days);
 /* Today plus days in month-first form 1 to 5, or "". */
 KORVEL32_API const char *KORVEL32_CALL DELTADT(const char *days, const char *form);
 /* Today plus days in month-first form 1 to 3, or "". */
@@ -231,7 +233,8 @@ KORVEL32_API const char *KORVEL32_CALL MASCARADIR(const char *value, const char 
 /* ---- Text fields ---- */
 
 /* length characters of text from position (from 1). */
-KORVEL32_API const char *KORVEL32_CALL GETSTR(const char *text, const char *position, const char *length);
+KORVEL32_API const char *KORVEL32_CALL GETSTR(const char *text, const char *position,
+                                              const char *length);
 /* The last count characters of text, or "ERREUR" when count holds no number. */
 KORVEL32_API const char *KORVEL32_CALL RIGHT(const char *text, const char *count);
 /* text without its leading blanks. */
@@ -271,7 +274,7 @@ KORVEL32_API const char *KORVEL32_CALL INDEX(const char *text, const char *sough
 KORVEL32_API const char *KORVEL32_CALL CONTACAR(const char *text, const char *character);
 /* text with every from_char replaced by to_char (an empty to_char ends the text there). */
 KORVEL32_API const char *KORVEL32_CALL CHANGECHAR(const char *text, const char *from_char,
-                                    const char *to_char);
+                                                  const char *to_char);
 /* text with A-Z lowered after its first keep characters. */
 KORVEL32_API const char *KORVEL32_CALL LOWCAD(const char *text, const char *keep);
 /* Code of the first byte of character, "0" to "255". */
@@ -295,7 +298,7 @@ KORVEL32_API const char *KORVEL32_CALL LOSNOM(char *full_name);
 KORVEL32_API const char *KORVEL32_CALL CESPE(const char *character);
 /* The character of text at position (from 1); font and angle are ignored. */
 KORVEL32_API const char *KORVEL32_CALL TILT(const char *text, const char *font, const char *angle,
-                              const char *position);
+                                            const char *position);
 /* "Y" when zip_code reads as a ZIP code (five digits, or five, "-" and four), else "N". */
 KORVEL32_API const char *KORVEL32_CALL ISZIPCODE(const char *zip_code);
 
@@ -341,36 +344,44 @@ KORVEL32_API const char *KORVEL32_CALL ISZIPCODE(const char *zip_code);
  */
 
 /* Value of a code in a quoted two-column table file loaded on the first call; row picks among repeats; " " when none. */
-KORVEL32_API const char *KORVEL32_CALL LKUPTAB(const char *filename, const char *code, const char *row);
+KORVEL32_API const char *KORVEL32_CALL LKUPTAB(const char *filename, const char *code,
+                                               const char *row);
 /* Column 1 to 20 of a code in a comma-separated table file loaded on the first call, " " or a message. */
-KORVEL32_API const char *KORVEL32_CALL LKUPCOLS(const char *filename, const char *code, const char *column);
+KORVEL32_API const char *KORVEL32_CALL LKUPCOLS(const char *filename, const char *code,
+                                                const char *column);
 /* Line line (from 1) of any file, its line end shown as blanks; " " past the end. */
 KORVEL32_API const char *KORVEL32_CALL PESQUISA(const char *filename, const char *line);
 /* First two characters of ten-character slot number slot (from 1) of a record. */
 KORVEL32_API const char *KORVEL32_CALL RESEARCH(const char *slot, const char *record);
 /* Appends a fixed record of length + 2 bytes to the audit file named after data_file; " " or NULL. */
-KORVEL32_API const char *KORVEL32_CALL GRAVAUDIT(const char *record, const char *length, const char *data_file);
+KORVEL32_API const char *KORVEL32_CALL GRAVAUDIT(const char *record, const char *length,
+                                                 const char *data_file);
 /* Appends "key;page;page/4" to data_file".JRN", starting it over at a page not above the first; " " or NULL. */
-KORVEL32_API const char *KORVEL32_CALL GRAVAJRN(const char *key, const char *logical_page, const char *data_file,
-                                  const char *page_number);
+KORVEL32_API const char *KORVEL32_CALL GRAVAJRN(const char *key, const char *logical_page,
+                                                const char *data_file, const char *page_number);
 /* Adds a record line to the control listing of its batch; " ", or "" when the listing cannot be made. */
-KORVEL32_API const char *KORVEL32_CALL IMPREL(const char *input_file, const char *control_field, const char *record_number,
-                                const char *batch_size, const char *record_length);
+KORVEL32_API const char *KORVEL32_CALL IMPREL(const char *input_file, const char *control_field,
+                                              const char *record_number, const char *batch_size,
+                                              const char *record_length);
 /* Line line (1 to 8) of the parts "first;second" of four values packed from the top. */
-KORVEL32_API const char *KORVEL32_CALL ANCHTOP(const char *value1, const char *value2, const char *value3, const char *value4,
-                                 const char *line);
+KORVEL32_API const char *KORVEL32_CALL ANCHTOP(const char *value1, const char *value2,
+                                               const char *value3, const char *value4,
+                                               const char *line);
 /* Line line (1 to 8) of the parts of four values packed against the bottom. */
-KORVEL32_API const char *KORVEL32_CALL ANCHBOT(const char *value1, const char *value2, const char *value3, const char *value4,
-                                 const char *line);
+KORVEL32_API const char *KORVEL32_CALL ANCHBOT(const char *value1, const char *value2,
+                                               const char *value3, const char *value4,
+                                               const char *line);
 /* Line line of the parts of three values, packed against the bottom of height lines (height > 0) or from the top. */
-KORVEL32_API const char *KORVEL32_CALL ANCHOR(const char *value1, const char *value2, const char *value3, const char *line,
-                                const char *height);
+KORVEL32_API const char *KORVEL32_CALL ANCHOR(const char *value1, const char *value2,
+                                              const char *value3, const char *line,
+                                              const char *height);
 /* "1" when condition 1 (changed) to 7 (compare) holds for the field, else "0". */
-KORVEL32_API const char *KORVEL32_CALL TESTFLD(const char *field, const char *condition, const char *value1,
-                                 const char *value2);
+KORVEL32_API const char *KORVEL32_CALL TESTFLD(const char *field, const char *condition,
+                                               const char *value1, const char *value2);
 /* Totals or sequence-checks two columns per record; a break asks OK or Cancel (Cancel exits with 1). */
-KORVEL32_API const char *KORVEL32_CALL SCOLOGR(const char *col1_value, const char *col1_mode, const char *col2_value, const char *col2_mode,
-                                 const char *unused);
+KORVEL32_API const char *KORVEL32_CALL SCOLOGR(const char *col1_value, const char *col1_mode,
+                                               const char *col2_value, const char *col2_mode,
+                                               const char *unused);
 
 /* Installs the host's message box (ok_cancel 0: OK only, 1: OK and Cancel;
  * answer 1 for OK, 2 for Cancel); NULL restores the built-in box, which
@@ -383,17 +394,20 @@ KORVEL32_API void KORVEL32_CALL korvel_set_message_box(int (KORVEL32_CALL *box)(
 /* A whole number of up to 57 digits in Portuguese words; "zero", or "" beyond 57 digits. */
 KORVEL32_API const char *KORVEL32_CALL VALOREXTENSO(const char *number);
 /* An amount in hundredths in Portuguese words with the given currency and cent words, or " ". */
-KORVEL32_API const char *KORVEL32_CALL EXTENSOMOEDA(const char *cents, const char *currency_one, const char *currency_many,
-                                      const char *cent_one, const char *cent_many);
+KORVEL32_API const char *KORVEL32_CALL EXTENSOMOEDA(const char *cents, const char *currency_one,
+                                                    const char *currency_many, const char *cent_one,
+                                                    const char *cent_many);
 /* A dollar amount ("1234.56") in English capitals, or "" when rejected. */
 KORVEL32_API const char *KORVEL32_CALL NUM2WORD(const char *amount);
 
 /* ---- Arithmetic on numeric text ---- */
 
 /* Sum of two digit fields, width digits wide (at most 18), modulo 10^width. */
-KORVEL32_API const char *KORVEL32_CALL ADDSTR(const char *first, const char *second, const char *width);
+KORVEL32_API const char *KORVEL32_CALL ADDSTR(const char *first, const char *second,
+                                              const char *width);
 /* Difference of two digit fields, width digits wide; ten's complement when negative. */
-KORVEL32_API const char *KORVEL32_CALL SUBSTR(const char *first, const char *second, const char *width);
+KORVEL32_API const char *KORVEL32_CALL SUBSTR(const char *first, const char *second,
+                                              const char *width);
 /* The digits of text alone. */
 KORVEL32_API const char *KORVEL32_CALL VALNUM(const char *text);
 /* Whole part of the product, or "" when not finite. */
@@ -403,11 +417,12 @@ KORVEL32_API const char *KORVEL32_CALL DIVSTR(const char *dividend, const char *
 /* number rounded to decimals in single precision; " " for a negative count. */
 KORVEL32_API const char *KORVEL32_CALL ROUND(const char *number, const char *decimals);
 /* dividend divided by divisor with decimals in single precision; " " for a zero divisor or negative count. */
-KORVEL32_API const char *KORVEL32_CALL DIVISION(const char *dividend, const char *divisor, const char *decimals);
+KORVEL32_API const char *KORVEL32_CALL DIVISION(const char *dividend, const char *divisor,
+                                                const char *decimals);
 /* number1 operation number2, then operation2 number3 on the result, with two decimals, or "". With operation2 given,
  * number1, operation and number2 (writable, 32 bytes each) are overwritten with the second step's operands. */
-KORVEL32_API const char *KORVEL32_CALL CALC(char *number1, char *operation, char *number2, const char *operation2,
-                              const char *number3);
+KORVEL32_API const char *KORVEL32_CALL CALC(char *number1, char *operation, char *number2,
+                                            const char *operation2, const char *number3);
 
 #ifdef __cplusplus
 }
