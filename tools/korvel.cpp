@@ -84,7 +84,7 @@ const char* const kUsageText =
     "               build, read and check bank slips, utility slips, CPF and\n"
     "               CNPJ numbers (exit 0 valid, 1 invalid, 2 usage error)\n"
     "  pix          build, read and check PIX payloads and draw their QR codes\n"
-    "  help NAME    what NAME does, its arguments, buffer and examples; help\n"
+    "  help NAME    what NAME does, its arguments, buffer, checks and examples; help\n"
     "               WORD... the functions whose help holds every word; help\n"
     "               alone lists the families; --markdown the whole reference;\n"
     "               --json every row of the table and the help, for bindings\n"
@@ -260,10 +260,6 @@ std::optional<Options> parse(int argc, char** argv) {
           complain(std::string(opt) + " means nothing with " + mode_option);
           return std::nullopt;
         }
-      if (o.mode == Options::Mode::help && !o.lib.empty()) {
-        complain("--lib means nothing with help (the help is built into the command)");
-        return std::nullopt;
-      }
       if (o.mode != Options::Mode::demo && !o.locale.empty()) {
         complain("--locale means nothing with " + mode_option);
         return std::nullopt;
@@ -378,7 +374,26 @@ int run_list(const Library* lib) {
   return lib ? kOk : kFailure;
 }
 
+// The library's korvel_describe_checks, for the pages' checks.
+using DescribeChecks = const char* (*)(const char*);
+DescribeChecks describe_checks = nullptr;
+
+std::string library_checks(std::string_view name) {
+  const char* text = describe_checks(std::string(name).c_str());
+  return text ? text : "";
+}
+
 int run_help(const Options& o) {
+  // The pages list each function's checks as the library reports them; the
+  // rest of the help is built into the command and needs no library.
+  std::string error;
+  if (std::optional<Library> lib = Library::open(o.lib, error)) {
+    describe_checks = reinterpret_cast<DescribeChecks>(lib->find("korvel_describe_checks"));
+    if (describe_checks) set_check_source(library_checks);
+  } else if (!o.lib.empty()) {
+    complain(error);
+    return kFailure;
+  }
   if (o.words.empty()) {
     write_stdout(help_index(), "the help");
     return kOk;

@@ -15,6 +15,7 @@
 #include "frame/catalogue.h"
 #include "help/help_table.h"
 #include "help/help_text.h"
+#include "korvel.h"
 #include "korvel32.h"
 #include "support/harness.h"
 
@@ -84,7 +85,14 @@ TEST(Help, EveryExampleGivesItsAnswer) {
   dlclose(lib);
 }
 
+// The reference lists each function's checks as the library describes them.
+std::string library_checks(std::string_view name) {
+  const char* text = korvel_describe_checks(std::string(name).c_str());
+  return text ? text : "";
+}
+
 TEST(Help, CommittedReferenceIsCurrent) {
+  korvel_tool::set_check_source(library_checks);
   const std::string path = std::string(KORVEL_SOURCE_DIR) + "/docs/functions.md";
   std::ifstream in(path, std::ios::binary);
   std::stringstream committed;

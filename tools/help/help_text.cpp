@@ -412,6 +412,28 @@ static std::vector<std::pair<std::string_view, std::string_view>> arguments(cons
   return out;
 }
 
+namespace {
+
+CheckSource check_source = nullptr;
+
+// The function's checks, one a line; empty without a library to ask.
+std::vector<std::string> checks_of(const HelpFunction& f) {
+  std::vector<std::string> out;
+  if (!check_source) return out;
+  const std::string text = check_source(f.entry->name);
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+void set_check_source(CheckSource source) { check_source = source; }
+
 std::string help_page(const HelpFunction& f) {
   Sharing s = sharing(f);
   std::string out = signature(f) + "    [" + std::string(f.entry->heading) + "]\n";
@@ -426,6 +448,12 @@ std::string help_page(const HelpFunction& f) {
                                                          " (keep its calls in one process)");
   out += field("arguments", writes_words(f).empty() ? std::string("read only")
                                                     : "written: " + writes_words(f));
+  // What korvel --check and the checked interface report for this function.
+  if (check_source) {
+    const std::vector<std::string> checks = checks_of(f);
+    if (checks.empty()) out += field("checks", "none (every answer is the whole answer)");
+    for (std::size_t i = 0; i < checks.size(); ++i) out += field(i == 0 ? "checks" : "", checks[i]);
+  }
   if (f.row && f.row->example_count > 0) {
     out += f.row->examples_need_setup ? "\n  examples (need files, the clock or earlier calls)\n"
                                       : "\n  examples\n";
@@ -546,6 +574,11 @@ std::string help_markdown() {
       out += "- Arguments: " +
              (writes_words(fn).empty() ? std::string("read only") : "written: " + writes_words(fn)) +
              "\n";
+      if (check_source) {
+        const std::vector<std::string> checks = checks_of(fn);
+        out += "- Checks (`korvel --check`, `korvel.h`):" + std::string(checks.empty() ? " none" : "") + "\n";
+        for (const auto& c : checks) out += "  - " + c + "\n";
+      }
       if (fn.row && fn.row->example_count > 0) {
         out += fn.row->examples_need_setup ? "\nExamples (need files, the clock or earlier calls):\n\n"
                                            : "\nExamples:\n\n";

@@ -17,6 +17,13 @@ const HelpFunction* find_help(std::string_view name);
 // must stay in one process (or be split only where the run itself ends).
 bool keeps_state(std::string_view name);
 
+// Where the help finds what the checked interface checks of a function:
+// the library's own korvel_describe_checks, one check a line ("bounds: ..."
+// or "refused: ..."). Set by the command once it has loaded the library;
+// without it the pages say nothing of checks.
+using CheckSource = std::string (*)(std::string_view name);
+void set_check_source(CheckSource source);
+
 // The help of one function, as `korvel help NAME` prints it (UTF-8).
 std::string help_page(const HelpFunction& f);
 
