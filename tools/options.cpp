@@ -25,7 +25,12 @@ bool parse_options(const std::vector<std::string>& args, std::size_t from,
     bool known = a == "--svg" || own;
     for (const char* w : with_value) known = known || a == w;
     if (!known) {
-      complain("unknown option " + a + (rules.usage ? "\n" + std::string(rules.usage) : std::string()));
+      std::string why = "unknown option " + a;
+      if (rules.usage) {
+        why += '\n';
+        why += rules.usage;
+      }
+      complain(why);
       return false;
     }
     if (i + 1 >= args.size()) {

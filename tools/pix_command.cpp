@@ -60,19 +60,13 @@ std::string pix_json(const korvel_pix& p, const std::string* payload) {
   key("description", json_or_null(p.description));
   key("crc", json_or_null(p.crc));
   key("crc_computed", json_or_null(p.crc_computed));
-  std::string problems = "[";
-  for (int i = 0; i < p.problem_count; ++i) problems += (i ? ", " : "") + json_text(p.problems[i]);
-  j += "  \"problems\": " + problems + "]\n}\n";
+  j += json_problems_closing(p);
   return j;
 }
 
 std::string pix_plain(const korvel_pix& p) {
   std::string t;
-  auto line = [&](const char* label, std::string_view v) {
-    std::string l = label;
-    l.resize(13, ' ');
-    t += l + std::string(v) + "\n";
-  };
+  auto line = [&](const char* label, std::string_view v) { t += labelled_line(label, v, 13); };
   line("valid", p.valid ? "yes" : "no");
   if (p.dynamic) {
     line("location", p.url);

@@ -55,19 +55,13 @@ std::string slip_json(const korvel_slip& s) {
   key("typed_line", json_or_null(s.typed_line));
   key("printed_line", json_or_null(s.printed_line));
   key("valid", s.valid ? "true" : "false");
-  std::string problems = "[";
-  for (int i = 0; i < s.problem_count; ++i) problems += (i ? ", " : "") + json_text(s.problems[i]);
-  j += "  \"problems\": " + problems + "]\n}\n";
+  j += json_problems_closing(s);
   return j;
 }
 
 std::string slip_plain(const korvel_slip& s) {
   std::string t;
-  auto line = [&](const char* label, std::string_view v) {
-    std::string l = label;
-    l.resize(14, ' ');
-    t += l + std::string(v) + "\n";
-  };
+  auto line = [&](const char* label, std::string_view v) { t += labelled_line(label, v, 14); };
   line("kind", s.kind == KORVEL_SLIP_COLLECTION ? "collection slip"
                : s.kind == KORVEL_SLIP_UTILITY  ? "utility slip"
                                                 : "not read");
