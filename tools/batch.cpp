@@ -174,6 +174,24 @@ int run_batch(const Library& lib, const BatchOptions& o) {
       g_pending += "ERROR\n";
       failed = true;
     };
+    // The line's arguments into `args`; false, with the line failed, on one that does not decode.
+    auto decoded = [&] {
+      args.resize(fields.size() - 1);
+      std::string error;
+      for (std::size_t k = 1; k < fields.size() && error.empty(); ++k)
+        if (!decode_batch_argument(fields[k], !o.raw, args[k - 1], error))
+          error = "argument " + std::to_string(k) + ": " + error;
+      if (error.empty()) return true;
+      fail(error);
+      return false;
+    };
+    // A line that calls nothing: one field with blanks in it was most likely meant to hold tabs.
+    auto uncallable = [&](const std::string& why) {
+      if (fields.size() == 1 && line.find(' ') != std::string::npos)
+        fail("\"" + line + "\" has no tab: the fields of a line are separated by tabs, not blanks");
+      else
+        fail(why);
+    };
     if (got == LineReader::Got::too_long) {
       fail("longer than " + std::to_string(kMaxLine) + " bytes (the limit of a line); skipped");
       continue;
@@ -183,25 +201,14 @@ int run_batch(const Library& lib, const BatchOptions& o) {
 
     split_tabs(line, fields);
     if (checked) {
-      args.resize(fields.size() - 1);
-      std::string error;
-      for (std::size_t k = 1; k < fields.size() && error.empty(); ++k)
-        if (!decode_batch_argument(fields[k], !o.raw, args[k - 1], error))
-          error = "argument " + std::to_string(k) + ": " + error;
-      if (!error.empty()) {
-        fail(error);
-        continue;
-      }
+      if (!decoded()) continue;
       upper.assign(fields[0]);
       for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       if (may_stop_the_run(upper)) flush_answers();
       int status = checked->call(upper, args, checked_answer, reason);
       if (status == KORVEL_NO_SUCH_FUNCTION || status == KORVEL_WRONG_ARG_COUNT) {
-        if (fields.size() == 1 && line.find(' ') != std::string::npos)
-          fail("\"" + line + "\" has no tab: the fields of a line are separated by tabs, not blanks");
-        else
-          fail(std::string(checked->status_name(status)) + ": " + reason);
+        uncallable(std::string(checked->status_name(status)) + ": " + reason);
         continue;
       }
       if (checked_answer.null) g_pending += "NULL";
@@ -223,21 +230,10 @@ int run_batch(const Library& lib, const BatchOptions& o) {
     if (known == names.end()) uncached = resolve(lib, fields[0]);
     const Resolved& fn = known != names.end() ? known->second : uncached;
 
-    args.resize(fields.size() - 1);
-    std::string error;
-    for (std::size_t k = 1; k < fields.size() && error.empty(); ++k)
-      if (!decode_batch_argument(fields[k], !o.raw, args[k - 1], error))
-        error = "argument " + std::to_string(k) + ": " + error;
-    if (!error.empty()) {
-      fail(error);
-      continue;
-    }
+    if (!decoded()) continue;
     const int given = static_cast<int>(fields.size()) - 1;
     if (fn.status != CallResult::Status::ok || fn.count != given) {
-      if (fields.size() == 1 && line.find(' ') != std::string::npos)
-        fail("\"" + line + "\" has no tab: the fields of a line are separated by tabs, not blanks");
-      else
-        fail(check_count(fn, given).message());
+      uncallable(check_count(fn, given).message());
       continue;
     }
     if (may_stop_the_run(fn.name)) flush_answers();

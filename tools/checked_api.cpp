@@ -47,4 +47,10 @@ std::string json_text(std::string_view s) {
 
 std::string json_or_null(std::string_view s) { return s.empty() ? "null" : json_text(s); }
 
+std::string labelled_line(const char* label, std::string_view value, std::size_t width) {
+  std::string l = label;
+  l.resize(width, ' ');
+  return l + std::string(value) + "\n";
+}
+
 }  // namespace korvel_tool

@@ -3,6 +3,7 @@
 // the library's own; and the JSON texts their answers print.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -51,5 +52,17 @@ int no_function(const Api& api, const std::string& what);
 std::string json_text(std::string_view s);
 // json_text, or null for "".
 std::string json_or_null(std::string_view s);
+
+// The problems of a reading (a slip, a payload) as the member that closes
+// its JSON object.
+template <typename Reading>
+std::string json_problems_closing(const Reading& r) {
+  std::string problems = "[";
+  for (int i = 0; i < r.problem_count; ++i) problems += (i ? ", " : "") + json_text(r.problems[i]);
+  return "  \"problems\": " + problems + "]\n}\n";
+}
+
+// A line of a plain reading: the label padded to `width`, then the value.
+std::string labelled_line(const char* label, std::string_view value, std::size_t width);
 
 }  // namespace korvel_tool

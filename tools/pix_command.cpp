@@ -10,6 +10,7 @@
 #include "checked_api.h"
 #include "codepage.h"
 #include "korvel.h"
+#include "options.h"
 #include "output.h"
 #include "qr.h"
 
@@ -59,19 +60,13 @@ std::string pix_json(const korvel_pix& p, const std::string* payload) {
   key("description", json_or_null(p.description));
   key("crc", json_or_null(p.crc));
   key("crc_computed", json_or_null(p.crc_computed));
-  std::string problems = "[";
-  for (int i = 0; i < p.problem_count; ++i) problems += (i ? ", " : "") + json_text(p.problems[i]);
-  j += "  \"problems\": " + problems + "]\n}\n";
+  j += json_problems_closing(p);
   return j;
 }
 
 std::string pix_plain(const korvel_pix& p) {
   std::string t;
-  auto line = [&](const char* label, std::string_view v) {
-    std::string l = label;
-    l.resize(13, ' ');
-    t += l + std::string(v) + "\n";
-  };
+  auto line = [&](const char* label, std::string_view v) { t += labelled_line(label, v, 13); };
   line("valid", p.valid ? "yes" : "no");
   if (p.dynamic) {
     line("location", p.url);
@@ -90,17 +85,9 @@ std::string pix_plain(const korvel_pix& p) {
   return t;
 }
 
-struct Parsed {
-  std::vector<std::string> words;
-  std::vector<std::pair<std::string, std::string>> values;
-  bool json = false, once = false;
-  std::string svg;
+struct Parsed : Options {
+  bool once = false;
   long module = kDefaultModule;
-  const std::string* value(const std::string& name) const {
-    for (const auto& [k, v] : values)
-      if (k == name) return &v;
-    return nullptr;
-  }
 };
 
 // A module size in millimetres ("0.5", "1", "0.35") as hundredths, from
@@ -123,44 +110,20 @@ bool module_size(const std::string& text, long& out) {
 bool parse(const std::vector<std::string>& args, std::size_t from,
            std::initializer_list<const char*> with_value, Parsed& p) {
   bool module_given = false;
-  for (std::size_t i = from; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--json") {
-      p.json = true;
-    } else if (a == "--once" && with_value.size() > 0) {
-      p.once = true;
-    } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
-      bool known = a == "--svg" || a == "--module";
-      for (const char* w : with_value) known = known || a == w;
-      if (!known) {
-        complain("unknown option " + a + "\n" + kPixUsage);
-        return false;
-      }
-      if (i + 1 >= args.size()) {
-        complain(a + " needs a value");
-        return false;
-      }
-      const std::string& v = args[++i];
-      if (a == "--svg") {
-        p.svg = v;
-      } else if (a == "--module") {
-        if (!module_size(v, p.module)) {
-          complain("--module takes the module's size in millimetres, 0.1 to 5 (\"0.5\"), not \"" + v + "\"");
-          return false;
-        }
-        module_given = true;
-      } else {
-        for (const auto& [k, old] : p.values)
-          if (k == a) {
-            complain(a + " is given twice");
-            return false;
-          }
-        p.values.emplace_back(a, v);
-      }
-    } else {
-      p.words.push_back(a);
+  OptionRules rules;
+  if (with_value.size() > 0) rules.flags = {{"--once", &p.once}};
+  rules.own = {"--module"};
+  rules.take = [&](const std::string&, const std::string& v) {
+    if (!module_size(v, p.module)) {
+      complain("--module takes the module's size in millimetres, 0.1 to 5 (\"0.5\"), not \"" + v + "\"");
+      return false;
     }
-  }
+    module_given = true;
+    return true;
+  };
+  rules.usage = kPixUsage;
+  rules.once_each = true;
+  if (!parse_options(args, from, with_value, rules, p)) return false;
   if (module_given && p.svg.empty()) {
     complain("--module sizes the --svg picture; give --svg FILE too");
     return false;

@@ -7,6 +7,7 @@
 #include "batch.h"
 #include "checked_api.h"
 #include "korvel.h"
+#include "options.h"
 #include "output.h"
 #include "pix_command.h"
 #include "svg.h"
@@ -54,19 +55,13 @@ std::string slip_json(const korvel_slip& s) {
   key("typed_line", json_or_null(s.typed_line));
   key("printed_line", json_or_null(s.printed_line));
   key("valid", s.valid ? "true" : "false");
-  std::string problems = "[";
-  for (int i = 0; i < s.problem_count; ++i) problems += (i ? ", " : "") + json_text(s.problems[i]);
-  j += "  \"problems\": " + problems + "]\n}\n";
+  j += json_problems_closing(s);
   return j;
 }
 
 std::string slip_plain(const korvel_slip& s) {
   std::string t;
-  auto line = [&](const char* label, std::string_view v) {
-    std::string l = label;
-    l.resize(14, ' ');
-    t += l + std::string(v) + "\n";
-  };
+  auto line = [&](const char* label, std::string_view v) { t += labelled_line(label, v, 14); };
   line("kind", s.kind == KORVEL_SLIP_COLLECTION ? "collection slip"
                : s.kind == KORVEL_SLIP_UTILITY  ? "utility slip"
                                                 : "not read");
@@ -117,46 +112,15 @@ bool write_picture(const Library& lib, const korvel_slip& s, const std::string& 
   return true;
 }
 
-// Options of the slip commands: "--name VALUE" pairs and flags, the rest
-// words. False, with the complaint made, on an unknown option.
-struct Parsed {
-  std::vector<std::string> words;
-  std::vector<std::pair<std::string, std::string>> values;
-  bool json = false, utility = false;
-  std::string svg;
-  const std::string* value(const std::string& name) const {
-    for (const auto& [k, v] : values)
-      if (k == name) return &v;
-    return nullptr;
-  }
+struct Parsed : Options {
+  bool utility = false;
 };
 
 bool parse(const std::vector<std::string>& args, std::size_t from,
            std::initializer_list<const char*> with_value, Parsed& p) {
-  for (std::size_t i = from; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--json") {
-      p.json = true;
-    } else if (a == "--utility") {
-      p.utility = true;
-    } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
-      bool known = a == "--svg";
-      for (const char* w : with_value) known = known || a == w;
-      if (!known) {
-        complain("unknown option " + a);
-        return false;
-      }
-      if (i + 1 >= args.size()) {
-        complain(a + " needs a value");
-        return false;
-      }
-      if (a == "--svg") p.svg = args[++i];
-      else p.values.emplace_back(a, args[++i]);
-    } else {
-      p.words.push_back(a);
-    }
-  }
-  return true;
+  OptionRules rules;
+  rules.flags = {{"--utility", &p.utility}};
+  return parse_options(args, from, with_value, rules, p);
 }
 
 int report_slip(const Library& lib, const korvel_slip& s, int status, const Parsed& p) {

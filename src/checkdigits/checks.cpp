@@ -370,12 +370,7 @@ constexpr CheckRow rows[] = {
     {"WMODCEP", {member_before<member("WMODCEP")>, nullptr}, kStopsRight, ""},
 };
 
-constexpr bool in_name_order() {
-  for (std::size_t i = 1; i < std::size(rows); ++i)
-    if (!(rows[i - 1].name < rows[i].name)) return false;
-  return true;
-}
-static_assert(in_name_order());
+static_assert(rows_in_name_order(rows));
 
 }  // namespace
 

@@ -324,12 +324,7 @@ constexpr CheckRow rows[] = {
      "an empty time or one that begins with a blank: the answer is a blank"},
 };
 
-constexpr bool in_name_order() {
-  for (std::size_t i = 1; i < std::size(rows); ++i)
-    if (!(rows[i - 1].name < rows[i].name)) return false;
-  return true;
-}
-static_assert(in_name_order());
+static_assert(rows_in_name_order(rows));
 
 }  // namespace
 

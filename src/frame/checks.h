@@ -3,6 +3,7 @@
 // table of rows in name order.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,13 @@ struct CheckRow {
   std::string_view bounds;    // what `before` checks, one line per check, for the help
   std::string_view refusals;  // what `after` reports, one line per check
 };
+
+// Each family's table promises strict name order; its checks.cpp asserts it.
+constexpr bool rows_in_name_order(std::span<const CheckRow> rows) {
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    if (!(rows[i - 1].name < rows[i].name)) return false;
+  return true;
+}
 
 std::span<const CheckRow> frame_checks();
 std::span<const CheckRow> checkdigits_checks();

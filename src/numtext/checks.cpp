@@ -386,6 +386,7 @@ constexpr CheckRow kRows[] = {
      "a number of more than 57 digits answers the empty text\n"
      "a text without any digit answers \"zero\""},
 };
+static_assert(rows_in_name_order(kRows));
 
 }  // namespace
 

@@ -5,22 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "api/session_api.h"
+#include "api/family_reason.h"
 #include "frame/out.h"
 #include "pix/pix.h"
 
-namespace {
-
-std::string_view text_of(const char* p) { return p ? std::string_view(p) : std::string_view(); }
-
-void say(korvel_session* s, const char* fn, std::string_view reason) {
-  if (!s) return;
-  s->reason.assign(fn);
-  s->reason += ": ";
-  s->reason += reason;
-}
-
-}  // namespace
+using korvel::api::clean;
+using korvel::api::no_struct;
+using korvel::api::problems_status;
+using korvel::api::say;
+using korvel::api::text_of;
 
 KORVEL32_API int korvel_pix_build(korvel_session* s, const korvel_pix_request* request, char* out,
                                   size_t out_size, size_t* out_len) {
@@ -51,28 +44,13 @@ KORVEL32_API int korvel_pix_build(korvel_session* s, const korvel_pix_request* r
   std::memcpy(out, payload, w.size());
   out[w.size()] = '\0';
   if (out_len) *out_len = w.size();
-  if (s) s->reason.clear();
+  clean(s);
   return KORVEL_OK;
 }
 
 KORVEL32_API int korvel_pix_read(korvel_session* s, const char* payload, korvel_pix* out) {
   constexpr const char* fn = "korvel_pix_read";
-  if (!out) {
-    say(s, fn, "no struct to fill (a null pointer)");
-    return KORVEL_OUT_OF_BOUNDS;
-  }
+  if (!out) return no_struct(s, fn);
   korvel::pix::read(text_of(payload), *out);
-  if (out->valid) {
-    if (s) s->reason.clear();
-    return KORVEL_OK;
-  }
-  if (s) {
-    s->reason.assign(fn);
-    s->reason += ": ";
-    for (int i = 0; i < out->problem_count; ++i) {
-      if (i) s->reason += "; ";
-      s->reason += out->problems[i];
-    }
-  }
-  return KORVEL_REFUSED;
+  return problems_status(s, fn, *out);
 }

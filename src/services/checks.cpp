@@ -336,6 +336,7 @@ constexpr CheckRow kRows[] = {
      "the length to compare is at most 100",
      "a condition other than 1 to 7 answers \"0\""},
 };
+static_assert(rows_in_name_order(kRows));
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "api/session_api.h"
+#include "api/family_reason.h"
 #include "frame/out.h"
 #include "frame/reason.h"
 #include "slip/slips.h"
@@ -13,40 +13,10 @@
 namespace korvel::slip {
 namespace {
 
-std::string_view text_of(const char* p) { return p ? std::string_view(p) : std::string_view(); }
-
-void say(korvel_session* s, const char* fn, std::string_view reason) {
-  if (!s) return;
-  s->reason.assign(fn);
-  s->reason += ": ";
-  s->reason += reason;
-}
-
-void clean(korvel_session* s) {
-  if (s) s->reason.clear();
-}
-
-// The slip's problems as one reason, each after the function's name.
-int slip_status(korvel_session* s, const char* fn, const korvel_slip& out) {
-  if (out.valid) {
-    clean(s);
-    return KORVEL_OK;
-  }
-  if (s) {
-    s->reason.assign(fn);
-    s->reason += ": ";
-    for (int i = 0; i < out.problem_count; ++i) {
-      if (i) s->reason += "; ";
-      s->reason += out.problems[i];
-    }
-  }
-  return KORVEL_REFUSED;
-}
-
-int no_struct(korvel_session* s, const char* fn) {
-  say(s, fn, "no struct to fill (a null pointer)");
-  return KORVEL_OUT_OF_BOUNDS;
-}
+using api::clean;
+using api::no_struct;
+using api::say;
+using api::text_of;
 
 template <std::size_t N>
 void set(char (&field)[N], std::string_view text) {
@@ -79,7 +49,7 @@ KORVEL32_API int korvel_slip_build(korvel_session* s, const char* bank, const ch
   ks::build_collection({ks::text_of(bank), ks::text_of(currency), ks::text_of(due_date),
                         ks::text_of(amount), ks::text_of(free_field)},
                        *out);
-  return ks::slip_status(s, fn, *out);
+  return korvel::api::problems_status(s, fn, *out);
 }
 
 KORVEL32_API int korvel_utility_build(korvel_session* s, const char* segment,
@@ -91,7 +61,7 @@ KORVEL32_API int korvel_utility_build(korvel_session* s, const char* segment,
   ks::build_utility({ks::text_of(segment), ks::text_of(value_kind), ks::text_of(value),
                      ks::text_of(company), ks::text_of(free_field)},
                     *out);
-  return ks::slip_status(s, fn, *out);
+  return korvel::api::problems_status(s, fn, *out);
 }
 
 KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const char* ref_date,
@@ -113,7 +83,7 @@ KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const cha
     return r.empty() ? KORVEL_SYSTEM_FAILURE : KORVEL_OUT_OF_BOUNDS;
   }
   ks::read(ks::text_of(text), ref, *out);
-  return ks::slip_status(s, fn, *out);
+  return korvel::api::problems_status(s, fn, *out);
 }
 
 #define KORVEL_TAX_ID(NAME, ENGINE)                                               \

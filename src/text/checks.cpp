@@ -340,6 +340,7 @@ constexpr CheckRow kRows[] = {
     {"ULTCAD", {ultcad_before, nullptr}, kReadLong, ""},
     {"VIRGULA", {text_within<100>, nullptr}, "the text has at most 100 characters", ""},
 };
+static_assert(rows_in_name_order(kRows));
 
 }  // namespace
 

@@ -11,36 +11,18 @@
 #include <vector>
 
 #include "korvel.h"
-#include "support/checked_shim.h"
+#include "support/checks_table.h"
 #include "support/harness.h"
 
 namespace {
 
-using korvel_test::checked_call;
+using korvel_test::CheckCase;
 
-struct Case {
-  std::string name;
-  std::vector<std::string> args;
-  int status;
-  std::string reason;  // a part of the reason; empty for a clean call
-  std::string answer = "";  // the answer, when it matters
-};
+// Each call here leaves state the next one reads: none is made twice.
+void expect_case(const CheckCase& c) { korvel_test::expect_check(c, korvel_test::Calls::stateful); }
 
-void expect_case(const Case& c) {
-  SCOPED_TRACE(c.name + " " + c.reason);
-  korvel_test::Checked r = checked_call(c.name, c.args);
-  EXPECT_EQ(r.status, c.status) << r.reason;
-  if (c.status == KORVEL_OK) {
-    EXPECT_EQ(r.reason, "");
-  } else {
-    EXPECT_EQ(r.reason.rfind(c.name + ": ", 0), 0u) << r.reason;
-    EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
-  }
-  if (!c.answer.empty()) EXPECT_EQ(r.answer, c.answer);
-}
-
-void expect_cases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) expect_case(c);
+void expect_cases(const std::vector<CheckCase>& cases) {
+  korvel_test::expect_checks(cases, korvel_test::Calls::stateful);
 }
 
 void write_file(const std::string& name, const std::string& text) {

@@ -1,11 +1,13 @@
 // The table the checks' tests are written in: a call, the status it must
-// get and a key part of its reason. A call outside the bounds must still
-// answer what the export answers.
+// get, a key part of its reason and, where it matters, its answer. A call
+// outside the bounds must still answer what the export answers.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -22,7 +24,11 @@ struct CheckCase {
   std::vector<std::string> args;
   int status;
   std::string reason;  // a part of the reason; "" for a clean call
+  std::string answer = "";  // the answer, when it matters
 };
+
+// Names a parameterised case in the test's report.
+inline void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name << " " << c.reason; }
 
 inline constexpr int kOk = KORVEL_OK;
 inline constexpr int kOutside = KORVEL_OUT_OF_BOUNDS;
@@ -47,20 +53,31 @@ inline std::string shown_call(const CheckCase& c) {
   return s + ")";
 }
 
-inline void expect_checks(const std::vector<CheckCase>& cases) {
-  for (const CheckCase& c : cases) {
-    const Checked r = checked_call(c.name, c.args);
-    EXPECT_EQ(r.status, c.status) << shown_call(c) << ": " << r.reason;
-    if (c.status == kOk) {
-      EXPECT_EQ(r.reason, "") << shown_call(c);
-    } else {
-      EXPECT_EQ(r.reason.rfind(c.name + ": ", 0), 0u) << shown_call(c) << ": " << r.reason;
-      EXPECT_NE(r.reason.find(c.reason), std::string::npos)
-          << shown_call(c) << ": the reason is \"" << r.reason << "\"";
-    }
-    if (c.status == kOutside)
-      EXPECT_EQ(r.answer, plain_answer(c.name, c.args)) << shown_call(c) << " must answer as the export";
+// A stateful function's second call does not answer as its first (a line
+// written twice, a table already loaded): its answer outside the bounds
+// cannot be set beside a fresh call of the export.
+enum class Calls { repeatable, stateful };
+
+inline void expect_check(const CheckCase& c, Calls calls = Calls::repeatable) {
+  const Checked r = checked_call(c.name, c.args);
+  EXPECT_EQ(r.status, c.status) << shown_call(c) << ": " << r.reason;
+  if (c.status == kOk) {
+    EXPECT_EQ(r.reason, "") << shown_call(c);
+  } else {
+    EXPECT_EQ(r.reason.rfind(c.name + ": ", 0), 0u) << shown_call(c) << ": " << r.reason;
+    EXPECT_NE(r.reason.find(c.reason), std::string::npos)
+        << shown_call(c) << ": the reason is \"" << r.reason << "\"";
   }
+  if (!c.answer.empty()) EXPECT_EQ(r.answer, c.answer) << shown_call(c);
+  if (c.status == kOutside && calls == Calls::repeatable)
+    EXPECT_EQ(r.answer, plain_answer(c.name, c.args)) << shown_call(c) << " must answer as the export";
 }
+
+inline void expect_checks(const std::vector<CheckCase>& cases, Calls calls = Calls::repeatable) {
+  for (const CheckCase& c : cases) expect_check(c, calls);
+}
+
+// A table run as one test per case: a family's suite derives from it.
+class CheckTable : public ::testing::TestWithParam<CheckCase> {};
 
 }  // namespace korvel_test

@@ -229,6 +229,14 @@ slip)
   [[ $rc == 2 && $err == *'korvel_slip_build: the bank code must be 3 digits, not "1"'* ]] || fail "bad part: $rc '$err'"
   run --lib "$real" slip frobnicate
   [[ $rc == 2 && $err == *"slip takes build or read"* ]] || fail "bad subcommand: $rc '$err'"
+  run --lib "$real" slip read 123 --frob 1
+  [[ $rc == 2 && $err == *"unknown option --frob"* ]] || fail "unknown option: $rc '$err'"
+  run --lib "$real" slip read 123 --utility
+  [[ $rc == 2 && $err == *"--utility means nothing for slip read"* ]] || fail "read --utility: $rc '$err'"
+  run --lib "$real" slip read 123 --ref
+  [[ $rc == 2 && $err == *"--ref needs a value"* ]] || fail "no value: $rc '$err'"
+  run --lib "$real" cpf 529.982.247-25 --ref 01/01/2026
+  [[ $rc == 2 && $err == *"unknown option --ref"* ]] || fail "cpf --ref: $rc '$err'"
   run --lib "$real" slip build --utility --segment 8 --kind 8 --value 42.10 --company 0123 --free 1234567890123456789012345 --json
   [[ $rc == 0 && $out == *'"kind": "utility"'* && $out == *'"amount": "42.10"'* && $out == *'"value_kind": "8"'* ]] ||
     fail "utility: $rc '$out'"
@@ -298,6 +306,15 @@ pix)
   [[ $rc == 2 && $err == *"give --svg FILE too"* ]] || fail "--module alone: $rc '$err'"
   run --lib "$real" pix build --key 52998224725 --name N --city C --svg "$dir/x.svg" --module 9
   [[ $rc == 2 && $err == *"--module takes"* ]] || fail "bad --module: $rc '$err'"
+  # The options: each value once, an unknown one shown with the usage, --once for a build only.
+  run --lib "$real" pix build --key 52998224725 --name N --name M --city C
+  [[ $rc == 2 && $err == *"--name is given twice"* ]] || fail "twice: $rc '$err'"
+  run --lib "$real" pix build --key 52998224725 --name N --city C --frob 1
+  [[ $rc == 2 && $err == *"unknown option --frob"* && $err == *"usage: korvel"* ]] || fail "unknown: $rc '$err'"
+  run --lib "$real" pix read "$example" --once
+  [[ $rc == 2 && $err == *"unknown option --once"* ]] || fail "read --once: $rc '$err'"
+  run --lib "$real" pix build --key 52998224725 --name N --city
+  [[ $rc == 2 && $err == *"--city needs a value"* ]] || fail "no value: $rc '$err'"
   run --lib "$real" pix frobnicate
   [[ $rc == 2 && $err == *"pix takes build or read"* ]] || fail "bad subcommand: $rc '$err'"
   run --lib "$real" pix read
