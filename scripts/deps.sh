@@ -14,7 +14,11 @@ set -euo pipefail
 
 demo_packages=(cmake g++ make)
 test_packages=(pkg-config googletest libgtest-dev libgmock-dev clang libclang-rt-dev binutils
-               parallel zbar-tools librsvg2-bin e2fsprogs coreutils)
+               parallel zbar-tools librsvg2-bin e2fsprogs coreutils locales)
+# The locales the tests run the answer tables under: hosts that print in
+# Portuguese, German or French set one of them, and each writes "," as its
+# decimal point.
+test_locales=(pt_BR de_DE fr_FR)
 bench_packages=(libbenchmark-dev libicu-dev libzint-dev)
 # The cross compilers for the Windows DLLs and wine to run them (32-bit
 # wine needs the i386 architecture); their recommendations (fonts, media
@@ -53,4 +57,12 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${install_options[@]}" \
     "${missing[@]}"
+fi
+if [[ $group != --demo ]]; then
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  for l in "${test_locales[@]}"; do
+    locale -a 2>/dev/null | grep -qix "$l\.utf-\?8" ||
+      "${sudo_cmd[@]}" localedef -i "$l" -c -f UTF-8 "$l.UTF-8"
+  done
 fi

@@ -8,7 +8,8 @@
 #    and installs its own box through the hook;
 #  - a batch of every corpus seed and test-table call, answered byte for
 #    byte alike by both DLLs and the Linux library (clock answers by form),
-#    and the files its calls write, alike too;
+#    and the files its calls write, alike too; and alike again when the
+#    Windows runs set a locale whose decimal point is ",";
 #  - special files refused at once, and answers to a full device reported;
 #  - a sequence break with no box installed and no console ends the run
 #    instead of waiting for a person; korvel's own box answers it.
@@ -159,17 +160,55 @@ answers_agree() {
   for arch in i686 x86_64; do
     run_batch "$arch" wine "$root/build-win-$arch/tools/korvel.exe" \
       --lib "$root/build-win-$arch/src/Korvel32.dll" || { echo "    the $arch run failed"; ok=1; continue; }
-    if ! cmp -s <(by_form build-wine/answers-linux.txt) <(by_form build-wine/answers-$arch.txt); then
-      echo "    $arch answers differ from Linux (batch line, Linux, $arch):"
-      paste -d'\n' build-wine/batch/batch.txt <(by_form build-wine/answers-linux.txt) \
-        <(by_form build-wine/answers-$arch.txt) | paste - - - | awk -F'\t' '$(NF-1) != $NF' | head -20
-      ok=1
-    fi
-    # The files the calls wrote (audit, journal, listings), byte for byte.
-    diff -r build-wine/run-linux "build-wine/run-$arch" >/dev/null ||
-      { echo "    $arch wrote other files:"; diff -rq build-wine/run-linux "build-wine/run-$arch"; ok=1; }
+    same_as_linux "$arch" || ok=1
   done
   echo "    $(wc -l <build-wine/batch/batch.txt) calls, $(ls build-wine/run-linux | wc -l) files"
+  return $ok
+}
+same_as_linux() {  # same_as_linux NAME: run NAME answered and wrote as the Linux run did
+  local ok=0
+  if ! cmp -s <(by_form build-wine/answers-linux.txt) <(by_form build-wine/answers-$1.txt); then
+    echo "    $1 answers differ from Linux (batch line, Linux, $1):"
+    paste -d'\n' build-wine/batch/batch.txt <(by_form build-wine/answers-linux.txt) \
+      <(by_form build-wine/answers-$1.txt) | paste - - - | awk -F'\t' '$(NF-1) != $NF' | head -20
+    ok=1
+  fi
+  # The files the calls wrote (audit, journal, listings), byte for byte.
+  diff -r build-wine/run-linux "build-wine/run-$1" >/dev/null ||
+    { echo "    $1 wrote other files:"; diff -rq build-wine/run-linux "build-wine/run-$1"; ok=1; }
+  return $ok
+}
+
+# ---- The same answers under a host's comma locale ----
+# A host that prints in German sets its locale, and msvcrt's decimal point
+# becomes ",": the batch must still answer as the Linux run did in the C
+# locale. First the runtime is seen to switch here (a locale it lacked
+# would leave "." and prove nothing).
+comma_locale_agrees() {
+  local locale=German_Germany.1252 arch ok=0 point
+  [[ -f build-wine/answers-linux.txt ]] || { echo "    no Linux run to compare with"; return 1; }
+  fresh
+  cat >"$scratch/point.c" <<'EOF'
+#include <locale.h>
+#include <stdio.h>
+int main(int argc, char **argv) {
+  char text[16];
+  if (argc != 2 || !setlocale(LC_ALL, argv[1])) return 1;
+  snprintf(text, sizeof text, "%.1f", 2.5);
+  printf("%s %s\n", localeconv()->decimal_point, text);
+  return 0;
+}
+EOF
+  for arch in i686 x86_64; do
+    "$arch-w64-mingw32-gcc-win32" "$scratch/point.c" -o "$scratch/point-$arch.exe" || return 1
+    point=$(wine "$scratch/point-$arch.exe" "$locale" </dev/null | tr -d '\r')
+    [[ $point == ", 2,5" ]] ||
+      { echo "    $arch: msvcrt under $locale writes \"$point\", no comma"; ok=1; continue; }
+    run_batch "$arch-comma" wine "$root/build-win-$arch/tools/korvel.exe" \
+      --lib "$root/build-win-$arch/src/Korvel32.dll" --locale "$locale" ||
+      { echo "    the $arch run under $locale failed"; ok=1; continue; }
+    same_as_linux "$arch-comma" || ok=1
+  done
   return $ok
 }
 
@@ -273,6 +312,7 @@ check "export tables (x86_64)" exports_hold x86_64
 check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
 check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
+check "the same answers and files under a comma-decimal locale (i686, x86_64)" comma_locale_agrees
 check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees
 check "special files refused, a journal's directory kept, lost answers reported" special_files_refused
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then

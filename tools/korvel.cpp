@@ -1,6 +1,7 @@
 // korvel: calls the functions of the library from the command line,
 // loading the library at run time and finding each function by name, as
 // a document-printing host does.
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -30,8 +31,8 @@ constexpr int kUsage = 2;    // bad option, unknown name, wrong count, bad argum
 constexpr int kNull = 3;     // the function answered a null pointer
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--raw] [--hex] [--box-answer A] [--svg FILE] NAME [ARG...]\n"
-    "       korvel [--lib PATH] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
+    "usage: korvel [--lib PATH] [--locale L] [--raw] [--hex] [--box-answer A] [--svg FILE] NAME [ARG...]\n"
+    "       korvel [--lib PATH] [--locale L] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
     "       korvel help [NAME | --markdown]\n"
@@ -41,6 +42,9 @@ const char* const kUsageText =
     "Windows Korvel32.dll) with the arguments given and prints its answer.\n"
     "Options come before NAME.\n"
     "  --lib PATH   load this library file instead of the one beside the command\n"
+    "  --locale L   set the C runtime's locale to L before the calls, as a host\n"
+    "               that prints in that language does (e.g. pt_BR.UTF-8, on\n"
+    "               Windows Portuguese_Brazil.1252); the answers stay the same\n"
     "  --raw        pass argument bytes as they are and print the answer's bytes\n"
     "               (default: UTF-8 in and out, code page 1252 for the library)\n"
     "  --hex        print the answer's bytes in hexadecimal\n"
@@ -66,6 +70,7 @@ const char* const kUsageText =
 
 struct Options {
   std::string lib;
+  std::string locale;  // --locale: the C runtime's locale during the calls
   bool raw = false;
   bool hex = false;
   enum class Mode { call, batch, list, demo, usage, help, version } mode = Mode::call;
@@ -112,11 +117,13 @@ std::optional<Options> parse(int argc, char** argv) {
       if (!set_mode(Options::Mode::version, a)) return std::nullopt;
     } else if (a == "--help" || a == "-h") {
       if (!set_mode(Options::Mode::usage, "--help")) return std::nullopt;
-    } else if (a == "--lib" || a == "--batch" || a == "--svg") {
+    } else if (a == "--lib" || a == "--batch" || a == "--svg" || a == "--locale") {
       auto v = value(a);
       if (!v) return std::nullopt;
       if (a == "--lib") {
         o.lib = *v;
+      } else if (a == "--locale") {
+        o.locale = *v;
       } else if (a == "--svg") {
         o.svg_file = *v;
       } else {
@@ -133,6 +140,8 @@ std::optional<Options> parse(int argc, char** argv) {
       }
     } else if (a.rfind("--lib=", 0) == 0) {
       o.lib = a.substr(6);
+    } else if (a.rfind("--locale=", 0) == 0) {
+      o.locale = a.substr(9);
     } else if (a.size() > 1 && a[0] == '-') {
       complain("unknown option " + a);
       return std::nullopt;
@@ -178,6 +187,10 @@ std::optional<Options> parse(int argc, char** argv) {
         }
       if (o.mode == Options::Mode::help && !o.lib.empty()) {
         complain("--lib means nothing with help (the help is built into the command)");
+        return std::nullopt;
+      }
+      if (o.mode != Options::Mode::demo && !o.locale.empty()) {
+        complain("--locale means nothing with " + mode_option);
         return std::nullopt;
       }
   }
@@ -299,6 +312,10 @@ int run(int argc, char** argv) {
     case Options::Mode::help: return run_help(*o);
     case Options::Mode::version: return run_version(*o);
     default: break;
+  }
+  if (!o->locale.empty() && std::setlocale(LC_ALL, o->locale.c_str()) == nullptr) {
+    complain("the C runtime has no locale " + o->locale);
+    return kFailure;
   }
   std::string error;
   std::optional<Library> lib = Library::open(o->lib, error);

@@ -2,11 +2,6 @@
 // two-digit control number, the letters-to-digit-pairs variant, the
 // floating-point remainder by 11 and the modulus-97 key.
 #include <array>
-#include <cfloat>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "checkdigits/weighted.h"
@@ -99,22 +94,25 @@ const char* wdvmaiip(const char* cad) {
 // The remainder by 11 read from the decimals of N/11 in floating point.
 // Rounding makes long arguments differ from N mod 11; that is the answer.
 const char* wdvm11c9(const char* cad) {
-  const long double wide = std::strtold(cad, nullptr);
-  // Beyond double's range the value becomes infinity, as rounding would.
-  const double n = std::fabs(wide) > DBL_MAX ? (std::signbit(wide) ? -HUGE_VAL : HUGE_VAL)
-                                             : static_cast<double>(wide);
+  // Read into a long double and rounded on to a double; beyond double's
+  // range the value becomes infinity.
+  const double n = read_extended(cad);
   constexpr double eleventh = 0.09090909090909091;  // the double nearest 1/11
-  // The product in extended precision (eleventh widens), then rounded.
-  const double q = static_cast<double>(static_cast<long double>(n) * eleventh);
-  char cadint[61];
-  const int len = std::snprintf(cadint, sizeof cadint, "%f", q);
+  // The product in extended precision, then rounded to a double.
+  const double q = multiply_extended(n, eleventh);
+  // q with six decimals in cadint's 61 bytes.
+  char wide[400];  // the largest double has 309 digits before the point
+  Out text(wide);
+  write_fixed(text, q, 6);
+  const std::string_view cadint(wide, text.size());
   // No decimals (nan, inf) or a quotient too long for cadint (then a
   // whole number, whose decimals are zero) read as n = 0.
   int dec = 0;
-  if (len > 0 && static_cast<std::size_t>(len) < sizeof cadint) {
-    const char* dot = std::strchr(cadint, '.');
-    if (dot != nullptr && dot[1] >= '0' && dot[1] <= '9' && dot[2] >= '0' && dot[2] <= '9')
-      dec = (dot[1] - '0') * 10 + (dot[2] - '0');
+  if (cadint.size() < 61) {
+    const std::size_t dot = cadint.find('.');
+    if (dot != std::string_view::npos && dot + 2 < cadint.size() && is_digit(cadint[dot + 1]) &&
+        is_digit(cadint[dot + 2]))
+      dec = (cadint[dot + 1] - '0') * 10 + (cadint[dot + 2] - '0');
   }
   const char c = dec == 0 || dec == 90 ? '0' : static_cast<char>('0' + dec / 9);
   return Out(Korvel32::bufcad).put(c).finish();

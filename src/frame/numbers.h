@@ -1,7 +1,8 @@
 // The runtime's readings of numeric text, as the functions read their
 // arguments: the text-to-long and formatted "%d" conversions, and the
-// text-to-double conversion with "." as the decimal point whatever the
-// process's locale.
+// text-to-double conversion; and the fixed-point writing of a double.
+// "." is the decimal point whatever the host's locale, and the bytes are
+// the same on every system.
 #pragma once
 
 #include <climits>
@@ -10,6 +11,8 @@
 #include <string_view>
 
 namespace korvel {
+
+class Out;
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -54,5 +57,23 @@ inline long read_long(std::string_view text) {
 // hexadecimal one; no number gives 0. A value too large for a double
 // gives the infinity of its sign, one too small 0.
 double read_double(std::string_view text);
+
+// The text-to-long-double conversion of an x87 extended value (a 64-bit
+// significand), rounded on to a double: rounded twice, as a reading into
+// such a long double and then a conversion to double round it. The same
+// text as read_double takes, and the same answer but for the ties that
+// the first rounding makes.
+double read_extended(std::string_view text);
+
+// a * b computed in x87 extended precision and rounded on to a double.
+double multiply_extended(double a, double b);
+
+// v in fixed notation with `decimals` decimals (0 to kMaxFixedDecimals),
+// as "%.<decimals>f" writes it in the C locale: the exact value rounded
+// to nearest, ties to even; a "-" for every negative value, -0 and those
+// that round to 0 included; "inf" and "nan" for the values that are not
+// finite.
+inline constexpr int kMaxFixedDecimals = 100;
+Out& write_fixed(Out& out, double v, int decimals);
 
 }  // namespace korvel

@@ -2,10 +2,8 @@
 // fixed-width fields, products and quotients cut to whole numbers, rounding
 // in single precision, and the two-step calculator.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -37,14 +35,6 @@ using numtext::cut;
 
 // The constant one-blank answer; callers must not write through it.
 const char* blank() { return " "; }
-
-// v in fixed notation with prec decimals, as printf's "%.<prec>f" writes
-// it in the C locale ("inf" and "nan" for values that are not finite).
-void append_fixed(Out& out, double v, int prec) {
-  char text[400];  // the largest double has 309 digits before the point
-  auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, prec);
-  out.append(std::string_view(text, r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - text) : 0));
-}
 
 // ---- ADDSTR, SUBSTR ----
 
@@ -102,7 +92,7 @@ const char* whole_part(const char* op1, const char* op2, Whole op) {
   // six places and truncated toward zero, "-0" for small negatives.
   char text[400];
   Out six(text);
-  append_fixed(six, v, 6);
+  write_fixed(six, v, 6);
   std::string_view t(text, six.size());
   out.append(t.substr(0, t.find('.')));
   return out.finish();
@@ -125,9 +115,9 @@ const char* round_tail(std::string_view s1, float value, long prec) {
     // Half up: the floor of the value plus one half, in single precision,
     // so negative values round as positive ones do (-2.6 gives -3).
     const float f2 = std::floor(value + 0.5f);
-    append_fixed(out, f2, 0);
+    write_fixed(out, f2, 0);
   } else {
-    append_fixed(out, value, static_cast<int>(prec));
+    write_fixed(out, value, static_cast<int>(prec));
   }
   return out.finish();
 }
@@ -152,7 +142,7 @@ const char* division(const char* c1, const char* c2, const char* c3) {
   if (fdiv == 0) return blank();
   const float result = f1 / fdiv;
   Out text(s1);
-  append_fixed(text, result, 5);
+  write_fixed(text, result, 5);
   return round_tail(std::string_view(s1, text.size()), result, prec);
 }
 
@@ -211,12 +201,12 @@ CalcFault operation(std::string_view zoper, std::string_view leftval, const char
 // would not fit the 31 characters of an operand.
 CalcFault two_decimals(double v, CalcText& text) {
   if (!std::isfinite(v)) return CalcFault::not_finite;
-  char wide[400];
-  auto r = std::to_chars(wide, wide + sizeof wide, v, std::chars_format::fixed, 2);
-  const std::size_t n = static_cast<std::size_t>(r.ptr - wide);
-  if (r.ec != std::errc() || n > kCalcArgMax) return CalcFault::result_too_long;
-  std::memcpy(text, wide, n);
-  text[n] = '\0';
+  char wide[400];  // the largest double has 309 digits before the point
+  Out out(wide);
+  write_fixed(out, v, 2);
+  if (out.size() > kCalcArgMax) return CalcFault::result_too_long;
+  std::memcpy(text, wide, out.size());
+  text[out.size()] = '\0';
   return CalcFault::none;
 }
 

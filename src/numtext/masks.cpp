@@ -48,17 +48,20 @@ struct Mask {
 
 using numtext::MaskFault;
 
-// "^" makes the next character a literal (and at the very end of the mask
-// ends it); "(n)" right after a position character repeats it n times, n
-// being at most three digits. Tells what is wrong with a bad mask or one
+// "^" makes the next character a literal; at the very end of the mask that
+// is the terminator, a literal that shows only where the literal rule
+// replaces it. "(n)" right after a position character repeats it n times,
+// n being at most three digits. Tells what is wrong with a bad mask or one
 // beyond the bounds of the value and the answer.
 MaskFault read_mask(std::string_view m, Mask& out) {
   for (std::size_t i = 0; i < m.size();) {
     char c = m[i++];
     if (c == '^') {
-      if (i == m.size()) break;
-      out.items[out.count++] = {m[i++], -1};
-      ++out.width;
+      // The end escaped adds at most one character, and none after a "9":
+      // it is left out of the width, so a mask that fitted still does
+      // (the writer cuts what would not fit).
+      if (i < m.size()) ++out.width;
+      out.items[out.count++] = {i < m.size() ? m[i++] : '\0', -1};
       continue;
     }
     char type = position_type(c);
@@ -128,7 +131,7 @@ const char* format_into_destX(const char* orig, const char* form) {
       if (tipo_ant == 'Z' && !anula_Z) c = ' ';
       else if (tipo_ant == '*' && !anula_AST) c = '*';
       else if (tipo_ant == '$' && !anula_DOL) c = ' ';
-      dest.put(c);
+      if (c != '\0') dest.put(c);
       continue;
     }
     tipo_ant = tipo;

@@ -2,19 +2,18 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel::numtext {
 
-// What atof makes of a text, the same on every system: atof is strtod
-// without an end, but the Windows runtime's own atof reads neither
-// hexadecimal numbers nor "inf" and "nan", while its strtod does, as the
-// C library does elsewhere.
-inline double read_atof(const char* s) { return std::strtod(s, nullptr); }
+// What atof makes of a text, the same on every system and in every
+// locale: the frame's text-to-double reading, hexadecimal numbers, "inf"
+// and "nan" included (the Windows runtime's own atof reads none of them).
+inline double read_atof(const char* s) { return read_double(s); }
 
 // VALNUM's work: the digits of cad alone, in order, in the Korvel32
 // module's bufcad (at most 511 of them). Answers the text in bufcad.

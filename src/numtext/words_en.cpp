@@ -2,8 +2,7 @@
 // every group of digits is read first; the phrase is then written from the
 // highest group down to the cents, straight into the answer.
 #include <array>
-#include <cstdlib>
-#include <span>
+#include <cstddef>
 #include <string_view>
 
 #include "frame/buffers.h"
@@ -15,7 +14,6 @@
 namespace korvel {
 namespace {
 
-using numtext::put;
 using numtext::Word;
 
 constexpr Word kOnes[20] = {
@@ -41,8 +39,8 @@ constexpr std::array<Word, 100> make_pick() {
   return t;
 }
 constexpr std::array<Word, 100> kPick = make_pick();
-constexpr Word kNothing = "", kBlank = " ", kNo = "NO", kCent = "CENT", kCents = "CENTS";
-constexpr Word kAnd = " AND ", kDollar = " DOLLAR", kDollars = " DOLLARS", kDollarsAlone = "DOLLARS";
+constexpr Word kAnd = " AND ", kDollar = " DOLLAR", kDollars = " DOLLARS";
+constexpr Word kDollarsAlone = "DOLLARS AND ", kNoCents = "NO CENTS", kProblemCents = "***probmg*** CENTS";
 constexpr Word kHundred = " HUNDRED ", kThousand = " THOUSAND ", kThousandAlone = "THOUSAND ";
 constexpr Word kMillion = " MILLION ", kHundredMillion = " HUNDRED MILLION ", kBillion = " BILLION ";
 
@@ -62,9 +60,24 @@ constexpr auto kPickThousand = make_joined<100>(kThousand);
 constexpr auto kPickMillion = make_joined<100>(kMillion);
 constexpr auto kPickHundredMillion = make_joined<10>(kHundredMillion);
 constexpr auto kPickBillion = make_joined<100>(kBillion);
-constexpr auto kPickDollars = make_joined<100>(kDollars);
-constexpr auto kPickDollar = make_joined<2>(kDollar);
-constexpr auto kPickBlank = make_joined<100>(kBlank);
+// The currency words come with the " AND " that joins the cents, cut off
+// when there are none.
+constexpr auto kPickDollars = [] {
+  auto t = make_joined<100>(kDollars);
+  for (Word& w : t) w += kAnd.view();
+  return t;
+}();
+constexpr auto kPickDollar = [] {
+  auto t = make_joined<2>(kDollar);
+  for (Word& w : t) w += kAnd.view();
+  return t;
+}();
+// The cents with their word: "ONE CENT", "TWO CENTS" and so on.
+constexpr auto kPickCents = [] {
+  auto t = make_joined<100>(Word(" CENTS"));
+  t[1] = make_joined<2>(Word(" CENT"))[1];
+  return t;
+}();
 template <std::size_t N>
 constexpr bool whole(const std::array<Word, N>& joined, const Word& after) {
   for (std::size_t v = 0; v < N; ++v)
@@ -73,53 +86,26 @@ constexpr bool whole(const std::array<Word, N>& joined, const Word& after) {
 }
 static_assert(whole(kPickHundred, kHundred) && whole(kPickThousand, kThousand) &&
                   whole(kPickMillion, kMillion) && whole(kPickHundredMillion, kHundredMillion) &&
-                  whole(kPickBillion, kBillion) && whole(kPickDollars, kDollars) &&
-                  whole(kPickDollar, kDollar) && whole(kPickBlank, kBlank),
+                  whole(kPickBillion, kBillion) && whole(kPickDollars, Word(" DOLLARS AND ")) &&
+                  whole(kPickDollar, Word(" DOLLAR AND ")) && [] {
+                    for (std::size_t v = 0; v < 100; ++v)
+                      if (kPickCents[v].len != kPick[v].len + (v == 1 ? 5 : 6)) return false;
+                    return true;
+                  }(),
               "joined words longer than their slot");
 
-// The phrase, written from its first word on, each word copied with its
-// whole slot as put does. A word joined from two gives where the second
-// starts: the answer's bytes past its text must be as writing each word
-// in a slot of its own leaves them (every word that starts with a whole
-// slot of room fills it, its text then zeros).
+// The phrase, written from its first word on straight into the answer,
+// each word one copy of its whole slot while the slot fits.
 class Phrase {
  public:
   explicit Phrase(Out& out) : out_(out) {}
 
-  void add(const Word& w, std::size_t second = 0) {
-    const std::size_t at = out_.size();
-    if (at + Word::kSlot <= out_.capacity()) written_ = at + Word::kSlot;
-    if (second != 0 && at + second + Word::kSlot <= out_.capacity())
-      reach_ = at + second + Word::kSlot;
-    put(out_, w);
-    len_ += w.len;
-  }
-  // The whole phrase's length, cut or not.
-  std::size_t size() const { return len_; }
-  // The zeros a second word's slot would have left past the phrase.
-  void zero_reach() {
-    if (reach_ > written_) out_.zero_to(reach_);
-  }
+  // The word, less its last `drop` characters.
+  void add(const Word& w, std::size_t drop = 0) { out_.append_slot(w.text, w.len - drop); }
 
  private:
   Out& out_;
-  std::size_t len_ = 0;
-  std::size_t written_ = 0;  // how far the slots written reach
-  std::size_t reach_ = 0;    // how far a second word's slot reaches
 };
-
-// The words for a number from 0 to 99, or the marker.
-struct Subword {
-  long value = 0;
-  const Word* words = &kNothing;
-  bool in_range() const { return value >= 0 && value <= 99; }
-  void set(long v) {
-    value = v;
-    words = in_range() ? &kPick[static_cast<std::size_t>(v)] : &kProblem;
-  }
-};
-
-bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // The argument counts to its 99th character; it is scanned in place, up
 // to its terminator or that bound.
@@ -128,57 +114,30 @@ constexpr std::size_t kArgMax = 99;
 // The end of the run of digits of arg from i on; significant tells
 // whether one of them is not "0".
 std::size_t digits_end(const char* arg, std::size_t i, bool& significant) {
-  for (; i < kArgMax && digit(arg[i]); ++i) significant |= arg[i] != '0';
+  for (; i < kArgMax && is_digit(arg[i]); ++i) significant |= arg[i] != '0';
   return i;
 }
 
-// Reads numbuf as the runtime's atol does, puts its words in wordbuf and
-// answers the value.
-long pickwords(Subword& wordbuf, std::string_view numbuf) {
-  long v;
-  if (numbuf.size() == 2 && digit(numbuf[0]) && digit(numbuf[1]))
-    v = (numbuf[0] - '0') * 10 + (numbuf[1] - '0');
-  else if (numbuf.size() == 1 && digit(numbuf[0]))
-    v = numbuf[0] - '0';
-  else
-    v = read_long(numbuf);
-  wordbuf.set(v);
-  return v;
+// The cents text (at most two characters) as the runtime's atol reads it.
+long cents_value(std::string_view fraction) {
+  if (fraction.size() == 2 && is_digit(fraction[0]) && is_digit(fraction[1]))
+    return (fraction[0] - '0') * 10 + (fraction[1] - '0');
+  if (fraction.size() == 1 && is_digit(fraction[0])) return fraction[0] - '0';
+  return read_long(fraction);
 }
 
 // Whether the runtime's atof reads the argument as 0, given that it is
 // digits up to dot (significant when one of them is not "0") and then a
 // "." or its end. With more digits after the point it is 0 exactly when
 // none is significant, unless an exponent follows (it could take a small
-// value below the smallest double): that is left to atof itself.
+// value below the smallest double): that is left to the number reader.
 bool reads_as_zero(const char* arg, std::size_t dot, bool has_fraction, bool significant) {
   if (!has_fraction) return !significant;
   const std::size_t i = digits_end(arg, dot + 1, significant);
   if (i >= kArgMax || (arg[i] != 'e' && arg[i] != 'E')) return !significant;
-  char numb1[kArgMax + 1];
-  numtext::cut(arg, numb1);
-  return numtext::read_atof(numb1) == 0;
+  return read_double(std::string_view(arg, bounded_len(arg, kArgMax))) == 0;
 }
 
-// The groups of the integer digits, from the right: where each starts
-// (its first digit from the right, counting from 1), how many digits it
-// has, and the words of each of its values with the scale word after them.
-enum class Group { units, hundreds, thousands, hundred_thousands, millions, hundred_millions, billions };
-struct GroupRow {
-  std::size_t from_right;
-  std::size_t width;
-  Group kind;
-  std::span<const Word> joined;
-};
-constexpr GroupRow kGroups[] = {
-    {1, 2, Group::units, {}},
-    {3, 1, Group::hundreds, kPickHundred},
-    {4, 2, Group::thousands, kPickThousand},
-    {6, 1, Group::hundred_thousands, kPickHundred},
-    {7, 2, Group::millions, kPickMillion},
-    {9, 1, Group::hundred_millions, kPickHundred},
-    {10, 2, Group::billions, kPickBillion},
-};
 constexpr std::size_t kMaxIntegerDigits = 11;
 
 const char* num2word(const char* numbero) {
@@ -192,78 +151,63 @@ const char* num2word(const char* numbero) {
   if ((has_fraction && numbero[dot] != '.') || dot > kMaxIntegerDigits ||
       reads_as_zero(numbero, dot, has_fraction, significant))
     return answer(Korvel32::strlkp, "");
-  const std::string_view number(numbero, dot);
-  std::size_t cents_len = 0;  // the first two characters after the point
-  if (has_fraction)
-    while (cents_len < 2 && dot + 1 + cents_len < kArgMax && numbero[dot + 1 + cents_len] != '\0')
-      ++cents_len;
-  const std::string_view fraction(numbero + dot + 1, cents_len);
-
-  Subword subword;
-  // The cents text is read as a whole number: "12.5" has five cents.
-  const long c = has_fraction ? pickwords(subword, fraction) : 0;
   // Without cents the phrase ends with the currency word, not " AND ".
-  const Word& and_word = has_fraction ? kAnd : kNothing;
+  const std::size_t no_and = has_fraction ? 0 : kAnd.len;
+
+  // The integer digit at a place from the right (1 for the last), 0 for
+  // the places the integer text does not reach.
+  const char* const end = numbero + dot;
+  auto place = [&](std::size_t from_right) -> std::size_t {
+    return from_right <= dot ? static_cast<std::size_t>(end[-static_cast<std::ptrdiff_t>(from_right)] - '0') : 0;
+  };
+  // The groups, from the left: billions, hundreds of millions, millions,
+  // hundreds of thousands, thousands, hundreds, units. A group of value 0
+  // adds nothing.
+  const std::size_t billions = place(11) * 10 + place(10), hundred_millions = place(9),
+                    millions = place(8) * 10 + place(7), hundred_thousands = place(6),
+                    thousands = place(5) * 10 + place(4), hundreds = place(3),
+                    units = place(2) * 10 + place(1);
+  const bool above_units =
+      (billions | hundred_millions | millions | hundred_thousands | thousands | hundreds) != 0;
 
   Out out(Korvel32::strlkp);
   Phrase words(out);
-  if (number != "0") {
-    // The value of each group (digits only, one or two of them), units
-    // first; 0 for the groups the number does not reach.
-    const std::size_t len = number.size();
-    long value[std::size(kGroups)] = {};
-    std::size_t groups = 0, with_words = 0, lowest = std::size(kGroups);
-    for (; groups < std::size(kGroups) && kGroups[groups].from_right <= len; ++groups) {
-      const std::size_t end = len - kGroups[groups].from_right + 1;
-      const std::size_t begin = end > kGroups[groups].width ? end - kGroups[groups].width : 0;
-      const long v = end - begin == 2 ? (number[begin] - '0') * 10 + (number[begin + 1] - '0')
-                                      : number[begin] - '0';
-      value[groups] = v;
-      if (v != 0 && with_words++ == 0) lowest = groups;
-    }
-    // The currency word follows the units, or the lowest group with words;
-    // "DOLLAR" when the number is 1.
-    const bool one = with_words == 1 && value[0] == 1;
-    for (std::size_t k = groups; k-- > 0;) {
-      if (value[k] == 0) continue;
-      const GroupRow& g = kGroups[k];
-      const std::size_t v = static_cast<std::size_t>(value[k]), second = kPick[v].len;
-      if (g.kind == Group::units) {
-        words.add(one ? kPickDollar[v] : kPickDollars[v], second);
-        words.add(and_word);
-        continue;
-      }
-      // Hundreds of millions with no millions take the scale word.
-      const bool whole_millions = g.kind == Group::hundred_millions && value[k - 1] == 0;
-      words.add(whole_millions ? kPickHundredMillion[v] : g.joined[v], second);
-      if (g.kind == Group::hundred_thousands && value[k - 1] == 0) words.add(kThousandAlone);
-      if (k == lowest) {
-        words.add(kDollarsAlone);
-        words.add(and_word);
-      }
-    }
+  if (billions) words.add(kPickBillion[billions]);
+  // Hundreds of millions with no millions take the scale word.
+  if (hundred_millions)
+    words.add(millions == 0 ? kPickHundredMillion[hundred_millions] : kPickHundred[hundred_millions]);
+  if (millions) words.add(kPickMillion[millions]);
+  if (hundred_thousands) {
+    words.add(kPickHundred[hundred_thousands]);
+    if (thousands == 0) words.add(kThousandAlone);
   }
+  if (thousands) words.add(kPickThousand[thousands]);
+  if (hundreds) words.add(kPickHundred[hundreds]);
+  // The currency word follows the units, or else the lowest group with
+  // words; "DOLLAR" when the number is 1.
+  if (units)
+    words.add(!above_units && units == 1 ? kPickDollar[units] : kPickDollars[units], no_and);
+  else if (above_units)
+    words.add(kDollarsAlone, no_and);
   if (has_fraction) {
-    if (c == 0) {
-      words.add(kNo);
-      words.add(kBlank);
-    } else if (subword.in_range()) {
-      words.add(kPickBlank[static_cast<std::size_t>(c)], subword.words->len);
-    } else {
-      words.add(*subword.words);
-      words.add(kBlank);
-    }
-    words.add(c == 1 ? kCent : kCents);
+    // The first two characters after the point, read as a whole number:
+    // "12.5" has five cents.
+    std::size_t cents_len = 0;
+    while (cents_len < 2 && dot + 1 + cents_len < kArgMax && numbero[dot + 1 + cents_len] != '\0')
+      ++cents_len;
+    const long c = cents_value(std::string_view(numbero + dot + 1, cents_len));
+    words.add(c == 0                ? kNoCents
+              : c > 0 && c <= 99 ? kPickCents[static_cast<std::size_t>(c)]
+                                 : kProblemCents);
   }
 
   // A phrase past the 99 characters of the answer is cut there, and the
-  // blanks the cut leaves at its end are dropped.
-  if (words.size() > out.capacity()) {
+  // blanks the cut leaves at its end are dropped (a whole phrase ends with
+  // a word).
+  if (out.size() == out.capacity()) {
     std::size_t n = out.size();
     while (n > 0 && Korvel32::strlkp[n - 1] == ' ') --n;
     out.truncate(n);
-  } else {
-    words.zero_reach();
   }
   return out.finish();
 }

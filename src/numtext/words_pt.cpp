@@ -152,7 +152,7 @@ struct Montagem {
   template <std::size_t S>
   void put(const numtext::BasicWord<S>& w) {
     numtext::put(retorno, w);
-    if (also) also->append_exact(w.text, w.len);
+    if (also) numtext::put(*also, w);
   }
   void drop(std::size_t n) {
     retorno.truncate(retorno.size() - n);
@@ -268,13 +268,13 @@ const char* extensomoeda(const char* n, const char* rs, const char* rp, const ch
       out.put(' ');
     } else {
       montagem.finish();
-      if (last >= 3) out.append_exact(kDe.text, kDe.len);
+      if (last >= 3) put(out, kDe);
     }
     out.append(t == 3 && digits[0] == '1' ? rs : rp);
   }
   const int cents = (t == 1 ? 0 : 10 * (digits[t - 2] - '0')) + (digits[t - 1] - '0');
   if (cents == 0) return out.finish();
-  if (out.size() > 0) out.append_exact(kJoinCents.text, kJoinCents.len);
+  if (out.size() > 0) put(out, kJoinCents);
   Montagem montagem{Out(Korvel32::retorno), &out};
   put_group(montagem, 1, cents, false);
   montagem.finish();

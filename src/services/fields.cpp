@@ -2,7 +2,6 @@
 // records of a print run (SCOLOGR), each with its state for the life of
 // the process.
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -123,8 +122,10 @@ void check_sequence(int col, std::string_view value) {
   s.currval = read_double(value);
   double g = std::fabs(std::trunc(s.currval - s.oldval[col])) - 1;
   if (g > 0.001) {
-    std::snprintf(s.buffer, sizeof s.buffer, "Record %.0f skipped sequence. Running Total is %.2f",
-                  s.currval, s.values[1 - col]);
+    Out text(s.buffer);
+    text.append("Record ");
+    write_fixed(text, s.currval, 0).append(" skipped sequence. Running Total is ");
+    write_fixed(text, s.values[1 - col], 2).finish();
     if (platform::message_box("CANCEL TO ABORT, OR OK TO IGNORE", s.buffer, true) ==
         platform::BoxAnswer::cancel)
       std::exit(1);  // the normal exit path: every open file is flushed

@@ -48,7 +48,17 @@ TEST(Masks, AnswersOfBothFunctions) {
       {"ABC123", "AAA-999", "ABC-123", "ABC-123"},
       {"AB1", "AAA", "AB ", "AB "},
       {"ab1", "aaX", "ab1", "ab1"},
+      // A "^" at the very end escapes the end of the mask: it shows where the
+      // literal rule replaces a literal there, and adds nothing otherwise.
       {"12", "99^", "12", "12"},
+      {"0", "ZZ^", "", "   "},
+      {"0", "**^", "***", "***"},
+      {"0", "$$^", "", "   "},
+      {"5", "ZZ^", "5", " 5"},
+      {"0", "Z(3)^", "", "    "},  // a repeated position governs the literal itself
+      {"10", "Z9^", "10", "10"},
+      {"0", "^", "", ""},  // before any position a literal stands as it is
+      {"12", "99^^", "12^", "12^"},
       {"1", "9()9", "01", "01"},
       {"12", "^99", "92", "92"},
       {"123", "9^(2)", "3(2)", "3(2)"},
@@ -87,6 +97,10 @@ TEST(Masks, BadMasksAndBoundsGiveTheErrorAnswerInBufcad) {
   EXPECT_EQ(mascaradir("1", std::string(255, '9')), std::string(254, '0') + "1");
   EXPECT_EQ(mascaradir("7", "9(255)"), std::string(254, '0') + "7");
   EXPECT_EQ(mascaradir("", "X(511)"), std::string(511, ' '));
+  // The escaped end adds nothing where a literal would stand as it is, and
+  // a blank past the 511th character is cut.
+  EXPECT_EQ(mascaradir("", "X(511)^"), std::string(511, ' '));
+  EXPECT_EQ(mascaradir("0", "Z(255)X(256)^"), std::string(511, ' '));
   // A value longer than 255 characters is taken by its first 255.
   EXPECT_EQ(mascaradir(std::string(255, '1') + "2", "9(3)"), "111");
 }

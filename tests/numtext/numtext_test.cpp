@@ -347,6 +347,13 @@ TEST(PortugueseWords, AmountsOverwriteTheSharedBuffersAndStayInTheirOwn) {
   const std::string cut = answer(EXTENSOMOEDA(Arg("200"), Arg("real"), Arg(longword), Arg("c"), Arg("c")));
   EXPECT_EQ(cut, "dois " + longword.substr(0, 1018));
   EXPECT_EQ(answer(EXTENSOMOEDA(Arg("201"), Arg("real"), Arg(longword), Arg("c"), Arg("c"))), cut);
+  // The cents' words written where a whole word no longer fits.
+  EXPECT_EQ(answer(EXTENSOMOEDA(Arg("201"), Arg("real"), Arg(longword.substr(0, 1010)), Arg("centavo"),
+                                Arg("centavos"))),
+            "dois " + longword.substr(0, 1010) + " e um ce");
+  EXPECT_EQ(answer(EXTENSOMOEDA(Arg("277"), Arg("real"), Arg(longword.substr(0, 1003)), Arg("centavo"),
+                                Arg("centavos"))),
+            "dois " + longword.substr(0, 1003) + " e setenta e se");
 }
 
 // Reads Portuguese number words back to their digits, holding the text to
@@ -611,6 +618,29 @@ TEST(EnglishWords, Examples) {
       {"1000", "ONE THOUSAND DOLLARS"},
       {"100000", "ONE HUNDRED THOUSAND DOLLARS"},
       {"2000000", "TWO MILLION DOLLARS"},
+      // Phrases about the 99 characters of the answer: the last words are
+      // written where a whole word no longer fits, and without cents the
+      // " AND " that the currency word carries is no part of the length.
+      {"57631000840.31",
+       "FIFTY SEVEN BILLION SIX HUNDRED THIRTY ONE MILLION EIGHT HUNDRED FORTY DOLLARS AND THIRTY ONE "
+       "CENTS"},
+      {"62099518090.90",
+       "SIXTY TWO BILLION NINETY NINE MILLION FIVE HUNDRED EIGHTEEN THOUSAND NINETY DOLLARS AND NINETY "
+       "CENT"},
+      {"62202910100.02",
+       "SIXTY TWO BILLION TWO HUNDRED TWO MILLION NINE HUNDRED TEN THOUSAND ONE HUNDRED DOLLARS AND TWO "
+       "CEN"},
+      {"75034210421",
+       "SEVENTY FIVE BILLION THIRTY FOUR MILLION TWO HUNDRED TEN THOUSAND FOUR HUNDRED TWENTY ONE DOLLARS"},
+      {"53585529009",
+       "FIFTY THREE BILLION FIVE HUNDRED EIGHTY FIVE MILLION FIVE HUNDRED TWENTY NINE THOUSAND NINE "
+       "DOLLARS"},
+      {"68021411754",
+       "SIXTY EIGHT BILLION TWENTY ONE MILLION FOUR HUNDRED ELEVEN THOUSAND SEVEN HUNDRED FIFTY FOUR "
+       "DOLLAR"},
+      {"77777777777",
+       "SEVENTY SEVEN BILLION SEVEN HUNDRED SEVENTY SEVEN MILLION SEVEN HUNDRED SEVENTY SEVEN "
+       "THOUSAND SEVE"},
   };
   for (const Case& c : cases) EXPECT_EQ(answer(NUM2WORD(Arg(c.n))), c.want) << c.n;
   EXPECT_EQ(NUM2WORD(Arg("1.00")), korvel::Korvel32::strlkp);

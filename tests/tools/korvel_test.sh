@@ -202,7 +202,7 @@ version)
 usage)
   # Options that mean nothing for the mode chosen are refused, not ignored.
   for args in "--raw --list" "--hex demo" "--list --batch x" "demo extra" "--list extra" \
-      "--svg x.svg --list" "--box-answer ok demo" "--svg x.svg --batch x"; do
+      "--svg x.svg --list" "--box-answer ok demo" "--svg x.svg --batch x" "--locale C --list"; do
     # shellcheck disable=SC2086
     run --lib "$real" $args
     [[ $rc == 2 && -n $err && -z $out ]] || fail "'$args' was not refused: $rc '$out' '$err'"
@@ -235,6 +235,15 @@ boxes)
   expect "ask without a terminal" "$out$?" $'" "\n" "1'
   run --lib "$real" --box-answer maybe HORA
   expect "bad choice" "$rc:$err" "2:korvel: --box-answer takes ask, ok or cancel, not maybe"
+  ;;
+locale)
+  # The host's locale, comma decimal point and all, changes no answer.
+  printf 'MULTSTR\t2.5\t3\nCALC\t1.5\t+\t1.25\t\t\nWDVM11C9\t123456789\n' >"${TMPDIR:-/tmp}/locale-$$.txt"
+  run --lib "$real" --locale de_DE.UTF-8 --batch "${TMPDIR:-/tmp}/locale-$$.txt"
+  rm -f "${TMPDIR:-/tmp}/locale-$$.txt"
+  expect "under de_DE" "$out$rc" $'"7"\n"2.75"\n"5"0'
+  run --lib "$real" --locale no_SUCH.locale MULTSTR 2.5 3
+  expect "no such locale" "$rc:$out:$err" "1::korvel: the C runtime has no locale no_SUCH.locale"
   ;;
 *)
   fail "no such case"
