@@ -33,7 +33,7 @@ export const Status = Object.freeze({
 // answered all the same (null when it answered no text).
 export class KorvelError extends Error {
   constructor(name, status, statusName, reason, answer) {
-    super(`${name}: ${statusName}${reason ? `: ${reason}` : ""}`);
+    super(reason ? `${statusName}: ${reason}` : `${name}: ${statusName}`);
     this.name = "KorvelError";
     this.function = name;
     this.status = status;
