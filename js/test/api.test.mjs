@@ -132,3 +132,12 @@ test("barcode functions draw their font text", () => {
   assert.equal(k.hasPicture("WMOD10"), false);
   assert.throws(() => k.picture("I2OF5", "xyz"), /no picture/);
 });
+
+test("a wait lasts as long as asked, however long the instance has run", () => {
+  for (let i = 0; i < 3; ++i) {
+    const t = performance.now();
+    k.SNOOZE("0.05");
+    const ms = performance.now() - t;
+    assert.ok(ms >= 49 && ms < 400, `SNOOZE 0.05 took ${ms.toFixed(0)} ms`);
+  }
+});
