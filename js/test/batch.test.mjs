@@ -139,9 +139,13 @@ test("the batch answers, statuses, reasons and files are the Linux build's", { t
   for (let i = 0; i < ours.length && differ.length < 20; ++i)
     if (ours[i] !== theirs[i]) differ.push(`${lines[i]}\n    linux ${theirs[i]}\n    wasm  ${ours[i]}`);
   assert.deepEqual(differ, [], "answers differ");
+  // The checks read some counts as a C long, which has 32 bits in
+  // WebAssembly (as in the Windows DLLs): a count past 32 bits is quoted
+  // as the reading clamps it. Such a reason is alike but for that number.
+  const past32 = (r) => r && r.replace(/-?\d{10,}/g, (n) => (Math.abs(Number(n)) >= 2147483647 ? "<past 32 bits>" : n));
   const reasonsDiffer = [];
   for (let i = 0; i < Math.max(reasons.length, linuxReasons.length) && reasonsDiffer.length < 20; ++i)
-    if (reasons[i] !== linuxReasons[i]) reasonsDiffer.push(`linux ${linuxReasons[i]}\n    wasm  ${reasons[i]}`);
+    if (past32(reasons[i]) !== past32(linuxReasons[i])) reasonsDiffer.push(`linux ${linuxReasons[i]}\n    wasm  ${reasons[i]}`);
   assert.deepEqual(reasonsDiffer, [], "statuses or reasons differ");
 
   const onDisk = tree((p) => readFileSync(p),
@@ -150,6 +154,6 @@ test("the batch answers, statuses, reasons and files are the Linux build's", { t
     (d) => FS.readdir(d).filter((e) => e !== "." && e !== "..").map((e) => [e, FS.isDir(FS.stat(`${d}/${e}`).mode)]), "/run");
   assert.deepEqual([...inMemory.keys()].sort(), [...onDisk.keys()].sort(), "the same files");
   for (const [path, bytes] of onDisk) assert.equal(inMemory.get(path), bytes, `${path} alike`);
-  console.log(`# ${answers.length} calls answered alike in ${seconds.toFixed(2)} s, ${reasons.length} not clean, ${onDisk.size} files`);
+  console.log(`${answers.length} calls answered alike in ${seconds.toFixed(2)} s, ${reasons.length} not clean, ${onDisk.size} files`);
   k.close();
 });

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <limits>
 
 #include "frame/civil_days.h"
 
@@ -51,7 +52,14 @@ bool local_of_wall(long long wall, std::tm& out) {
 }  // namespace
 
 
-bool local_time(std::time_t t, std::tm& out) { return localtime_r(&t, &out) != nullptr; }
+long long now() { return static_cast<long long>(std::time(nullptr)); }
+
+bool local_time(long long t, std::tm& out) {
+  if (t < std::numeric_limits<std::time_t>::min() || t > std::numeric_limits<std::time_t>::max())
+    return false;
+  const std::time_t tt = static_cast<std::time_t>(t);
+  return localtime_r(&tt, &out) != nullptr;
+}
 
 bool normalise_local(std::tm& tm) {
   // mktime reads the zone afresh on every call (with TZ unset, a look at
