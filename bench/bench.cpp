@@ -79,6 +79,18 @@ const std::vector<Case>& cases() {
       // Both steps; the operands it writes back are the ones it was given.
       {"CALC", "1234.56 * 1 * 1", {"1234.56", "*", "1", "*", "1"}},
       {"ADDSTR", "18 digits", {"123456789012345678", "987654321098765432", "18"}},
+      {"SUBSTR", "18 digits", {"987654321098765432", "123456789012345678", "18"}},
+      {"DIGPRE", "four account fields", {"12345678901", "2345", "1234567890", "98765"}},
+      {"GFATVENC", "15/03/2026", {"15/03/2026"}},
+      {"DSEMANA", "15/03/26", {"15/03/26"}},
+      {"MESEXTENSO", "\"3\", upper case", {"3", "2"}},
+      {"MINMAI", "40-character name", {"maria da concei\xE7\xE3o dos santos e silva"}},
+      {"EAN8", "7 digits", {"9638507", "7"}},
+      {"MODUPC", "11 digits", {"03600029145"}},
+      {"CODBAR", "11 digits, font 10", {"03600029145", "10"}},
+      {"COD128A", "\"ABC-1234\"", {"ABC-1234", "8"}},
+      {"BAR128B", "\"AB12345678cd\"", {"AB12345678cd", "0", "1"}},
+      {"WMOD10D13", "12 digits", {"590123412345"}},
   };
   return table;
 }

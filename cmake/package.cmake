@@ -16,4 +16,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the Korvel32 developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+if(KORVEL_HAVE_QRENCODE)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libqrencode4")  # the korvel command's QR pictures
+endif()
 include(CPack)

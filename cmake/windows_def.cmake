@@ -20,6 +20,13 @@ foreach(decl IN LISTS decls)
   string(REGEX REPLACE ".*KORVEL32_CALL[ \t\n]+([A-Za-z_][A-Za-z0-9_]*).*" "\\1" name "${decl}")
   list(APPEND wanted ${name})
 endforeach()
+# The checked interface: sessions, slips, CPF, CNPJ and PIX (the same list as
+# in src/frame/exports.map).
+list(APPEND wanted
+  korvel_session_new korvel_session_free korvel_reason
+  korvel_slip_build korvel_utility_build korvel_slip_read
+  korvel_cpf_check korvel_cnpj_check korvel_cpf_complete korvel_cnpj_complete
+  korvel_pix_build korvel_pix_read)
 list(REMOVE_DUPLICATES wanted)
 if(NOT wanted)
   message(FATAL_ERROR "no export names found in ${CATALOGUE} and ${HEADER}")

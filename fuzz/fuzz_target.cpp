@@ -1,15 +1,22 @@
-// libFuzzer entry point: the first byte picks a catalogue entry, the rest
+// libFuzzer entry point: the first byte picks a catalogue entry (bytes
+// from 0xF0 on pick the slip functions of the checked interface, 0xE8 to
+// 0xEF its PIX functions), the rest
 // is split at NUL bytes into that function's arguments (missing ones are
 // empty, extra bytes are dropped), and the call goes through the harness,
 // which places each argument in a block of exactly its size. A fault of
 // the call (see check_call) aborts, so libFuzzer keeps the input.
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "frame/catalogue.h"
+#include "korvel.h"
 #include "support/harness.h"
 
 namespace {
@@ -26,11 +33,154 @@ struct Target {
   }
 };
 
+// The slip functions on arbitrary text: a typed line or barcode to read,
+// the five parts of a slip to build, a CPF or CNPJ. Each must fill its
+// struct with terminated texts and agree with itself.
+void fuzz_slips(std::uint8_t which, std::string_view rest) {
+  const std::string text(rest);  // a block of exactly its size, and a terminator
+  auto terminated = [](const char* f, std::size_t n) {
+    if (std::memchr(f, 0, n) == nullptr) std::abort();
+  };
+  auto check_slip = [&](const korvel_slip& s, int status) {
+    if ((status == KORVEL_OK) != (s.valid == 1)) std::abort();
+    if (s.problem_count < 0 || s.problem_count > KORVEL_SLIP_MAX_PROBLEMS) std::abort();
+    if (s.valid && s.problem_count != 0) std::abort();
+    for (int i = 0; i < s.problem_count; ++i) terminated(s.problems[i], sizeof s.problems[i]);
+    terminated(s.barcode, sizeof s.barcode);
+    terminated(s.typed_line, sizeof s.typed_line);
+    terminated(s.printed_line, sizeof s.printed_line);
+    terminated(s.due_date, sizeof s.due_date);
+    terminated(s.amount, sizeof s.amount);
+  };
+  korvel_session* session = korvel_session_new();
+  auto slip = std::make_unique<korvel_slip>();
+  switch (which % 3) {
+    case 0: {
+      const int status = korvel_slip_read(session, text.c_str(), "15/03/2026", slip.get());
+      check_slip(*slip, status);
+      // A slip read whole reads the same from its barcode.
+      if (slip->kind != KORVEL_SLIP_NONE) {
+        const std::string barcode = slip->barcode;
+        auto again = std::make_unique<korvel_slip>();
+        korvel_slip_read(session, barcode.c_str(), "15/03/2026", again.get());
+        if (std::string(again->barcode) != barcode) std::abort();
+      }
+      break;
+    }
+    case 1: {
+      std::vector<std::string> parts;
+      std::size_t at = 0;
+      for (int i = 0; i < 5; ++i) {
+        const std::size_t end = std::min(text.find('\0', at), text.size());
+        parts.push_back(at < text.size() ? text.substr(at, end - at) : std::string());
+        at = end + 1;
+      }
+      int status = korvel_slip_build(session, parts[0].c_str(), parts[1].c_str(), parts[2].c_str(),
+                                     parts[3].c_str(), parts[4].c_str(), slip.get());
+      check_slip(*slip, status);
+      status = korvel_utility_build(session, parts[0].c_str(), parts[1].c_str(), parts[2].c_str(),
+                                    parts[3].c_str(), parts[4].c_str(), slip.get());
+      check_slip(*slip, status);
+      // What builds reads back valid.
+      if (status == KORVEL_OK) {
+        const std::string line = slip->typed_line;
+        if (korvel_slip_read(session, line.c_str(), "15/03/2026", slip.get()) != KORVEL_OK) std::abort();
+      }
+      break;
+    }
+    default: {
+      korvel_tax_id id;
+      for (auto fn : {korvel_cpf_check, korvel_cnpj_check, korvel_cpf_complete, korvel_cnpj_complete}) {
+        const int status = fn(session, text.c_str(), &id);
+        if ((status == KORVEL_OK) != (id.valid == 1)) std::abort();
+        terminated(id.number, sizeof id.number);
+        terminated(id.formatted, sizeof id.formatted);
+      }
+      break;
+    }
+  }
+  korvel_session_free(session);
+}
+
+// The PIX functions on arbitrary text: a payload to read, or the fields
+// of one to build. Whatever reads valid builds again from its fields, and
+// whatever builds reads back valid to the same fields.
+void fuzz_pix(std::uint8_t which, std::string_view rest) {
+  const std::string text(rest);
+  korvel_session* session = korvel_session_new();
+  auto terminated = [](const char* f, std::size_t n) {
+    if (std::memchr(f, 0, n) == nullptr) std::abort();
+  };
+  auto check = [&](const korvel_pix& p, int status) {
+    if ((status == KORVEL_OK) != (p.valid == 1)) std::abort();
+    if (p.problem_count < 0 || p.problem_count > KORVEL_PIX_MAX_PROBLEMS) std::abort();
+    if (p.valid != (p.problem_count == 0)) std::abort();
+    for (int i = 0; i < p.problem_count; ++i) terminated(p.problems[i], sizeof p.problems[i]);
+    for (const char* f : {p.key, p.url, p.description, p.amount, p.name, p.city, p.txid})
+      terminated(f, KORVEL_PIX_FIELD_SIZE);
+    terminated(p.crc, sizeof p.crc);
+    terminated(p.crc_computed, sizeof p.crc_computed);
+  };
+  auto same_fields = [](const korvel_pix& a, const korvel_pix& b) {
+    for (auto f : {&korvel_pix::key, &korvel_pix::url, &korvel_pix::description, &korvel_pix::amount,
+                   &korvel_pix::name, &korvel_pix::city, &korvel_pix::txid})
+      if (std::strcmp(a.*f, b.*f) != 0) std::abort();
+    if (a.once != b.once || a.key_kind != b.key_kind || a.dynamic != b.dynamic) std::abort();
+  };
+  auto first = std::make_unique<korvel_pix>(), again = std::make_unique<korvel_pix>();
+  char payload[KORVEL_PIX_PAYLOAD_SIZE];
+  size_t len = 0;
+  if (which % 2 == 0) {
+    const int status = korvel_pix_read(session, text.c_str(), first.get());
+    check(*first, status);
+    if (status == KORVEL_OK) {
+      const korvel_pix& p = *first;
+      auto opt = [](const char* f) { return f[0] ? f : nullptr; };
+      const korvel_pix_request q{opt(p.key),  opt(p.url),  p.name,           p.city,
+                                 opt(p.amount), opt(p.txid), opt(p.description), p.once};
+      if (korvel_pix_build(session, &q, payload, sizeof payload, &len) != KORVEL_OK) std::abort();
+      check(*again, korvel_pix_read(session, payload, again.get()));
+      if (!again->valid) std::abort();
+      same_fields(p, *again);
+    }
+  } else {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (int i = 0; i < 7; ++i) {
+      const std::size_t end = std::min(text.find('\0', at), text.size());
+      parts.push_back(at < text.size() ? text.substr(at, end - at) : std::string());
+      at = end + 1;
+    }
+    auto opt = [](const std::string& v) { return v.empty() ? nullptr : v.c_str(); };
+    const korvel_pix_request q{opt(parts[0]), opt(parts[1]), parts[2].c_str(), parts[3].c_str(),
+                               opt(parts[4]), opt(parts[5]), opt(parts[6]),     which / 2 % 2};
+    const int status = korvel_pix_build(session, &q, payload, sizeof payload, &len);
+    if (status == KORVEL_OK) {
+      if (std::strlen(payload) != len) std::abort();
+      check(*first, korvel_pix_read(session, payload, first.get()));
+      if (!first->valid) std::abort();
+    } else if (status != KORVEL_REFUSED) {
+      std::abort();
+    }
+  }
+  korvel_session_free(session);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Target target;
   if (size == 0) return 0;
+  if (data[0] >= 0xE8 && data[0] < 0xF0) {
+    fuzz_pix(static_cast<std::uint8_t>(data[0] - 0xE8),
+             std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    return 0;
+  }
+  if (data[0] >= 0xF0) {
+    fuzz_slips(static_cast<std::uint8_t>(data[0] - 0xF0),
+               std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    return 0;
+  }
   auto catalogue = korvel::catalogue();
   std::size_t index = data[0] % catalogue.size();
   void* fn = target.fns[index];

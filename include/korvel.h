@@ -65,6 +65,175 @@ KORVEL32_API const char *korvel_describe_checks(const char *name);
 /* The library's version, "MAJOR.MINOR.PATCH". */
 KORVEL32_API const char *korvel_version(void);
 
+/* ---- Bank slips, utility slips, CPF and CNPJ ----
+ *
+ * Brazilian collection slips (44-digit barcode, 47-digit typed line),
+ * utility and tax slips (barcode beginning with "8", 48-digit typed
+ * line), and the CPF and CNPJ numbers, built and checked. Each function
+ * fills the caller's struct (plain fixed-size NUL-terminated texts, no
+ * allocation) and answers a status; on any status but KORVEL_OK the
+ * session's reason (korvel_reason) says why, the function's name in
+ * front. The session may be NULL: the status and the struct still tell.
+ *
+ *   KORVEL_OK            the slip or number is valid, or was built
+ *   KORVEL_REFUSED       it is invalid (every failure listed in `problems`
+ *                        for a slip), or the parts given cannot build one
+ *   KORVEL_OUT_OF_BOUNDS a missing struct or a malformed reference date
+ *   KORVEL_SYSTEM_FAILURE the clock gave no date for today (give ref_date)
+ *
+ * An amount of zero and no amount are the same field (to be filled in), and
+ * read back as none.
+ */
+
+#define KORVEL_SLIP_NONE 0        /* the text was not read as a slip */
+#define KORVEL_SLIP_COLLECTION 1  /* a bank's collection slip */
+#define KORVEL_SLIP_UTILITY 2     /* a utility or tax slip (barcode "8...") */
+
+#define KORVEL_SLIP_MAX_PROBLEMS 8
+#define KORVEL_SLIP_PROBLEM_SIZE 160
+
+typedef struct korvel_slip {
+  int kind;                /* KORVEL_SLIP_* */
+  int valid;               /* 1 when every check digit and field holds */
+  char barcode[45];        /* the 44 digits */
+  char typed_line[49];     /* 47 digits (collection) or 48 (utility) */
+  char printed_line[64];   /* the typed line as slips print it */
+  char font_text[25];      /* built slips: I2OF5's pair-font bytes of the
+                              barcode; "" for a slip read (I2OF5 of the
+                              barcode gives them) */
+  char bank[4];            /* collection: the bank's code */
+  char currency[2];        /* collection: "9" for the real */
+  char factor[5];          /* collection: the due-date factor, "0000" for none */
+  char due_date[11];       /* collection: "YYYY-MM-DD", "" for none */
+  char amount[16];         /* "1234.56", "" for none (to be filled in) */
+  char free_field[26];     /* the bank's 25 digits; a utility's after the company */
+  char segment[2];         /* utility: the segment digit */
+  char value_kind[2];      /* utility: "6".."9", the modulus and what the value is */
+  char value[12];          /* utility: the value field's 11 digits */
+  char company[9];         /* utility: 4 digits, or the CNPJ's first 8 in segment 6 */
+  int problem_count;       /* problems[0 .. problem_count - 1] */
+  char problems[KORVEL_SLIP_MAX_PROBLEMS][KORVEL_SLIP_PROBLEM_SIZE];
+} korvel_slip;
+
+/* A collection slip from its parts: bank (3 digits), currency (1 digit),
+ * due date ("DD/MM/YYYY" or "YYYY-MM-DD"; NULL or "" for none), amount
+ * ("1234.56" or "1234,56", 0 to 99999999.99; NULL or "" for none) and the
+ * bank's free field (25 digits). */
+KORVEL32_API int korvel_slip_build(korvel_session *s, const char *bank, const char *currency,
+                                   const char *due_date, const char *amount,
+                                   const char *free_field, korvel_slip *out);
+
+/* A utility or tax slip from its parts: segment (1 digit), value kind
+ * ("6" to "9"), value ("1234.56", the 11 digits of hundredths), company
+ * (4 digits, or the CNPJ's first 8 digits in segment 6) and the free
+ * field (the 25 or 21 digits that fill the barcode). */
+KORVEL32_API int korvel_utility_build(korvel_session *s, const char *segment,
+                                      const char *value_kind, const char *value,
+                                      const char *company, const char *free_field,
+                                      korvel_slip *out);
+
+/* Reads and checks a typed line (47 or 48 digits) or a barcode (44
+ * digits); dots, hyphens, blanks and line breaks between the digits are
+ * skipped. A collection slip's due date is taken in the factor's 9000-day
+ * cycle nearest to ref_date ("DD/MM/YYYY" or "YYYY-MM-DD"; NULL or ""
+ * for today). The struct holds whatever could be read, valid or not. */
+KORVEL32_API int korvel_slip_read(korvel_session *s, const char *text, const char *ref_date,
+                                  korvel_slip *out);
+
+typedef struct korvel_tax_id {
+  int valid;               /* 1 when the number holds */
+  char number[15];         /* without punctuation, letters upper case */
+  char formatted[19];      /* 000.000.000-00 or 00.000.000/0000-00 */
+  char check_digits[3];    /* the two check digits the number should have */
+} korvel_tax_id;
+
+/* Checks a CPF (11 digits) or a CNPJ (14: 12 digits or letters A-Z, then
+ * 2 check digits); the printed form's dots, slash, hyphen and blanks are
+ * skipped, lower-case letters read as upper case. */
+KORVEL32_API int korvel_cpf_check(korvel_session *s, const char *text, korvel_tax_id *out);
+KORVEL32_API int korvel_cnpj_check(korvel_session *s, const char *text, korvel_tax_id *out);
+
+/* The whole number from its first 9 (CPF) or 12 (CNPJ) characters, with
+ * its check digits computed. */
+KORVEL32_API int korvel_cpf_complete(korvel_session *s, const char *base, korvel_tax_id *out);
+KORVEL32_API int korvel_cnpj_complete(korvel_session *s, const char *base, korvel_tax_id *out);
+
+/* ---- PIX payloads (BR Code) ----
+ *
+ * The "copy and paste" text of a PIX QR code, in the merchant-presented
+ * layout: fields of a 2-digit ID, a 2-digit length and the value, the
+ * last one the CRC-16/CCITT-FALSE check code. korvel_pix_build writes a
+ * payload from its fields into the caller's buffer; korvel_pix_read reads
+ * a pasted one into the caller's struct and checks it whole. On any
+ * status but KORVEL_OK the session's reason (korvel_reason) says why, the
+ * function's name in front; the session may be NULL.
+ *
+ *   KORVEL_OK               the payload was built, or reads valid
+ *   KORVEL_REFUSED          a field cannot go into a payload (the reason
+ *                           names it), or the payload read has problems
+ *                           (each one in `problems`)
+ *   KORVEL_OUT_OF_BOUNDS    a missing request or struct
+ *   KORVEL_OUTPUT_TOO_SMALL out_size cannot hold the payload; nothing was
+ *                           written and *out_len is the size needed
+ */
+
+#define KORVEL_PIX_KEY_NONE 0    /* no key: a dynamic charge, or none read */
+#define KORVEL_PIX_KEY_CPF 1     /* 11 digits */
+#define KORVEL_PIX_KEY_CNPJ 2    /* 14 characters */
+#define KORVEL_PIX_KEY_PHONE 3   /* +55 and 10 or 11 digits */
+#define KORVEL_PIX_KEY_EMAIL 4   /* an e-mail address, at most 77 characters */
+#define KORVEL_PIX_KEY_RANDOM 5  /* a UUID, lower or upper case */
+
+#define KORVEL_PIX_PAYLOAD_SIZE 256  /* holds any payload korvel_pix_build writes */
+#define KORVEL_PIX_FIELD_SIZE 100    /* a field's value has at most 99 characters */
+#define KORVEL_PIX_MAX_PROBLEMS 8
+#define KORVEL_PIX_PROBLEM_SIZE 160
+
+typedef struct korvel_pix_request {
+  const char *key;          /* the receiver's key (a static code) */
+  const char *url;          /* or a dynamic charge's location, without "https://" */
+  const char *name;         /* the receiver's name, code page 1252 (at most 25 once folded) */
+  const char *city;         /* the receiver's city, code page 1252 (at most 15 once folded) */
+  const char *amount;       /* "1234.56" (or "1234,56"); NULL or "" for the payer to fill in */
+  const char *txid;         /* at most 25 letters and digits; NULL or "" for none ("***") */
+  const char *description;  /* NULL or "" for none */
+  int once;                 /* 1: a code for one payment (field 01 "12") */
+} korvel_pix_request;
+
+/* A payload from its fields. Exactly one of key and url is given; a key is
+ * a CPF or CNPJ (the printed form's dots, slash and hyphen are dropped),
+ * +55 and 10 or 11 digits, an e-mail address or a UUID. Names, cities and
+ * the description are folded to the payload's characters (accents
+ * removed, case kept). The text and its NUL go into out, its length into
+ * *out_len (when out_len is not NULL). */
+KORVEL32_API int korvel_pix_build(korvel_session *s, const korvel_pix_request *request,
+                                  char *out, size_t out_size, size_t *out_len);
+
+typedef struct korvel_pix {
+  int valid;           /* 1 when every check holds */
+  int once;            /* 1 when field 01 is "12" */
+  int dynamic;         /* 1 when the account holds a location URL instead of a key */
+  int key_kind;        /* KORVEL_PIX_KEY_* (the kind even when the key fails its check) */
+  char key[KORVEL_PIX_FIELD_SIZE];
+  char url[KORVEL_PIX_FIELD_SIZE];
+  char description[KORVEL_PIX_FIELD_SIZE];
+  char amount[KORVEL_PIX_FIELD_SIZE];   /* "" for none */
+  char name[KORVEL_PIX_FIELD_SIZE];
+  char city[KORVEL_PIX_FIELD_SIZE];
+  char txid[KORVEL_PIX_FIELD_SIZE];     /* "***" for none, as the payload writes it */
+  char crc[5];                          /* the payload's check code, "" when it has none */
+  char crc_computed[5];                 /* the code of its bytes */
+  int problem_count;   /* problems[0 .. problem_count - 1] */
+  char problems[KORVEL_PIX_MAX_PROBLEMS][KORVEL_PIX_PROBLEM_SIZE];
+} korvel_pix;
+
+/* Reads and checks a payload: every field's length, the nested fields of
+ * the account (26) and of the additional data (62), the mandatory fields
+ * and their order, each value, the key's kind and check digits, and the
+ * check code. Blanks and line breaks around the text are skipped. The
+ * struct holds whatever could be read, valid or not. */
+KORVEL32_API int korvel_pix_read(korvel_session *s, const char *payload, korvel_pix *out);
+
 #ifdef __cplusplus
 }
 #endif

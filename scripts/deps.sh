@@ -14,7 +14,7 @@ set -euo pipefail
 
 demo_packages=(cmake g++ make)
 test_packages=(pkg-config googletest libgtest-dev libgmock-dev clang libclang-rt-dev binutils
-               parallel zbar-tools librsvg2-bin e2fsprogs coreutils locales)
+               parallel zbar-tools librsvg2-bin e2fsprogs coreutils locales libqrencode-dev)
 # The locales the tests run the answer tables under: hosts that print in
 # Portuguese, German or French set one of them, and each writes "," as its
 # decimal point.

@@ -70,9 +70,11 @@ awk 'FNR == NR { if (match($0, /^"[A-Z0-9]+"/)) pending[substr($0, 2, RLENGTH - 
 # The hooks: functions the header declares that are not in the catalogue.
 grep -oE 'KORVEL32_CALL +[A-Za-z_][A-Za-z0-9_]* *\(' include/korvel32.h |
   sed -E 's/KORVEL32_CALL +//; s/ *\($//' | sort -u >build-wine/declared.txt
+# And the checked interface's functions, listed in the export map.
 { cut -d' ' -f1 build-wine/built.txt; comm -23 build-wine/declared.txt \
-    <(grep -oE '\{"[A-Z0-9]+"' src/frame/catalogue.cpp | tr -d '{"' | sort -u); } |
-  sort >build-wine/expected-exports.txt
+    <(grep -oE '\{"[A-Z0-9]+"' src/frame/catalogue.cpp | tr -d '{"' | sort -u)
+  grep -oE '^ +korvel_[a-z0-9_]+;' src/frame/exports.map | tr -d ' ;'; } |
+  sort -u >build-wine/expected-exports.txt
 
 # ---- Export tables ----
 exports_hold() {  # exports_hold ARCH
@@ -229,6 +231,60 @@ command_line_agrees() {
   return $ok
 }
 
+# ---- Slips ----
+# The slip commands through each DLL's checked interface, byte for byte
+# as on Linux, exit statuses included.
+slips_agree() {
+  local arch ok=0 want got
+  slip_runs() {  # slip_runs KORVEL...
+    local line
+    line=$("$@" slip build --bank 001 --due 15/03/2026 --amount 150.00 \
+      --free 0000001234567890123456789 --json </dev/null | tr -d '\r')
+    echo "$line"
+    line=$(sed -n 's/.*"typed_line": "\(.*\)",/\1/p' <<<"$line")
+    "$@" slip read "$line" --ref 01/03/2026 </dev/null; echo "exit $?"
+    "$@" slip read "${line:0:9}0${line:10}" --ref 01/03/2026 --json </dev/null; echo "exit $?"
+    "$@" slip build --utility --segment 6 --kind 9 --value 42 --company 12345678 \
+      --free 123456789012345678901 </dev/null; echo "exit $?"
+    "$@" slip read 83620000000-5 66780048100-0 18097565731-3 00158963608-1 </dev/null; echo "exit $?"
+    "$@" cpf 529.982.247-26 </dev/null; echo "exit $?"
+    "$@" cnpj 12abc34501de --json </dev/null; echo "exit $?"
+  }
+  want=$(slip_runs build-test/tools/korvel --lib build-test/src/libkorvel32.so 2>&1)
+  for arch in i686 x86_64; do
+    got=$(slip_runs wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll" 2>&1 |
+      tr -d '\r')
+    [[ $got == "$want" ]] || { echo "    $arch differs from Linux:"; diff <(echo "$want") <(echo "$got") | head; ok=1; }
+  done
+  [[ $want == *'"valid": true'* && $want == *"the first field's check digit is 0"* ]] ||
+    { echo "    the Linux run itself is off: $want"; ok=1; }
+  return $ok
+}
+
+# ---- PIX payloads ----
+# The checked interface's PIX functions through korvel.exe and each DLL:
+# the payloads and readings of Linux; the command has no libqrencode there,
+# so --svg says so and the payload still comes out.
+pix_agrees() {
+  local arch ok=0 want got
+  local build=(pix build --key +5561912345678 --name 'João Antônio' --city 'São Paulo' --amount 10.50
+               --txid PEDIDO42 --once)
+  local example='00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-42665544000052040000530398654071234.565802BR5913Fulano de Tal6008BRASILIA62070503***63046EE4'
+  want=$(build-test/tools/korvel --lib build-test/src/libkorvel32.so "${build[@]}" 2>&1
+         build-test/tools/korvel --lib build-test/src/libkorvel32.so pix read --json "$example" 2>&1)
+  for arch in i686 x86_64; do
+    local cmd=(wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll")
+    got=$("${cmd[@]}" "${build[@]}" 2>&1 </dev/null | tr -d '\r'
+          "${cmd[@]}" pix read --json "$example" 2>&1 </dev/null | tr -d '\r')
+    [[ $got == "$want" && $got == *'"problems": ["the check code is 6EE5, the payload'"'"'s is 6EE4"]'* ]] ||
+      { echo "    $arch: $got"; echo "    Linux: $want"; ok=1; }
+    got=$("${cmd[@]}" "${build[@]}" --svg "$scratch/pix.svg" 2>&1 </dev/null | tr -d '\r')
+    [[ $got == *"built without libqrencode"* && $got == *000201* && ! -e $scratch/pix.svg ]] ||
+      { echo "    $arch, --svg: $got"; ok=1; }
+  done
+  return $ok
+}
+
 # ---- Boxes ----
 # The built-in box, with no host box, no console and no display, answers
 # as nobody can: OK to the parameter error's OK box (the run goes on) and
@@ -314,6 +370,9 @@ check "stack pointer around every export (i686)" stack_holds
 check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
 check "the same answers and files under a comma-decimal locale (i686, x86_64)" comma_locale_agrees
 check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees
+check "slips, CPF and CNPJ through both DLLs, as on Linux" slips_agree
+fresh
+check "PIX payloads built and read with each DLL, as on Linux" pix_agrees
 check "special files refused, a journal's directory kept, lost answers reported" special_files_refused
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
   check "boxes: nobody to answer, or korvel answering OK" boxes_answer

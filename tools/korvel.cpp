@@ -19,6 +19,8 @@
 #include "library.h"
 #include "loader.h"
 #include "output.h"
+#include "pix_command.h"
+#include "slip_command.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -35,6 +37,8 @@ const char* const kUsageText =
     "       korvel [--lib PATH] [--locale L] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
+    "       korvel [--lib PATH] slip build|read ... | cpf NUMBER | cnpj NUMBER  (korvel help slip)\n"
+    "       korvel [--lib PATH] pix build|read ...  (korvel help pix)\n"
     "       korvel help [NAME | --markdown]\n"
     "       korvel [--lib PATH] --version\n"
     "\n"
@@ -63,6 +67,10 @@ const char* const kUsageText =
     "  --list       the catalogue with argument counts, marking the functions\n"
     "               that keep state between calls\n"
     "  demo         a demonstration on document data\n"
+    "  slip, cpf, cnpj\n"
+    "               build, read and check bank slips, utility slips, CPF and\n"
+    "               CNPJ numbers (exit 0 valid, 1 invalid, 2 usage error)\n"
+    "  pix          build, read and check PIX payloads and draw their QR codes\n"
     "  help NAME    what NAME does, its arguments, buffer and examples; help\n"
     "               alone lists the families; --markdown the whole reference\n"
     "  --version    the command's version and the library it loads\n"
@@ -73,7 +81,7 @@ struct Options {
   std::string locale;  // --locale: the C runtime's locale during the calls
   bool raw = false;
   bool hex = false;
-  enum class Mode { call, batch, list, demo, usage, help, version } mode = Mode::call;
+  enum class Mode { call, batch, list, demo, slip, usage, help, version } mode = Mode::call;
   std::string batch_file;
   std::optional<BoxChoice> box;
   std::string svg_file;  // --svg: the picture of a barcode answer
@@ -156,6 +164,18 @@ std::optional<Options> parse(int argc, char** argv) {
     o.mode = o.words[0] == "demo" ? Options::Mode::demo : Options::Mode::help;
     o.words.erase(o.words.begin());
   }
+  // The slip commands parse their own words; --svg may come before them.
+  if (o.mode == Options::Mode::call && !o.words.empty() &&
+      (is_slip_command(o.words[0]) || is_pix_command(o.words[0]))) {
+    for (const auto& [given, opt] : {std::pair{o.raw, "--raw"}, {o.hex, "--hex"},
+                                     {o.box.has_value(), "--box-answer"}})
+      if (given) {
+        complain(std::string(opt) + " means nothing with " + o.words[0]);
+        return std::nullopt;
+      }
+    o.mode = Options::Mode::slip;
+    return o;
+  }
   switch (o.mode) {
     case Options::Mode::call:
       if (o.words.empty()) {
@@ -214,13 +234,17 @@ std::string show_answer(const Answer& a, const std::string& name, const Options&
 }
 
 // --svg: the picture of the answer, or the reason the font cannot draw it.
-int picture(const CallResult& r, const std::string& file) {
+int picture(const Library& lib, const CallResult& r, const std::string& file) {
   std::string error, warning;
   if (!write_svg(file, r.name, r.answer.bytes, error, warning)) {
     complain("no picture: " + error);
     return kFailure;
   }
   if (!warning.empty()) complain(file + ": " + warning);
+  // 44 digits of Interleaved 2 of 5 are most likely a slip's barcode.
+  Bars bars;
+  if ((r.name == "I2OF5" || r.name == "I2OF5C") && bars_of(r.name, r.answer.bytes, bars, error))
+    if (std::string w = slip_barcode_warning(lib, bars.caption); !w.empty()) complain(file + ": " + w);
   return kOk;
 }
 
@@ -248,7 +272,7 @@ int run_call(const Library& lib, const Options& o) {
   }
   write_stdout(show_answer(r.answer, r.name, o) + "\n", "the answer");
   flush_stdout("the answer");
-  if (!o.svg_file.empty()) return picture(r, o.svg_file);
+  if (!o.svg_file.empty()) return picture(lib, r, o.svg_file);
   return kOk;
 }
 
@@ -276,6 +300,10 @@ int run_help(const Options& o) {
   }
   if (o.words[0] == "--markdown") {
     write_stdout(help_markdown(), "the help");
+    return kOk;
+  }
+  if (const std::string* topic = help_topic(o.words[0])) {
+    write_stdout(*topic, "the help");
     return kOk;
   }
   const HelpRow* row = find_help(o.words[0]);
@@ -333,6 +361,9 @@ int run(int argc, char** argv) {
     case Options::Mode::list: return run_list(&*lib);
     case Options::Mode::batch: return run_batch(*lib, {o->batch_file, o->raw, o->hex});
     case Options::Mode::demo: return run_demo(*lib);
+    case Options::Mode::slip:
+      return is_pix_command(o->words[0]) ? run_pix_command(*lib, o->words, o->svg_file)
+                                         : run_slip_command(*lib, o->words, o->svg_file);
     default: return run_call(*lib, *o);
   }
 }

@@ -1,5 +1,6 @@
 #include "svg.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -482,6 +483,87 @@ std::string svg_picture(const Bars& bars) {
        "\" text-anchor=\"middle\">" + xml_escaped(bars.caption) + "</text>\n";
   s += "</svg>\n";
   return s;
+}
+
+namespace {
+
+// Hundredths of a millimetre as SVG writes a length: "103", "13.05".
+std::string hundredths(long v) {
+  const long cents = v % 100;
+  return std::to_string(v / 100) + (cents ? (cents < 10 ? ".0" : ".") + std::to_string(cents) : "");
+}
+
+}  // namespace
+
+bool slip_drawing(std::string_view barcode, std::string_view printed_line, Drawing& d,
+                  std::string& error) {
+  bool digits = barcode.size() == 44;
+  for (char c : barcode) digits = digits && c >= '0' && c <= '9';
+  if (!digits) {
+    error = "a slip's barcode is 44 digits";
+    return false;
+  }
+  Bars bars;
+  itf_frame_start(bars);
+  for (std::size_t i = 0; i < barcode.size(); i += 2) itf_pair(bars, barcode[i] - '0', barcode[i + 1] - '0');
+  itf_frame_stop(bars);
+  // Drawn in narrow-bar modules: 10 of quiet zone on each side, bars of 54
+  // modules (13 mm) under a band of 22 for the typed line; the whole is
+  // scaled to 103 mm wide.
+  constexpr int kBarHeight = 54, kBand = 22, kFont = 12, kWidthMm = 103;
+  int modules = bars.quiet_left + bars.quiet_right;
+  for (int w : bars.widths) modules += w;
+  const int height = kBand + kBarHeight;
+  d.width = kWidthMm * 100;
+  d.height = (height * kWidthMm * 100 + modules / 2) / modules;
+  d.view_box = "0 0 " + std::to_string(modules) + " " + std::to_string(height);
+  d.title = std::string(printed_line);
+  d.body = "<text x=\"" + std::to_string(modules / 2) + "\" y=\"" + std::to_string(kBand - 6) +
+           "\" font-family=\"monospace\" font-size=\"" + std::to_string(kFont) +
+           "\" text-anchor=\"middle\">" + xml_escaped(std::string(printed_line)) + "</text>\n";
+  d.body += "<g fill=\"#000\" shape-rendering=\"crispEdges\">\n";
+  int x = bars.quiet_left;
+  for (std::size_t i = 0; i < bars.widths.size(); ++i) {
+    if (i % 2 == 0)
+      d.body += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(kBand) + "\" width=\"" +
+                std::to_string(bars.widths[i]) + "\" height=\"" + std::to_string(kBarHeight) + "\"/>\n";
+    x += bars.widths[i];
+  }
+  d.body += "</g>\n";
+  return true;
+}
+
+std::string svg_document(const Drawing& d) {
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + hundredths(d.width) +
+         "mm\" height=\"" + hundredths(d.height) + "mm\" viewBox=\"" + d.view_box + "\">\n";
+  svg += "<title>" + xml_escaped(d.title) + "</title>\n";
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+  return svg + d.body + "</svg>\n";
+}
+
+Drawing side_by_side(const Drawing& left, const Drawing& right, long gap) {
+  Drawing d;
+  d.width = left.width + gap + right.width;
+  d.height = std::max(left.height, right.height);
+  d.view_box = "0 0 " + std::to_string(d.width) + " " + std::to_string(d.height);
+  d.title = left.title + " | " + right.title;
+  auto place = [&](const Drawing& part, long x) {
+    d.body += "<svg x=\"" + std::to_string(x) + "\" y=\"" + std::to_string((d.height - part.height) / 2) +
+              "\" width=\"" + std::to_string(part.width) + "\" height=\"" + std::to_string(part.height) +
+              "\" viewBox=\"" + part.view_box + "\">\n" + part.body + "</svg>\n";
+  };
+  place(left, 0);
+  place(right, left.width + gap);
+  return d;
+}
+
+bool slip_svg(std::string_view barcode, std::string_view printed_line, std::string& svg,
+              std::string& error) {
+  Drawing d;
+  if (!slip_drawing(barcode, printed_line, d, error)) return false;
+  svg = svg_document(d);
+  return true;
 }
 
 bool write_svg(const std::string& path, std::string_view name, std::string_view answer,

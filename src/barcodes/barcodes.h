@@ -1,5 +1,6 @@
-// What the barcodes family's engines and the checks of their calls share:
-// the longest data each encoder handles whole, and the UPC/EAN check digit.
+// The barcodes family's shared pieces: the longest data each encoder
+// handles whole (its engines and the checks of their calls), and the name
+// styler that the dates in words use.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +26,13 @@ inline constexpr std::size_t kLongText = 511;   // the 512-byte buffers
 inline constexpr std::size_t kShortText = 255;  // MAIMINT's 256-byte buffer
 inline constexpr std::size_t kCasetText = 99;   // caset and strlkp, 100 bytes
 
-// The UPC/EAN modulo-10 check digit of a text: weight 3 on the odd
-// positions from the right (1-based), 1 on the even; every character
-// counts as its code minus that of '0'.
-char mod10_upc(std::string_view str);
-
 }  // namespace korvel::barcodes
+
+namespace korvel {
+
+// MAIMIN's work: each word with a capital initial, the particles "Da",
+// "De", "Do", "Das" and "Dos" lowered, in the Korvel32 module's bufcad (at
+// most 511 characters). Answers the text in bufcad.
+const char* maimin(const char* cad);
+
+}  // namespace korvel

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "barcodes/barcodes.h"
+#include "checkdigits/weighted.h"
 #include "frame/atoi.h"
 #include "frame/buffers.h"
 #include "frame/checks.h"
@@ -180,7 +181,7 @@ void decodewn_after(const Args& a, const char* answer, Verdict& v) {
 
 // A check digit given as the last digit, against the one computed from the others.
 void given_check(std::string_view digits, std::string_view which, Verdict& v) {
-  const char computed = mod10_upc(digits.substr(0, digits.size() - 1));
+  const char computed = checkdigits::upc_digit(digits.substr(0, digits.size() - 1));
   if (digits.back() != computed)
     v.outside("the " + std::string(which) + " digit " + shown(digits.back()) + " is not the check digit " +
               shown(computed) + " of the others; it is printed as given");

@@ -1,7 +1,6 @@
 // Code 128 texts for three fonts: set A only (layout A), set B only and
 // the automatic choice of sets (layout T), digits only (layout X).
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -22,15 +21,8 @@ namespace P = PrintK32;
 constexpr std::size_t kCleared = 256;
 
 // An option is on only when its numeric value, read as the long
-// conversion reads it (white space, a sign, digits), is exactly 1. Told
-// here without reading the number whole: that costs a quarter of a short
-// barcode's time.
-bool option(const char* s) {
-  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
-  if (*s == '+') ++s;
-  while (*s == '0') ++s;
-  return s[0] == '1' && !is_digit(s[1]);
-}
+// conversion reads it (white space, a sign, digits), is exactly 1.
+bool option(const char* s) { return read_long(s) == 1; }
 int digit(char c) { return c - '0'; }
 
 // The running modulo-103 sum: the start value, then each symbol's value
@@ -48,16 +40,16 @@ class Check {
 
 char byte(unsigned char b) { return static_cast<char>(b); }
 
+// Layout A's check character, also left in s_aux.
 const char* mod103(std::string_view str, std::size_t tam128) {
-  long sum = kStartA;
-  for (std::size_t i = 0; i < tam128; ++i)
-    sum += static_cast<long>(entry(asc_dv103, str[i])) * static_cast<long>(i + 1);
-  return Out(P::s_aux).put(byte(dv103_asc[static_cast<std::size_t>(sum % 103)])).finish();
+  Check check(kStartA);
+  for (std::size_t i = 0; i < tam128; ++i) check.add(entry(asc_dv103, str[i]));
+  return Out(P::s_aux).put(byte(dv103_asc[static_cast<std::size_t>(check.value())])).finish();
 }
 
 const char* cod128a(const char* origem, const char* tam) {
-  const std::string_view data(origem, bounded_len(origem, kMaxCod128A));
-  const long asked = std::strtol(tam, nullptr, 10);
+  const std::string_view data = arg_view(origem, kMaxCod128A);
+  const long asked = read_long(tam);
   const std::size_t n = asked < 0 ? 0 : std::min(static_cast<std::size_t>(asked), data.size());
   Out out(P::destino);
   out.clear().put(kStartLayoutA);

@@ -1,9 +1,10 @@
-// EAN-8, EAN-13 and UPC-A font texts, and the UPC check digit.
-#include <cstdlib>
+// EAN-8, EAN-13 and UPC-A font texts, and the UPC check digit (the
+// check-digit family computes the digits).
 #include <string_view>
 
 #include "barcodes/barcodes.h"
 #include "barcodes/fonts.h"
+#include "checkdigits/weighted.h"
 #include "frame/atoi.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
@@ -15,40 +16,16 @@ namespace {
 
 namespace K = Korvel32;
 
-
-// Every character counts as its code minus that of '0', digit or not.
-int value(char c) { return sbyte(c) - '0'; }
-
-// The EAN/UPC modulo-10 rule on a weighted sum. The remainder truncates,
-// as the sum of characters below '0' may be negative: the answer is then
-// a character above '9', still one character.
-char tens(long sum) {
-  const long r = sum % 10;
-  return static_cast<char>('0' + (r == 0 ? 0 : 10 - r));
+// A check digit, also left in bufcad, where the check-digit functions answer.
+char mod10_left_in_bufcad(char check) {
+  Out(K::bufcad).put(check).finish();
+  return check;
 }
-
-// Weight 3 on the even indexes from the left, 1 on the odd.
-const char* mod10_ean(std::string_view str) {
-  long sum = 0;
-  for (std::size_t i = 0; i < str.size(); ++i) sum += value(str[i]) * (i % 2 == 0 ? 3 : 1);
-  return Out(K::bufcad).put(tens(sum)).finish();
-}
-
-
-}  // namespace
-
-char mod10_upc(std::string_view str) {
-  long sum = 0;
-  for (std::size_t k = 1; k <= str.size(); ++k) sum += value(str[str.size() - k]) * (k % 2 ? 3 : 1);
-  return tens(sum);
-}
-
-namespace {
 
 const char* ean8(const char* origem, const char* pttam) {
   const std::size_t asked = static_cast<std::size_t>(Atoi(pttam));
-  const std::string_view data(origem, bounded_len(origem, asked));
-  const char check = mod10_ean(data)[0];
+  const std::string_view data = arg_view(origem, asked);
+  const char check = mod10_left_in_bufcad(checkdigits::ean_digit(data));
   // The n characters, then the check digit; nothing beyond.
   auto work = [&](std::size_t i) { return i < data.size() ? data[i] : i == data.size() ? check : '\0'; };
   Out out(K::bufstr);
@@ -62,10 +39,10 @@ const char* ean8(const char* origem, const char* pttam) {
 const char* ean13(const char* cad) {
   Out out(K::bufcad2);
   out.clear();
-  const std::string_view digits(cad, bounded_len(cad, 14));
-  if (digits.size() != 12 && digits.size() != 13) return " ";
+  const std::string_view digits = arg_view(cad, 14);
+  if (digits.size() != 12 && digits.size() != 13) return blank();
   for (char c : digits)
-    if (!is_digit(c)) return " ";
+    if (!is_digit(c)) return blank();
   auto d = [&](std::size_t k) { return static_cast<std::size_t>(digits[k] - '0'); };
   const std::string_view sets = posi_ean[d(0)];
   out.put(tab_numinic[d(0)]).put(kEan13Guard);
@@ -73,14 +50,16 @@ const char* ean13(const char* cad) {
     out.put(sets[k - 1] == 'A' ? tab_numesq_tabelaA[d(k)] : tab_numesq_tabelaB[d(k)]);
   out.put(kEan13Centre);
   for (std::size_t k = 7; k <= 11; ++k) out.put(tab_numdir[d(k)]);
-  // The thirteenth digit is printed as given, not verified.
-  const char check = digits.size() == 12 ? WMOD10D13(cad)[0] : digits[12];
+  // Twelve digits get their check digit, also left in bufcad as the
+  // check-digit functions leave it; a thirteenth is printed as given, not
+  // verified.
+  const char check = digits.size() == 13 ? digits[12] : mod10_left_in_bufcad(checkdigits::upc_digit(digits));
   return out.put(tab_numdir[static_cast<std::size_t>(check - '0')]).put(kEan13Guard).finish();
 }
 
 const char* modupc(const char* cad) {
-  const std::string_view digits(cad, bounded_len(cad, kMaxModupc));
-  return Out(K::mod10resp).put(mod10_upc(digits)).finish();
+  const std::string_view digits = arg_view(cad, kMaxModupc);
+  return Out(K::mod10resp).put(checkdigits::upc_digit(digits)).finish();
 }
 
 // The 15 bytes of a UPC-A symbol of the first 11 characters of orig, or
@@ -96,7 +75,7 @@ bool cod_upca(std::string_view orig, const UpcaFont& font, Out& dest) {
   for (std::size_t k = 1; k < 6; ++k) put(font.left, orig[k]);
   dest.put(font.centre);
   for (std::size_t k = 6; k < 11; ++k) put(font.right, orig[k]);
-  put(font.check, mod10_upc(orig.substr(0, 11)));
+  put(font.check, checkdigits::upc_digit(orig.substr(0, 11)));
   dest.put(font.end);
   return true;
 }
@@ -106,8 +85,8 @@ bool cod_upca_11(std::string_view orig, Out& dest) { return cod_upca(orig, upca_
 static_assert(upca_fonts[0].type == 10 && upca_fonts[1].type == 11);
 
 const char* codbar(const char* cad, const char* opt) {
-  const long type = std::strtol(opt, nullptr, 10);
-  const std::string_view orig(cad, bounded_len(cad, 11));
+  const long type = read_long(opt);
+  const std::string_view orig = arg_view(cad, 11);
   Out out(K::bcoderesp);
   if ((type == 10 && cod_upca_10(orig, out)) || (type == 11 && cod_upca_11(orig, out)))
     return out.finish();

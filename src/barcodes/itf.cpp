@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "barcodes/barcodes.h"
-#include "barcodes/fonts.h"
+#include "barcodes/itf.h"
 #include "frame/atoi.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
@@ -17,31 +17,18 @@ namespace {
 
 namespace K = Korvel32;
 
-
-
 const char* i2of5(const char* orig, const char* pttam, const PairTable& table) {
   const std::size_t n = static_cast<std::size_t>(Atoi(pttam));
-  const std::string_view data(orig, bounded_len(orig, kMaxPairs + 1));
+  const std::string_view data = arg_view(orig, kMaxPairs + 1);
   Out out(K::bufstr);
   // The pairs may reach the terminator but never past it.
   if (n > kMaxPairs || n > data.size() + 1) return out.finish();
-  // Past the text reads as its terminator: a non-digit.
-  auto at = [&](std::size_t i) { return i < data.size() ? data[i] : '\0'; };
-  out.put(kPairStart);
-  std::size_t i = 0;
-  do {
-    const char a = at(i), b = at(i + 1);
-    if (is_digit(a) && is_digit(b))
-      out.put(static_cast<char>(table[static_cast<std::size_t>(10 * (a - '0') + (b - '0'))]));
-    else
-      out.put(kPairError);
-    i += 2;
-  } while (i < n);
-  return out.put(kPairStop).finish();
+  i2of5_text(data, n, table, out);
+  return out.finish();
 }
 
 const char* codewn(const char* orig) {
-  std::string_view digits(orig, bounded_len(orig, kMaxCodewn + 1));
+  std::string_view digits = arg_view(orig, kMaxCodewn + 1);
   Out out(K::bufstr);
   out.clear();
   if (digits.size() > kMaxCodewn) return out.finish();
@@ -107,7 +94,7 @@ int pattern(const unsigned char (&bits)[5]) {
 const char* decodewn(std::string_view pentrada) {
   Out out(K::psaida);
   out.clear();
-  if (pentrada.size() < 2 || pentrada.front() != '<' || pentrada.back() != '>') return " ";
+  if (pentrada.size() < 2 || pentrada.front() != '<' || pentrada.back() != '>') return blank();
   const std::string_view letters = pentrada.substr(1, pentrada.size() - 2);
   if (letters.size() > kMaxDecodewn) return out.finish();
   for (std::size_t g = 0; g + 5 <= letters.size(); g += 5) {
@@ -125,6 +112,35 @@ const char* decodewn(std::string_view pentrada) {
 }
 
 }  // namespace
+
+void i2of5_text(std::string_view data, std::size_t n, const PairTable& table, Out& out) {
+  // A copy of the writer that no byte written can alias keeps its length
+  // in a register; it hands its state back at the end.
+  Out o = out;
+  o.put(kPairStart);
+  auto pair = [&](char a, char b) {
+    // Without branches: an error pair looks up entry 0 and is replaced.
+    const unsigned da = static_cast<unsigned char>(a - '0'), db = static_cast<unsigned char>(b - '0');
+    const bool ok = da < 10 && db < 10;
+    const char byte = static_cast<char>(table[ok ? 10 * da + db : 0]);
+    o.put(ok ? byte : kPairError);
+  };
+  if (n >= 2 && n % 2 == 0 && n <= data.size()) {
+    // Every pair inside the text (a slip's 44 digits).
+    for (std::size_t i = 0; i < n; i += 2) pair(data[i], data[i + 1]);
+  } else {
+    // Past the text reads as its terminator: a non-digit.
+    auto at = [&](std::size_t i) { return i < data.size() ? data[i] : '\0'; };
+    std::size_t i = 0;
+    do {
+      pair(at(i), at(i + 1));
+      i += 2;
+    } while (i < n);
+  }
+  o.put(kPairStop);
+  out = o;
+}
+
 }  // namespace korvel::barcodes
 
 namespace bc = korvel::barcodes;

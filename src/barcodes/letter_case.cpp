@@ -8,6 +8,7 @@
 #include "barcodes/barcodes.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/letters.h"
 #include "frame/out.h"
 
 namespace korvel {
@@ -106,19 +107,6 @@ unsigned char toup(unsigned char c) { return letters.up[c]; }
 char tolow(char c) { return static_cast<char>(tolow(static_cast<unsigned char>(c))); }
 char toup(char c) { return static_cast<char>(toup(static_cast<unsigned char>(c))); }
 
-// Upper-case form of the accented lower-case letters that MINMAI knows;
-// every other byte maps to itself (so a-, e-, i- and o-diaeresis, a-ring,
-// ae, y-acute and y-diaeresis stay as they are).
-constexpr Table make_minmai_acento() {
-  Table t = identity();
-  constexpr unsigned char accented[] = {0xE0, 0xE1, 0xE2, 0xE3, 0xE7, 0xE8, 0xE9,
-                                        0xEA, 0xEC, 0xED, 0xEE, 0xF1, 0xF2, 0xF3,
-                                        0xF4, 0xF5, 0xF9, 0xFA, 0xFB, 0xFC};
-  for (unsigned char c : accented) t[c] = static_cast<unsigned char>(c - 0x20);
-  return t;
-}
-constexpr Table minmai_acento = make_minmai_acento();
-
 // ---- Arguments -------------------------------------------------------------
 
 constexpr std::size_t kLongBound = barcodes::kLongText;
@@ -150,17 +138,15 @@ const char* map_bytes(const ByteMap& m, const char* cad) {
 
 // ---- MINMAI ----------------------------------------------------------------
 
-// Upper case in bufcad. The accented letters are raised in the whole of
-// the caller's text, not only in the part the answer holds: NUMPARAM
-// raises the plain letters of a long name's tail itself and counts on
-// this for the rest.
+// Upper case in bufcad; the accented letters (only) are raised in the
+// whole of the caller's text as well.
 const char* minmai(char* cad) {
   char in[512];
   std::string_view text = take(in, cad, kLongBound);
-  for (char* p = cad; *p != '\0'; ++p) *p = through(minmai_acento, *p);
+  for (char* p = cad; *p != '\0'; ++p) *p = upper_accented(*p);
   Out out(Korvel32::bufcad);
   out.clear();
-  for (char c : text) out.put(through(unaccented.up, through(minmai_acento, c)));
+  for (char c : text) out.put(upper_letter(c));
   return out.finish();
 }
 
@@ -253,7 +239,11 @@ inline void lower_particle(const NameStyle& s, char* o, std::size_t at) {
   return out.zero_rest().finish();
 }
 
+}  // namespace
+
 const char* maimin(const char* cad) { return name_style(maimin_style, cad); }
+
+namespace {
 
 // Like MINMAI, the blanks are turned into "_" in the whole argument.
 const char* maimins(char* cad) {

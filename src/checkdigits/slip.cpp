@@ -10,16 +10,9 @@
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
+#include "numtext/digitwise.h"
 
 namespace korvel {
-namespace {
-
-// Days of the year before each month, common and leap (every fourth) year.
-constexpr int tabmes[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr int tabmesbissexto[12] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
-
-}  // namespace
-
 namespace checkdigits {
 
 DueDate read_due_date(std::string_view arg) {
@@ -56,7 +49,7 @@ namespace {
 
 using checkdigits::DueDate;
 
-DueDate read_due_date(const char* p) { return checkdigits::read_due_date(std::string_view(p, bounded_len(p, 10))); }
+DueDate read_due_date(const char* p) { return checkdigits::read_due_date(arg_view(p, 10)); }
 
 const char* put_factor(long long factor) {
   return Out(Korvel32::valorresp).append_decimal(factor).finish();
@@ -78,45 +71,52 @@ const char* gfatvenc(const char* p) {
   if (d.month < 1 || d.month > 12) return blank_answer();
   long long l = (d.year - 1996) / 4;
   if ((d.year - 1996) % 4 == 0 && l > 0 && (d.month == 1 || d.month == 2)) --l;
-  long long factor = (d.day - 7) + (tabmes[d.month - 1] - 273) + 365 * (d.year - 1997) + l;
+  long long factor = (d.day - 7) + (kDaysBeforeMonth[d.month - 1] - 273) + 365 * (d.year - 1997) + l;
   return put_factor(factor);
 }
 
 // Multiples of 4 up to y, counted so that negative years work too.
 long long fours_up_to(long long y) { return (y >= 0 ? y : y - 3) / 4; }
 
+// Every fourth year is a leap year here.
 long long day_of_year(long long day, long long month, long long year) {
-  const int* table = year % 4 == 0 ? tabmesbissexto : tabmes;
-  return table[month - 1] + day;
+  return kDaysBeforeMonth[month - 1] + (year % 4 == 0 && month > 2) + day;
 }
 
+}  // namespace
+
+std::optional<long long> checkdigits::factor_days(long bd, long bm, long by, long dd, long dm,
+                                                  long dy) {
+  if (avaliadata(bd, bm, by) != 0 || avaliadata(dd, dm, dy) != 0 || dy < by) return std::nullopt;
+  // Whole years from the base year up to the one before the due year,
+  // with a leap day in every year divisible by 4.
+  long long years = dy - by;
+  long long leaps = fours_up_to(dy - 1LL) - fours_up_to(by - 1LL);
+  long long factor = day_of_year(dd, dm, dy) - day_of_year(bd, bm, by) + 365 * years + leaps;
+  if (factor < 0) return std::nullopt;
+  return factor;
+}
+
+namespace {
+
 const char* gfatvenc2(const char* p2, const char* p) {
-  const checkdigits::BaseDate base = checkdigits::read_base_date(std::string_view(p2, bounded_len(p2, 8)));
+  const checkdigits::BaseDate base = checkdigits::read_base_date(arg_view(p2, 8));
   const long bd = base.day, bm = base.month, by = base.year;
   blank_valorresp();
   if (avaliadata(bd, bm, by) != 0) return blank_answer();
-
   DueDate due = read_due_date(p);
   // Two- and four-digit fields: they fit a long on every platform.
-  if (avaliadata(static_cast<long>(due.day), static_cast<long>(due.month),
-                 static_cast<long>(due.year)) != 0)
-    return blank_answer();
-  if (due.year < by) return blank_answer();
-
-  // Whole years from the base year up to the one before the due year,
-  // with a leap day in every year divisible by 4.
-  long long years = due.year - by;
-  long long leaps = fours_up_to(due.year - 1) - fours_up_to(by - 1);
-  long long factor = day_of_year(due.day, due.month, due.year) - day_of_year(bd, bm, by) +
-                     365 * years + leaps;
-  if (factor < 0) return blank_answer();
-  return put_factor(factor);
+  std::optional<long long> factor =
+      checkdigits::factor_days(bd, bm, by, static_cast<long>(due.day), static_cast<long>(due.month),
+                               static_cast<long>(due.year));
+  if (!factor) return blank_answer();
+  return put_factor(*factor);
 }
 
 // The 14-digit amount of a 13-character edited amount (whole part right
 // aligned in 0-9, separator at 10, cents at 11-12).
-void amount_digits(const char* cad, char (&text)[15]) {
-  std::string_view arg(cad, bounded_len(cad, 13));
+void amount_digits(std::string_view arg, char (&text)[15]) {
+  arg = arg.substr(0, 13);
   auto at = [&](std::size_t i) { return i < arg.size() ? arg[i] : '\0'; };
   std::memset(text, '0', 14);
   text[14] = '\0';
@@ -132,13 +132,13 @@ void amount_digits(const char* cad, char (&text)[15]) {
 
 const char* wgeravb(const char* cad) {
   char text[15];
-  amount_digits(cad, text);
+  amount_digits(arg_view(cad, 13), text);
   return answer(Korvel32::valorresp, text);
 }
 
 const char* wgeravd(const char* cad) {
   char text[15];
-  amount_digits(cad, text);
+  amount_digits(arg_view(cad, 13), text);
   std::string_view digits(text);
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
   Out out(Korvel32::valorresp);
@@ -166,25 +166,8 @@ struct Sum11 {
 };
 
 Sum11 add11(std::string_view a, std::string_view b) {
-  auto widen = [](std::string_view v, char (&w)[kWidth]) {
-    v = v.substr(0, kWidth);
-    std::memset(w, '0', kWidth);
-    std::memcpy(w + (kWidth - v.size()), v.data(), v.size());
-  };
-  char wa[kWidth], wb[kWidth];
-  widen(a, wa);
-  widen(b, wb);
   Sum11 r;
-  int carry = 0;
-  for (std::size_t i = kWidth; i-- > 0;) {
-    int value = sbyte(wa[i]) + sbyte(wb[i]) + carry - 96;
-    carry = 0;
-    if (value > 9) {
-      value -= 10;
-      carry = 1;
-    }
-    r.s[i] = static_cast<char>('0' + value);
-  }
+  numtext::digitwise(a, b, kWidth, numtext::DigitOp::add, r.s);
   return r;
 }
 
@@ -197,8 +180,8 @@ const char* digpre(const char* sss, const char* trans, const char* cuenta, const
   Sum11 s2 = add11(c.s, d.s);
   Sum11 s = add11(s1.s, s2.s);
   // A non-digit sum can hold a terminator; each piece then ends there.
-  long st = read_long(std::string_view(s.s, bounded_len(s.s, 2)));
-  long s4 = read_long(std::string_view(s.s + 2, bounded_len(s.s + 2, kWidth - 2)));
+  long st = read_long(arg_view(s.s, 2));
+  long s4 = read_long(arg_view(s.s + 2, kWidth - 2));
   long long t = mod(mod(s4, 9) + st, 9);
   const char digit = static_cast<char>('0' + (9 - t));
   return answer(Korvel32::dig, std::string_view(&digit, 1));
@@ -223,6 +206,9 @@ const char* digint(const char* s1, const char* s2) {
 }
 
 }  // namespace
+
+void checkdigits::amount_field(std::string_view cad, char (&digits)[15]) { amount_digits(cad, digits); }
+
 }  // namespace korvel
 
 KORVEL_EXPORT const char* KORVEL32_CALL GFATVENC(const char* p) { return korvel::gfatvenc(p); }

@@ -25,7 +25,7 @@ constexpr std::size_t kControlMax = sizeof Korvel32::bufcad2 - 2;
 // and one raise always suffices; the bound only keeps the loop finite by
 // construction.
 int control_number(const char* cad) {
-  const std::string_view arg(cad, bounded_len(cad, kControlMax));
+  const std::string_view arg = arg_view(cad, kControlMax);
   char d1 = checkdigits::wmod10_digit(arg);
   Out(Korvel32::bufcad).put(d1).finish();
 
@@ -68,7 +68,7 @@ constexpr auto car2 = make_car2();
 // A shorter argument gives a shorter cadtmp (only the characters it has);
 // characters after the tenth are ignored.
 const char* wdvmaiip(const char* cad) {
-  const std::string_view arg(cad, bounded_len(cad, 10));
+  const std::string_view arg = arg_view(cad, 10);
   char cadtmp[15];
   Out tmp(cadtmp);
   tmp.clear();

@@ -8,6 +8,7 @@
 
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 
 namespace korvel::checkdigits {
@@ -100,7 +101,7 @@ struct Member {
   std::size_t bound;  // longest argument read (its local copy); 0 for none
   Pass pass;
   Mapping map;
-  char* buf;
+  char* buf;  // the export's answer buffer
   std::size_t size;
 };
 
@@ -145,6 +146,9 @@ constexpr Member members[] = {
     {"WDVM11HS", 0, {R, 0, DIG, w9to2, FULL}, {remainder, '0'}, BUF(K::mod11resp)},
     {"MOD11", 0, {R, 0, DIG, {7, 6, 5, 4, 3, 2, 1, 9}, FULL}, {remainder, '1'}, BUF(K::mod11resp)},
     {"WDVM11ED", 0, {L, 8, DIG, w2to9, FULL}, {remainder, '0'}, BUF(K::mod11resp)},
+    // The barcodes' digits: a character to the barcode functions, no buffer.
+    {"EAN", 0, {L, 0, ALL, {3, 1}, FULL}, {tens_stepped}, nullptr, 0},
+    {"UPC", 0, {R, 0, ALL, {3, 1}, FULL}, {tens_stepped}, nullptr, 0},
 };
 
 #undef BUF
@@ -156,7 +160,7 @@ consteval const Member& member(std::string_view name) {
 }
 
 std::string_view argument(const char* cad, std::size_t bound) {
-  return bound == 0 ? std::string_view(cad) : std::string_view(cad, bounded_len(cad, bound));
+  return bound == 0 ? std::string_view(cad) : arg_view(cad, bound);
 }
 
 char* answer_char(char* buf, std::size_t size, char c) { return Out(buf, size).put(c).finish(); }
@@ -188,7 +192,7 @@ const char* decimal_answer(char (&buf)[N], long long v) {
 const char* cdigit(std::string_view s_string) {
   long long t = 0;
   for (char c : s_string)
-    if (c >= '0' && c <= '9') t += c - '0';
+    if (is_digit(c)) t += c - '0';
   long long v = 10 - t % 10;
   if (v == 10) v = 0;
   return decimal_answer(Korvel32::cdg, v);
@@ -204,9 +208,29 @@ const char* micrchkdgt(std::string_view cad) {
 
 }  // namespace
 
+// The members' loops folded with their rows, as in the exports.
 char wmod10_digit(std::string_view cad) {
-  const Member& m = member("WMOD10");
-  return map_sum(weighted_sum(cad, m.pass), m.map);
+  constexpr const Member& m = member("WMOD10");
+  return map_of(sum_of(cad, m.pass), m.map);
+}
+
+long long wbra11_sum(std::string_view cad) { return sum_of(cad, member("WBRA11").pass); }
+
+char wbra11_map(long long sum) { return map_of(sum, member("WBRA11").map); }
+
+char wbra11_digit(std::string_view cad) {
+  constexpr const Member& m = member("WBRA11");
+  return map_of(sum_of(cad, m.pass), m.map);
+}
+
+char ean_digit(std::string_view data) {
+  constexpr const Member& m = member("EAN");
+  return map_of(sum_of(data, m.pass), m.map);
+}
+
+char upc_digit(std::string_view data) {
+  constexpr const Member& m = member("UPC");
+  return map_of(sum_of(data, m.pass), m.map);
 }
 
 std::optional<Reading> reading_of(std::string_view name) {

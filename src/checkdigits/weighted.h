@@ -69,6 +69,25 @@ inline constexpr std::size_t kMicrMax = 99;
 // The WMOD10 check digit of cad, computed without touching WMOD10's buffer.
 char wmod10_digit(std::string_view cad);
 
+// The sum of WBRA11's pass (weights 2..9 from the right, full products,
+// stopping at a non-digit), for mappings of its sum other than WBRA11's.
+long long wbra11_sum(std::string_view cad);
+
+// WBRA11's digit for the sum of its pass.
+char wbra11_map(long long sum);
+
+// The WBRA11 check digit of cad (11 minus the remainder, 10 and 11 giving
+// '1'), computed without touching WBRA11's buffer.
+char wbra11_digit(std::string_view cad);
+
+// The EAN and UPC check digits: weight 3 on the first character and every
+// second one after it (EAN), or on the last and every second one before it
+// (UPC), 1 on the others. Every character counts as its code minus '0',
+// digit or not: characters below '0' can make the sum negative, and the
+// answer is then a character above '9', still one character.
+char ean_digit(std::string_view data);
+char upc_digit(std::string_view data);
+
 // S mod 11 of the pass from the right with weights 2..7, stopping at a
 // non-digit: the modulus-11 remainder of the two-digit control numbers.
 int d11(std::string_view cad);

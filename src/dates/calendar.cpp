@@ -52,9 +52,6 @@ constexpr const char* tabsem[7] = {"Segunda-feira", "Ter" "\xE7" "a-feira", "Qua
                                    "Quinta-feira",  "Sexta-feira",         "S" "\xE1" "bado",
                                    "Domingo"};
 
-// Days of a common year before the first of each month.
-constexpr int tdmes[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-
 struct mes {
   char sNumMes[3];
   std::int32_t nDias;
@@ -80,7 +77,7 @@ constexpr WeekdayLayout kDsemana{2, 0};
 constexpr WeekdayLayout kDsemana2000{4, 1900};
 
 const char* dsemana(const char* cad, const WeekdayLayout& layout) {
-  std::string_view arg(cad, bounded_len(cad, kLayoutMax));
+  std::string_view arg = arg_view(cad, kLayoutMax);
   long long d = two_digits(arg, 0);
   long long m = two_digits(arg, 3);
   long long y = 0;
@@ -89,7 +86,7 @@ const char* dsemana(const char* cad, const WeekdayLayout& layout) {
 
   // Days since 31/12/1900 (a Monday), leap years every fourth from 1900.
   // A month outside the table adds nothing rather than reading past it.
-  long long n = (y - 1) * 36525 / 100 + (m >= 1 && m <= 12 ? tdmes[m - 1] : 0) + d;
+  long long n = (y - 1) * 36525 / 100 + (m >= 1 && m <= 12 ? kDaysBeforeMonth[m - 1] : 0) + d;
   if (m > 2 && y % 4 == 0) ++n;
   // Garbage digits can make n negative; keep the index in the table.
   long long wd = ((n % 7) + 7) % 7;
@@ -108,8 +105,7 @@ constexpr AddLayout kSomadata1{2, "%02ld/%02ld/%02ld", 8, true};
 constexpr AddLayout kSomadata7{4, "%02ld/%02ld/%04ld", 10, false};
 
 const char* somadata(const char* cadent, const char* dias, const AddLayout& layout) {
-  const AddInput in = read_add_input(std::string_view(cadent, bounded_len(cadent, kLayoutMax)),
-                                     dias, layout.year_len);
+  const AddInput in = read_add_input(arg_view(cadent, kLayoutMax), dias, layout.year_len);
   long day = in.day, month = in.month, year = in.year;
   const long add = in.add;
 

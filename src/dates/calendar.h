@@ -1,12 +1,15 @@
-// Calendar routines that other families share: the leap-year test of the
-// date-adding functions, the date check of the due-date factor, and the
-// reading of fixed-layout date fields.
+// Calendar routines that other families share: the month table, the
+// leap-year test of the date-adding functions, the date check of the
+// due-date factor, and the reading of fixed-layout date fields.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 namespace korvel {
+
+// Days of a common year before the first of each month.
+inline constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 // Gregorian leap year: 1 for a leap year, 0 otherwise. Two-digit years
 // pass through unchanged, so every multiple of 4, 0 included, is a leap year.

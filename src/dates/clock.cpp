@@ -51,7 +51,7 @@ bool ascii_equal_nocase(std::string_view a, std::string_view b) {
 // ---- SHIFTDT ----------------------------------------------------------------
 
 long long shift_arg(const char* arg) {
-  return korvel::shift_number(std::string_view(arg, bounded_len(arg, kShiftNumberMax)));
+  return korvel::shift_number(arg_view(arg, kShiftNumberMax));
 }
 
 using Ymd = ShiftDate;
@@ -101,7 +101,7 @@ constexpr ShiftForm kShiftForms[8] = {
 const char* shiftdt(const char* val, const char* fmtin, const char* fmtout, const char* daysin) {
   long long in_form = shift_arg(fmtin);
   long long out_form = shift_arg(fmtout);
-  std::string_view input_date(val, bounded_len(val, kShiftDateMax));
+  std::string_view input_date = arg_view(val, kShiftDateMax);
   long long days = shift_arg(daysin);
 
   Ymd date{};
@@ -240,7 +240,7 @@ const char* hora() {
 const char* stdtm(const char* cad) {
   // Copied first: cad may be an earlier answer in bufstr.
   char hhmm[5];
-  std::string_view arg(hhmm, Out(hhmm).append(std::string_view(cad, bounded_len(cad, 4))).size());
+  std::string_view arg(hhmm, Out(hhmm).append(arg_view(cad, 4)).size());
   if (arg.empty() || arg[0] == ' ') return answer(Korvel32::bufstr, " ");
   std::string_view h = field(arg, 0, 2);
   Out out(Korvel32::bufstr);
@@ -284,7 +284,7 @@ std::chrono::nanoseconds snooze_wait(std::string_view val) {
 namespace {
 
 const char* snooze(const char* val) {
-  platform::sleep_monotonic(snooze_wait(std::string_view(val, bounded_len(val, 49))));
+  platform::sleep_monotonic(snooze_wait(arg_view(val, 49)));
   return answer(Korvel32::mod10resp, " ");
 }
 

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "barcodes/barcodes.h"
 #include "dates/calendar.h"
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/letters.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
 
@@ -29,21 +31,24 @@ constexpr const char* moislong_tab[12] = {
 constexpr long kUpper = 2;
 constexpr long kAsStored = 3;
 
-// A ten-byte copy of slot m in the letter case of formato. The case
-// functions answer in bufcad, so the name is taken back into the copy
+// A ten-byte copy of slot m in the letter case of formato. The name
+// styler answers in bufcad, so the name is taken back into the copy
 // before the caller writes its answer there.
 void month_in_case(char (&nome)[10], long m, long formato) {
   std::memcpy(nome, extenso1[m], sizeof nome);
   if (formato == kAsStored) return;
-  const char* cased = formato == kUpper ? MINMAI(nome) : MAIMIN(nome);
-  Out(nome).append(cased).finish();
+  if (formato == kUpper) {
+    for (char& c : nome) c = upper_letter(c);
+    return;
+  }
+  Out(nome).append(maimin(nome)).finish();
 }
 
 const char* dtextenso(const char* cad, const char* formato) {
   // The layout is DDMMYYYY; nothing past its eight characters is read.
   // Day and year are copied first: cad may be an earlier answer in the
   // bufcad that the case functions overwrite.
-  std::string_view arg(cad, bounded_len(cad, 8));
+  std::string_view arg = arg_view(cad, 8);
   char dia[3], ano[5];
   std::string_view day(dia, Out(dia).append(field(arg, 0, 2)).size());
   std::string_view year(ano, Out(ano).append(field(arg, 4, 4)).size());
@@ -62,7 +67,7 @@ const char* dtextenso(const char* cad, const char* formato) {
 
 const char* mesextenso(const char* cad, const char* formato) {
   long m = read_long(cad);
-  if (m < 1 || m > 12) return " ";
+  if (m < 1 || m > 12) return blank();
   char nome[10];
   month_in_case(nome, m, read_long(formato));
   Out out(Korvel32::bufcad);

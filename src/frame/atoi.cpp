@@ -1,11 +1,13 @@
 #include "frame/atoi.h"
 
+#include "frame/numbers.h"
+
 namespace korvel {
 
 int Atoi(const char* buf) {
   int value = 0;
   for (int i = 0; i < 5 && buf[i] != '\0'; ++i) {
-    if (buf[i] < '0' || buf[i] > '9') return 0;
+    if (!is_digit(buf[i])) return 0;
     value = value * 10 + (buf[i] - '0');
   }
   return value;

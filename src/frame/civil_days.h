@@ -2,6 +2,8 @@
 // the platform files that carry broken-down times by hand.
 #pragma once
 
+#include <cstdint>
+
 namespace korvel::platform {
 
 inline constexpr long long kDay = 86400;
@@ -24,7 +26,30 @@ struct Civil {
   long long y, m, d;
 };
 
+// Days from 1970-01-01 within which civil_from_days takes the short road.
+inline constexpr long long kFastCivilFirst = -12699422, kFastCivilLast = 1061042400;
+
+// The date of a day in that range, in 32-bit unsigned steps with
+// multiplications only (Neri and Schneider's Euclidean affine functions),
+// a calendar shifted forward by 82 cycles of 400 years so every step
+// stays non-negative.
+constexpr Civil civil_from_days_fast(long long n) {
+  constexpr std::uint32_t shift = 82, k = 719468 + 146097 * shift, l = 400 * shift;
+  const std::uint32_t n1 = 4 * static_cast<std::uint32_t>(n + k) + 3;
+  const std::uint32_t century = n1 / 146097;
+  const std::uint32_t n2 = n1 % 146097 / 4 * 4 + 3;
+  const std::uint64_t p2 = std::uint64_t{2939745} * n2;
+  const std::uint32_t year_of_century = static_cast<std::uint32_t>(p2 >> 32);
+  const std::uint32_t day_of_year = static_cast<std::uint32_t>(p2) / 2939745 / 4;
+  const std::uint32_t n3 = 2141 * day_of_year + 197913;
+  const std::uint32_t m = n3 >> 16, d = (n3 & 0xFFFF) / 2141 + 1;
+  const std::uint32_t january_on = day_of_year >= 306;  // the shifted year starts in March
+  return {static_cast<long long>(100 * century + year_of_century + january_on) - l,
+          january_on ? m - 12 : m, d};
+}
+
 constexpr Civil civil_from_days(long long z) {
+  if (z >= kFastCivilFirst && z <= kFastCivilLast) return civil_from_days_fast(z);
   z += 719468;
   const long long era = (z >= 0 ? z : z - 146096) / 146097;
   const long long doe = z - era * 146097;

@@ -4,24 +4,17 @@
 #include "frame/buffers.h"
 #include "frame/catalogue.h"
 #include "frame/export.h"
+#include "frame/letters.h"
 #include "frame/out.h"
 
 namespace korvel {
 namespace {
 
-// The constant one-blank answer; callers must not write through it.
-const char* blank() { return " "; }
-
 const char* numparam(char* cad) {
-  // Upper-case through MINMAI, then copy the answer back over the
-  // argument. MINMAI keeps the length, so the copy stays inside cad; a
-  // name too long for bufcad (never a catalogue name) gets the rest of
-  // its letters raised here, so the argument is upper case throughout.
-  std::size_t n = std::strlen(MINMAI(cad));
+  // The argument is raised in place, as the names are written; a name too
+  // long for bufcad is never a catalogue name.
   std::size_t len = std::strlen(cad);
-  std::memcpy(cad, Korvel32::bufcad, n < len ? n : len);
-  for (std::size_t i = n; i < len; ++i)
-    if (cad[i] >= 'a' && cad[i] <= 'z') cad[i] = static_cast<char>(cad[i] - 0x20);
+  for (std::size_t i = 0; i < len; ++i) cad[i] = upper_letter(cad[i]);
 
   Out out(Korvel32::bufcad);
   out.clear();

@@ -164,4 +164,12 @@ inline std::size_t bounded_len(const char* s, std::size_t max) {
   return ::strnlen(s, max);
 }
 
+// The first max characters of an argument, read in place.
+inline std::string_view arg_view(const char* arg, std::size_t max) {
+  return {arg, bounded_len(arg, max)};
+}
+
+// The constant one-blank answer; callers must not write through it.
+inline const char* blank() { return " "; }
+
 }  // namespace korvel

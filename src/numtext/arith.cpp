@@ -12,6 +12,7 @@
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
+#include "numtext/digitwise.h"
 #include "numtext/numtext.h"
 
 namespace korvel {
@@ -33,46 +34,16 @@ namespace {
 
 using numtext::cut;
 
-// The constant one-blank answer; callers must not write through it.
-const char* blank() { return " "; }
 
 // ---- ADDSTR, SUBSTR ----
 
-constexpr int kMaxWidth = 18;
-
-enum class DigitOp { add, subtract };
-
-// op laid out to exactly tam characters: right-aligned behind "0"s when
-// shorter, its first tam characters when longer.
-void lay_out(const char* op, std::size_t tam, char (&field)[kMaxWidth]) {
-  std::size_t len = bounded_len(op, tam);
-  std::memset(field, '0', tam - len);
-  std::memcpy(field + (tam - len), op, len);
-}
+using numtext::DigitOp;
 
 const char* digitwise(const char* op1, const char* op2, const char* pttam, DigitOp op) {
+  constexpr int kMaxWidth = static_cast<int>(numtext::kMaxDigitwise);
   const std::size_t tam = static_cast<std::size_t>(std::min(Atoi(pttam), kMaxWidth));
-  char a[kMaxWidth], b[kMaxWidth], digits[kMaxWidth];
-  lay_out(op1, tam, a);
-  lay_out(op2, tam, b);
-  // Any byte counts as its code minus '0'; the carry out of the leftmost
-  // position is dropped, so the answer is taken modulo 10^tam.
-  int c = 0;
-  for (std::size_t i = tam; i-- > 0;) {
-    const int d1 = sbyte(a[i]) - '0';
-    const int d2 = sbyte(b[i]) - '0';
-    int s;
-    if (op == DigitOp::add) {
-      s = d1 + d2 + c;
-      c = s > 9;
-      if (c) s -= 10;
-    } else {
-      const int d = d1 - c;
-      c = d < d2;
-      s = c ? d + 10 - d2 : d - d2;
-    }
-    digits[i] = static_cast<char>('0' + s);
-  }
+  char digits[kMaxWidth];
+  numtext::digitwise(arg_view(op1, tam), arg_view(op2, tam), tam, op, digits);
   return answer(Commfunc::rstr, std::string_view(digits, tam));
 }
 

@@ -6,6 +6,7 @@
 
 #include "frame/buffers.h"
 #include "frame/export.h"
+#include "frame/numbers.h"
 #include "frame/out.h"
 #include "numtext/numtext.h"
 
@@ -89,7 +90,6 @@ std::string_view fixed_answer(std::string_view text) {
 }
 
 bool significant(char c) { return c >= '1' && c <= '9'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // Writers of words: the answer at run time, a table slot at compile time.
 inline void add(Out& t, const Word& w) { put(t, w); }
@@ -221,7 +221,7 @@ constexpr std::size_t kNoDigit = 0, kTooLong = 100;
   digits[0] = n[i];
   std::size_t count = 1;
   for (std::size_t j = i + 1; j < n.size(); ++j) {
-    if (!digit(n[j])) continue;
+    if (!is_digit(n[j])) continue;
     if (count == kMaxDigits) return kTooLong;
     digits[count++] = n[j];
   }

@@ -73,7 +73,7 @@ const char* anchored(SavedBlock& b, bool from_bottom, const char* const (&c)[4],
     same = std::strncmp(c[k], b.oldc[k], kValueMax) == 0;
   if (!same) {
     b.built = true;
-    for (int k = 0; k < 4; ++k) answer(b.oldc[k], std::string_view(c[k], bounded_len(c[k], kValueMax)));
+    for (int k = 0; k < 4; ++k) answer(b.oldc[k], arg_view(c[k], kValueMax));
     for (auto& l : b.linhas) answer(l, " ");
     answer(Korvel32::bufstr, " ");
     // The block is built even for a line outside it, so that later calls
@@ -90,7 +90,7 @@ const char* anchor(const char* const (&c)[3], const char* ln, const char* valu) 
   std::string_view parts[6];
   int count = 0;
   for (int k = 0; k < 3; ++k) {
-    Parts p = split(std::string_view(c[k], bounded_len(c[k], kAnchorMax)));
+    Parts p = split(arg_view(c[k], kAnchorMax));
     parts[2 * k] = p.first.substr(0, kLineMax);
     parts[2 * k + 1] = p.second.substr(0, kLineMax);
   }
@@ -121,7 +121,7 @@ const char* anchor(const char* const (&c)[3], const char* ln, const char* valu) 
 services::AnchorCheck services::anchor_check(const char* const (&c)[3], long l, long h) {
   std::string_view parts[6];
   for (int k = 0; k < 3; ++k) {
-    Parts p = split(std::string_view(c[k], bounded_len(c[k], kAnchorMax)));
+    Parts p = split(arg_view(c[k], kAnchorMax));
     if (!p.has_semicolon) return {AnchorFault::no_semicolon, k + 1};
     parts[2 * k] = p.first;
     parts[2 * k + 1] = p.second;

@@ -76,7 +76,6 @@ bool holds(int code, std::string_view field, std::string_view v1, std::string_vi
   }
 }
 
-std::string_view bounded(const char* s, std::size_t max) { return {s, bounded_len(s, max)}; }
 
 const char* testfld(const char* fldvalue, const char* condition, const char* value1,
                     const char* value2) {
@@ -88,8 +87,8 @@ const char* testfld(const char* fldvalue, const char* condition, const char* val
   }
   int code = condition[0] - '0';
   bool result = code >= 1 && code <= 7 &&
-                holds(code, bounded(fldvalue, kFieldMax), bounded(value1, kFieldMax),
-                      bounded(value2, kFieldMax));
+                holds(code, arg_view(fldvalue, kFieldMax), arg_view(value1, kFieldMax),
+                      arg_view(value2, kFieldMax));
   return answer(Korvel32::tfld, result ? "1" : "0");
 }
 
@@ -137,8 +136,8 @@ bool valid_mode(std::string_view m) { return !m.empty() && (m[0] == '1' || m[0] 
 
 const char* scologr(const char* s1, const char* s2, const char* s3, const char* s4) {
   Validation& s = scologr_state;
-  const std::string_view value[2] = {bounded(s1, kArgMax), bounded(s3, kArgMax)};
-  const std::string_view mode[2] = {bounded(s2, kArgMax), bounded(s4, kArgMax)};
+  const std::string_view value[2] = {arg_view(s1, kArgMax), arg_view(s3, kArgMax)};
+  const std::string_view mode[2] = {arg_view(s2, kArgMax), arg_view(s4, kArgMax)};
   ++s.reccount;
   if (s.disabled) return answer(Korvel32::slog, " ");
   if (s.reccount == 1) {

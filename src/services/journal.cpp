@@ -15,6 +15,7 @@
 #include "frame/platform_file.h"
 #include "frame/verdict.h"
 #include "services/service_util.h"
+#include "text/text.h"
 
 namespace korvel {
 namespace {
@@ -99,9 +100,9 @@ struct Journal {
   long pag2 = 0;
 } journal;
 
-// The page text of PADLEFT, copied out of bufcad before the next call.
+// The page text, padded as PADLEFT pads it, copied out of bufcad before the next call.
 void padded(Out& line, const char* page) {
-  line.append(PADLEFT(page, "4"));
+  line.append(text::padleft(page, "4"));
 }
 
 const char* gravajrn(const char* chave, const char* pag_logica, const char* nomearq,

@@ -72,14 +72,16 @@ struct CodeIndex {
 bool quoted(const char* line, int n, std::string_view& out) {
   const char* p = line;
   for (int k = 0; k <= n; ++k) {
-    if (zindex(p, "\"") < 0) return false;
-    const char* open = p + text::ind + 1;
-    if (zindex(open, "\"") < 0) return false;
+    const int at = zindex(p, "\"");
+    if (at < 0) return false;
+    const char* open = p + at + 1;
+    const int len = zindex(open, "\"");
+    if (len < 0) return false;
     if (k == n) {
-      out = std::string_view(open, static_cast<std::size_t>(text::ind));
+      out = std::string_view(open, static_cast<std::size_t>(len));
       return true;
     }
-    p = open + text::ind + 1;
+    p = open + len + 1;
   }
   return false;
 }
@@ -148,8 +150,8 @@ const char* lkuptab(const char* filename, const char* code, const char* row) {
     if (!load_quoted(t, filename)) return answer(Korvel32::mod10resp, " ");
   }
   char c2[kTabCode + 1];
-  answer(c2, std::string_view(code, bounded_len(code, kTabCode)));
-  long r = read_long(std::string_view(row, bounded_len(row, kTabCode)));
+  answer(c2, arg_view(code, kTabCode));
+  long r = read_long(arg_view(row, kTabCode));
   // The first row of the code from which the row r - 1 further on also
   // holds the code answers; a row beyond the table ends the search.
   if (r >= 1) {
@@ -186,14 +188,15 @@ struct ColumnTable {
 int count_columns(const char* line) {
   int cols = 1;
   const char* p = line;
-  while (zindex(p, "\"") >= 0) {
+  for (int at; (at = zindex(p, "\"")) >= 0;) {
     ++cols;
-    const char* open = p + text::ind + 1;
-    if (zindex(open, "\"") < 0) {
+    const char* open = p + at + 1;
+    const int len = zindex(open, "\"");
+    if (len < 0) {
       p = open + std::strlen(open);
       break;
     }
-    p = open + text::ind + 1;
+    p = open + len + 1;
   }
   for (; *p; ++p) cols += *p == ',';
   return cols;
@@ -218,18 +221,20 @@ bool split_fields(ColumnTable& t, int row, const char* line) {
     while (*p == ' ') ++p;
     if (!*p) return true;
     if (*p == '"') {
-      if (zindex(p + 1, "\"") < 0) return false;
-      put(m, std::string_view(p + 1, static_cast<std::size_t>(text::ind)));
-      p += 1 + text::ind + 1;
+      const int len = zindex(p + 1, "\"");
+      if (len < 0) return false;
+      put(m, std::string_view(p + 1, static_cast<std::size_t>(len)));
+      p += 1 + len + 1;
       if (*p) ++p;  // the separator after the closing quote
       continue;
     }
-    if (zindex(p, ",") < 0) {
+    const int len = zindex(p, ",");
+    if (len < 0) {
       put(m, to_line_end(p));
       return true;
     }
-    put(m, std::string_view(p, static_cast<std::size_t>(text::ind)));
-    p += text::ind + 1;
+    put(m, std::string_view(p, static_cast<std::size_t>(len)));
+    p += len + 1;
     if (!*p) return true;  // the comma ended the text
     if (zindex(p, ",") < 0) {
       put(m + 1, to_line_end(p));
@@ -287,8 +292,8 @@ const char* load_columns(ColumnTable& t, const char* fname) {
 const char* lkupcols(const char* filename, const char* code, const char* col) {
   ColumnTable& t = lkupcols_state;
   char c2[kColsArg + 1], c3[kColsArg + 1], fname[kColsArg + 1];
-  answer(c2, std::string_view(code, bounded_len(code, kColsArg)));
-  answer(c3, std::string_view(col, bounded_len(col, kColsArg)));
+  answer(c2, arg_view(code, kColsArg));
+  answer(c3, arg_view(col, kColsArg));
   std::size_t name_len = bounded_len(filename, kColsArg + 1);
   answer(fname, std::string_view(filename, name_len));
   long r = read_long(c3);

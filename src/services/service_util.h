@@ -1,4 +1,4 @@
-// Small routines the stateful services share: the one-blank answer, the
+// Small routines the stateful services share: the frame's one-blank answer, the
 // opening of the files they read (regular files only, never waited on),
 // the reasons they give the checked interface, and the reading of a line
 // of a file opened in text mode, where a carriage return before a line
@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "frame/out.h"
+
 namespace korvel::services {
 
-// The one-blank answer, a constant of the library.
-inline const char* blank() { return " "; }
+using korvel::blank;
 
 // A file name as a reason shows it: quoted, and cut when very long.
 std::string quoted(std::string_view name);

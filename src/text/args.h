@@ -30,7 +30,4 @@ char* answer_moved(char (&buf)[N], std::string_view text) {
   return buf;
 }
 
-// The first max characters of an argument, read in place.
-inline std::string_view view(const char* arg, std::size_t max) { return {arg, bounded_len(arg, max)}; }
-
 }  // namespace korvel::text

@@ -28,7 +28,7 @@ const char* getstr(const char* str, const char* ptpos, const char* pttam) {
   std::string_view piece = "";
   if (pos > 0) {
     std::size_t start = static_cast<std::size_t>(pos - 1);
-    if (start < bounded_len(str, start + 1)) piece = view(str + start, static_cast<std::size_t>(tam));
+    if (start < bounded_len(str, start + 1)) piece = arg_view(str + start, static_cast<std::size_t>(tam));
   }
   return answer_moved(Commfunc::bufstr, piece);
 }
@@ -43,11 +43,11 @@ const char* right(const char* chaine, const char* taille) {
 }
 
 const char* ltrimm(const char* cad) {
-  return answer_moved(Commfunc::bufstr, skip_blanks(view(cad, kLongBound)));
+  return answer_moved(Commfunc::bufstr, skip_blanks(arg_view(cad, kLongBound)));
 }
 
 const char* rtrimm(const char* cad) {
-  return answer_moved(Commfunc::bufstr, cut_trailing_keep_first(view(cad, kLongBound)));
+  return answer_moved(Commfunc::bufstr, cut_trailing_keep_first(arg_view(cad, kLongBound)));
 }
 
 const char* virgula(const char* cad) {
@@ -92,17 +92,6 @@ const char* sur8num(const char* chaine) {
   if (*x < 0) out.put('-');
   for (std::size_t i = d.size(); i < width; ++i) out.put('0');
   return out.append(std::string_view(d.data(), d.size())).finish();
-}
-
-const char* padleft(const char* cadeia, const char* tamanho) {
-  char in[512];
-  std::string_view text = take(in, cadeia, kLongBound);
-  long long n = read_long(tamanho);
-  Out out(Korvel32::bufcad);
-  // Capped to what the buffer holds; the text is kept whole.
-  std::size_t width = static_cast<std::size_t>(std::clamp<long long>(n, 0, 511));
-  for (std::size_t i = text.size(); i < width; ++i) out.put('0');
-  return out.append(text).finish();
 }
 
 // ALINHA and ALIGN: 1 right-justifies the text without its trailing
@@ -158,8 +147,19 @@ const char* inscar(char* origem, const char* car, const char* nbr) {
 
 }  // namespace
 
+const char* padleft(const char* cadeia, const char* tamanho) {
+  char in[512];
+  std::string_view text = take(in, cadeia, kLongBound);
+  long long n = read_long(tamanho);
+  Out out(Korvel32::bufcad);
+  // Capped to what the buffer holds; the text is kept whole.
+  std::size_t width = static_cast<std::size_t>(std::clamp<long long>(n, 0, 511));
+  for (std::size_t i = text.size(); i < width; ++i) out.put('0');
+  return out.append(text).finish();
+}
+
 const char* ltrim(const char* cad) {
-  return answer_moved(Korvel32::bufcad, skip_blanks(view(cad, kLongBound)));
+  return answer_moved(Korvel32::bufcad, skip_blanks(arg_view(cad, kLongBound)));
 }
 
 }  // namespace korvel::text

@@ -46,7 +46,7 @@ const char* losnom(char* cad) {
   if (*word == '\0') return answer(Korvel32::bufcad, "");
   std::size_t len = std::strcspn(word, " ");
   word[len] = '\0';
-  return answer_moved(Korvel32::bufcad, view(word, kLongBound));
+  return answer_moved(Korvel32::bufcad, arg_view(word, kLongBound));
 }
 
 const char* cespe(const char* cad) {

@@ -12,8 +12,6 @@
 
 namespace korvel::text {
 
-int ind = 0;
-
 namespace {
 
 // Both texts are searched in copies of at most this many characters.
@@ -22,8 +20,8 @@ constexpr std::size_t kSearchCopy = 99;
 // Shared by zindex and INDEX: an empty target matches at 0 unless the
 // source is empty too.
 int find_in(const char* source, const char* target) {
-  std::string_view s(source, bounded_len(source, kSearchCopy));
-  std::string_view t(target, bounded_len(target, kSearchCopy));
+  std::string_view s = arg_view(source, kSearchCopy);
+  std::string_view t = arg_view(target, kSearchCopy);
   if (s.empty()) return -1;
   std::size_t at = s.find(t);
   return at == std::string_view::npos ? -1 : static_cast<int>(at);
@@ -82,7 +80,7 @@ const char* ultcad(char* cad, const char* sep) {
   Tokens tokens(cad, sep);
   const char* last = "";
   while (const char* token = tokens.next()) last = token;
-  return answer_moved(Korvel32::bufcad, view(last, kLongBound));
+  return answer_moved(Korvel32::bufcad, arg_view(last, kLongBound));
 }
 
 const char* index(const char* source, const char* target) {
@@ -133,7 +131,7 @@ const char* chr(const char* cad) {
 }
 
 const char* tamcpo(const char* cad) {
-  std::string_view text(cad, bounded_len(cad, 255));
+  std::string_view text = arg_view(cad, 255);
   Out out(PrintK32::bufstr);
   if (text.empty()) return out.finish();
   std::size_t last = text.find_last_not_of(' ');
@@ -154,10 +152,7 @@ const char* compleng(const char* cad, const char* test) {
 
 }  // namespace
 
-int zindex(const char* source, const char* target) {
-  ind = find_in(source, target);
-  return ind;
-}
+int zindex(const char* source, const char* target) { return find_in(source, target); }
 
 }  // namespace korvel::text
 

@@ -6,12 +6,13 @@
 
 namespace korvel::text {
 
-// The result of the last zindex call, as the table loaders read it.
-extern int ind;
-
 // The 0-based position of target in source (each read up to 99
-// characters), or -1; the result is also stored in ind.
+// characters), or -1.
 int zindex(const char* source, const char* target);
+
+// PADLEFT's work: cadeia (up to 511 characters) behind "0"s up to the
+// width tamanho reads as, in the Korvel32 module's bufcad.
+const char* padleft(const char* cadeia, const char* tamanho);
 
 // source without its leading blanks (up to 511 characters), in the
 // Korvel32 module's bufcad.

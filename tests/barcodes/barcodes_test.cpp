@@ -107,9 +107,11 @@ TEST(Code128, WorkedTexts) {
 // Options are on only at the numeric value 1, read as a long.
 TEST(Code128, OptionReadings) {
   const std::string on = "E8 E6 42 63 EA", off = "E8 42 43 EA";
-  for (std::string v : {"1", "01", " 1", "1x", "+1"})
+  using Texts = std::initializer_list<std::string>;
+  for (const std::string& v : Texts{"1", "01", " 1", "\t\n1", "1x", "+1", "1.9", std::string(40, '0') + "1"})
     EXPECT_EQ(hex(BAR128B(Arg("A"), Arg("0"), Arg(v))), on) << "fnct1 \"" << v << "\"";
-  for (std::string v : {"0", "2", "", "x", "-1", "11", "4294967297"})
+  for (const std::string& v :
+       Texts{"0", "2", "", "x", "-1", "+-1", "11", "4294967297", "1" + std::string(30, '0') + "1"})
     EXPECT_EQ(hex(BAR128B(Arg("A"), Arg("0"), Arg(v))), off) << "fnct1 \"" << v << "\"";
   EXPECT_EQ(hex(BARC128TT(Arg("A"), Arg(" 1"), Arg("0"))), "E8 42 77 21 EA");
 }

@@ -17,8 +17,14 @@ const std::set<std::string> kNotYetBuilt = {
 #include "frame/not_yet_built.inc"
 };
 
-// Exported besides the catalogue: the hooks a host calls to set the library up.
-const std::set<std::string> kHooks = {"korvel_set_message_box"};
+// Exported besides the catalogue: the hooks a host calls to set the library
+// up, and the checked interface's functions.
+const std::set<std::string> kHooks = {
+    "korvel_set_message_box",
+    // The checked interface: sessions, slips, CPF and CNPJ.
+    "korvel_session_new", "korvel_session_free", "korvel_reason", "korvel_slip_build",
+    "korvel_utility_build", "korvel_slip_read", "korvel_cpf_check", "korvel_cnpj_check",
+    "korvel_cpf_complete", "korvel_cnpj_complete", "korvel_pix_build", "korvel_pix_read"};
 
 std::set<std::string> defined_dynamic_symbols() {
   std::set<std::string> names;

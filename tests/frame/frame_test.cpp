@@ -7,6 +7,7 @@
 #include "frame/atoi.h"
 #include "frame/buffers.h"
 #include "frame/catalogue.h"
+#include "frame/civil_days.h"
 #include "support.h"
 
 using korvel_test::answer;
@@ -117,6 +118,10 @@ TEST(Catalogue, LongNamesAreRefusedWithoutOverrun) {
   Arg name(std::string(5000, 'w'));
   EXPECT_EQ(answer(NUMPARAM(name)), "0");
   EXPECT_EQ(name.str(), std::string(5000, 'W')) << "upper-cased in place, length kept";
+  // Past what bufcad holds as well, accented letters included.
+  Arg accented(std::string(600, 'w') + "\xE7\xE4w");
+  EXPECT_EQ(answer(NUMPARAM(accented)), "0");
+  EXPECT_EQ(accented.str(), std::string(600, 'W') + "\xC7\xE4W");
 }
 
 TEST(Catalogue, NumparamSharesBufcadWithMinmai) {
@@ -128,3 +133,22 @@ TEST(Catalogue, NumparamSharesBufcadWithMinmai) {
 }
 
 }  // namespace
+
+// The calendar's day count both ways: every day read back as itself,
+// across the short road's range, its edges and past them.
+TEST(CivilDays, EveryDayReadsBackAsItself) {
+  namespace p = korvel::platform;
+  auto holds = [](long long z) {
+    const p::Civil c = p::civil_from_days(z);
+    return c.m >= 1 && c.m <= 12 && c.d >= 1 && c.d <= 31 && p::days_from_civil(c.y, c.m, c.d) == z;
+  };
+  for (long long z = -800000; z <= 800000; ++z)  // years 0 to 4160, day by day
+    ASSERT_TRUE(holds(z)) << z;
+  for (long long z = p::kFastCivilFirst - 1000; z <= p::kFastCivilLast + 1000; z += 999983)
+    ASSERT_TRUE(holds(z)) << z;
+  for (long long edge : {p::kFastCivilFirst, p::kFastCivilLast})
+    for (long long z = edge - 1000; z <= edge + 1000; ++z) ASSERT_TRUE(holds(z)) << z;
+  EXPECT_EQ(p::civil_from_days(0).y, 1970);
+  const p::Civil leap = p::civil_from_days(p::days_from_civil(2000, 2, 29));
+  EXPECT_EQ(leap.y * 10000 + leap.m * 100 + leap.d, 20000229);
+}

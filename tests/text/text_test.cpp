@@ -296,7 +296,7 @@ TEST(TextBuffers, AnEarlierAnswerCanBeTheArgument) {
   EXPECT_EQ(answer(EXTCAD(korvel::PrintK32::bufcad, Arg("C"), Arg("1"))), "D");
 }
 
-TEST(Zindex, FindsTheFirstPlaceAndStoresItInInd) {
+TEST(Zindex, FindsTheFirstPlace) {
   struct Search {
     std::string source, target;
     int want;
@@ -306,15 +306,9 @@ TEST(Zindex, FindsTheFirstPlaceAndStoresItInInd) {
       // Only the first 99 characters of the source are searched.
       {std::string(99, 'x') + "A", "A", -1}, {std::string(98, 'x') + "A", "A", 98},
   };
-  for (const Search& c : cases) {
-    korvel::text::ind = 12345;
+  for (const Search& c : cases)
     EXPECT_EQ(korvel::text::zindex(c.source.c_str(), c.target.c_str()), c.want) << c.source;
-    EXPECT_EQ(korvel::text::ind, c.want);
-  }
-  // INDEX answers the same search without touching ind.
-  korvel::text::ind = 7;
   EXPECT_EQ(answer(INDEX(Arg("ABC"), Arg("C"))), "2");
-  EXPECT_EQ(korvel::text::ind, 7);
 }
 
 }  // namespace

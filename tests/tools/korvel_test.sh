@@ -157,6 +157,135 @@ svg)
   run --lib "$real" --svg "$dir/c.svg" WMOD10 123
   [[ $rc == 1 && $err == *"WMOD10 draws no barcode"* ]] || fail "not a barcode: $rc '$err'"
   ;;
+slip)
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  free=0000001234567890123456789
+  run --lib "$real" slip build --bank 001 --due 15/03/2026 --amount 150.00 --free $free --json --svg "$dir/s.svg"
+  expect "build status" "$rc" 0
+  for key in '"kind": "collection"' '"bank": "001"' '"currency": "9"' '"due_date": "2026-03-15"' \
+      '"amount": "150.00"' "\"free_field\": \"$free\"" '"barcode": "001' '"typed_line": "001' \
+      '"valid": true' '"problems": []'; do
+    [[ $out == *"$key"* ]] || fail "build JSON lacks $key: $out"
+  done
+  line=$(sed -n 's/.*"printed_line": "\(.*\)",/\1/p' <<<"$out")
+  barcode=$(sed -n 's/.*"barcode": "\(.*\)",/\1/p' <<<"$out")
+  # The line as pasted (words, not one argument) reads back; today places the date.
+  run --lib "$real" slip read $line
+  [[ $rc == 0 && $out == *"due date      2026-03-15 (factor 1386)"* && $out == *"amount        150.00"* ]] ||
+    fail "read: $rc '$out'"
+  run --lib "$real" slip read "$barcode" --ref 01/01/2001 --json
+  [[ $rc == 0 && $out == *'"due_date": "2001-'* ]] || fail "read with --ref: $rc '$out'"
+  # One wrong field digit: exit 1 and the reason.
+  run --lib "$real" slip read "${line:0:10}$(( (${line:10:1} + 1) % 10 ))${line:11}" --json
+  [[ $rc == 1 && $out == *'"valid": false'* && $out == *"the first field's check digit is"* ]] || fail "invalid: $rc '$out'"
+  run --lib "$real" slip read 123 --ref 31/02/2026
+  [[ $rc == 2 && $err == *'the reference date "31/02/2026" is not a date'* ]] || fail "bad --ref: $rc '$err'"
+  run --lib "$real" slip build --bank 1 --free $free
+  [[ $rc == 2 && $err == *'korvel_slip_build: the bank code must be 3 digits, not "1"'* ]] || fail "bad part: $rc '$err'"
+  run --lib "$real" slip frobnicate
+  [[ $rc == 2 && $err == *"slip takes build or read"* ]] || fail "bad subcommand: $rc '$err'"
+  run --lib "$real" slip build --utility --segment 8 --kind 8 --value 42.10 --company 0123 --free 1234567890123456789012345 --json
+  [[ $rc == 0 && $out == *'"kind": "utility"'* && $out == *'"amount": "42.10"'* && $out == *'"value_kind": "8"'* ]] ||
+    fail "utility: $rc '$out'"
+  run --lib "$real" cpf 529.982.247-25
+  expect "cpf" "$out$rc" "529.982.247-25  valid0"
+  run --lib "$real" cpf 52998224726
+  [[ $rc == 1 && $out == *"the CPF's second check digit is 6, it should be 5"* ]] || fail "cpf invalid: $rc '$out'"
+  run --lib "$real" cnpj 12abc34501de --json
+  [[ $rc == 0 && $out == *'"number": "12ABC34501DE35"'* && $out == *'"valid": true'* ]] || fail "cnpj: $rc '$out'"
+  run --lib "$real" cnpj
+  [[ $rc == 2 ]] || fail "cnpj without a number: $rc"
+  # The slip picture reads back; I2OF5's picture of a wrong slip warns.
+  grep -q 'width="103mm"' "$dir/s.svg" || fail "picture size"
+  if command -v zbarimg >/dev/null && command -v rsvg-convert >/dev/null; then
+    rsvg-convert -d 600 -p 600 "$dir/s.svg" -o "$dir/s.png" || fail "rsvg-convert"
+    got=$(zbarimg -q --raw "$dir/s.png" 2>/dev/null)
+    expect "scanned" "$got" "$barcode"
+  fi
+  wrong="${barcode:0:4}$(( (${barcode:4:1} + 1) % 10 ))${barcode:5}"
+  run --lib "$real" --svg "$dir/i.svg" I2OF5 "$wrong" 44
+  [[ $rc == 0 && $err == *"as a collection slip's barcode, the general check digit is"* ]] || fail "no warning: '$err'"
+  run --lib "$real" --svg "$dir/j.svg" I2OF5 "$barcode" 44
+  [[ $rc == 0 && -z $err ]] || fail "warning on a sound slip: '$err'"
+  ;;
+pix)
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  example='00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-42665544000052040000530398654071234.565802BR5913Fulano de Tal6008BRASILIA62070503***63046EE5'
+  run --lib "$real" pix build --key 123e4567-e12b-12d1-a456-426655440000 --amount 1234.56 \
+    --name "Fulano de Tal" --city BRASILIA --svg "$dir/a.svg"
+  if [[ $err == *"built without libqrencode"* ]]; then
+    # A command without QR codes says so, and the payload still comes out.
+    [[ $rc == 1 && $out == "$example" && ! -e $dir/a.svg ]] || fail "no libqrencode: $rc '$out' '$err'"
+    pictures=0
+  else
+    [[ $rc == 0 && $out == "$example" && -z $err ]] || fail "example: $rc '$out' '$err'"
+    pictures=1
+  fi
+  # UTF-8 names folded; --json of a build carries the payload and its reading.
+  run --lib "$real" pix build --key "+5561912345678" --name "João Antônio" --city "São Paulo" \
+    --txid PEDIDO42 --description "Nº 42" --once --json
+  for key in '"payload": "00020101021226' '"valid": true' '"key": "+5561912345678"' '"key_kind": "phone"' \
+      '"name": "Joao Antonio"' '"city": "Sao Paulo"' '"txid": "PEDIDO42"' '"description": "No 42"' \
+      '"once": true' '"amount": null' '"problems": []'; do
+    [[ $out == *"$key"* ]] || fail "build JSON lacks $key: $out"
+  done
+  expect "build --json status" "$rc" 0
+  # A payload pasted as words reads back; one changed character is caught.
+  run --lib "$real" pix read $example
+  [[ $rc == 0 && $out == *"valid        yes"* && $out == *"key          123e4567-e12b-12d1-a456-426655440000 (random)"* ]] ||
+    fail "read: $rc '$out'"
+  run --lib "$real" pix read --json "${example/Tal/Tai}"
+  [[ $rc == 1 && $out == *'"valid": false'* && $out == *'"crc": "6EE5"'* &&
+     $out == *'"problems": ["the check code is '*', the payload'"'"'s is 6EE5"]'* ]] || fail "changed: $rc '$out'"
+  run --lib "$real" pix read --json "${example/5913Fulano de Tal/5913Fulano de Ta}"
+  [[ $rc == 1 && $out == *'field 59 says 13 characters but 12 follow'* ]] || fail "length: $rc '$out'"
+  out=$(printf '%s\n' "$example" | "$korvel" --lib "$real" pix read - --json) || fail "stdin: $out"
+  [[ $out == *'"crc": "6EE5"'* ]] || fail "stdin: $out"
+  # Refusals and usage: exit 2 with the reason.
+  run --lib "$real" pix build --key 52998224726 --name N --city C
+  [[ $rc == 2 && $err == *'korvel_pix_build: the CPF key "52998224726" fails'* ]] || fail "bad key: $rc '$err'"
+  run --lib "$real" pix build --key 52998224725 --name N --city C --amount 1.234
+  [[ $rc == 2 && $err == *'has 3 decimal places'* ]] || fail "bad amount: $rc '$err'"
+  run --lib "$real" pix build --name N --city C
+  [[ $rc == 2 && $err == *"needs --key"* ]] || fail "no key: $rc '$err'"
+  run --lib "$real" pix build --key 52998224725 --name N --city C --module 0.5
+  [[ $rc == 2 && $err == *"give --svg FILE too"* ]] || fail "--module alone: $rc '$err'"
+  run --lib "$real" pix build --key 52998224725 --name N --city C --svg "$dir/x.svg" --module 9
+  [[ $rc == 2 && $err == *"--module takes"* ]] || fail "bad --module: $rc '$err'"
+  run --lib "$real" pix frobnicate
+  [[ $rc == 2 && $err == *"pix takes build or read"* ]] || fail "bad subcommand: $rc '$err'"
+  run --lib "$real" pix read
+  [[ $rc == 2 ]] || fail "read without a payload: $rc"
+  run --lib "$fixture" pix read "$example"
+  [[ $rc == 1 && $err == *"lacks korvel_"*"PIX functions"* ]] || fail "library without PIX: $rc '$err'"
+  ((pictures)) || exit 0
+  # Every picture reads back as its payload: the example, a dynamic charge
+  # in 1 mm modules, and a hybrid slip with its barcode beside the QR code.
+  # 0.5 mm a module, 4 of them of quiet zone on each side.
+  side=$(grep -o 'viewBox="0 0 [0-9]*' "$dir/a.svg" | head -1 | grep -o '[0-9]*$')
+  mm=$((side * 50)); mm="$((mm / 100)).$(printf %02d $((mm % 100)))"; mm=${mm%.00}
+  grep -q "width=\"${mm}mm\" height=\"${mm}mm\"" "$dir/a.svg" || fail "picture size: $side modules, $(grep -o 'width="[^"]*"' "$dir/a.svg" | head -1)"
+  ((side >= 29)) || fail "quiet zone: $side modules"
+  dynamic=$("$korvel" --lib "$real" pix build --url pix.example.com/qr/v2/9d36b84fc70b478fb95c12729b90ca25 \
+    --name Loja --city Recife --amount 10.00 --svg "$dir/d.svg" --module 1) || fail "dynamic: $dynamic"
+  run --lib "$real" pix read "$dynamic" --svg "$dir/r.svg"
+  [[ $rc == 0 && $out == *"location     pix.example.com/qr/v2/"* ]] || fail "dynamic read: $rc '$out'"
+  run --lib "$real" slip build --bank 001 --due 15/03/2026 --amount 10.00 --free 0000001234567890123456789 \
+    --svg "$dir/h.svg" --pix "$dynamic"
+  expect "hybrid slip" "$rc" 0
+  run --lib "$real" slip build --bank 001 --free 0000001234567890123456789 --svg "$dir/i.svg" --pix "${dynamic}X"
+  [[ $rc == 1 && $err == *"--pix: korvel_pix_read: "* ]] || fail "hybrid, bad payload: $rc '$err'"
+  if command -v zbarimg >/dev/null && command -v rsvg-convert >/dev/null; then
+    scan() { rsvg-convert --dpi-x 600 --dpi-y 600 "$1" -o "$1.png" || fail "rsvg-convert $1"; zbarimg -q "$1.png" 2>/dev/null; }
+    expect "scanned example" "$(scan "$dir/a.svg")" "QR-Code:$example"
+    expect "scanned dynamic" "$(scan "$dir/d.svg")" "QR-Code:$dynamic"
+    expect "scanned read" "$(scan "$dir/r.svg")" "QR-Code:$dynamic"
+    got=$(scan "$dir/h.svg" | sort)
+    [[ $got == "I2/5:0019"*$'\n'"QR-Code:$dynamic" ]] || fail "scanned hybrid: '$got'"
+  fi
+  ;;
 demo)
   run --lib "$real" demo
   expect "status" "$rc" 0

@@ -19,6 +19,9 @@ bool keeps_state(std::string_view name);
 // The help of one function, as `korvel help NAME` prints it (UTF-8).
 std::string help_page(const HelpRow& row);
 
+// A topic's page (`korvel help slip`), or null for no such topic.
+const std::string* help_topic(std::string_view name);
+
 // The families and their functions, as `korvel help` prints it.
 std::string help_index();
 

@@ -1,0 +1,130 @@
+// The slip family's functions of the checked interface: the caller's
+// struct filled, a status answered and the reason kept on the session.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "api/session_api.h"
+#include "frame/out.h"
+#include "frame/reason.h"
+#include "slip/slips.h"
+#include "slip/tax_ids.h"
+
+namespace korvel::slip {
+namespace {
+
+std::string_view text_of(const char* p) { return p ? std::string_view(p) : std::string_view(); }
+
+void say(korvel_session* s, const char* fn, std::string_view reason) {
+  if (!s) return;
+  s->reason.assign(fn);
+  s->reason += ": ";
+  s->reason += reason;
+}
+
+void clean(korvel_session* s) {
+  if (s) s->reason.clear();
+}
+
+// The slip's problems as one reason, each after the function's name.
+int slip_status(korvel_session* s, const char* fn, const korvel_slip& out) {
+  if (out.valid) {
+    clean(s);
+    return KORVEL_OK;
+  }
+  if (s) {
+    s->reason.assign(fn);
+    s->reason += ": ";
+    for (int i = 0; i < out.problem_count; ++i) {
+      if (i) s->reason += "; ";
+      s->reason += out.problems[i];
+    }
+  }
+  return KORVEL_REFUSED;
+}
+
+int no_struct(korvel_session* s, const char* fn) {
+  say(s, fn, "no struct to fill (a null pointer)");
+  return KORVEL_OUT_OF_BOUNDS;
+}
+
+template <std::size_t N>
+void set(char (&field)[N], std::string_view text) {
+  Out(field).append(text).finish();
+}
+
+int tax_status(korvel_session* s, const char* fn, const TaxId& id, korvel_tax_id* out) {
+  out->valid = id.valid ? 1 : 0;
+  set(out->number, id.number);
+  set(out->formatted, id.formatted);
+  set(out->check_digits, id.check_digits);
+  if (id.valid) {
+    clean(s);
+    return KORVEL_OK;
+  }
+  say(s, fn, id.reason);
+  return KORVEL_REFUSED;
+}
+
+}  // namespace
+}  // namespace korvel::slip
+
+namespace ks = korvel::slip;
+
+KORVEL32_API int korvel_slip_build(korvel_session* s, const char* bank, const char* currency,
+                                   const char* due_date, const char* amount,
+                                   const char* free_field, korvel_slip* out) {
+  constexpr const char* fn = "korvel_slip_build";
+  if (!out) return ks::no_struct(s, fn);
+  ks::build_collection({ks::text_of(bank), ks::text_of(currency), ks::text_of(due_date),
+                        ks::text_of(amount), ks::text_of(free_field)},
+                       *out);
+  return ks::slip_status(s, fn, *out);
+}
+
+KORVEL32_API int korvel_utility_build(korvel_session* s, const char* segment,
+                                      const char* value_kind, const char* value,
+                                      const char* company, const char* free_field,
+                                      korvel_slip* out) {
+  constexpr const char* fn = "korvel_utility_build";
+  if (!out) return ks::no_struct(s, fn);
+  ks::build_utility({ks::text_of(segment), ks::text_of(value_kind), ks::text_of(value),
+                     ks::text_of(company), ks::text_of(free_field)},
+                    *out);
+  return ks::slip_status(s, fn, *out);
+}
+
+KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const char* ref_date,
+                                  korvel_slip* out) {
+  constexpr const char* fn = "korvel_slip_read";
+  if (!out) return ks::no_struct(s, fn);
+  ks::Date ref;
+  const std::string_view r = ks::text_of(ref_date);
+  if (r.empty() ? !ks::today(ref) : !ks::read_date(r, ref)) {
+    std::memset(out, 0, sizeof *out);
+    const std::string why =
+        r.empty() ? std::string("the clock gave no date for today; give the reference date")
+                  : (korvel::Reason() << "the reference date " << korvel::quoted(r)
+                                      << " is not a date (DD/MM/YYYY or YYYY-MM-DD)")
+                        .str();
+    ks::set(out->problems[0], why);
+    out->problem_count = 1;
+    ks::say(s, fn, why);
+    return r.empty() ? KORVEL_SYSTEM_FAILURE : KORVEL_OUT_OF_BOUNDS;
+  }
+  ks::read(ks::text_of(text), ref, *out);
+  return ks::slip_status(s, fn, *out);
+}
+
+#define KORVEL_TAX_ID(NAME, ENGINE)                                               \
+  KORVEL32_API int NAME(korvel_session* s, const char* text, korvel_tax_id* out) { \
+    if (!out) return ks::no_struct(s, #NAME);                                     \
+    return ks::tax_status(s, #NAME, ks::ENGINE(ks::text_of(text)), out);          \
+  }
+
+KORVEL_TAX_ID(korvel_cpf_check, check_cpf)
+KORVEL_TAX_ID(korvel_cnpj_check, check_cnpj)
+KORVEL_TAX_ID(korvel_cpf_complete, complete_cpf)
+KORVEL_TAX_ID(korvel_cnpj_complete, complete_cnpj)
+
+#undef KORVEL_TAX_ID

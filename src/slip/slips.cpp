@@ -1,0 +1,651 @@
+// Collection slips (a bank's boleto) and utility slips. The barcode's 44
+// digits are the slip; the typed line is the barcode cut into fields with
+// a check digit each, so that a person can key it in. Every check digit
+// comes from the check-digit engines (WMOD10's pass for the fields and for
+// modulus-10 utility slips, WBRA11's pass for the rest), the factor from
+// GFATVENC2's day count, the amount from WGERAVB's digit run and the font
+// text from I2OF5's writer.
+#include "slip/slips.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+#include "barcodes/itf.h"
+#include "checkdigits/slip.h"
+#include "checkdigits/weighted.h"
+#include "frame/civil_days.h"
+#include "frame/numbers.h"
+#include "frame/out.h"
+#include "frame/platform_time.h"
+#include "frame/reason.h"
+#include "frame/reasons.h"
+
+namespace korvel::slip {
+namespace {
+
+namespace cd = korvel::checkdigits;
+using std::string_view;
+
+// ---- The texts of the struct -------------------------------------------
+
+template <std::size_t N>
+void set(char (&field)[N], string_view text) {
+  Out(field).append(text).finish();
+}
+
+// Fixed runs of bytes from one layout into another, unrolled so that each
+// copy has its constant size (a loop over the table calls memcpy per run).
+struct Run {
+  std::size_t from, count, to;
+};
+template <const auto& runs>
+[[gnu::always_inline]] inline void copy_runs(char* to, const char* from) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((std::memcpy(to + runs[I].to, from + runs[I].from, runs[I].count)), ...);
+  }(std::make_index_sequence<runs.size()>{});
+}
+
+// One more entry of out.problems, written in pieces; past the last slot
+// the problem still counts as a failure but is not kept.
+class Problem {
+ public:
+  explicit Problem(korvel_slip& s)
+      : out_(s.problem_count < KORVEL_SLIP_MAX_PROBLEMS ? s.problems[s.problem_count] : spare_,
+             KORVEL_SLIP_PROBLEM_SIZE) {
+    if (s.problem_count < KORVEL_SLIP_MAX_PROBLEMS) ++s.problem_count;
+    s.valid = 0;
+  }
+  ~Problem() { out_.finish(); }
+  Problem& operator<<(string_view t) {
+    out_.append(t);
+    return *this;
+  }
+  Problem& operator<<(char c) {
+    out_.put(c);
+    return *this;
+  }
+  Problem& operator<<(long long v) {
+    out_.append_decimal(v);
+    return *this;
+  }
+  // A text quoted as every reason quotes one.
+  Problem& operator<<(Quoted q) {
+    out_.append((Reason() << q).str());
+    return *this;
+  }
+
+ private:
+  char spare_[KORVEL_SLIP_PROBLEM_SIZE];
+  Out out_;
+};
+
+void clear(korvel_slip& s) {
+  s.kind = KORVEL_SLIP_NONE;
+  s.valid = 1;
+  s.problem_count = 0;
+  for (char* f : {s.barcode, s.typed_line, s.printed_line, s.font_text, s.bank, s.currency,
+                  s.factor, s.due_date, s.amount, s.free_field, s.segment, s.value_kind, s.value,
+                  s.company})
+    f[0] = '\0';
+}
+
+bool all_digits(string_view t) {
+  for (char c : t)
+    if (!is_digit(c)) return false;
+  return true;
+}
+
+// A part that must be exactly n digits, or the problem it is.
+bool digits_part(korvel_slip& s, string_view name, string_view t, std::size_t n) {
+  if (t.size() == n && all_digits(t)) return true;
+  Problem(s) << "the " << name << " must be " << static_cast<long long>(n)
+             << (n == 1 ? " digit" : " digits") << ", not " << quoted(t);
+  return false;
+}
+
+constexpr string_view kOrdinal[] = {"first", "second", "third", "fourth"};
+
+// ---- Dates and the due-date factor ---------------------------------------
+
+constexpr Date kFactorBase{1997, 10, 7};
+constexpr long long kCycle = 9000;
+constexpr long long kFirstFactor = 1000, kLastFactor = 9999;
+// The factor's day count treats every fourth year as a leap year, which the
+// civil calendar leaves from March 2100 on.
+constexpr int kLastFactorYear = 2099;
+
+long long civil(const Date& d) { return platform::days_from_civil(d.year, d.month, d.day); }
+constexpr long long kBaseDays = platform::days_from_civil(1997, 10, 7);
+
+int days_in_month(int y, int m) {
+  constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : days[m - 1];
+}
+
+int number(string_view t) {
+  int v = 0;
+  for (char c : t) v = 10 * v + (c - '0');
+  return v;
+}
+
+// Digit by digit into the writer: a number first written into a local
+// array and copied from there stalls on the narrow stores it is made of.
+// The divisors are constants, so no digit costs a division.
+void put_two(Out& o, int v) { o.put(static_cast<char>('0' + v / 10 % 10)).put(static_cast<char>('0' + v % 10)); }
+
+void put_date(Out& o, const Date& d) {
+  put_two(o, d.year / 100);
+  put_two(o, d.year % 100);
+  o.put('-');
+  put_two(o, d.month);
+  o.put('-');
+  put_two(o, d.day);
+}
+
+void show_date(Problem& p, const Date& d) {
+  char text[11];
+  Out o(text);
+  o.append_padded(static_cast<unsigned long long>(d.day), 2).put('/');
+  o.append_padded(static_cast<unsigned long long>(d.month), 2).put('/');
+  o.append_padded(static_cast<unsigned long long>(d.year), 4);
+  p << string_view(text, o.size());
+}
+
+// The factor of a due date; 0 with the problem when none is in 1000-9999.
+long long factor_of(korvel_slip& s, const Date& due) {
+  if (due.year > kLastFactorYear) {
+    Problem p(s);
+    p << "the due date ";
+    show_date(p, due);
+    p << " is after 31/12/2099, past the calendar of the due-date factor";
+    return 0;
+  }
+  const auto days = cd::factor_days(kFactorBase.day, kFactorBase.month, kFactorBase.year,
+                                    due.day, due.month, due.year);
+  if (!days || *days < kFirstFactor) {
+    Problem p(s);
+    p << "the due date ";
+    show_date(p, due);
+    p << " has no factor: factors count from 1000 on 03/07/2000";
+    return 0;
+  }
+  return *days <= kLastFactor ? *days : (*days - kLastFactor - 1) % kCycle + kFirstFactor;
+}
+
+// The due date of a factor in the cycle nearest to ref (the later one at
+// an equal distance).
+Date due_date_of(long long factor, const Date& ref) {
+  const long long r = civil(ref) - kBaseDays;
+  long long k = platform::floor_div(r - factor + kCycle / 2, kCycle);
+  if (k < 0) k = 0;
+  const auto c = platform::civil_from_days(kBaseDays + factor + kCycle * k);
+  return {static_cast<int>(c.y), static_cast<int>(c.m), static_cast<int>(c.d)};
+}
+
+// ---- Amounts ---------------------------------------------------------------
+
+// "1234", "1234.5", "1234,56": the hundredths, at most max_whole digits
+// before the separator (leading zeros aside).
+bool read_amount(korvel_slip& s, string_view t, std::size_t max_whole, long long& cents) {
+  std::size_t i = 0, whole = 0;
+  long long v = 0;
+  for (; i < t.size() && is_digit(t[i]); ++i) {
+    if (v == 0 && t[i] == '0') continue;
+    if (++whole > max_whole) break;
+    v = 10 * v + (t[i] - '0');
+  }
+  const bool digits_first = i > 0 && whole <= max_whole;
+  long long hundredths = 0;
+  std::size_t decimals = 0;
+  if (digits_first && i < t.size() && (t[i] == '.' || t[i] == ',')) {
+    for (++i; i < t.size() && is_digit(t[i]) && decimals < 2; ++i, ++decimals)
+      hundredths = 10 * hundredths + (t[i] - '0');
+    if (decimals == 0) i = 0;  // a separator without decimals
+    if (decimals == 1) hundredths *= 10;
+  }
+  if (!digits_first || i != t.size()) {
+    Problem p(s);
+    if (whole > max_whole) {
+      p << "the amount " << quoted(t) << " is over ";
+      for (std::size_t k = 0; k < max_whole; ++k) p << '9';
+      p << ".99";
+    } else {
+      p << "the amount " << quoted(t)
+        << " is not an amount (digits, then \".\" or \",\" and one or two decimals)";
+    }
+    return false;
+  }
+  cents = 100 * v + hundredths;
+  return true;
+}
+
+// The last n digits of WGERAVB's digit run for an amount in hundredths.
+void amount_digits(long long cents, std::size_t n, char* to) {
+  // The 13-character edited amount WGERAVB reads: the whole part right
+  // aligned in 0-9, the separator at 10, the cents at 11-12.
+  char whole[12];
+  Out w(whole);
+  w.append_decimal(cents / 100);
+  char edited[14];
+  Out e(edited);
+  for (std::size_t k = w.size(); k < 10; ++k) e.put(' ');
+  e.append(string_view(whole, w.size())).put(',').append_padded(static_cast<unsigned long long>(cents % 100), 2);
+  char run[15];
+  cd::amount_field(string_view(edited, e.size()), run);
+  std::memcpy(to, run + 14 - n, n);
+}
+
+// An amount field of digits as "1234.56"; "" when it is all zeros.
+template <std::size_t N>
+void put_amount(char (&field)[N], string_view digits) {
+  Out o(field);
+  const std::size_t whole = digits.size() - 2;
+  std::size_t first = 0;
+  while (first < whole && digits[first] == '0') ++first;
+  if (first == whole && digits[whole] == '0' && digits[whole + 1] == '0') {
+    o.finish();
+    return;
+  }
+  if (first == whole) o.put('0');
+  o.append(digits.substr(first, whole - first)).put('.').append(digits.substr(whole));
+  o.finish();
+}
+
+// ---- Check digits ------------------------------------------------------
+
+char mod10(string_view digits) { return cd::wmod10_digit(digits); }
+
+// A utility slip's modulus 11: 11 minus the remainder, 0 for a remainder
+// of 0 or 1.
+char utility_mod11(string_view digits) {
+  return cd::map_sum(cd::wbra11_sum(digits), {cd::Map::eleven_minus, '0', '0'});
+}
+
+void digit_problem(korvel_slip& s, string_view what, char is, char should) {
+  Problem(s) << what << " check digit is " << is << ", it should be " << should;
+}
+
+// The barcode's digits without the one at `skip`: what its general check
+// digit is computed over.
+string_view without(const char* barcode, std::size_t skip, char (&rest)[43]) {
+  std::memcpy(rest, barcode, skip);
+  std::memcpy(rest + skip, barcode + skip + 1, 43 - skip);
+  return {rest, 43};
+}
+
+// A collection slip's general digit, over the barcode without position 4:
+// its last 39 digits, then its first 4 weighing on in WBRA11's cycle of 8
+// (as they would followed by 7 zeros). Summed in place, without a copy.
+char general_digit(const char* barcode) {
+  char head[11] = {barcode[0], barcode[1], barcode[2], barcode[3], '0', '0', '0', '0', '0', '0', '0'};
+  return cd::wbra11_map(cd::wbra11_sum(string_view(barcode + 5, 39)) +
+                        cd::wbra11_sum(string_view(head, sizeof head)));
+}
+
+void put_font_text(korvel_slip& s, const char* barcode) {
+  Out o(s.font_text);
+  barcodes::i2of5_text(string_view(barcode, 44), 44, barcodes::tab2, o);
+  o.finish();
+}
+
+// ---- Collection slips ----------------------------------------------------
+//
+// Barcode: bank 0-2, currency 3, general digit 4, factor 5-8, amount 9-18,
+// free field 19-43. Typed line: bank, currency and the free field's first
+// 5 digits with a digit (0-9); its next 10 with a digit (10-20); its last
+// 10 with a digit (21-31); the general digit (32); factor and amount (33-46).
+
+// Barcode to typed line: bank and currency, then the free field's three
+// runs, the general digit, factor and amount; and back.
+constexpr std::array<Run, 6> kToLine{{{0, 4, 0}, {19, 5, 4}, {24, 10, 10}, {34, 10, 21}, {4, 1, 32}, {5, 14, 33}}};
+constexpr auto kToBarcode = [] {
+  std::array<Run, 6> r{};
+  for (std::size_t i = 0; i < r.size(); ++i) r[i] = {kToLine[i].to, kToLine[i].count, kToLine[i].from};
+  return r;
+}();
+// The typed line's three fields: where each starts and where its digit stands.
+struct Field {
+  std::size_t from, digit;
+};
+constexpr Field kLineFields[] = {{0, 9}, {10, 20}, {21, 31}};
+
+void line_to_barcode(const char* line, char* barcode) { copy_runs<kToBarcode>(barcode, line); }
+
+// The typed line of a barcode, its field digits computed.
+void barcode_to_line(const char* barcode, char* line) {
+  copy_runs<kToLine>(line, barcode);
+  for (const Field& f : kLineFields) line[f.digit] = mod10(string_view(line + f.from, f.digit - f.from));
+}
+
+void fill_collection(const char* barcode, const char* line_given, const Date& ref,
+                     korvel_slip& s, string_view printed_given = {}) {
+  s.kind = KORVEL_SLIP_COLLECTION;
+  // The digit checks first, a byte at a time; the copies after them, when
+  // the stores that made the barcode and the line have gone through.
+  // A line given is checked where it stands; a barcode's line is made.
+  char made[47];
+  const char* line = line_given;
+  if (!line) {
+    barcode_to_line(barcode, made);
+    line = made;
+  } else {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const Field& f = kLineFields[k];
+      const char is = line[f.digit], should = mod10(string_view(line + f.from, f.digit - f.from));
+      if (is != should) {
+        Problem p(s);
+        p << "the " << kOrdinal[k] << " field's check digit is " << is << ", it should be " << should;
+      }
+    }
+  }
+  const char general = general_digit(barcode);
+  if (barcode[4] != general) digit_problem(s, "the general", barcode[4], general);
+
+  set(s.barcode, string_view(barcode, 44));
+  set(s.typed_line, string_view(line, 47));
+  // AAABC.CCCCX DDDDD.DDDDDY EEEEE.EEEEEZ K UUUUVVVVVVVVVV: the text itself
+  // when it was given in that form.
+  Out p(s.printed_line);
+  if (printed_given.size() == 54) {
+    p.append(string_view(printed_given.data(), 54)).finish();
+  } else {
+    p.append(string_view(line, 5)).put('.').append(string_view(line + 5, 5)).put(' ');
+    p.append(string_view(line + 10, 5)).put('.').append(string_view(line + 15, 6)).put(' ');
+    p.append(string_view(line + 21, 5)).put('.').append(string_view(line + 26, 6)).put(' ');
+    p.put(line[32]).put(' ').append(string_view(line + 33, 14)).finish();
+  }
+
+  set(s.bank, string_view(barcode, 3));
+  set(s.currency, string_view(barcode + 3, 1));
+  set(s.factor, string_view(barcode + 5, 4));
+  set(s.free_field, string_view(barcode + 19, 25));
+  put_amount(s.amount, string_view(barcode + 9, 10));
+  const long long factor = number(string_view(barcode + 5, 4));
+  if (factor >= kFirstFactor) {
+    Out d(s.due_date);
+    put_date(d, due_date_of(factor, ref));
+    d.finish();
+  } else if (factor != 0) {
+    Problem(s) << "the due-date factor " << string_view(barcode + 5, 4)
+               << " is no date: factors run from 1000 to 9999, 0000 for none";
+  }
+}
+
+// ---- Utility slips -------------------------------------------------------
+//
+// Barcode: "8" 0, segment 1, value kind 2, general digit 3, value 4-14,
+// company 15-18 (the CNPJ's first 8 digits, 15-22, in segment 6), free
+// field after it. Typed line: four blocks of 11 barcode digits, each
+// followed by its check digit.
+
+// The check digit procedure of a value kind, or null for none.
+using DigitFn = char (*)(string_view);
+DigitFn utility_modulus(char kind) {
+  if (kind == '6' || kind == '7') return mod10;
+  if (kind == '8' || kind == '9') return utility_mod11;
+  return nullptr;
+}
+
+void fill_utility(const char* barcode, const char* line_given, korvel_slip& s) {
+  s.kind = KORVEL_SLIP_UTILITY;
+  set(s.barcode, string_view(barcode, 44));
+  set(s.segment, string_view(barcode + 1, 1));
+  set(s.value_kind, string_view(barcode + 2, 1));
+  set(s.value, string_view(barcode + 4, 11));
+  const std::size_t company = barcode[1] == '6' ? 8 : 4;
+  set(s.company, string_view(barcode + 15, company));
+  set(s.free_field, string_view(barcode + 15 + company, 44 - 15 - company));
+  if (barcode[2] == '6' || barcode[2] == '8') put_amount(s.amount, string_view(barcode + 4, 11));
+
+  char line[48];
+  const DigitFn digit = utility_modulus(barcode[2]);
+  for (std::size_t b = 0; b < 4; ++b) {
+    std::memcpy(line + 12 * b, barcode + 11 * b, 11);
+    line[12 * b + 11] = digit ? digit(string_view(barcode + 11 * b, 11)) : '0';
+  }
+  if (!digit) {
+    Problem(s) << "the value kind (the third digit) is " << barcode[2]
+               << ", none of 6 and 7 (modulus 10) or 8 and 9 (modulus 11)";
+  } else {
+    if (line_given)
+      for (std::size_t b = 0; b < 4; ++b) {
+        const char is = line_given[12 * b + 11], should = line[12 * b + 11];
+        if (is != should) {
+          Problem(s) << "the " << kOrdinal[b] << " block's check digit is " << is
+                     << ", it should be " << should;
+        }
+      }
+    char rest[43];
+    const char general = digit(without(barcode, 3, rest));
+    if (barcode[3] != general) digit_problem(s, "the general", barcode[3], general);
+  }
+  if (line_given) std::memcpy(line, line_given, 48);
+  set(s.typed_line, string_view(line, 48));
+  Out p(s.printed_line);
+  for (std::size_t b = 0; b < 4; ++b) {
+    if (b) p.put(' ');
+    p.append(string_view(line + 12 * b, 11)).put('-').put(line[12 * b + 11]);
+  }
+  p.finish();
+}
+
+// What read makes of each byte: 1 a digit, 2 a separator it skips, 0 a
+// byte no slip holds.
+constexpr auto kByteClass = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = '0'; c <= '9'; ++c) t[c] = 1;
+  for (char c : {'.', '-', ' ', '\t', '\r', '\n'}) t[static_cast<unsigned char>(c)] = 2;
+  return t;
+}();
+
+// The printed form of a collection slip's typed line: where its digits
+// stand, and the separators between them.
+constexpr std::array<Run, 8> kPrintedDigits{{{0, 5, 0}, {6, 5, 5}, {12, 5, 10}, {18, 6, 15},
+                                              {25, 5, 21}, {31, 6, 26}, {38, 1, 32}, {40, 14, 33}}};
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+
+// The high bit of each of the eight bytes at p that is no digit. Each
+// byte is compared on its low 7 bits, where adding cannot carry into the
+// next byte; one of 128 or more has its high bit already.
+std::uint64_t non_digits(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  const std::uint64_t low = x & ~kHigh;
+  const std::uint64_t from0 = low + (0x80 - '0') * kOnes;       // high bit: at least '0'
+  const std::uint64_t past9 = low + (0x80 - '9' - 1) * kOnes;  // high bit: above '9'
+  return (~from0 | past9 | x) & kHigh;
+}
+
+// Whether n bytes (8 or more) are all digits, eight at a time.
+bool only_digits(const char* p, std::size_t n) {
+  std::uint64_t bad = non_digits(p + n - 8);
+  for (std::size_t i = 0; i + 8 <= n; i += 8) bad |= non_digits(p + i);
+  return bad == 0;
+}
+
+// The printed line's 54 bytes in seven words (the last overlapping the
+// one before), and in each word the bytes that must be digits: a digit
+// test straight on the text, whose separators is_printed tests.
+constexpr std::string_view kPrintedLayout = "ddddd.ddddd ddddd.dddddd ddddd.dddddd d dddddddddddddd";
+constexpr std::size_t kPrintedWords[] = {0, 8, 16, 24, 32, 40, 46};
+constexpr auto kPrintedMasks = [] {
+  std::array<std::uint64_t, 7> m{};
+  for (std::size_t w = 0; w < m.size(); ++w)
+    for (std::size_t b = 0; b < 8; ++b)
+      if (kPrintedLayout[kPrintedWords[w] + b] == 'd') m[w] |= std::uint64_t{0x80} << (8 * b);
+  return m;
+}();
+static_assert(kPrintedLayout.size() == 54);
+
+bool printed_digits(const char* p) {
+  std::uint64_t bad = 0;
+  for (std::size_t w = 0; w < 7; ++w) bad |= non_digits(p + kPrintedWords[w]) & kPrintedMasks[w];
+  return bad == 0;
+}
+
+bool is_printed(string_view t) {
+  return t[5] == '.' && t[11] == ' ' && t[17] == '.' && t[24] == ' ' && t[30] == '.' &&
+         t[37] == ' ' && t[39] == ' ';
+}
+
+}  // namespace
+
+// ---- Dates -----------------------------------------------------------------
+
+bool read_date(string_view t, Date& d) {
+  auto digits = [&](std::size_t at, std::size_t n) { return all_digits(t.substr(at, n)); };
+  auto sep = [&](std::size_t at) { return t[at] == '/' || t[at] == '.'; };
+  if (t.size() == 10 && sep(2) && sep(5) && digits(0, 2) && digits(3, 2) && digits(6, 4)) {
+    d = {number(t.substr(6, 4)), number(t.substr(3, 2)), number(t.substr(0, 2))};
+  } else if (t.size() == 10 && t[4] == '-' && t[7] == '-' && digits(0, 4) && digits(5, 2) && digits(8, 2)) {
+    d = {number(t.substr(0, 4)), number(t.substr(5, 2)), number(t.substr(8, 2))};
+  } else if (t.size() == 8 && digits(0, 8)) {
+    d = {number(t.substr(4, 4)), number(t.substr(2, 2)), number(t.substr(0, 2))};
+  } else {
+    return false;
+  }
+  return d.year >= 1 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+         d.day <= days_in_month(d.year, d.month);
+}
+
+bool today(Date& d) {
+  std::tm tm{};
+  if (!platform::local_time(platform::now(), tm)) return false;
+  d = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+  return true;
+}
+
+// ---- Building ----------------------------------------------------------------
+
+bool build_collection(const CollectionParts& in, korvel_slip& s) {
+  clear(s);
+  bool ok = digits_part(s, "bank code", in.bank, 3);
+  ok = digits_part(s, "currency code", in.currency, 1) && ok;
+  ok = digits_part(s, "free field", in.free_field, 25) && ok;
+  long long factor = 0;
+  Date due{};
+  if (!in.due_date.empty()) {
+    if (!read_date(in.due_date, due)) {
+      Problem(s) << "the due date " << quoted(in.due_date)
+                 << " is not a date (DD/MM/YYYY or YYYY-MM-DD)";
+      ok = false;
+    } else {
+      factor = factor_of(s, due);
+      ok = factor != 0 && ok;
+    }
+  }
+  long long cents = 0;
+  if (!in.amount.empty()) ok = read_amount(s, in.amount, 8, cents) && ok;
+  if (!ok) return false;
+
+  char barcode[44];
+  std::memcpy(barcode, in.bank.data(), 3);
+  barcode[3] = in.currency[0];
+  char f[5];
+  Out(f).append_padded(static_cast<unsigned long long>(factor), 4);
+  std::memcpy(barcode + 5, f, 4);
+  amount_digits(cents, 10, barcode + 9);
+  std::memcpy(barcode + 19, in.free_field.data(), 25);
+  barcode[4] = general_digit(barcode);
+  // Read back in the cycle of the due date itself.
+  fill_collection(barcode, nullptr, factor ? due : kFactorBase, s);
+  put_font_text(s, barcode);
+  return s.valid != 0;
+}
+
+bool build_utility(const UtilityParts& in, korvel_slip& s) {
+  clear(s);
+  bool ok = digits_part(s, "segment", in.segment, 1);
+  const bool kind_ok = in.value_kind.size() == 1 && utility_modulus(in.value_kind[0]);
+  if (!kind_ok) {
+    Problem(s) << "the value kind must be 6 or 7 (modulus 10) or 8 or 9 (modulus 11), not "
+               << quoted(in.value_kind);
+    ok = false;
+  }
+  const std::size_t company = in.segment == "6" ? 8 : 4;
+  ok = digits_part(s, in.segment == "6" ? "CNPJ prefix" : "company code", in.company, company) && ok;
+  ok = digits_part(s, "free field", in.free_field, 44 - 15 - company) && ok;
+  long long cents = 0;
+  ok = read_amount(s, in.value, 9, cents) && ok;
+  if (!ok) return false;
+
+  char barcode[44];
+  barcode[0] = '8';
+  barcode[1] = in.segment[0];
+  barcode[2] = in.value_kind[0];
+  amount_digits(cents, 11, barcode + 4);
+  std::memcpy(barcode + 15, in.company.data(), company);
+  std::memcpy(barcode + 15 + company, in.free_field.data(), 44 - 15 - company);
+  char rest[43];
+  barcode[3] = utility_modulus(barcode[2])(without(barcode, 3, rest));
+  fill_utility(barcode, nullptr, s);
+  put_font_text(s, barcode);
+  return s.valid != 0;
+}
+
+// ---- Reading -----------------------------------------------------------------
+
+bool read(string_view text, const Date& ref, korvel_slip& s) {
+  clear(s);
+  // The digits, past the printed form's dots, a utility line's hyphens and
+  // whatever blanks and line breaks a paste adds. The forms a slip is
+  // mostly given in (digits alone, the printed line) are copied whole and
+  // tested eight bytes at a time; any other text is gathered byte by byte,
+  // every byte stored and the count moved on past the digits only.
+  char d[64];
+  std::size_t total = 0;
+  bool stray = false;
+  string_view printed;
+  if ((text.size() == 44 || text.size() == 47 || text.size() == 48) && only_digits(text.data(), text.size())) {
+    std::memcpy(d, text.data(), text.size());
+    total = text.size();
+  } else if (text.size() == 54 && is_printed(text) &&
+             printed_digits(text.data())) {
+    copy_runs<kPrintedDigits>(d, text.data());
+    total = 47;
+    printed = text;
+  } else {
+    for (const char c : text) {
+      const unsigned char k = kByteClass[static_cast<unsigned char>(c)];
+      d[total & 63] = c;
+      total += k & 1;
+      stray |= k == 0;
+    }
+  }
+  if (stray) {
+    std::size_t i = 0;
+    while (kByteClass[static_cast<unsigned char>(text[i])] != 0) ++i;
+    Problem p(s);
+    p << "the text holds ";
+    p << reasons::shown(text[i]);
+    p << " at position " << static_cast<long long>(i + 1) << ", not a digit";
+    return false;
+  }
+  if (total == 47) {
+    char barcode[44];
+    line_to_barcode(d, barcode);
+    fill_collection(barcode, d, ref, s, printed);
+  } else if (total == 48 && d[0] == '8') {
+    char barcode[44];
+    for (std::size_t b = 0; b < 4; ++b) std::memcpy(barcode + 11 * b, d + 12 * b, 11);
+    fill_utility(barcode, d, s);
+  } else if (total == 44 && d[0] == '8') {
+    fill_utility(d, nullptr, s);
+  } else if (total == 44) {
+    fill_collection(d, nullptr, ref, s);
+  } else if (total == 48) {
+    Problem(s) << "a typed line of 48 digits is a utility slip's, which begins with 8, not "
+               << d[0];
+  } else {
+    Problem(s) << "the text has " << static_cast<long long>(total)
+               << " digits; a slip has 44 (barcode), 47 (typed line) or 48 (utility typed line)";
+  }
+  return s.valid != 0;
+}
+
+}  // namespace korvel::slip

@@ -1,0 +1,43 @@
+// Collection slips and utility slips: built from their parts, read back
+// from a typed line or a barcode and checked, into the checked
+// interface's korvel_slip.
+#pragma once
+
+#include <string_view>
+
+#include "korvel.h"
+
+namespace korvel::slip {
+
+// A calendar date, checked against the civil calendar.
+struct Date {
+  int year = 0, month = 0, day = 0;
+};
+
+// "DD/MM/YYYY" ('/' or '.' or nothing between the fields) or
+// "YYYY-MM-DD"; false for anything else or a day the calendar lacks.
+bool read_date(std::string_view text, Date& d);
+
+// Today's local date, from the platform's clock; false when the clock or
+// its conversion fails.
+bool today(Date& d);
+
+// The parts of a slip to build; an empty due date or amount is none.
+struct CollectionParts {
+  std::string_view bank, currency, due_date, amount, free_field;
+};
+struct UtilityParts {
+  std::string_view segment, value_kind, value, company, free_field;
+};
+
+// Fills out; false, with out->problems[0] saying why, when the parts
+// cannot build a slip.
+bool build_collection(const CollectionParts& parts, korvel_slip& out);
+bool build_utility(const UtilityParts& parts, korvel_slip& out);
+
+// Reads text and checks every digit; the due date is taken in the
+// factor's cycle nearest to ref. True when the slip is valid; otherwise
+// out->problems holds each failure.
+bool read(std::string_view text, const Date& ref, korvel_slip& out);
+
+}  // namespace korvel::slip

@@ -1,0 +1,29 @@
+// CPF and CNPJ: checked, completed with their check digits and printed in
+// the usual form. string_view in, a result with its reason out, for every
+// family that takes such a number (slips, payment keys).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvel::slip {
+
+struct TaxId {
+  bool valid = false;
+  std::string number;        // without punctuation, letters upper case ("" when unreadable)
+  std::string formatted;     // 000.000.000-00 or 00.000.000/0000-00 ("" when unreadable)
+  std::string check_digits;  // the two the number should have ("" when unreadable)
+  std::string reason;        // "" when valid: length, character or the digit that fails
+};
+
+// A whole CPF (11 digits) or CNPJ (14 characters: 12 of 0-9 and A-Z, then
+// two digits). The printed form's '.', '/', '-' and blanks are skipped;
+// lower-case letters are read as upper case; anything else is refused.
+TaxId check_cpf(std::string_view text);
+TaxId check_cnpj(std::string_view text);
+
+// The whole number from its first 9 (CPF) or 12 (CNPJ) characters.
+TaxId complete_cpf(std::string_view base);
+TaxId complete_cnpj(std::string_view base);
+
+}  // namespace korvel::slip

@@ -1,0 +1,570 @@
+// Slips, utility slips, CPF and CNPJ through the checked interface. The
+// expected digits are computed here from the published rules (weights,
+// moduli, the factor's day count on the civil calendar), not by the
+// library's own engines.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "korvel.h"
+#include "svg.h"
+
+namespace {
+
+namespace chr = std::chrono;
+using std::string;
+
+// ---- The rules, written out ----------------------------------------------
+
+int digit(char c) { return c - '0'; }
+
+// Weights 2, 1 from the right; a product above 9 counts its two digits.
+char mod10(const string& s) {
+  int sum = 0, w = 2;
+  for (auto it = s.rbegin(); it != s.rend(); ++it, w = 3 - w) {
+    const int p = digit(*it) * w;
+    sum += p / 10 + p % 10;
+  }
+  return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+// Weights 2..9 from the right, repeating.
+int mod11_remainder(const string& s) {
+  int sum = 0, w = 2;
+  for (auto it = s.rbegin(); it != s.rend(); ++it, w = w == 9 ? 2 : w + 1) sum += digit(*it) * w;
+  return sum % 11;
+}
+
+// A collection slip's general digit: 11 minus the remainder; 0, 10, 11 give 1.
+char general_digit(const string& s) {
+  const int d = 11 - mod11_remainder(s);
+  return d == 0 || d == 10 || d == 11 ? '1' : static_cast<char>('0' + d);
+}
+
+// A utility slip's modulus 11: remainder 0 or 1 gives 0, else 11 minus it.
+char utility_mod11(const string& s) {
+  const int r = mod11_remainder(s);
+  return r <= 1 ? '0' : static_cast<char>('0' + 11 - r);
+}
+
+chr::sys_days day(int y, unsigned m, unsigned d) { return chr::year{y} / chr::month{m} / chr::day{d}; }
+
+// Days since 07/10/1997, folded into 1000..9999 every 9000 days from 22/02/2025.
+int factor_of(chr::sys_days due) {
+  const int n = (due - day(1997, 10, 7)).count();
+  return n <= 9999 ? n : (n - 10000) % 9000 + 1000;
+}
+
+string iso(chr::sys_days d) {
+  const chr::year_month_day ymd{d};
+  char t[16];
+  std::snprintf(t, sizeof t, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+  return t;
+}
+
+string br(chr::sys_days d) {
+  const string i = iso(d);
+  return i.substr(8, 2) + "/" + i.substr(5, 2) + "/" + i.substr(0, 4);
+}
+
+string padded(long long v, std::size_t width) {
+  string s = std::to_string(v);
+  return string(width - s.size(), '0') + s;
+}
+
+// The barcode of a collection slip from its parts, by the layout.
+string collection_barcode(const string& bank, char currency, int factor, long long cents,
+                          const string& free) {
+  const string body = bank + currency + padded(factor, 4) + padded(cents, 10) + free;
+  return body.substr(0, 4) + general_digit(body) + body.substr(4);
+}
+
+string collection_line(const string& b) {
+  const string f1 = b.substr(0, 4) + b.substr(19, 5), f2 = b.substr(24, 10), f3 = b.substr(34, 10);
+  return f1 + mod10(f1) + f2 + mod10(f2) + f3 + mod10(f3) + b[4] + b.substr(5, 14);
+}
+
+// ---- Calls -------------------------------------------------------------------
+
+struct Session {
+  korvel_session* s = korvel_session_new();
+  ~Session() { korvel_session_free(s); }
+  string reason() const { return korvel_reason(s); }
+};
+
+struct Read {
+  int status;
+  korvel_slip slip;
+  string reason;
+  std::vector<string> problems() const {
+    std::vector<string> p;
+    for (int i = 0; i < slip.problem_count; ++i) p.emplace_back(slip.problems[i]);
+    return p;
+  }
+};
+
+Read read(const string& text, const char* ref = "01/01/2026") {
+  Session s;
+  Read r{};
+  r.status = korvel_slip_read(s.s, text.c_str(), ref, &r.slip);
+  r.reason = s.reason();
+  return r;
+}
+
+Read build(const char* bank, const char* currency, const char* due, const char* amount,
+           const char* free) {
+  Session s;
+  Read r{};
+  r.status = korvel_slip_build(s.s, bank, currency, due, amount, free, &r.slip);
+  r.reason = s.reason();
+  return r;
+}
+
+Read build_utility(const char* segment, const char* kind, const char* value, const char* company,
+                   const char* free) {
+  Session s;
+  Read r{};
+  r.status = korvel_utility_build(s.s, segment, kind, value, company, free, &r.slip);
+  r.reason = s.reason();
+  return r;
+}
+
+const char* kFree = "1234567890123456789012345";
+
+// ---- Collection slips ------------------------------------------------------
+
+TEST(CollectionSlip, BuildsTheBarcodeTypedLineAndFontTextByTheLayout) {
+  struct Case {
+    const char* bank;
+    const char* due;  // DD/MM/YYYY or nullptr
+    chr::sys_days due_day;
+    const char* amount;
+    long long cents;
+    const char* free;
+  };
+  const Case cases[] = {
+      {"001", "03/07/2000", day(2000, 7, 3), "1.00", 100, kFree},
+      {"237", "21/02/2025", day(2025, 2, 21), "1234.56", 123456, kFree},
+      {"341", "22/02/2025", day(2025, 2, 22), "99999999.99", 9999999999, "0000000000000000000000000"},
+      {"104", "2031-12-31", day(2031, 12, 31), "0,5", 50, "9999999999999999999999999"},
+      {"033", "31.12.2099", day(2099, 12, 31), "7", 700, kFree},
+      {"748", nullptr, {}, nullptr, 0, kFree},  // no due date, no amount
+  };
+  for (const Case& c : cases) {
+    const Read r = build(c.bank, "9", c.due, c.amount, c.free);
+    ASSERT_EQ(r.status, KORVEL_OK) << c.bank << ": " << r.reason;
+    const int factor = c.due ? factor_of(c.due_day) : 0;
+    const string barcode = collection_barcode(c.bank, '9', factor, c.cents, c.free);
+    const string line = collection_line(barcode);
+    EXPECT_EQ(r.slip.barcode, barcode) << c.bank;
+    EXPECT_EQ(r.slip.typed_line, line) << c.bank;
+    EXPECT_EQ(r.slip.printed_line, line.substr(0, 5) + "." + line.substr(5, 5) + " " +
+                                       line.substr(10, 5) + "." + line.substr(15, 6) + " " +
+                                       line.substr(21, 5) + "." + line.substr(26, 6) + " " +
+                                       line[32] + " " + line.substr(33));
+    EXPECT_EQ(r.slip.due_date, c.due ? iso(c.due_day) : "") << c.bank;
+    EXPECT_EQ(r.slip.factor, padded(factor, 4));
+    // I2OF5's font: start, the pair bytes, stop.
+    string font = "!";
+    for (std::size_t i = 0; i < 44; i += 2) {
+      const int v = 10 * digit(barcode[i]) + digit(barcode[i + 1]);
+      font += static_cast<char>(v <= 91 ? v + 35 : v + 69);
+    }
+    EXPECT_EQ(r.slip.font_text, font + "\"") << c.bank;
+    EXPECT_EQ(r.slip.valid, 1);
+    EXPECT_EQ(r.slip.kind, KORVEL_SLIP_COLLECTION);
+  }
+  // No amount and an amount of zero are the same field: to be filled in.
+  EXPECT_STREQ(build("748", "9", nullptr, "0.00", kFree).slip.barcode,
+               build("748", "9", nullptr, nullptr, kFree).slip.barcode);
+  EXPECT_STREQ(build("748", "9", nullptr, "", kFree).slip.amount, "");
+}
+
+TEST(CollectionSlip, ReadsAPublishedSlipFromItsTypedLineAndItsBarcode) {
+  for (const string text : {"00190.50095 40144.816069 06809.350314 3 37370000000100",
+                            "00190500954014481606906809350314337370000000100",
+                            " 00190.50095\r\n40144.816069\n06809.350314  3\t37370000000100\n",
+                            // 54 bytes, but not the printed form's separators.
+                            "00190-50095 40144.816069 06809.350314 3.37370000000100",
+                            "00193373700000001000500940144816060680935031"}) {
+    const Read r = read(text, "15/11/2007");
+    ASSERT_EQ(r.status, KORVEL_OK) << text << ": " << r.reason;
+    EXPECT_STREQ(r.slip.bank, "001");
+    EXPECT_STREQ(r.slip.currency, "9");
+    EXPECT_STREQ(r.slip.due_date, "2007-12-31");
+    EXPECT_STREQ(r.slip.amount, "1.00");
+    EXPECT_STREQ(r.slip.free_field, "0500940144816060680935031");
+    EXPECT_STREQ(r.slip.barcode, "00193373700000001000500940144816060680935031");
+    EXPECT_STREQ(r.slip.typed_line, "00190500954014481606906809350314337370000000100");
+    EXPECT_STREQ(r.slip.printed_line, "00190.50095 40144.816069 06809.350314 3 37370000000100");
+    EXPECT_STREQ(r.slip.font_text, "");  // built slips only
+    EXPECT_EQ(r.reason, "");
+  }
+}
+
+TEST(CollectionSlip, EveryWrongDigitIsNamedWithTheDigitItShouldHave) {
+  const string good = build("237", "9", "15/03/2026", "150.00", kFree).slip.typed_line;
+  ASSERT_EQ(good.size(), 47u);
+  struct Place {
+    std::size_t at;
+    const char* name;
+  };
+  for (const Place p : {Place{9, "the first field's"}, {20, "the second field's"},
+                        {31, "the third field's"}, {32, "the general"}}) {
+    for (char wrong = '0'; wrong <= '9'; ++wrong) {
+      if (wrong == good[p.at]) continue;
+      string line = good;
+      line[p.at] = wrong;
+      const Read r = read(line);
+      const string problem = string(p.name) + " check digit is " + wrong + ", it should be " + good[p.at];
+      EXPECT_EQ(r.status, KORVEL_REFUSED) << line;
+      EXPECT_EQ(r.problems(), std::vector<string>{problem}) << line;
+      EXPECT_EQ(r.reason, "korvel_slip_read: " + problem);
+      EXPECT_EQ(r.slip.valid, 0);
+      // What could be read is still there.
+      EXPECT_STREQ(r.slip.due_date, "2026-03-15");
+    }
+  }
+  // A data digit wrong fails its field's digit and the general one.
+  string line = good;
+  line[12] = line[12] == '9' ? '0' : static_cast<char>(line[12] + 1);
+  EXPECT_EQ(read(line).slip.problem_count, 2);
+  // A barcode has the general digit only.
+  string barcode = read(good).slip.barcode;
+  barcode[4] = barcode[4] == '9' ? '2' : static_cast<char>(barcode[4] + 1);
+  EXPECT_EQ(read(barcode).problems().size(), 1u);
+}
+
+TEST(CollectionSlip, TheGeneralDigitIsOneWhereElevenMinusTheRemainderIsTenOrEleven) {
+  // Free fields whose barcode leaves each remainder, found by the rule.
+  std::vector<int> seen;
+  for (int k = 0; k < 200 && seen.size() < 3; ++k) {
+    const string free = padded(k, 25);
+    const string body = string("0019") + "0000" + padded(0, 10) + free;
+    const int r = mod11_remainder(body);
+    if ((r != 0 && r != 1 && r != 5) || std::find(seen.begin(), seen.end(), r) != seen.end()) continue;
+    seen.push_back(r);
+    const Read b = build("001", "9", nullptr, nullptr, free.c_str());
+    EXPECT_EQ(b.slip.barcode[4], r == 5 ? '6' : '1') << "remainder " << r;
+    EXPECT_EQ(read(b.slip.typed_line).status, KORVEL_OK);
+  }
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(CollectionSlip, TheFactorRollsOverEvery9000Days) {
+  const chr::sys_days second_end = day(2025, 2, 22) + chr::days{8999};
+  ASSERT_EQ(static_cast<int>(chr::year_month_day{second_end}.year()), 2049);
+  struct Case {
+    chr::sys_days due;
+    const char* factor;
+  };
+  for (const Case c : {Case{day(2000, 7, 3), "1000"}, {day(2025, 2, 21), "9999"},
+                       {day(2025, 2, 22), "1000"}, {day(2026, 3, 15), "1386"},
+                       {second_end, "9999"}, {second_end + chr::days{1}, "1000"}}) {
+    const Read b = build("001", "9", br(c.due).c_str(), "10.00", kFree);
+    ASSERT_EQ(b.status, KORVEL_OK) << br(c.due) << ": " << b.reason;
+    EXPECT_STREQ(b.slip.factor, c.factor) << br(c.due);
+    // Read back against a reference a few years off, in either direction.
+    for (int shift : {-3000, 0, 3000}) {
+      const Read r = read(b.slip.typed_line, br(c.due + chr::days{shift}).c_str());
+      EXPECT_EQ(r.slip.due_date, iso(c.due)) << br(c.due) << " shift " << shift;
+    }
+  }
+  // The same factor is another date in each cycle: the nearest wins.
+  const string line = build("001", "9", "22/02/2025", nullptr, kFree).slip.typed_line;
+  EXPECT_STREQ(read(line, "01/01/2001").slip.due_date, "2000-07-03");
+  EXPECT_STREQ(read(line, "01/01/2026").slip.due_date, "2025-02-22");
+  EXPECT_STREQ(read(line, "2048-06-01").slip.due_date, iso(second_end + chr::days{1}).c_str());
+  // No due date, and a factor no cycle has.
+  EXPECT_STREQ(read(build("001", "9", nullptr, nullptr, kFree).slip.typed_line).slip.due_date, "");
+  string bad = collection_barcode("001", '9', 999, 0, kFree);
+  EXPECT_EQ(read(bad).problems(),
+            std::vector<string>{"the due-date factor 0999 is no date: factors run from 1000 to 9999, 0000 for none"});
+}
+
+TEST(CollectionSlip, PartsThatBuildNoSlipAreRefusedWithEveryReason) {
+  struct Case {
+    const char *bank, *currency, *due, *amount, *free;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"001", "9", "02/07/2000", nullptr, kFree,
+       "the due date 02/07/2000 has no factor: factors count from 1000 on 03/07/2000"},
+      {"001", "9", "01/01/2100", nullptr, kFree,
+       "the due date 01/01/2100 is after 31/12/2099, past the calendar of the due-date factor"},
+      {"001", "9", "29/02/2025", nullptr, kFree,
+       "the due date \"29/02/2025\" is not a date (DD/MM/YYYY or YYYY-MM-DD)"},
+      {"001", "9", nullptr, "100000000.00", kFree, "the amount \"100000000.00\" is over 99999999.99"},
+      {"001", "9", nullptr, "12.345", kFree,
+       "the amount \"12.345\" is not an amount (digits, then \".\" or \",\" and one or two decimals)"},
+      {"001", "9", nullptr, "-5", kFree,
+       "the amount \"-5\" is not an amount (digits, then \".\" or \",\" and one or two decimals)"},
+      {"01", "9", nullptr, nullptr, kFree, "the bank code must be 3 digits, not \"01\""},
+      {"001", "", nullptr, nullptr, "123",
+       "the currency code must be 1 digit, not \"\"; the free field must be 25 digits, not \"123\""},
+  };
+  for (const Case& c : cases) {
+    const Read r = build(c.bank, c.currency, c.due, c.amount, c.free);
+    EXPECT_EQ(r.status, KORVEL_REFUSED) << c.reason;
+    EXPECT_EQ(r.reason, string("korvel_slip_build: ") + c.reason);
+    EXPECT_EQ(r.slip.valid, 0);
+    EXPECT_STREQ(r.slip.barcode, "");
+  }
+}
+
+TEST(CollectionSlip, TextsThatAreNoSlip) {
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  for (const Case c : {Case{"", "the text has 0 digits; a slip has 44 (barcode), 47 (typed line) or 48 (utility typed line)"},
+                       {"0019050095401448160690680935031433737000000010", "the text has 46 digits; a slip has 44 (barcode), 47 (typed line) or 48 (utility typed line)"},
+                       {"00190.50095/40144", "the text holds '/' at position 12, not a digit"},
+                       {"0019\xA0", "the text holds the byte 0xA0 at position 5, not a digit"},
+                       {"123456789012345678901234567890123456789012345678", "a typed line of 48 digits is a utility slip's, which begins with 8, not 1"},
+                       // The whole forms, each byte class where a digit stands.
+                       {"00190.50095 40144.8160:9 06809.350314 3 37370000000100", "the text holds ':' at position 23, not a digit"},
+                       {"00190.50095 40144.816069 06809.350314 3 3737000000010/", "the text holds '/' at position 54, not a digit"},
+                       {"00190.50095 40144.816069 06809.350314 \xB3 37370000000100", "the text holds the byte 0xB3 at position 39, not a digit"},
+                       {"0019050095401448160690680935031433737000000010A", "the text holds 'A' at position 47, not a digit"},
+                       {"A0193373700000001000500940144816060680935031", "the text holds 'A' at position 1, not a digit"}}) {
+    const Read r = read(c.text);
+    EXPECT_EQ(r.status, KORVEL_REFUSED);
+    EXPECT_EQ(r.slip.kind, KORVEL_SLIP_NONE);
+    EXPECT_EQ(r.problems(), std::vector<string>{c.problem});
+  }
+}
+
+TEST(CheckedInterface, StatusesAndReasonsOfTheSlipFunctions) {
+  Session s;
+  korvel_slip slip;
+  EXPECT_EQ(korvel_slip_read(s.s, "1", "31/02/2026", &slip), KORVEL_OUT_OF_BOUNDS);
+  EXPECT_EQ(s.reason(), "korvel_slip_read: the reference date \"31/02/2026\" is not a date (DD/MM/YYYY or YYYY-MM-DD)");
+  EXPECT_EQ(korvel_slip_read(s.s, "1", nullptr, nullptr), KORVEL_OUT_OF_BOUNDS);
+  EXPECT_EQ(s.reason(), "korvel_slip_read: no struct to fill (a null pointer)");
+  korvel_tax_id id;
+  EXPECT_EQ(korvel_cnpj_check(s.s, nullptr, &id), KORVEL_REFUSED);
+  EXPECT_EQ(s.reason(), "korvel_cnpj_check: the CNPJ has 0 characters, it should have 14");
+  // A clean call clears the reason; no session is needed at all.
+  EXPECT_EQ(korvel_cpf_check(s.s, "52998224725", &id), KORVEL_OK);
+  EXPECT_EQ(s.reason(), "");
+  EXPECT_EQ(korvel_slip_read(nullptr, "00193373700000001000500940144816060680935031", nullptr, &slip),
+            KORVEL_OK);
+  EXPECT_EQ(korvel_slip_build(nullptr, "1", "9", nullptr, nullptr, kFree, &slip), KORVEL_REFUSED);
+  // Today is the reference without one: a slip due today reads as today.
+  const auto today = chr::floor<chr::days>(chr::system_clock::now());
+  const Read b = build("001", "9", br(today).c_str(), nullptr, kFree);
+  for (const char* ref : {static_cast<const char*>(nullptr), ""}) {
+    const Read r = read(b.slip.typed_line, ref);
+    // A day either side: the clock's local date against UTC's.
+    const string got = r.slip.due_date;
+    EXPECT_TRUE(got == iso(today) || got == iso(today - chr::days{1}) || got == iso(today + chr::days{1})) << got;
+  }
+}
+
+// ---- Utility slips -------------------------------------------------------
+
+TEST(UtilitySlip, EachValueKindPicksItsModulus) {
+  struct Case {
+    const char *segment, *kind, *value, *company, *free;
+    long long cents;
+    const char* amount;
+  };
+  const Case cases[] = {
+      {"8", "6", "123.45", "0123", kFree, 12345, "123.45"},
+      {"2", "7", "0.01", "4567", kFree, 1, ""},
+      {"3", "8", "999999999.99", "0001", kFree, 99999999999, "999999999.99"},
+      {"6", "9", "42", "12345678", "123456789012345678901", 4200, ""},
+  };
+  for (const Case& c : cases) {
+    const Read r = build_utility(c.segment, c.kind, c.value, c.company, c.free);
+    ASSERT_EQ(r.status, KORVEL_OK) << c.kind << ": " << r.reason;
+    const bool m10 = c.kind[0] <= '7';
+    auto dv = [&](const string& s) { return m10 ? mod10(s) : utility_mod11(s); };
+    const string body = string("8") + c.segment + c.kind + padded(c.cents, 11) + c.company + c.free;
+    ASSERT_EQ(body.size(), 43u);
+    const string barcode = body.substr(0, 3) + dv(body) + body.substr(3);
+    EXPECT_EQ(r.slip.barcode, barcode) << c.kind;
+    string line, printed;
+    for (int b = 0; b < 4; ++b) {
+      const string block = barcode.substr(11 * b, 11);
+      line += block + dv(block);
+      printed += (b ? " " : "") + block + "-" + dv(block);
+    }
+    EXPECT_EQ(r.slip.typed_line, line);
+    EXPECT_EQ(r.slip.printed_line, printed);
+    EXPECT_STREQ(r.slip.amount, c.amount);
+    EXPECT_STREQ(r.slip.company, c.company);
+    EXPECT_STREQ(r.slip.free_field, c.free);
+    for (const string& text : {line, barcode, printed}) {
+      const Read back = read(text);
+      EXPECT_EQ(back.status, KORVEL_OK) << text << ": " << back.reason;
+      EXPECT_EQ(back.slip.kind, KORVEL_SLIP_UTILITY);
+      EXPECT_EQ(back.slip.typed_line, line);
+    }
+    // Every block's digit wrong in turn, and the general one.
+    for (int b = 0; b < 4; ++b) {
+      string wrong = line;
+      const std::size_t at = 12 * b + 11;
+      wrong[at] = wrong[at] == '9' ? '0' : static_cast<char>(wrong[at] + 1);
+      const char* ordinal[] = {"first", "second", "third", "fourth"};
+      EXPECT_EQ(read(wrong).problems(),
+                std::vector<string>{string("the ") + ordinal[b] + " block's check digit is " + wrong[at] +
+                                    ", it should be " + line[at]});
+    }
+    string wrong = barcode;
+    wrong[3] = wrong[3] == '9' ? '0' : static_cast<char>(wrong[3] + 1);
+    EXPECT_EQ(read(wrong).problems(),
+              std::vector<string>{string("the general check digit is ") + wrong[3] + ", it should be " + barcode[3]});
+  }
+}
+
+TEST(UtilitySlip, ThePublishedLineAndTheRefusals) {
+  const Read r = read("83620000000-5 66780048100-0 18097565731-3 00158963608-1");
+  EXPECT_EQ(r.status, KORVEL_OK) << r.reason;
+  EXPECT_STREQ(r.slip.amount, "66.78");
+  EXPECT_STREQ(r.slip.segment, "3");
+  EXPECT_STREQ(r.slip.company, "0048");
+  EXPECT_EQ(read("85500000000000000000000000000000000000000000").problems(),
+            std::vector<string>{"the value kind (the third digit) is 5, none of 6 and 7 (modulus 10) or 8 and 9 (modulus 11)"});
+  EXPECT_EQ(build_utility("8", "5", "1", "0123", kFree).reason,
+            "korvel_utility_build: the value kind must be 6 or 7 (modulus 10) or 8 or 9 (modulus 11), not \"5\"");
+  EXPECT_EQ(build_utility("6", "8", "1", "0123", kFree).reason,
+            "korvel_utility_build: the CNPJ prefix must be 8 digits, not \"0123\"; the free field must be 21 digits, not \"" +
+                string(kFree) + "\"");
+  EXPECT_EQ(build_utility("8", "8", "1000000000.00", "0123", kFree).reason,
+            "korvel_utility_build: the amount \"1000000000.00\" is over 999999999.99");
+}
+
+// ---- CPF and CNPJ ----------------------------------------------------------
+
+// Each character weighs its code minus 48; weights from the right 2, 3, ...
+// up to `top`, then again from 2; remainder 0 or 1 gives 0.
+char tax_digit(const string& s, int top) {
+  int sum = 0, w = 2;
+  for (auto it = s.rbegin(); it != s.rend(); ++it, w = w == top ? 2 : w + 1) sum += (*it - 48) * w;
+  return sum % 11 < 2 ? '0' : static_cast<char>('0' + 11 - sum % 11);
+}
+
+string with_digits(string body, int top) {
+  body += tax_digit(body, top);
+  return body + tax_digit(body, top);
+}
+
+korvel_tax_id call(int (*fn)(korvel_session*, const char*, korvel_tax_id*), const char* text,
+                   int& status, string& reason) {
+  Session s;
+  korvel_tax_id id{};
+  status = fn(s.s, text, &id);
+  reason = s.reason();
+  return id;
+}
+
+TEST(TaxIds, ValidNumbersInEveryFormAndTheirDigitsByTheRule) {
+  struct Case {
+    int (*fn)(korvel_session*, const char*, korvel_tax_id*);
+    const char* text;
+    const char* number;
+    const char* formatted;
+  };
+  const Case cases[] = {
+      {korvel_cpf_check, "529.982.247-25", "52998224725", "529.982.247-25"},
+      {korvel_cpf_check, "52998224725", "52998224725", "529.982.247-25"},
+      {korvel_cpf_complete, "111444777", "11144477735", "111.444.777-35"},
+      {korvel_cnpj_check, "11.222.333/0001-81", "11222333000181", "11.222.333/0001-81"},
+      {korvel_cnpj_check, "12.ABC.345/01DE-35", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+      {korvel_cnpj_check, "12abc34501de35", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+      {korvel_cnpj_complete, "12.ABC.345/01DE", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+  };
+  for (const Case& c : cases) {
+    int status;
+    string reason;
+    const korvel_tax_id id = call(c.fn, c.text, status, reason);
+    EXPECT_EQ(status, KORVEL_OK) << c.text << ": " << reason;
+    EXPECT_EQ(id.valid, 1);
+    EXPECT_STREQ(id.number, c.number);
+    EXPECT_STREQ(id.formatted, c.formatted);
+  }
+  // Bodies of every letter and digit, completed by the rule.
+  const string chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (std::size_t k = 0; k < chars.size(); ++k) {
+    string body;
+    for (std::size_t i = 0; i < 12; ++i) body += chars[(k + 7 * i) % chars.size()];
+    const string whole = with_digits(body, 9);
+    int status;
+    string reason;
+    EXPECT_STREQ(call(korvel_cnpj_complete, body.c_str(), status, reason).number, whole.c_str());
+    EXPECT_EQ(call(korvel_cnpj_check, whole.c_str(), status, reason).valid, 1) << whole;
+    const string cpf = with_digits(padded(static_cast<long long>(k * 12345679 % 1000000000), 9), 11);
+    if (cpf.find_first_not_of(cpf[0]) != string::npos)
+      EXPECT_EQ(call(korvel_cpf_check, cpf.c_str(), status, reason).valid, 1) << cpf;
+  }
+}
+
+TEST(TaxIds, EachFailureHasItsReason) {
+  struct Case {
+    int (*fn)(korvel_session*, const char*, korvel_tax_id*);
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {korvel_cpf_check, "529.982.247-2", "korvel_cpf_check: the CPF has 10 characters, it should have 11"},
+      {korvel_cpf_check, "529.982.247-26", "korvel_cpf_check: the CPF's second check digit is 6, it should be 5"},
+      {korvel_cpf_check, "529.982.247-15", "korvel_cpf_check: the CPF's first check digit is 1, it should be 2"},
+      {korvel_cpf_check, "529.982.247-52", "korvel_cpf_check: the CPF's check digits are 52, they should be 25"},
+      {korvel_cpf_check, "529.982.24A-25", "korvel_cpf_check: the CPF holds 'A' at position 11, not a digit"},
+      {korvel_cpf_check, "111.111.111-11", "korvel_cpf_check: a CPF of 1 repeated is never issued"},
+      {korvel_cpf_complete, "1114447773", "korvel_cpf_complete: the CPF has 10 characters, it should have 9 without its check digits"},
+      {korvel_cnpj_check, "12.ABC.345/01DE-3A", "korvel_cnpj_check: the CNPJ's check digits must be digits, the second is 'A'"},
+      {korvel_cnpj_check, "12.ABC.345/01DE-36", "korvel_cnpj_check: the CNPJ's second check digit is 6, it should be 5"},
+      {korvel_cnpj_check, "12.ABC.345_01DE-35", "korvel_cnpj_check: the CNPJ holds '_' at position 11, neither a digit nor a letter A-Z"},
+      {korvel_cnpj_check, "00.000.000/0000-00", "korvel_cnpj_check: a CNPJ of 0 repeated is never issued"},
+  };
+  for (const Case& c : cases) {
+    int status;
+    string reason;
+    const korvel_tax_id id = call(c.fn, c.text, status, reason);
+    EXPECT_EQ(status, KORVEL_REFUSED) << c.text;
+    EXPECT_EQ(reason, c.reason);
+    EXPECT_EQ(id.valid, 0);
+  }
+}
+
+// ---- The picture -------------------------------------------------------------
+
+bool have(const char* program) {
+  return std::system(("command -v " + string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(SlipPicture, AScannerReadsTheBarcodeBackAt103Millimetres) {
+  if (!have("zbarimg") || !have("rsvg-convert"))
+    GTEST_SKIP() << "zbarimg (zbar-tools) and rsvg-convert (librsvg2-bin) are needed";
+  const auto dir = std::filesystem::temp_directory_path() / ("korvel-slip-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const Read& r : {build("237", "9", "15/03/2026", "1234.56", kFree),
+                        build_utility("8", "6", "123.45", "0123", kFree)}) {
+    string svg, error;
+    ASSERT_TRUE(korvel_tool::slip_svg(r.slip.barcode, r.slip.printed_line, svg, error)) << error;
+    EXPECT_NE(svg.find("width=\"103mm\""), string::npos);
+    EXPECT_NE(svg.find(r.slip.printed_line), string::npos);
+    std::ofstream(dir / "s.svg") << svg;
+    const string cmd = "cd '" + dir.string() +
+                       "' && rsvg-convert -d 600 -p 600 s.svg -o s.png && zbarimg -q --raw s.png 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[256] = {};
+    const std::size_t n = fread(buf, 1, sizeof buf - 1, p);
+    pclose(p);
+    EXPECT_EQ(string(buf, n), string(r.slip.barcode) + "\n");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

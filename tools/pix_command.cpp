@@ -1,0 +1,323 @@
+#include "pix_command.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+#include "batch.h"
+#include "checked_api.h"
+#include "codepage.h"
+#include "korvel.h"
+#include "output.h"
+#include "qr.h"
+
+namespace korvel_tool {
+namespace {
+
+constexpr int kValid = 0, kInvalid = 1, kUsage = 2;
+constexpr long kDefaultModule = 50;  // 0.5 mm
+
+const char* const kPixUsage =
+    "usage: korvel [--lib PATH] pix build --key KEY --name NAME --city CITY [--amount 1234.56]\n"
+    "                               [--txid ID] [--description TEXT] [--once] [--json]\n"
+    "                               [--svg FILE [--module MM]]\n"
+    "       korvel [--lib PATH] pix build --url LOCATION --name NAME --city CITY ...\n"
+    "       korvel [--lib PATH] pix read PAYLOAD|- [--json] [--svg FILE [--module MM]]\n"
+    "Exit status: 0 valid, 1 invalid, 2 usage error.\n";
+
+using Build = int (*)(korvel_session*, const korvel_pix_request*, char*, size_t, size_t*);
+using Read = int (*)(korvel_session*, const char*, korvel_pix*);
+
+const char* kind_name(int kind) {
+  switch (kind) {
+    case KORVEL_PIX_KEY_CPF: return "cpf";
+    case KORVEL_PIX_KEY_CNPJ: return "cnpj";
+    case KORVEL_PIX_KEY_PHONE: return "phone";
+    case KORVEL_PIX_KEY_EMAIL: return "email";
+    case KORVEL_PIX_KEY_RANDOM: return "random";
+    default: return nullptr;
+  }
+}
+
+std::string pix_json(const korvel_pix& p, const std::string* payload) {
+  std::string j = "{\n";
+  auto key = [&](const char* k, const std::string& v) { j += "  \"" + std::string(k) + "\": " + v + ",\n"; };
+  if (payload) key("payload", json_text(*payload));
+  key("valid", p.valid ? "true" : "false");
+  key("dynamic", p.dynamic ? "true" : "false");
+  key("once", p.once ? "true" : "false");
+  key("key", json_or_null(p.key));
+  const char* kind = kind_name(p.key_kind);
+  key("key_kind", kind ? json_text(kind) : "null");
+  key("url", json_or_null(p.url));
+  key("amount", json_or_null(p.amount));
+  key("name", json_or_null(p.name));
+  key("city", json_or_null(p.city));
+  key("txid", json_or_null(p.txid));
+  key("description", json_or_null(p.description));
+  key("crc", json_or_null(p.crc));
+  key("crc_computed", json_or_null(p.crc_computed));
+  std::string problems = "[";
+  for (int i = 0; i < p.problem_count; ++i) problems += (i ? ", " : "") + json_text(p.problems[i]);
+  j += "  \"problems\": " + problems + "]\n}\n";
+  return j;
+}
+
+std::string pix_plain(const korvel_pix& p) {
+  std::string t;
+  auto line = [&](const char* label, std::string_view v) {
+    std::string l = label;
+    l.resize(13, ' ');
+    t += l + std::string(v) + "\n";
+  };
+  line("valid", p.valid ? "yes" : "no");
+  if (p.dynamic) {
+    line("location", p.url);
+  } else {
+    const char* kind = kind_name(p.key_kind);
+    line("key", p.key[0] ? std::string(p.key) + (kind ? " (" + std::string(kind) + ")" : "") : "none");
+  }
+  line("amount", p.amount[0] ? p.amount : "none (the payer types it)");
+  line("name", p.name);
+  line("city", p.city);
+  line("txid", p.txid);
+  if (p.description[0]) line("description", p.description);
+  line("use", p.once ? "one payment" : "reusable");
+  line("check code", p.crc[0] ? std::string(p.crc) + (std::string(p.crc) == p.crc_computed ? "" : " (its bytes give " + std::string(p.crc_computed) + ")") : "none");
+  for (int i = 0; i < p.problem_count; ++i) line("problem", p.problems[i]);
+  return t;
+}
+
+struct Parsed {
+  std::vector<std::string> words;
+  std::vector<std::pair<std::string, std::string>> values;
+  bool json = false, once = false;
+  std::string svg;
+  long module = kDefaultModule;
+  const std::string* value(const std::string& name) const {
+    for (const auto& [k, v] : values)
+      if (k == name) return &v;
+    return nullptr;
+  }
+};
+
+// A module size in millimetres ("0.5", "1", "0.35") as hundredths, from
+// 0.1 to 5 mm.
+bool module_size(const std::string& text, long& out) {
+  long whole = 0, cents = 0;
+  std::size_t i = 0, decimals = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 3; ++i) whole = whole * 10 + (text[i] - '0');
+  if (i == 0) return false;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9' && decimals < 2; ++i, ++decimals)
+      cents = cents * 10 + (text[i] - '0');
+    if (decimals == 0) return false;
+    if (decimals == 1) cents *= 10;
+  }
+  out = whole * 100 + cents;
+  return i == text.size() && out >= 10 && out <= 500;
+}
+
+bool parse(const std::vector<std::string>& args, std::size_t from,
+           std::initializer_list<const char*> with_value, Parsed& p) {
+  bool module_given = false;
+  for (std::size_t i = from; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--json") {
+      p.json = true;
+    } else if (a == "--once" && with_value.size() > 0) {
+      p.once = true;
+    } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
+      bool known = a == "--svg" || a == "--module";
+      for (const char* w : with_value) known = known || a == w;
+      if (!known) {
+        complain("unknown option " + a + "\n" + kPixUsage);
+        return false;
+      }
+      if (i + 1 >= args.size()) {
+        complain(a + " needs a value");
+        return false;
+      }
+      const std::string& v = args[++i];
+      if (a == "--svg") {
+        p.svg = v;
+      } else if (a == "--module") {
+        if (!module_size(v, p.module)) {
+          complain("--module takes the module's size in millimetres, 0.1 to 5 (\"0.5\"), not \"" + v + "\"");
+          return false;
+        }
+        module_given = true;
+      } else {
+        for (const auto& [k, old] : p.values)
+          if (k == a) {
+            complain(a + " is given twice");
+            return false;
+          }
+        p.values.emplace_back(a, v);
+      }
+    } else {
+      p.words.push_back(a);
+    }
+  }
+  if (module_given && p.svg.empty()) {
+    complain("--module sizes the --svg picture; give --svg FILE too");
+    return false;
+  }
+  return true;
+}
+
+bool write_file(const std::string& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) complain("no picture: cannot write " + file);
+  return static_cast<bool>(out);
+}
+
+// The picture of a valid payload; false with the complaint made.
+bool write_qr(const std::string& payload, long module, const std::string& file) {
+  Drawing d;
+  std::string error;
+  if (!qr_drawing(payload, module, d, error)) {
+    complain("no picture: " + error + " (the payload is printed all the same)");
+    return false;
+  }
+  return write_file(file, svg_document(d));
+}
+
+// The reading (or with `payload` the payload built, plain), and the
+// picture of `picture` when --svg asks for one.
+int report(const korvel_pix& p, int status, const Parsed& parsed, const std::string* payload,
+           const std::string& picture) {
+  std::string text;
+  if (parsed.json) text = pix_json(p, payload);
+  else text = payload ? *payload + "\n" : pix_plain(p);
+  write_stdout(text, payload ? "the payload" : "the reading");
+  flush_stdout(payload ? "the payload" : "the reading");
+  if (!parsed.svg.empty()) {
+    if (status != KORVEL_OK) {
+      complain("no picture of an invalid payload");
+      return kInvalid;
+    }
+    if (!write_qr(picture, parsed.module, parsed.svg)) return kInvalid;
+  }
+  return status == KORVEL_OK ? kValid : kInvalid;
+}
+
+int pix_build(const Library& lib, const Parsed& p) {
+  if (!p.words.empty()) {
+    complain("pix build takes options only, not \"" + p.words[0] + "\"\n" + kPixUsage);
+    return kUsage;
+  }
+  for (const char* needed : {"--name", "--city"})
+    if (!p.value(needed)) {
+      complain("pix build needs " + std::string(needed) + "\n" + kPixUsage);
+      return kUsage;
+    }
+  if (!p.value("--key") && !p.value("--url")) {
+    complain("pix build needs --key (a static code) or --url (a dynamic charge)\n" + std::string(kPixUsage));
+    return kUsage;
+  }
+  Api api(lib);
+  if (!api.open()) return no_function(api, "PIX functions");
+  auto build = api.get<Build>("korvel_pix_build");
+  auto read = api.get<Read>("korvel_pix_read");
+  if (!build || !read) return no_function(api, "PIX functions");
+  auto arg = [&](const char* name) -> const char* {
+    const std::string* v = p.value(name);
+    return v ? v->c_str() : nullptr;
+  };
+  // Names and cities arrive in UTF-8; the library reads code page 1252.
+  std::string name, city, description;
+  for (auto [option, text] : {std::pair{"--name", &name}, {"--city", &city}, {"--description", &description}}) {
+    std::string error;
+    const std::string* v = p.value(option);
+    if (v && !utf8_to_cp1252(*v, *text, error)) {
+      complain(std::string(option) + ": " + error);
+      return kUsage;
+    }
+  }
+  korvel_pix_request q{arg("--key"),  arg("--url"),  name.c_str(),        city.c_str(),
+                       arg("--amount"), arg("--txid"), description.c_str(), p.once ? 1 : 0};
+  char out[KORVEL_PIX_PAYLOAD_SIZE];
+  size_t len = 0;
+  const int status = build(api.session(), &q, out, sizeof out, &len);
+  if (status != KORVEL_OK) {
+    complain(api.reason());
+    return kUsage;
+  }
+  const std::string payload(out, len);
+  auto r = std::make_unique<korvel_pix>();
+  const int read_status = read(api.session(), payload.c_str(), r.get());
+  return report(*r, read_status, p, &payload, payload);
+}
+
+int pix_read(const Library& lib, const Parsed& p) {
+  if (p.words.empty() || !p.values.empty() || p.once) {
+    complain(std::string(p.words.empty() ? "pix read needs a payload (or - for standard input)"
+                                         : "pix read takes a payload, --json, --svg and --module only") +
+             "\n" + kPixUsage);
+    return kUsage;
+  }
+  Api api(lib);
+  if (!api.open()) return no_function(api, "PIX functions");
+  auto read = api.get<Read>("korvel_pix_read");
+  if (!read) return no_function(api, "PIX functions");
+  std::string text;
+  if (p.words.size() == 1 && p.words[0] == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    // A payload pasted without quotes arrives as several words.
+    for (const auto& w : p.words) text += (text.empty() ? "" : " ") + w;
+  }
+  auto r = std::make_unique<korvel_pix>();
+  const int status = read(api.session(), text.c_str(), r.get());
+  // The picture of the payload as read, without the blanks around it.
+  const std::size_t a = text.find_first_not_of(" \t\r\n"), b = text.find_last_not_of(" \t\r\n");
+  const std::string picture = a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
+  return report(*r, status, p, nullptr, picture);
+}
+
+}  // namespace
+
+bool is_pix_command(std::string_view word) { return word == "pix"; }
+
+int run_pix_command(const Library& lib, const std::vector<std::string>& words,
+                    const std::string& svg_file) {
+  Parsed p;
+  p.svg = svg_file;
+  const std::string sub = words.size() > 1 ? words[1] : "";
+  if (sub == "build") {
+    if (!parse(words, 2, {"--key", "--url", "--name", "--city", "--amount", "--txid", "--description"}, p))
+      return kUsage;
+    return pix_build(lib, p);
+  }
+  if (sub == "read") {
+    if (!parse(words, 2, {}, p)) return kUsage;
+    return pix_read(lib, p);
+  }
+  complain("pix takes build or read" + (sub.empty() ? std::string() : ", not " + sub) + "\n" + kPixUsage);
+  return kUsage;
+}
+
+bool pix_drawing(const Library& lib, const std::string& payload, Drawing& d) {
+  Api api(lib);
+  if (!api.open()) return no_function(api, "PIX functions") == 0;
+  auto read = api.get<Read>("korvel_pix_read");
+  if (!read) return no_function(api, "PIX functions") == 0;
+  auto r = std::make_unique<korvel_pix>();
+  if (read(api.session(), payload.c_str(), r.get()) != KORVEL_OK) {
+    complain("--pix: " + api.reason());
+    return false;
+  }
+  std::string error;
+  if (!qr_drawing(payload, kDefaultModule, d, error)) {
+    complain("no QR code: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace korvel_tool

@@ -1,0 +1,61 @@
+#include "qr.h"
+
+#ifdef KORVEL_HAVE_QRENCODE
+#include <qrencode.h>
+#endif
+
+#include <memory>
+
+namespace korvel_tool {
+
+#ifdef KORVEL_HAVE_QRENCODE
+
+bool qr_available() { return true; }
+
+bool qr_drawing(std::string_view text, long module, Drawing& d, std::string& error) {
+  constexpr int kQuiet = 4;
+  const std::string data(text);
+  // Case kept: libqrencode picks numeric and alphanumeric runs by itself.
+  std::unique_ptr<QRcode, void (*)(QRcode*)> code(
+      QRcode_encodeString(data.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), QRcode_free);
+  if (!code) {
+    error = "libqrencode could not encode the payload";
+    return false;
+  }
+  const int n = code->width, side = n + 2 * kQuiet;
+  d.width = d.height = side * module;
+  d.view_box = "0 0 " + std::to_string(side) + " " + std::to_string(side);
+  d.title = data;
+  // One rectangle per run of dark modules in a row; bit 0 of each byte is
+  // the module's colour.
+  d.body = "<g fill=\"#000\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < n; ++y) {
+    const unsigned char* row = code->data + static_cast<std::size_t>(y) * n;
+    for (int x = 0; x < n;) {
+      if (!(row[x] & 1)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < n && (row[end] & 1)) ++end;
+      d.body += "<rect x=\"" + std::to_string(x + kQuiet) + "\" y=\"" + std::to_string(y + kQuiet) +
+                "\" width=\"" + std::to_string(end - x) + "\" height=\"1\"/>\n";
+      x = end;
+    }
+  }
+  d.body += "</g>\n";
+  return true;
+}
+
+#else
+
+bool qr_available() { return false; }
+
+bool qr_drawing(std::string_view, long, Drawing&, std::string& error) {
+  error = "this korvel was built without libqrencode, so it draws no QR code";
+  return false;
+}
+
+#endif
+
+}  // namespace korvel_tool
