@@ -12,6 +12,7 @@
 import createKorvelModule from "./korvel32.js";
 import { functions } from "./functions.js";
 import { decode, encodeInto, encode, CodePageError } from "./codepage.js";
+import { slipApi } from "./slip.js";
 
 export { functions, CodePageError };
 
@@ -150,6 +151,12 @@ class Korvel {
         enumerable: true,
       });
     }
+    // The slip family: objects, not texts; the status and reason ride on them.
+    Object.assign(this, slipApi(M, () => this.#session, (status) => ({
+      status,
+      statusName: this.#statusName(status),
+      reason: this.#cString(this.#M._korvel_reason(this.#session)),
+    }), (fn) => this.#guard(fn)));
     if (options.messageBox) this.setMessageBox(options.messageBox);
   }
 

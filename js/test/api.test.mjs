@@ -141,3 +141,25 @@ test("a wait lasts as long as asked, however long the instance has run", () => {
     assert.ok(ms >= 49 && ms < 400, `SNOOZE 0.05 took ${ms.toFixed(0)} ms`);
   }
 });
+
+test("slips and tax numbers are plain functions answering objects", () => {
+  const line = "00190.00009 01234.567897 01234.567897 3 11740000123456";
+  const slip = k.slipRead(line, "01/08/2025");
+  assert.equal(slip.status, Status.OK, slip.reason);
+  assert.deepEqual({ kind: slip.kind, valid: slip.valid, bank: slip.bank, dueDate: slip.dueDate, amount: slip.amount, problems: slip.problems },
+    { kind: "collection", valid: true, bank: "001", dueDate: "2025-08-15", amount: "1234.56", problems: [] });
+  assert.equal(slip.barcode.length, 44);
+  assert.equal(k.picture("I2OF5", slip.fontText).warning, "");
+  const bad = k.slipRead(line.replace("00190.00009", "00190.00000"), "01/08/2025");
+  assert.equal(bad.status, Status.REFUSED);
+  assert.equal(bad.valid, false);
+  assert.deepEqual(bad.problems, ["the first field's check digit is 0, it should be 9"]);
+  assert.match(bad.reason, /first field's check digit/);
+  const built = k.slipBuild({ bank: "001", dueDate: "15/08/2025", amount: "1234.56", freeField: "0000001234567890123456789" });
+  assert.equal(built.printedLine, line);
+  assert.deepEqual(k.cpfCheck("111.444.777-35"),
+    { status: Status.OK, statusName: "ok", reason: "", valid: true, number: "11144477735", formatted: "111.444.777-35", checkDigits: "35" });
+  assert.equal(k.cpfCheck("111.444.777-36").valid, false);
+  assert.equal(k.cnpjComplete("112223330001").formatted, "11.222.333/0001-81");
+  assert.throws(() => k.cpfCheck(11144477735), TypeError);
+});

@@ -138,6 +138,36 @@ test("a function of every family answers through its form as you type", async ()
   assert.deepEqual(problems, []);
 });
 
+test("the slip panel reads a pasted typed line and judges each check digit", async () => {
+  const line = "00190.00009 01234.567897 01234.567897 3 11740000123456";
+  await page.type("#slip-ref", "01/08/2025");
+  const paste = async (text) => {
+    await page.$eval("#slip-text", (t, v) => {
+      t.value = v;
+      t.dispatchEvent(new Event("input", { bubbles: true }));
+    }, text);
+    return page.$eval("#slip-result", (r) => ({
+      verdict: r.querySelector("#slip-verdict").textContent,
+      digits: [...r.querySelectorAll("#slip-digits tr[data-digit]")].map((tr) => [tr.dataset.digit, tr.lastChild.textContent]),
+      due: [...r.querySelectorAll("#slip-fields tr")].find((tr) => tr.firstChild.textContent === "Due date")?.lastChild.textContent,
+      svg: !!r.querySelector("#slip-picture svg"),
+    }));
+  };
+  const good = await paste(line);
+  assert.equal(good.verdict, "A valid collection slip");
+  assert.deepEqual(good.digits.map(([, v]) => v), ["correct", "correct", "correct", "correct"]);
+  assert.equal(good.due, "2025-08-15");
+  assert.ok(good.svg);
+  const bad = await paste(line.replace("01234.567897 3", "01234.567890 3"));
+  assert.equal(bad.verdict, "An invalid collection slip");
+  assert.deepEqual(bad.digits.map(([name, v]) => [name, v === "correct"]),
+    [["first field", true], ["second field", true], ["third field", false], ["general (barcode)", true]]);
+  await paste(line);
+  const shot = join(artifacts, "slip-panel.png");
+  await (await page.$("#slip")).screenshot({ path: shot });
+  assert.match(execFileSync("zbarimg", ["--quiet", shot], { encoding: "utf8" }), /^I2\/5:00193117400001234560000001234567890123456789$/m);
+});
+
 test("a barcode function draws its barcode, and zbarimg reads it from a screenshot", async () => {
   const card = await fill("EAN13", ["590123412345"]);
   await card.waitForSelector(".picture svg");
