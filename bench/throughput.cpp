@@ -28,6 +28,7 @@ constexpr Run kBatchFile{"korvel --batch > file", "'%1' --batch '%2' > '%3'"};
 constexpr Run kCatFile{"cat > file", "cat '%2' > '%3'"};
 constexpr Run kBatchPipe{"korvel --batch | cat > file", "'%1' --batch '%2' | cat > '%3'"};
 constexpr Run kCatPipe{"cat | cat > file", "cat '%2' | cat > '%3'"};
+constexpr Run kCheckedFile{"korvel --batch --check > file", "'%1' --batch --check '%2' > '%3'"};
 
 std::string title(const Run& r) {
   return std::string(r.title) + " (" + std::to_string(kLines) + " WMOD10 lines)";
@@ -84,7 +85,7 @@ void run_shell(benchmark::State& state, const Run& r) {
 
 void register_throughput() {
   if (!fs::exists(KORVEL_COMMAND_PATH)) return;
-  for (const Run* r : {&kBatchFile, &kCatFile, &kBatchPipe, &kCatPipe})
+  for (const Run* r : {&kBatchFile, &kCatFile, &kBatchPipe, &kCatPipe, &kCheckedFile})
     benchmark::RegisterBenchmark(title(*r).c_str(), run_shell, *r)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -92,7 +93,8 @@ void register_throughput() {
 
 void report_throughput(const std::function<double(const std::string&)>& time_of) {
   std::printf("\n%-50s %12s %10s %8s\n", "batch throughput", "calls/s", "cat ms", "ratio");
-  for (const auto& [batch, cat] : {std::pair{&kBatchFile, &kCatFile}, {&kBatchPipe, &kCatPipe}}) {
+  for (const auto& [batch, cat] :
+       {std::pair{&kBatchFile, &kCatFile}, {&kBatchPipe, &kCatPipe}, {&kCheckedFile, &kCatFile}}) {
     double b = time_of(title(*batch)), c = time_of(title(*cat));
     if (b <= 0 || c <= 0) {
       std::printf("%-50s %12s\n", title(*batch).c_str(), "not run (filtered out or no command)");

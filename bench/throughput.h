@@ -8,7 +8,7 @@
 
 namespace korvel_bench {
 
-// Registers the four runs, when the command was built.
+// Registers the runs, when the command was built.
 void register_throughput();
 
 // Prints calls a second and the ratio to cat; `time_of` gives a

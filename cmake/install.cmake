@@ -27,8 +27,12 @@ install(FILES
   DESTINATION ${KORVEL_CMAKE_DIR})
 
 # The pkg-config file finds the prefix from its own place, so that an
-# install under another --prefix than the configured one still works.
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+# install under another --prefix than the configured one still works. An
+# install into /usr (a system package) names its paths plainly instead:
+# pkg-config leaves out the system's own directories only when it sees
+# them as they are.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}"
+   OR CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   set(KORVEL_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
   set(KORVEL_PC_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
   set(KORVEL_PC_INCLUDEDIR "${CMAKE_INSTALL_FULL_INCLUDEDIR}")

@@ -8,8 +8,7 @@ file(GENERATE OUTPUT ${KORVEL_DEF_OBJECTS}
 # Written before every link, from the objects being linked.
 add_custom_command(TARGET korvel32 PRE_LINK
   COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DOBJECTS=${KORVEL_DEF_OBJECTS}
-    -DCATALOGUE=${PROJECT_SOURCE_DIR}/src/frame/catalogue.cpp
-    -DHEADER=${PROJECT_SOURCE_DIR}/include/korvel32.h -DOUT=${KORVEL_DEF}
+    -DNAMES=${KORVEL_GENERATED_DIR}/export_names.txt -DOUT=${KORVEL_DEF}
     -P ${PROJECT_SOURCE_DIR}/cmake/windows_def.cmake
   COMMENT "Export list of Korvel32.dll"
   VERBATIM)

@@ -1,8 +1,9 @@
-// libFuzzer entry point: the first byte picks a catalogue entry (bytes
-// from 0xF0 on pick the slip functions of the checked interface, 0xE8 to
-// 0xEF its PIX functions), the rest
-// is split at NUL bytes into that function's arguments (missing ones are
-// empty, extra bytes are dropped), and the call goes through the harness,
+// libFuzzer entry point: the input is the name of a function and its
+// arguments, each after a NUL byte (missing ones are empty, extra bytes
+// are dropped; a name that is no function ends the run of that input at
+// once), or a first byte from 0xE8, which no name begins with: bytes from
+// 0xF0 on pick the slip functions of the checked interface, 0xE8 to 0xEF
+// its PIX functions. The call goes through the harness,
 // which places each argument in a block of exactly its size. A fault of
 // the call (see check_call) aborts, so libFuzzer keeps the input.
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace {
 
 struct Target {
   korvel_harness::ScratchDir scratch;  // before any call: the file names of the policy live here
-  std::vector<void*> fns;              // by catalogue index; null where not exported
+  std::vector<void*> fns;              // by catalogue position; null where not exported
 
   Target() {
     korvel_harness::install_answering_box(RTLD_DEFAULT);
@@ -181,21 +182,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     return 0;
   }
-  auto catalogue = korvel::catalogue();
-  std::size_t index = data[0] % catalogue.size();
-  void* fn = target.fns[index];
+  korvel_harness::Seed seed =
+      korvel_harness::read_seed(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!seed.entry) return 0;
+  const auto& entry = *seed.entry;
+  void* fn = target.fns[static_cast<std::size_t>(&entry - korvel::catalogue().data())];
   if (!fn) return 0;
-  const auto& entry = catalogue[index];
 
-  std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  std::vector<std::string_view> texts;
-  for (int i = 0; i < entry.count; ++i) {
-    std::size_t end = rest.find('\0');
-    texts.push_back(rest.substr(0, end));
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  }
-
-  auto args = korvel_harness::prepare(entry.name, texts);
+  auto args = korvel_harness::prepare(entry.name, seed.args);
   const char* answer = korvel_harness::invoke(fn, args);
   std::string fault = korvel_harness::check_call(entry.name, fn, args, answer);
   if (!fault.empty()) {

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the fuzz target into fuzz/corpus/.
 
-A seed is the catalogue index of a function as its first byte, then the
-arguments separated by NUL bytes. Every function gets a generic seed of
+A seed is the name of a function, then its arguments, each after a NUL
+byte. Every function of the table of functions gets a generic seed of
 small numbers; the functions below also get seeds in their own layouts.
-Run it again after changing the seeds; the corpus is committed.
+The slip and PIX functions of the checked interface have seeds of their
+own, which a first byte from 0xE8 (no name begins so) picks.
+Run it again after changing the seeds or the table; the corpus is
+committed.
 """
+import csv
 import pathlib
-import re
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-CATALOGUE = ROOT / "src" / "frame" / "catalogue.cpp"
+TABLE = ROOT / "src" / "frame" / "functions.tsv"
 OUT = ROOT / "fuzz" / "corpus"
 
 SEEDS = {
@@ -151,22 +154,26 @@ PIX_SEEDS = [
 ]
 
 
-def catalogue():
-    text = CATALOGUE.read_text()
-    return [(m.group(1), int(m.group(2))) for m in re.finditer(r'\{"([A-Z0-9]+)", (\d)\}', text)]
+def functions():
+    """The table's names and argument counts."""
+    with TABLE.open(newline="") as f:
+        rows = [r for r in csv.reader(f, delimiter="\t", quoting=csv.QUOTE_NONE)
+                if r and not r[0].startswith("#")]
+    return [(r[0], int(r[1])) for r in rows]
 
 
 def main():
-    entries = catalogue()
-    assert len(entries) == 131, len(entries)
+    entries = functions()
+    names = {name for name, _ in entries}
+    assert all(name in names for name in SEEDS), set(SEEDS) - names
     OUT.mkdir(parents=True, exist_ok=True)
     for old in OUT.iterdir():
         old.unlink()
-    for index, (name, count) in enumerate(entries):
+    for name, count in entries:
         seeds = [["12345"] * count] + [s for s in SEEDS.get(name, []) if len(s) == count]
         assert all(len(s) == count for s in SEEDS.get(name, [])), name
         for n, args in enumerate(seeds):
-            data = bytes([index]) + b"\0".join(a.encode("latin-1") for a in args)
+            data = name.encode("ascii") + b"".join(b"\0" + a.encode("latin-1") for a in args)
             (OUT / f"{name}-{n}").write_bytes(data)
     for n, (first, args) in enumerate(SLIP_SEEDS):
         data = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)

@@ -12,9 +12,9 @@
 
 /* The version of this header and of the library built with it. */
 #define KORVEL32_VERSION_MAJOR 1
-#define KORVEL32_VERSION_MINOR 0
+#define KORVEL32_VERSION_MINOR 1
 #define KORVEL32_VERSION_PATCH 0
-#define KORVEL32_VERSION "1.0.0"
+#define KORVEL32_VERSION "1.1.0"
 
 #if defined(_WIN32)
 #define KORVEL32_API

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the 32-bit and the 64-bit Korvel32.dll and korvel.exe with
 # mingw-w64 and tests them under wine, against the Linux build:
-#  - the export tables: plain names, exactly the built catalogue names and
-#    the hooks of the header; no DLL needed but the system's; no data
+#  - the export tables: plain names, exactly the names of the table of
+#    functions and the other exports (hooks, the checked interface); no DLL needed but the system's; no data
 #    shared between processes;
 #  - a 32-bit host that calls every export and checks the stack pointer,
 #    and installs its own box through the hook;
+#  - two threads, each with a session of its own, through the checked
+#    interface of both DLLs;
 #  - a batch of every corpus seed and test-table call, answered byte for
 #    byte alike by both DLLs and the Linux library (clock answers by form),
 #    and the files its calls write, alike too; and alike again when the
@@ -60,30 +62,20 @@ check() {  # check NAME COMMAND...: runs a check and counts it
 }
 fresh() { rm -rf "$scratch" && mkdir -p "$scratch"; }
 
-# The catalogue's names and counts, less those no family has built yet.
-awk 'FNR == NR { if (match($0, /^"[A-Z0-9]+"/)) pending[substr($0, 2, RLENGTH - 2)] = 1; next }
-     { while (match($0, /\{"[A-Z0-9]+", [0-5]\}/)) {
-         split(substr($0, RSTART + 2, RLENGTH - 3), f, /", /)
-         if (!(f[1] in pending)) print f[1], f[2]
-         $0 = substr($0, RSTART + RLENGTH) } }' \
-  tests/frame/not_yet_built.inc src/frame/catalogue.cpp >build-wine/built.txt
-# The hooks: functions the header declares that are not in the catalogue.
-grep -oE 'KORVEL32_CALL +[A-Za-z_][A-Za-z0-9_]* *\(' include/korvel32.h |
-  sed -E 's/KORVEL32_CALL +//; s/ *\($//' | sort -u >build-wine/declared.txt
-# And the checked interface's functions, listed in the export map.
-{ cut -d' ' -f1 build-wine/built.txt; comm -23 build-wine/declared.txt \
-    <(grep -oE '\{"[A-Z0-9]+"' src/frame/catalogue.cpp | tr -d '{"' | sort -u)
-  grep -oE '^ +korvel_[a-z0-9_]+;' src/frame/exports.map | tr -d ' ;'; } |
-  sort -u >build-wine/expected-exports.txt
+# The table's names and counts, and every name the DLLs export: the
+# table's and the other exports (hooks and the checked interface).
+awk -F'\t' '!/^#/ && NF { print $1, $2 }' src/frame/functions.tsv >build-wine/built.txt
+{ cut -d' ' -f1 build-wine/built.txt; awk -F'\t' '!/^#/ && NF { print $1 }' src/frame/other_exports.tsv; } |
+  LC_ALL=C sort >build-wine/expected-exports.txt
 
 # ---- Export tables ----
 exports_hold() {  # exports_hold ARCH
   local dir=build-win-$1 objdump=$1-w64-mingw32-objdump
   "$objdump" -p "$dir/src/Korvel32.dll" >build-wine/objdump-$1.txt
   sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' build-wine/objdump-$1.txt |
-    sed -nE 's/^\s*\[ *[0-9]+\] (.*)$/\1/p' | sort >build-wine/exports-$1.txt
+    sed -nE 's/^\s*\[ *[0-9]+\] (.*)$/\1/p' | LC_ALL=C sort >build-wine/exports-$1.txt
   sed -n '/^EXPORTS/,$p' "$dir/src/Korvel32.def" | tail -n +2 | sed -E 's/^ +//; s/@[0-9]+$//' |
-    sort >build-wine/def-$1.txt
+    LC_ALL=C sort >build-wine/def-$1.txt
   local ok=0
   diff build-wine/expected-exports.txt build-wine/exports-$1.txt || ok=1
   diff build-wine/expected-exports.txt build-wine/def-$1.txt || ok=1
@@ -133,6 +125,19 @@ stack_holds() {
     -o build-wine/stack_host.exe || return 1
   (cd "$scratch" && wine "$root/build-wine/stack_host.exe" "$root/build-win-i686/src/Korvel32.dll" \
     "$root/build-wine/built.txt" </dev/null)
+}
+
+# ---- Two threads, two sessions, through the checked interface ----
+sessions_apart() {
+  fresh
+  local arch out
+  for arch in i686 x86_64; do
+    "$arch-w64-mingw32-gcc-win32" -O2 -Wall -Wextra -Werror -Iinclude tests/windows/threads_host.c \
+      -o "build-wine/threads_host-$arch.exe" || return 1
+    out=$(cd "$scratch" && wine "$root/build-wine/threads_host-$arch.exe" \
+      "$root/build-win-$arch/src/Korvel32.dll" </dev/null | tr -d '\r') || { echo "    $arch: $out"; return 1; }
+    [[ $out == "7 1 4 "* ]] || { echo "    $arch printed: $out"; return 1; }
+  done
 }
 
 # ---- The same answers everywhere ----
@@ -367,6 +372,7 @@ check "export tables (i686)" exports_hold i686
 check "export tables (x86_64)" exports_hold x86_64
 check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
+check "two threads with two sessions through the checked interface" sessions_apart
 check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
 check "the same answers and files under a comma-decimal locale (i686, x86_64)" comma_locale_agrees
 check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -142,6 +143,20 @@ int run_batch(const Library& lib, const BatchOptions& o) {
   }
   // Someone at a terminal sees each answer as its line is done.
   const bool per_line = is_terminal(stdout);
+  std::string open_error;
+  std::optional<CheckedSession> checked =
+      o.check ? CheckedSession::open(lib, open_error) : std::nullopt;
+  if (o.check) {
+    const std::string& error = open_error;
+    if (!checked) {
+      complain(error);
+      if (in != stdin) std::fclose(in);
+      return 1;
+    }
+  }
+  bool unclean = false;  // a checked call that was not clean
+  Answer checked_answer;
+  std::string reason, upper;
   // Each name is resolved once: a host finds its functions once, too.
   std::unordered_map<std::string, Resolved> names;
   ArgumentBlocks blocks;
@@ -167,6 +182,39 @@ int run_batch(const Library& lib, const BatchOptions& o) {
     if (line.empty() || line[0] == '#') continue;
 
     split_tabs(line, fields);
+    if (checked) {
+      args.resize(fields.size() - 1);
+      std::string error;
+      for (std::size_t k = 1; k < fields.size() && error.empty(); ++k)
+        if (!decode_batch_argument(fields[k], !o.raw, args[k - 1], error))
+          error = "argument " + std::to_string(k) + ": " + error;
+      if (!error.empty()) {
+        fail(error);
+        continue;
+      }
+      upper.assign(fields[0]);
+      for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (may_stop_the_run(upper)) flush_answers();
+      int status = checked->call(upper, args, checked_answer, reason);
+      if (status == KORVEL_NO_SUCH_FUNCTION || status == KORVEL_WRONG_ARG_COUNT) {
+        if (fields.size() == 1 && line.find(' ') != std::string::npos)
+          fail("\"" + line + "\" has no tab: the fields of a line are separated by tabs, not blanks");
+        else
+          fail(std::string(checked->status_name(status)) + ": " + reason);
+        continue;
+      }
+      if (checked_answer.null) g_pending += "NULL";
+      else if (o.hex) g_pending += checked_answer.bytes.empty() ? "\"\"" : hex_bytes(checked_answer.bytes);
+      else append_escaped_answer(g_pending, checked_answer.bytes.c_str());
+      g_pending += '\n';
+      if (status != KORVEL_OK) {
+        complain("line " + std::to_string(lineno) + ": " + checked->status_name(status) + ": " + reason);
+        unclean = true;
+      }
+      if (per_line || g_pending.size() >= kPendingLimit) flush_answers();
+      continue;
+    }
     // The names of a run are few; a file of junk names does not grow the table past a bound.
     Resolved uncached;
     auto known = names.find(std::string(fields[0]));
@@ -207,7 +255,7 @@ int run_batch(const Library& lib, const BatchOptions& o) {
     complain("error reading " + o.file);
     return 1;
   }
-  return failed ? 1 : 0;
+  return failed ? 1 : unclean ? 4 : 0;
 }
 
 }  // namespace korvel_tool

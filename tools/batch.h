@@ -17,10 +17,12 @@ struct BatchOptions {
   std::string file;  // "-" for standard input
   bool raw = false;
   bool hex = false;
+  bool check = false;  // through the checked interface, statuses on stderr
 };
 
 // Runs the batch; answers the command's exit status (0 every line
-// answered, 1 a line failed or the input could not be read).
+// answered, 1 a line failed or the input could not be read; with check,
+// 4 every line answered but some not cleanly).
 int run_batch(const Library& lib, const BatchOptions& o);
 
 // Writes a reason to standard error as "korvel: reason", after whatever

@@ -1,9 +1,11 @@
 // korvel: calls the functions of the library from the command line,
 // loading the library at run time and finding each function by name, as
 // a document-printing host does.
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,15 +33,17 @@ constexpr int kOk = 0;
 constexpr int kFailure = 1;  // library not loaded, not exported, failed batch lines
 constexpr int kUsage = 2;    // bad option, unknown name, wrong count, bad argument
 constexpr int kNull = 3;     // the function answered a null pointer
+constexpr int kUnclean = 4;  // --check: answered, but refused, outside the bounds or failed
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--locale L] [--raw] [--hex] [--box-answer A] [--svg FILE] NAME [ARG...]\n"
-    "       korvel [--lib PATH] [--locale L] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
+    "usage: korvel [--lib PATH] [--locale L] [--check] [--raw] [--hex] [--box-answer A] [--svg FILE [SIZE...]]\n"
+    "              NAME [ARG...]\n"
+    "       korvel [--lib PATH] [--locale L] [--check] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] demo\n"
     "       korvel [--lib PATH] slip build|read ... | cpf NUMBER | cnpj NUMBER  (korvel help slip)\n"
     "       korvel [--lib PATH] pix build|read ...  (korvel help pix)\n"
-    "       korvel help [NAME | --markdown]\n"
+    "       korvel help [NAME | --markdown | --json]\n"
     "       korvel [--lib PATH] --version\n"
     "\n"
     "Calls the function NAME (any case) of the library (libkorvel32.so, on\n"
@@ -52,8 +56,17 @@ const char* const kUsageText =
     "  --raw        pass argument bytes as they are and print the answer's bytes\n"
     "               (default: UTF-8 in and out, code page 1252 for the library)\n"
     "  --hex        print the answer's bytes in hexadecimal\n"
+    "  --check      call through the checked interface (korvel.h): every call not\n"
+    "               clean gets its status and reason on standard error (in a\n"
+    "               batch with its line number); the answer is printed as ever\n"
     "  --svg FILE   also write a picture of the barcode that a barcode function's\n"
-    "               answer draws with its font (refused if the font cannot draw it)\n"
+    "               answer draws with its font (refused if the font cannot draw it),\n"
+    "               at the symbology's usual print size unless SIZE says:\n"
+    "    --module MM  the narrowest bar in millimetres (EAN and UPC 0.33, from\n"
+    "                 0.264; the others 0.25, from 0.19)\n"
+    "    --height MM  the bars' height in millimetres (EAN-13 and UPC-A 22.85,\n"
+    "                 EAN-8 18.23, Interleaved 2 of 5 13, Code 128 10)\n"
+    "    --quiet N    the quiet zone on each side, in modules\n"
     "  --batch F    one call per line of F (- for standard input): NAME and\n"
     "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
     "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
@@ -72,19 +85,24 @@ const char* const kUsageText =
     "               CNPJ numbers (exit 0 valid, 1 invalid, 2 usage error)\n"
     "  pix          build, read and check PIX payloads and draw their QR codes\n"
     "  help NAME    what NAME does, its arguments, buffer and examples; help\n"
-    "               alone lists the families; --markdown the whole reference\n"
+    "               alone lists the families; --markdown the whole reference;\n"
+    "               --json every row of the table and the help, for bindings\n"
     "  --version    the command's version and the library it loads\n"
-    "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer.\n";
+    "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer,\n"
+    "4 (--check) answered, but a call was refused, outside its bounds, null or failed.\n";
 
 struct Options {
   std::string lib;
   std::string locale;  // --locale: the C runtime's locale during the calls
   bool raw = false;
   bool hex = false;
+  bool check = false;
   enum class Mode { call, batch, list, demo, slip, usage, help, version } mode = Mode::call;
   std::string batch_file;
   std::optional<BoxChoice> box;
   std::string svg_file;  // --svg: the picture of a barcode answer
+  PrintSize size;        // --module, --height, --quiet: the picture's size
+  bool size_given = false;
   std::vector<std::string> words;  // NAME and its arguments; help's words
 };
 
@@ -119,12 +137,23 @@ std::optional<Options> parse(int argc, char** argv) {
       o.raw = true;
     } else if (a == "--hex") {
       o.hex = true;
+    } else if (a == "--check") {
+      o.check = true;
     } else if (a == "--list") {
       if (!set_mode(Options::Mode::list, a)) return std::nullopt;
     } else if (a == "--version") {
       if (!set_mode(Options::Mode::version, a)) return std::nullopt;
     } else if (a == "--help" || a == "-h") {
       if (!set_mode(Options::Mode::usage, "--help")) return std::nullopt;
+    } else if (a == "--batch" && i + 1 < argc && std::strcmp(argv[i + 1], "--check") == 0) {
+      // "--batch --check FILE" reads as "--check --batch FILE" (name a file
+      // called --check as ./--check).
+      o.check = true;
+      ++i;  // past --check: the file comes next
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (!set_mode(Options::Mode::batch, a)) return std::nullopt;
+      o.batch_file = *v;
     } else if (a == "--lib" || a == "--batch" || a == "--svg" || a == "--locale") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -138,6 +167,27 @@ std::optional<Options> parse(int argc, char** argv) {
         if (!set_mode(Options::Mode::batch, a)) return std::nullopt;
         o.batch_file = *v;
       }
+    } else if (a == "--module" || a == "--height" || a == "--quiet") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      // Read with "." whatever the locale; the whole word must be the number.
+      double number = 0;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), number);
+      const bool whole = ec == std::errc() && end == v->data() + v->size();
+      if (a == "--quiet") {
+        if (!whole || number < 0 || number != static_cast<int>(number)) {
+          complain("--quiet takes a whole number of modules, not " + *v);
+          return std::nullopt;
+        }
+        o.size.quiet = static_cast<int>(number);
+      } else {
+        if (!whole || !(number > 0)) {
+          complain(a + " takes millimetres, a number above 0 such as 0.33, not " + *v);
+          return std::nullopt;
+        }
+        (a == "--module" ? o.size.module_mm : o.size.height_mm) = number;
+      }
+      o.size_given = true;
     } else if (a == "--box-answer" || a.rfind("--box-answer=", 0) == 0) {
       std::optional<std::string> v = a.size() > 12 ? a.substr(13) : value(a);
       if (!v) return std::nullopt;
@@ -163,6 +213,10 @@ std::optional<Options> parse(int argc, char** argv) {
     mode_option = o.words[0];
     o.mode = o.words[0] == "demo" ? Options::Mode::demo : Options::Mode::help;
     o.words.erase(o.words.begin());
+  }
+  if (o.size_given && o.svg_file.empty()) {
+    complain("--module, --height and --quiet size the picture of --svg, which is not asked for");
+    return std::nullopt;
   }
   // The slip commands parse their own words; --svg may come before them.
   if (o.mode == Options::Mode::call && !o.words.empty() &&
@@ -191,7 +245,7 @@ std::optional<Options> parse(int argc, char** argv) {
       break;
     case Options::Mode::help:
       if (o.words.size() > 1) {
-        complain("help takes one name (or --markdown), " + std::to_string(o.words.size()) +
+        complain("help takes one name (or --markdown or --json), " + std::to_string(o.words.size()) +
                  " given");
         return std::nullopt;
       }
@@ -199,7 +253,7 @@ std::optional<Options> parse(int argc, char** argv) {
     default:
       // --raw, --hex, --svg and --box-answer shape the calls and answers of
       // NAME and --batch; nothing else makes any.
-      for (const auto& [given, opt] : {std::pair{o.raw, "--raw"}, {o.hex, "--hex"},
+      for (const auto& [given, opt] : {std::pair{o.raw, "--raw"}, {o.hex, "--hex"}, {o.check, "--check"},
                                        {!o.svg_file.empty(), "--svg"}, {o.box.has_value(), "--box-answer"}})
         if (given) {
           complain(std::string(opt) + " means nothing with " + mode_option);
@@ -229,14 +283,14 @@ std::optional<Options> parse(int argc, char** argv) {
 std::string show_answer(const Answer& a, const std::string& name, const Options& o) {
   if (o.hex) return hex_bytes(a.bytes);
   if (o.raw) return a.bytes;
-  const HelpRow* row = find_help(name);
-  return row && row->answer_cp850 ? cp850_to_utf8(a.bytes) : cp1252_to_utf8(a.bytes);
+  const HelpFunction* f = find_help(name);
+  return f && f->row && f->row->answer_cp850 ? cp850_to_utf8(a.bytes) : cp1252_to_utf8(a.bytes);
 }
 
 // --svg: the picture of the answer, or the reason the font cannot draw it.
-int picture(const Library& lib, const CallResult& r, const std::string& file) {
+int picture(const Library& lib, const CallResult& r, const std::string& file, const PrintSize& size) {
   std::string error, warning;
-  if (!write_svg(file, r.name, r.answer.bytes, error, warning)) {
+  if (!write_svg(file, r.name, r.answer.bytes, error, warning, size)) {
     complain("no picture: " + error);
     return kFailure;
   }
@@ -245,6 +299,35 @@ int picture(const Library& lib, const CallResult& r, const std::string& file) {
   Bars bars;
   if ((r.name == "I2OF5" || r.name == "I2OF5C") && bars_of(r.name, r.answer.bytes, bars, error))
     if (std::string w = slip_barcode_warning(lib, bars.caption); !w.empty()) complain(file + ": " + w);
+  return kOk;
+}
+
+// --check NAME ARG...: the call through the checked interface.
+int run_checked_call(const Library& lib, const Options& o, const std::vector<std::string>& args) {
+  std::string error, reason;
+  std::optional<CheckedSession> session = CheckedSession::open(lib, error);
+  if (!session) {
+    complain(error);
+    return kFailure;
+  }
+  std::string name = o.words[0];
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  Answer a;
+  int status = session->call(name, args, a, reason);
+  if (status == KORVEL_NO_SUCH_FUNCTION || status == KORVEL_WRONG_ARG_COUNT) {
+    complain(std::string(session->status_name(status)) + ": " + reason);
+    return kUsage;
+  }
+  if (!a.null) {
+    write_stdout(show_answer(a, name, o) + "\n", "the answer");
+    flush_stdout("the answer");
+  }
+  if (status != KORVEL_OK) {
+    complain(std::string(session->status_name(status)) + ": " + reason);
+    return kUnclean;
+  }
+  if (!o.svg_file.empty()) return picture(lib, {CallResult::Status::ok, name, 0, 0, a}, o.svg_file, o.size);
   return kOk;
 }
 
@@ -261,6 +344,7 @@ int run_call(const Library& lib, const Options& o) {
     }
     args.push_back(std::move(bytes));
   }
+  if (o.check) return run_checked_call(lib, o, args);
   CallResult r = checked_call(lib, o.words[0], args);
   if (r.status != CallResult::Status::ok) {
     complain(r.message());
@@ -272,7 +356,7 @@ int run_call(const Library& lib, const Options& o) {
   }
   write_stdout(show_answer(r.answer, r.name, o) + "\n", "the answer");
   flush_stdout("the answer");
-  if (!o.svg_file.empty()) return picture(lib, r, o.svg_file);
+  if (!o.svg_file.empty()) return picture(lib, r, o.svg_file, o.size);
   return kOk;
 }
 
@@ -306,17 +390,19 @@ int run_help(const Options& o) {
     write_stdout(*topic, "the help");
     return kOk;
   }
-  const HelpRow* row = find_help(o.words[0]);
-  if (!row) {
+  if (o.words[0] == "--json") {
+    std::fputs(help_json().c_str(), stdout);
+    return kOk;
+  }
+  const HelpFunction* f = find_help(o.words[0]);
+  if (!f) {
     std::string name = o.words[0];
     for (char& c : name)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    complain(korvel::find_in_catalogue(name)
-                 ? "no help for " + name + " yet (its family is not built)"
-                 : "unknown function " + name + " (korvel help lists the names)");
+    complain("unknown function " + name + " (korvel help lists the names)");
     return kUsage;
   }
-  write_stdout(help_page(*row), "the help");
+  write_stdout(help_page(*f), "the help");
   return kOk;
 }
 
@@ -328,7 +414,14 @@ int run_version(const Options& o) {
     complain(error);
     return kFailure;
   }
-  printf_stdout("library %s\n", lib->path().c_str());
+  // The library's own word for its version, and the file behind any link
+  // (libkorvel32.so -> libkorvel32.so.1 -> libkorvel32.so.1.1.0).
+  using VersionFn = const char* (*)();
+  auto version = reinterpret_cast<VersionFn>(lib->find("korvel_version"));
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::canonical(lib->path(), ec);
+  printf_stdout("library %s %s\n", version ? version() : "(version not known: no korvel_version)",
+              (ec ? lib->path() : file.string()).c_str());
   return kOk;
 }
 
@@ -359,7 +452,7 @@ int run(int argc, char** argv) {
   }
   switch (o->mode) {
     case Options::Mode::list: return run_list(&*lib);
-    case Options::Mode::batch: return run_batch(*lib, {o->batch_file, o->raw, o->hex});
+    case Options::Mode::batch: return run_batch(*lib, {o->batch_file, o->raw, o->hex, o->check});
     case Options::Mode::demo: return run_demo(*lib);
     case Options::Mode::slip:
       return is_pix_command(o->words[0]) ? run_pix_command(*lib, o->words, o->svg_file)

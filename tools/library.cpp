@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <type_traits>
 
 #include "frame/call.h"
 #include "frame/catalogue.h"
@@ -121,6 +122,62 @@ const char* ArgumentBlocks::call(void* fn, const std::vector<std::string>& args)
       b.used = b.bytes.size();
   }
   return r;
+}
+
+std::optional<Library::Checked> Library::checked() const {
+  Checked c;
+  // The pointers' types are the header's: the interface's functions are
+  // C functions of the platform's default convention.
+  auto get = [this](auto& field, const char* name) {
+    field = reinterpret_cast<std::remove_reference_t<decltype(field)>>(find(name));
+    return field != nullptr;
+  };
+  if (!get(c.session_new, "korvel_session_new") || !get(c.session_free, "korvel_session_free") ||
+      !get(c.call, "korvel_call") || !get(c.reason, "korvel_reason") ||
+      !get(c.status_name, "korvel_status_name"))
+    return std::nullopt;
+  return c;
+}
+
+std::optional<CheckedSession> CheckedSession::open(const Library& lib, std::string& error) {
+  std::optional<Library::Checked> api = lib.checked();
+  if (!api) {
+    error = lib.path() + " has no checked interface (korvel_call): --check needs version 1.1 or later";
+    return std::nullopt;
+  }
+  korvel_session* s = api->session_new();
+  if (!s) {
+    error = "no session: out of memory";
+    return std::nullopt;
+  }
+  return CheckedSession(*api, s);
+}
+
+CheckedSession::~CheckedSession() {
+  if (s_) api_.session_free(s_);
+}
+
+int CheckedSession::call(const std::string& name, const std::vector<std::string>& args,
+                         Answer& answer, std::string& reason) {
+  const char* argv[5] = {};
+  std::size_t n = std::min<std::size_t>(args.size(), 5);
+  for (std::size_t i = 0; i < n; ++i) argv[i] = args[i].c_str();
+  std::size_t len = 0;
+  // More than five arguments is a wrong count for every function: pass
+  // the count as given and let the interface say so.
+  int status = api_.call(s_, name.c_str(), argv, args.size() > 5 ? args.size() : n, out_.data(),
+                         out_.size(), &len);
+  if (status == KORVEL_OUTPUT_TOO_SMALL && len > out_.size()) {
+    out_.resize(len);
+    status = api_.call(s_, name.c_str(), argv, n, out_.data(), out_.size(), &len);
+  }
+  if (status == KORVEL_OK) reason.clear();
+  else reason = api_.reason(s_);
+  answer.null = status == KORVEL_NULL_ANSWER;
+  const bool answered = status != KORVEL_NO_SUCH_FUNCTION && status != KORVEL_WRONG_ARG_COUNT &&
+                        status != KORVEL_OUTPUT_TOO_SMALL && status != KORVEL_NULL_ANSWER;
+  answer.bytes.assign(out_.data(), answered ? len : 0);
+  return status;
 }
 
 std::string CallResult::message() const {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "korvel.h"
+
 namespace korvel_tool {
 
 // An answer: the bytes the library pointed at, or a null answer.
@@ -43,6 +45,17 @@ class Library {
   // At most 5 arguments; the caller has checked the count.
   static Answer call(void* fn, const std::vector<std::string>& args);
 
+  // The checked interface of korvel.h, when the library has it.
+  struct Checked {
+    decltype(&korvel_session_new) session_new = nullptr;
+    decltype(&korvel_session_free) session_free = nullptr;
+    decltype(&korvel_call) call = nullptr;
+    decltype(&korvel_reason) reason = nullptr;
+    decltype(&korvel_status_name) status_name = nullptr;
+  };
+  // Null when a symbol is missing (a library older than the interface).
+  std::optional<Checked> checked() const;
+
  private:
   Library(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
   void* handle_;
@@ -69,6 +82,34 @@ class ArgumentBlocks {
     std::size_t used = 0;
   };
   Block blocks_[5];
+};
+
+// Calls through the checked interface on a session of its own, which
+// lives as long as this does.
+class CheckedSession {
+ public:
+  // Null with the reason in `error` when the library lacks the interface
+  // or no session can be made.
+  static std::optional<CheckedSession> open(const Library& lib, std::string& error);
+  CheckedSession(CheckedSession&& o) noexcept : api_(o.api_), s_(o.s_), out_(std::move(o.out_)) {
+    o.s_ = nullptr;
+  }
+  CheckedSession(const CheckedSession&) = delete;
+  CheckedSession& operator=(const CheckedSession&) = delete;
+  CheckedSession& operator=(CheckedSession&&) = delete;
+  ~CheckedSession();
+
+  // The call's status (KORVEL_OK, ...); the answer and the reason ("" for
+  // a clean call) are set for every status.
+  int call(const std::string& name, const std::vector<std::string>& args, Answer& answer,
+           std::string& reason);
+  const char* status_name(int status) const { return api_.status_name(status); }
+
+ private:
+  CheckedSession(const Library::Checked& api, korvel_session* s) : api_(api), s_(s) {}
+  Library::Checked api_;
+  korvel_session* s_;
+  std::vector<char> out_ = std::vector<char>(4096);
 };
 
 // A checked call by name, as a careful host makes it: the name is

@@ -12,7 +12,9 @@
 namespace korvel_tool::loader {
 
 namespace {
-constexpr const char* kNames[] = {"libkorvel32.so", "libkorvel32.so.1"};
+// The runtime name first: the one hosts load, and the one a system with
+// only the runtime package installed has.
+constexpr const char* kNames[] = {"libkorvel32.so.1", "libkorvel32.so"};
 }
 
 std::span<const char* const> library_names() { return kNames; }

@@ -161,8 +161,8 @@ bool parse(const std::vector<std::string>& args, std::size_t from,
 
 int report_slip(const Library& lib, const korvel_slip& s, int status, const Parsed& p) {
   const std::string text = p.json ? slip_json(s) : slip_plain(s);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  write_stdout(text, "the report");
+  flush_stdout("the report");
   if (!p.svg.empty() && s.kind != KORVEL_SLIP_NONE && !write_picture(lib, s, p.svg, p.value("--pix")))
     return kInvalid;
   return status == KORVEL_OK ? kValid : kInvalid;

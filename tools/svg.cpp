@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -21,8 +22,11 @@ std::string hex(unsigned char b) {
   return t;
 }
 
-void append_widths(Bars& bars, std::string_view pattern) {
-  for (char c : pattern) bars.widths.push_back(c - '0');
+void append_widths(Bars& bars, std::string_view pattern, bool guard = false) {
+  for (char c : pattern) {
+    bars.widths.push_back(c - '0');
+    bars.guard.push_back(guard);
+  }
 }
 
 // ---- Code 128 ----------------------------------------------------------
@@ -161,19 +165,24 @@ bool code128(std::string_view answer, Layout layout, Bars& bars, std::string& er
 constexpr int kNarrow = 1;
 constexpr int kWide = 3;
 
+void push_width(Bars& bars, int w) {
+  bars.widths.push_back(w);
+  bars.guard.push_back(false);
+}
+
 void itf_frame_start(Bars& bars) {
   bars.symbology = "Interleaved 2 of 5";
-  bars.widths = {kNarrow, kNarrow, kNarrow, kNarrow};
+  for (int k = 0; k < 4; ++k) push_width(bars, kNarrow);
   bars.quiet_left = bars.quiet_right = 10;
 }
 void itf_frame_stop(Bars& bars) {
-  for (int w : {kWide, kNarrow, kNarrow}) bars.widths.push_back(w);
+  for (int w : {kWide, kNarrow, kNarrow}) push_width(bars, w);
 }
 
 void itf_pair(Bars& bars, int first, int second) {
   for (std::size_t k = 0; k < 5; ++k) {
-    bars.widths.push_back(bc::tab25[first][k] == '1' ? kWide : kNarrow);
-    bars.widths.push_back(bc::tab25[second][k] == '1' ? kWide : kNarrow);
+    push_width(bars, bc::tab25[first][k] == '1' ? kWide : kNarrow);
+    push_width(bars, bc::tab25[second][k] == '1' ? kWide : kNarrow);
   }
   bars.caption += static_cast<char>('0' + first);
   bars.caption += static_cast<char>('0' + second);
@@ -266,13 +275,27 @@ int ean_check(const std::vector<int>& digits) {
 }
 
 // Left digits with their sets, the centre guard, right digits, the guards.
+// UPC-A's outer digits have bars as long as the guards'.
 void ean_bars(Bars& bars, const std::vector<int>& left, std::string_view sets,
-              const std::vector<int>& right) {
-  append_widths(bars, kGuard);
-  for (std::size_t k = 0; k < left.size(); ++k) ean_digit(bars, left[k], sets[k]);
-  append_widths(bars, kCentre);
-  for (int d : right) ean_digit(bars, d, 'C');
-  append_widths(bars, kGuard);
+              const std::vector<int>& right, bool long_outer_digits = false) {
+  append_widths(bars, kGuard, true);
+  for (std::size_t k = 0; k < left.size(); ++k) {
+    ean_digit(bars, left[k], sets[k]);
+    if (long_outer_digits && k == 0) std::fill(bars.guard.end() - 4, bars.guard.end(), true);
+  }
+  append_widths(bars, kCentre, true);
+  for (std::size_t k = 0; k < right.size(); ++k) {
+    ean_digit(bars, right[k], 'C');
+    if (long_outer_digits && k + 1 == right.size()) std::fill(bars.guard.end() - 4, bars.guard.end(), true);
+  }
+  append_widths(bars, kGuard, true);
+}
+
+// Digits centred under their 7 modules each, from the module `from` on.
+void label_digits(Bars& bars, const std::vector<int>& digits, std::size_t first, std::size_t count,
+                  double from) {
+  for (std::size_t k = 0; k < count; ++k)
+    bars.labels.push_back({std::string(1, static_cast<char>('0' + digits[first + k])), from + 7.0 * static_cast<double>(k) + 3.5});
 }
 
 std::string digits_text(const std::vector<int>& digits) {
@@ -328,6 +351,10 @@ bool ean13(std::string_view answer, Bars& bars, std::string& error) {
   bars.quiet_left = 11;
   bars.quiet_right = 7;
   bars.caption = digits_text(all);
+  // The first digit stands in the left quiet zone, the others under their halves.
+  bars.labels.push_back({bars.caption.substr(0, 1), -5.5});
+  label_digits(bars, all, 1, 6, 3);
+  label_digits(bars, all, 7, 6, 50);
   check_warning(bars, all);
   return true;
 }
@@ -355,6 +382,8 @@ bool ean8(std::string_view answer, Bars& bars, std::string& error) {
   ean_bars(bars, left, "AAAA", right);
   bars.quiet_left = bars.quiet_right = 7;
   bars.caption = digits_text(all);
+  label_digits(bars, all, 0, 4, 3);
+  label_digits(bars, all, 4, 4, 36);
   check_warning(bars, all);
   return true;
 }
@@ -392,9 +421,15 @@ bool upca(std::string_view answer, Bars& bars, std::string& error) {
   }
   bars.symbology = "UPC-A";
   ean_bars(bars, std::vector<int>(all.begin(), all.begin() + 6), "AAAAAA",
-           std::vector<int>(all.begin() + 6, all.end()));
+           std::vector<int>(all.begin() + 6, all.end()), true);
   bars.quiet_left = bars.quiet_right = 9;
   bars.caption = digits_text(all);
+  // The number system and check digits stand outside the guards, the ten
+  // others under the halves between the long outer bars.
+  bars.labels.push_back({bars.caption.substr(0, 1), -4.5});
+  label_digits(bars, all, 1, 5, 10);
+  label_digits(bars, all, 6, 5, 50);
+  bars.labels.push_back({bars.caption.substr(11, 1), 95 + 4.5});
   check_warning(bars, all);
   return true;
 }
@@ -455,33 +490,88 @@ bool bars_of(std::string_view name, std::string_view answer, Bars& bars, std::st
   return true;
 }
 
-std::string svg_picture(const Bars& bars) {
-  constexpr int kModule = 2, kBarHeight = 80, kMargin = 10, kFontSize = 16;
-  int modules = bars.quiet_left + bars.quiet_right;
-  for (int w : bars.widths) modules += w;
-  const int width = modules * kModule;
-  const int height = kMargin + kBarHeight + kFontSize + kMargin;
+namespace {
+
+// A length for the picture: up to three decimals, no locale.
+std::string num(double v) {
+  char t[32];
+  auto [end, ec] = std::to_chars(t, t + sizeof t, v, std::chars_format::fixed, 3);
+  std::string s(t, ec == std::errc() ? end : t);
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+bool is_ean_upc(const std::string& symbology) { return symbology.rfind("EAN", 0) == 0 || symbology == "UPC-A"; }
+
+}  // namespace
+
+SizeRule size_rule(const std::string& symbology) {
+  // EAN and UPC at their nominal size, as far down as 80% of it; the
+  // others as printed on slips and labels, down to 0.19 mm.
+  if (symbology == "EAN-8") return {0.33, 0.264, 18.23};
+  if (is_ean_upc(symbology)) return {0.33, 0.264, 22.85};
+  if (symbology == "Interleaved 2 of 5") return {0.25, 0.19, 13};
+  return {0.25, 0.19, 10};
+}
+
+std::string size_problem(const Bars& bars, const PrintSize& size) {
+  const SizeRule rule = size_rule(bars.symbology);
+  if (size.module_mm != 0 && !(size.module_mm >= rule.min_module_mm && size.module_mm <= 10))
+    return "a module of " + num(size.module_mm) + " mm: " + bars.symbology + " takes " +
+           num(rule.min_module_mm) + " to 10 mm";
+  if (size.height_mm != 0 && !(size.height_mm >= 1 && size.height_mm <= 1000))
+    return "a height of " + num(size.height_mm) + " mm: 1 to 1000 mm";
+  if (size.quiet > 1000) return "a quiet zone of " + std::to_string(size.quiet) + " modules: at most 1000";
+  return "";
+}
+
+std::string svg_picture(const Bars& bars, const PrintSize& size) {
+  const SizeRule rule = size_rule(bars.symbology);
+  const double module = size.module_mm > 0 ? size.module_mm : rule.module_mm;
+  const double bar_height = (size.height_mm > 0 ? size.height_mm : rule.height_mm) / module;
+  const int quiet_left = size.quiet >= 0 ? size.quiet : bars.quiet_left;
+  const int quiet_right = size.quiet >= 0 ? size.quiet : bars.quiet_right;
+  // Everything below is in modules; the picture's size is in millimetres.
+  const double font = is_ean_upc(bars.symbology) ? 8 : 7;
+  const double guard_extra = bars.labels.empty() ? 0 : 5;
+  const double margin = 2;
+  int bar_modules = 0;
+  for (int w : bars.widths) bar_modules += w;
+  const double width = quiet_left + bar_modules + quiet_right;
+  // The text's baseline: the digits just under the ordinary bars, the
+  // guards reaching down beside them to about their middle.
+  const double baseline = margin + bar_height + 1 + font * 0.75;
+  const double height = baseline + font * 0.3 + margin;
   std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
-       std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " +
-       std::to_string(height) + "\">\n";
+  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(width * module) + "mm\" height=\"" +
+       num(height * module) + "mm\" viewBox=\"0 0 " + num(width) + " " + num(height) + "\">\n";
   s += "<title>" + xml_escaped(bars.symbology + ": " + bars.caption) + "</title>\n";
   s += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
   s += "<g fill=\"#000\" shape-rendering=\"crispEdges\">\n";
-  int x = bars.quiet_left;
+  int x = quiet_left;
   for (std::size_t i = 0; i < bars.widths.size(); ++i) {
-    if (i % 2 == 0)
-      s += "<rect x=\"" + std::to_string(x * kModule) + "\" y=\"" + std::to_string(kMargin) +
-           "\" width=\"" + std::to_string(bars.widths[i] * kModule) + "\" height=\"" +
-           std::to_string(kBarHeight) + "\"/>\n";
+    if (i % 2 == 0) {
+      const bool guard = i < bars.guard.size() && bars.guard[i];
+      s += "<rect x=\"" + std::to_string(x) + "\" y=\"" + num(margin) + "\" width=\"" +
+           std::to_string(bars.widths[i]) + "\" height=\"" + num(bar_height + (guard ? guard_extra : 0)) +
+           "\"/>\n";
+    }
     x += bars.widths[i];
   }
   s += "</g>\n";
-  s += "<text x=\"" + std::to_string(width / 2) + "\" y=\"" +
-       std::to_string(kMargin + kBarHeight + kFontSize) +
-       "\" font-family=\"monospace\" font-size=\"" + std::to_string(kFontSize) +
-       "\" text-anchor=\"middle\">" + xml_escaped(bars.caption) + "</text>\n";
-  s += "</svg>\n";
+  s += "<g font-family=\"monospace\" font-size=\"" + num(font) + "\" text-anchor=\"middle\">\n";
+  if (bars.labels.empty()) {
+    s += "<text x=\"" + num(width / 2) + "\" y=\"" + num(baseline) + "\">" +
+         xml_escaped(bars.caption) + "</text>\n";
+  } else {
+    for (const Label& l : bars.labels)
+      s += "<text x=\"" + num(quiet_left + l.centre) + "\" y=\"" + num(baseline) + "\">" + xml_escaped(l.text) +
+           "</text>\n";
+  }
+  s += "</g>\n</svg>\n";
   return s;
 }
 
@@ -567,11 +657,12 @@ bool slip_svg(std::string_view barcode, std::string_view printed_line, std::stri
 }
 
 bool write_svg(const std::string& path, std::string_view name, std::string_view answer,
-               std::string& error, std::string& warning) {
+               std::string& error, std::string& warning, const PrintSize& size) {
   Bars bars;
   if (!bars_of(name, answer, bars, error)) return false;
+  if (error = size_problem(bars, size); !error.empty()) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << svg_picture(bars);
+  out << svg_picture(bars, size);
   out.close();
   if (!out) {
     error = "cannot write " + path;

@@ -10,14 +10,42 @@
 
 namespace korvel_tool {
 
+// Text printed under the bars, centred on a point counted in modules from
+// the first bar (negative: in the left quiet zone).
+struct Label {
+  std::string text;
+  double centre = 0;
+};
+
 struct Bars {
   std::string symbology;    // "Code 128", "Interleaved 2 of 5", "EAN-13", ...
   std::vector<int> widths;  // element widths in modules, a bar first, then bar and space by turns
+  std::vector<bool> guard;  // per element: a guard bar, drawn longer (EAN and UPC)
   int quiet_left = 0;       // quiet zones in modules
   int quiet_right = 0;
   std::string caption;      // the human-readable data, UTF-8
+  std::vector<Label> labels;  // the digits under the bars, where the symbology places them
   std::string warning;      // drawn, but a scanner will refuse it (a wrong check digit)
 };
+
+// The size a picture is printed at. Zero (or a negative quiet zone) takes
+// the symbology's usual print size.
+struct PrintSize {
+  double module_mm = 0;  // the narrowest bar
+  double height_mm = 0;  // the bars, guards and text not counted
+  int quiet = -1;        // the quiet zone on each side, in modules
+};
+
+// The usual print size of a symbology and the narrowest module it allows.
+struct SizeRule {
+  double module_mm;
+  double min_module_mm;
+  double height_mm;
+};
+SizeRule size_rule(const std::string& symbology);
+
+// Empty when `size` can print `bars`; otherwise why not.
+std::string size_problem(const Bars& bars, const PrintSize& size);
 
 // True when `name` is a function whose answers have a picture.
 bool has_picture(std::string_view name);
@@ -26,13 +54,14 @@ bool has_picture(std::string_view name);
 // the reason in `error`, when the font could not draw it.
 bool bars_of(std::string_view name, std::string_view answer, Bars& bars, std::string& error);
 
-// The picture as SVG text: white ground, black bars, the caption below.
-std::string svg_picture(const Bars& bars);
+// The picture as SVG text, sized in millimetres: white ground, black bars
+// (the guards longer), the digits or the caption below.
+std::string svg_picture(const Bars& bars, const PrintSize& size = {});
 
 // bars_of and svg_picture, written to `path`. On failure `error` says why
 // and nothing is written; `warning` carries a warning of the picture.
 bool write_svg(const std::string& path, std::string_view name, std::string_view answer,
-               std::string& error, std::string& warning);
+               std::string& error, std::string& warning, const PrintSize& size = {});
 
 // A picture to be written alone or placed beside another: its size in
 // hundredths of a millimetre, its own coordinates and its elements.

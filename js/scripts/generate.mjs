@@ -6,14 +6,14 @@
 //   node generate.mjs HELP_JSON DIST_DIR
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { decode } from "../src/codepage.js";
 
 const [helpPath, dist] = process.argv.slice(2);
 if (!helpPath || !dist) {
   console.error("usage: node generate.mjs HELP_JSON DIST_DIR");
   process.exit(2);
 }
-const help = JSON.parse(readFileSync(helpPath, "utf8"));
-const rows = help.functions;
+const rows = JSON.parse(readFileSync(helpPath, "utf8"));
 if (!Array.isArray(rows) || rows.length === 0) throw new Error(`${helpPath}: no functions`);
 
 const reserved = new Set(
@@ -23,11 +23,14 @@ const reserved = new Set(
     "while with yield await arguments eval").split(" "));
 
 // A function's argument names as parameter names: each a JavaScript
-// identifier, none twice.
+// identifier (words joined in camel case: "due date" is dueDate), none
+// twice, "argN" where the help names none.
 function parameters(f) {
   const seen = new Map();
   return f.args.map((a, i) => {
-    let p = /^[A-Za-z_$][\w$]*$/.test(a) ? a : `arg${i + 1}`;
+    const words = a.split(/[^A-Za-z0-9_$]+/).filter(Boolean);
+    let p = words.map((w, k) => (k ? w[0].toUpperCase() + w.slice(1) : w[0].toLowerCase() + w.slice(1))).join("");
+    if (!/^[A-Za-z_$]/.test(p)) p = `arg${i + 1}`;
     if (reserved.has(p)) p = `${p}_`;
     const n = (seen.get(p) || 0) + 1;
     seen.set(p, n);
@@ -35,22 +38,42 @@ function parameters(f) {
   });
 }
 
+// The help's JSON writes the library's bytes one code point per byte; the
+// package shows them as the characters of their code page.
+function text(bytes, cp850 = false) {
+  if (bytes === null) return null;
+  const heap = Uint8Array.from(bytes, (c) => {
+    const b = c.charCodeAt(0);
+    if (b > 0xff) throw new Error(`not a byte in the help's JSON: U+${b.toString(16)}`);
+    return b;
+  });
+  return decode(heap, 0, heap.length, cp850);
+}
+
+// The argument names the help gives, as many as the function takes: a
+// row may name fewer (or none) while its names are being written.
+function argNames(f) {
+  const names = Array.isArray(f.args) ? f.args.map(String) : [];
+  return Array.from({ length: f.count }, (_, i) => (names[i] && names[i].trim()) || `arg${i + 1}`);
+}
+
 const functions = rows.map((f) => {
   if (!/^[A-Z][A-Z0-9]*$/.test(f.name)) throw new Error(`not a function's name: ${f.name}`);
-  if (f.args.length !== f.count) throw new Error(`${f.name}: ${f.args.length} argument names for ${f.count}`);
+  if (!Number.isInteger(f.count) || f.count < 0 || f.count > 5) throw new Error(`${f.name}: ${f.count} arguments`);
+  const cp850 = f.answer_cp850 === true;
   return {
     name: f.name,
     count: f.count,
-    args: f.args,
+    args: argNames(f),
     family: f.family,
     heading: f.heading,
     summary: f.summary,
     state: f.state,
     keepsState: f.state !== "",
     writes: f.writes,
-    cp850: f.cp850,
-    examplesNeedSetup: f.examplesNeedSetup,
-    examples: f.examples,
+    cp850,
+    examplesNeedSetup: f.examples_need_setup === true,
+    examples: (f.examples || []).map((x) => ({ args: x.args.map((a) => text(a)), answer: text(x.answer, cp850) })),
   };
 });
 

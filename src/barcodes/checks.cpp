@@ -5,7 +5,7 @@
 #include "barcodes/barcodes.h"
 #include "checkdigits/weighted.h"
 #include "frame/atoi.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/checks.h"
 #include "frame/numbers.h"
 #include "frame/reasons.h"
@@ -266,7 +266,7 @@ void text_before(const Args& a, Verdict& v) {
     v.outside("the text has " + count(a[0].size()) + "; the answer holds only the first " +
               std::to_string(Max));
 }
-static_assert(sizeof PrintK32::bufcad - 1 == kShortText && sizeof PrintK32::cadsai - 1 == kLongText);
+static_assert(sizeof current().PrintK32.bufcad - 1 == kShortText && sizeof current().PrintK32.cadsai - 1 == kLongText);
 
 constexpr Checks kLong{text_before<kLongText>, nullptr};
 constexpr Checks kCaset{text_before<kCasetText>, nullptr};

@@ -6,7 +6,7 @@
 
 #include "barcodes/barcodes.h"
 #include "barcodes/fonts.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -14,8 +14,6 @@
 namespace korvel::barcodes {
 namespace {
 
-namespace K = Korvel32;
-namespace P = PrintK32;
 
 // BAR128B and BARC128TT clear and fill only the first 256 bytes of bufcad.
 constexpr std::size_t kCleared = 256;
@@ -44,14 +42,14 @@ char byte(unsigned char b) { return static_cast<char>(b); }
 const char* mod103(std::string_view str, std::size_t tam128) {
   Check check(kStartA);
   for (std::size_t i = 0; i < tam128; ++i) check.add(entry(asc_dv103, str[i]));
-  return Out(P::s_aux).put(byte(dv103_asc[static_cast<std::size_t>(check.value())])).finish();
+  return Out(current().PrintK32.s_aux).put(byte(dv103_asc[static_cast<std::size_t>(check.value())])).finish();
 }
 
 const char* cod128a(const char* origem, const char* tam) {
   const std::string_view data = arg_view(origem, kMaxCod128A);
   const long asked = read_long(tam);
   const std::size_t n = asked < 0 ? 0 : std::min(static_cast<std::size_t>(asked), data.size());
-  Out out(P::destino);
+  Out out(current().PrintK32.destino);
   out.clear().put(kStartLayoutA);
   // A character the font cannot print leaves a NUL, which ends the text there.
   for (std::size_t i = 0; i < n; ++i) out.put(data[i] >= 0x20 && data[i] <= 0x5F ? data[i] : '\0');
@@ -61,7 +59,7 @@ const char* cod128a(const char* origem, const char* tam) {
 
 // The empty answer of BAR128B and BARC128TT: data they refuse gets no
 // text rather than a symbol of other data.
-const char* no_symbol() { return Out(K::bufcad, kCleared).clear().finish(); }
+const char* no_symbol() { return Out(current().Korvel32.bufcad, kCleared).clear().finish(); }
 
 inline const char* finish_t(Out& out, Check& check, bool sincr) {
   if (sincr) {
@@ -74,7 +72,7 @@ inline const char* finish_t(Out& out, Check& check, bool sincr) {
 
 const char* bar128b(std::string_view orig, bool sincr, bool fnct1) {
   if (orig.empty() || orig.size() > kMaxBar128B) return no_symbol();
-  Out out(K::bufcad, kCleared);
+  Out out(current().Korvel32.bufcad, kCleared);
   out.clear().put(byte(cod128[kStartB]));
   Check check(kStartB);
   if (fnct1) {
@@ -151,7 +149,7 @@ class Data {
 const char* barc128tt(std::string_view orig, bool sincr, bool fnct1) {
   if (orig.empty() || orig.size() > kMaxAuto) return no_symbol();
   Data data(orig);
-  Out out(K::bufcad, kCleared);
+  Out out(current().Korvel32.bufcad, kCleared);
   out.clear();
 
   Set set = data.run(0) >= 4 ? Set::C : data.deciding(0) == Set::A ? Set::A : Set::B;
@@ -223,7 +221,7 @@ const char* barc128xer(const char* cad) {
   for (char c : data)
     if (!is_digit(c)) return nullptr;
   const char* t = barc128tt(data, false, false);
-  Out out(K::bufcad2);
+  Out out(current().Korvel32.bufcad2);
   for (const char* p = t; *p; ++p) out.put(layout_x(static_cast<unsigned char>(*p)));
   return out.finish();
 }

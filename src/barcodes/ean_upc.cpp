@@ -6,7 +6,7 @@
 #include "barcodes/fonts.h"
 #include "checkdigits/weighted.h"
 #include "frame/atoi.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -14,11 +14,10 @@
 namespace korvel::barcodes {
 namespace {
 
-namespace K = Korvel32;
 
 // A check digit, also left in bufcad, where the check-digit functions answer.
 char mod10_left_in_bufcad(char check) {
-  Out(K::bufcad).put(check).finish();
+  Out(current().Korvel32.bufcad).put(check).finish();
   return check;
 }
 
@@ -28,7 +27,7 @@ const char* ean8(const char* origem, const char* pttam) {
   const char check = mod10_left_in_bufcad(checkdigits::ean_digit(data));
   // The n characters, then the check digit; nothing beyond.
   auto work = [&](std::size_t i) { return i < data.size() ? data[i] : i == data.size() ? check : '\0'; };
-  Out out(K::bufstr);
+  Out out(current().Korvel32.bufstr);
   out.put(kEan8Guard);
   for (std::size_t i = 0; i < 4; ++i) out.put(work(i));
   out.put(kEan8Centre);
@@ -37,7 +36,7 @@ const char* ean8(const char* origem, const char* pttam) {
 }
 
 const char* ean13(const char* cad) {
-  Out out(K::bufcad2);
+  Out out(current().Korvel32.bufcad2);
   out.clear();
   const std::string_view digits = arg_view(cad, 14);
   if (digits.size() != 12 && digits.size() != 13) return blank();
@@ -59,7 +58,7 @@ const char* ean13(const char* cad) {
 
 const char* modupc(const char* cad) {
   const std::string_view digits = arg_view(cad, kMaxModupc);
-  return Out(K::mod10resp).put(checkdigits::upc_digit(digits)).finish();
+  return Out(current().Korvel32.mod10resp).put(checkdigits::upc_digit(digits)).finish();
 }
 
 // The 15 bytes of a UPC-A symbol of the first 11 characters of orig, or
@@ -87,10 +86,10 @@ static_assert(upca_fonts[0].type == 10 && upca_fonts[1].type == 11);
 const char* codbar(const char* cad, const char* opt) {
   const long type = read_long(opt);
   const std::string_view orig = arg_view(cad, 11);
-  Out out(K::bcoderesp);
+  Out out(current().Korvel32.bcoderesp);
   if ((type == 10 && cod_upca_10(orig, out)) || (type == 11 && cod_upca_11(orig, out)))
     return out.finish();
-  return answer(K::bcoderesp, "  ");
+  return answer(current().Korvel32.bcoderesp, "  ");
 }
 
 }  // namespace

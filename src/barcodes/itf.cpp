@@ -7,7 +7,7 @@
 #include "barcodes/barcodes.h"
 #include "barcodes/itf.h"
 #include "frame/atoi.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -15,12 +15,11 @@
 namespace korvel::barcodes {
 namespace {
 
-namespace K = Korvel32;
 
 const char* i2of5(const char* orig, const char* pttam, const PairTable& table) {
   const std::size_t n = static_cast<std::size_t>(Atoi(pttam));
   const std::string_view data = arg_view(orig, kMaxPairs + 1);
-  Out out(K::bufstr);
+  Out out(current().Korvel32.bufstr);
   // The pairs may reach the terminator but never past it.
   if (n > kMaxPairs || n > data.size() + 1) return out.finish();
   i2of5_text(data, n, table, out);
@@ -29,7 +28,7 @@ const char* i2of5(const char* orig, const char* pttam, const PairTable& table) {
 
 const char* codewn(const char* orig) {
   std::string_view digits = arg_view(orig, kMaxCodewn + 1);
-  Out out(K::bufstr);
+  Out out(current().Korvel32.bufstr);
   out.clear();
   if (digits.size() > kMaxCodewn) return out.finish();
   // An odd count gets a leading "0"; the first pair is then "0" and the first digit.
@@ -92,7 +91,7 @@ int pattern(const unsigned char (&bits)[5]) {
 }
 
 const char* decodewn(std::string_view pentrada) {
-  Out out(K::psaida);
+  Out out(current().Korvel32.psaida);
   out.clear();
   if (pentrada.size() < 2 || pentrada.front() != '<' || pentrada.back() != '>') return blank();
   const std::string_view letters = pentrada.substr(1, pentrada.size() - 2);

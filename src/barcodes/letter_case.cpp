@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "barcodes/barcodes.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/letters.h"
 #include "frame/out.h"
@@ -118,19 +118,18 @@ constexpr std::size_t kCasetBound = barcodes::kCasetText;
 // the buffer holds (511 characters, 255 for MAIMINT).
 struct ByteMap {
   const Table* table;
-  char* buf;
-  std::size_t size;
+  BufferRef buf;
   bool clear;  // zero the whole buffer, or only write the terminator
 };
 
-constexpr ByteMap convw2x_map{&w2x, PrintK32::cadsai, sizeof PrintK32::cadsai, true};
-constexpr ByteMap convx2w_map{&x2w, Korvel32::bufcad, sizeof Korvel32::bufcad, false};
-constexpr ByteMap maimint_map{&unaccented.low, PrintK32::bufcad, sizeof PrintK32::bufcad, true};
+constexpr ByteMap convw2x_map{&w2x, KORVEL_BUFFER_REF(PrintK32, cadsai), true};
+constexpr ByteMap convx2w_map{&x2w, KORVEL_BUFFER_REF(Korvel32, bufcad), false};
+constexpr ByteMap maimint_map{&unaccented.low, KORVEL_BUFFER_REF(PrintK32, bufcad), true};
 
 const char* map_bytes(const ByteMap& m, const char* cad) {
   char in[512];
-  std::string_view text = take(in, cad, std::min(m.size - 1, sizeof in - 1));
-  Out out(m.buf, m.size);
+  std::string_view text = take(in, cad, std::min(m.buf.size - 1, sizeof in - 1));
+  Out out(m.buf.get(), m.buf.size);
   if (m.clear) out.clear();
   for (char c : text) out.put(through(*m.table, c));
   return out.finish();
@@ -144,7 +143,7 @@ const char* minmai(char* cad) {
   char in[512];
   std::string_view text = take(in, cad, kLongBound);
   for (char* p = cad; *p != '\0'; ++p) *p = upper_accented(*p);
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   out.clear();
   for (char c : text) out.put(upper_letter(c));
   return out.finish();
@@ -222,7 +221,7 @@ inline void lower_particle(const NameStyle& s, char* o, std::size_t at) {
 // itself; the rest of the buffer is cleared after, as if before.
 [[gnu::always_inline]] inline const char* name_style(const NameStyle& s, const char* cad) {
   const std::size_t n = bounded_len(cad, kLongBound);
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   char* o = out.data();
   bool word_start = true;
   for (std::size_t i = 0; i < n; ++i) {
@@ -261,7 +260,7 @@ const char* via_caset(const char* val, Recase recase) {
   char caset[100];
   std::string_view text = take(caset, val, kCasetBound);
   recase(caset, text.size());
-  return answer(Korvel32::strlkp, text);
+  return answer(current().Korvel32.strlkp, text);
 }
 
 bool capital_follows(char c) { return c == ' ' || c == '\'' || c == '-' || c == '.'; }

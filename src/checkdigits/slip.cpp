@@ -6,7 +6,7 @@
 
 #include "checkdigits/slip.h"
 #include "dates/calendar.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -52,16 +52,16 @@ using checkdigits::DueDate;
 DueDate read_due_date(const char* p) { return checkdigits::read_due_date(arg_view(p, 10)); }
 
 const char* put_factor(long long factor) {
-  return Out(Korvel32::valorresp).append_decimal(factor).finish();
+  return Out(current().Korvel32.valorresp).append_decimal(factor).finish();
 }
 
 // valorresp filled with blanks, as every factor call starts.
 void blank_valorresp() {
-  std::memset(Korvel32::valorresp, ' ', sizeof Korvel32::valorresp - 1);
-  Korvel32::valorresp[sizeof Korvel32::valorresp - 1] = '\0';
+  std::memset(current().Korvel32.valorresp, ' ', sizeof current().Korvel32.valorresp - 1);
+  current().Korvel32.valorresp[sizeof current().Korvel32.valorresp - 1] = '\0';
 }
 
-const char* blank_answer() { return answer(Korvel32::valorresp, " "); }
+const char* blank_answer() { return answer(current().Korvel32.valorresp, " "); }
 
 const char* gfatvenc(const char* p) {
   blank_valorresp();
@@ -133,7 +133,7 @@ void amount_digits(std::string_view arg, char (&text)[15]) {
 const char* wgeravb(const char* cad) {
   char text[15];
   amount_digits(arg_view(cad, 13), text);
-  return answer(Korvel32::valorresp, text);
+  return answer(current().Korvel32.valorresp, text);
 }
 
 const char* wgeravd(const char* cad) {
@@ -141,7 +141,7 @@ const char* wgeravd(const char* cad) {
   amount_digits(arg_view(cad, 13), text);
   std::string_view digits(text);
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
-  Out out(Korvel32::valorresp);
+  Out out(current().Korvel32.valorresp);
   out.clear();
   return out.append(digits).finish();
 }
@@ -184,7 +184,7 @@ const char* digpre(const char* sss, const char* trans, const char* cuenta, const
   long s4 = read_long(arg_view(s.s + 2, kWidth - 2));
   long long t = mod(mod(s4, 9) + st, 9);
   const char digit = static_cast<char>('0' + (9 - t));
-  return answer(Korvel32::dig, std::string_view(&digit, 1));
+  return answer(current().Korvel32.dig, std::string_view(&digit, 1));
 }
 
 const char* digint(const char* s1, const char* s2) {
@@ -202,7 +202,7 @@ const char* digint(const char* s1, const char* s2) {
   long long v = 10 - mod(total, 10);
   if (v == 10) v = 0;
   const char digit = static_cast<char>('0' + v);
-  return answer(Korvel32::mod10resp, std::string_view(&digit, 1));
+  return answer(current().Korvel32.mod10resp, std::string_view(&digit, 1));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "checkdigits/weighted.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -16,7 +16,7 @@ namespace {
 using checkdigits::d11;
 
 // The argument with D1 appended must fit bufcad2 with its terminator.
-constexpr std::size_t kControlMax = sizeof Korvel32::bufcad2 - 2;
+constexpr std::size_t kControlMax = sizeof current().Korvel32.bufcad2 - 2;
 
 // D1 of the control number, raised while the modulus-11 remainder of the
 // argument followed by D1 would be 1; writes D1 into bufcad and returns
@@ -27,15 +27,15 @@ constexpr std::size_t kControlMax = sizeof Korvel32::bufcad2 - 2;
 int control_number(const char* cad) {
   const std::string_view arg = arg_view(cad, kControlMax);
   char d1 = checkdigits::wmod10_digit(arg);
-  Out(Korvel32::bufcad).put(d1).finish();
+  Out(current().Korvel32.bufcad).put(d1).finish();
 
-  Out work(Korvel32::bufcad2);
+  Out work(current().Korvel32.bufcad2);
   work.clear().append(arg).put(d1).finish();
-  const std::string_view number(Korvel32::bufcad2, work.size());
+  const std::string_view number(current().Korvel32.bufcad2, work.size());
   int r = d11(number);
   for (int raises = 0; r == 1 && raises < 10; ++raises) {
     d1 = d1 == '9' ? '0' : static_cast<char>(d1 + 1);
-    Out(Korvel32::bufcad).put(d1).finish();
+    Out(current().Korvel32.bufcad).put(d1).finish();
     work.truncate(work.size() - 1);
     work.put(d1).finish();
     r = d11(number);
@@ -45,13 +45,13 @@ int control_number(const char* cad) {
 
 const char* wmod10dv1(const char* cad) {
   control_number(cad);
-  return Korvel32::bufcad;
+  return current().Korvel32.bufcad;
 }
 
 const char* wmod10bnsp(const char* cad) {
   const int r = control_number(cad);
   const char d2 = r == 0 ? '0' : static_cast<char>('0' + (11 - r) % 10);
-  return Out(Korvel32::bufcad).put(d2).finish();
+  return Out(current().Korvel32.bufcad).put(d2).finish();
 }
 
 constexpr std::string_view car1 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -88,7 +88,7 @@ const char* wdvmaiip(const char* cad) {
                                    checkdigits::Product::full};
   const long long s = checkdigits::weighted_sum(std::string_view(cadtmp, tmp.size()), pass);
   const char c = checkdigits::map_sum(s, {checkdigits::Map::elevens, '0'});
-  return Out(Korvel32::resp).put(c).finish();
+  return Out(current().Korvel32.resp).put(c).finish();
 }
 
 // The remainder by 11 read from the decimals of N/11 in floating point.
@@ -115,14 +115,14 @@ const char* wdvm11c9(const char* cad) {
       dec = (cadint[dot + 1] - '0') * 10 + (cadint[dot + 2] - '0');
   }
   const char c = dec == 0 || dec == 90 ? '0' : static_cast<char>('0' + dec / 9);
-  return Out(Korvel32::bufcad).put(c).finish();
+  return Out(current().Korvel32.bufcad).put(c).finish();
 }
 
 const char* wmod97(const char* chaine) {
-  Out resp(frfunc::mod97resp);
+  Out resp(current().frfunc.mod97resp);
   if (bounded_len(chaine, 32) != 31) return resp.clear().append("??").finish();
   resp.clear().append(std::string_view(chaine, 31)).append("00").finish();
-  const std::string_view number(frfunc::mod97resp, resp.size());
+  const std::string_view number(current().frfunc.mod97resp, resp.size());
 
   // The first window is read as sscanf("%d") reads it; a malformed one
   // gives "!!". The non-negative remainder keeps every later window to two

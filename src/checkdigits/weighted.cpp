@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -101,8 +101,7 @@ struct Member {
   std::size_t bound;  // longest argument read (its local copy); 0 for none
   Pass pass;
   Mapping map;
-  char* buf;  // the export's answer buffer
-  std::size_t size;
+  BufferRef buf;  // the export's answer buffer
 };
 
 constexpr auto R = Direction::right;
@@ -113,42 +112,39 @@ constexpr auto FULL = Product::full;
 constexpr auto DSUM = Product::digit_sum;
 constexpr auto UNITS = Product::units;
 using enum Map;
-namespace C = Commfunc;
-namespace K = Korvel32;
-namespace P = PrintK32;
 
 constexpr Weights w2to9{2, 3, 4, 5, 6, 7, 8, 9};
 constexpr Weights w9to2{9, 8, 7, 6, 5, 4, 3, 2};
 
-#define BUF(b) b, sizeof(b)
+#define BUF(m, b) KORVEL_BUFFER_REF(m, b)
 
 // name, longest argument read, {direction, limit, stop rule, weights,
 // product rule}, {mapping, substitute for 10, other substitute}, buffer
 constexpr Member members[] = {
-    {"WMOD10", 0, {R, 0, DIG, {2, 1}, DSUM}, {tens}, BUF(C::mod10resp)},
-    {"MOD10EVEN", 0, {R, 0, DIG, {1, 2}, DSUM}, {tens}, BUF(K::mod10resp)},
-    {"MOD10ODD", 49, {R, 0, ALL, {2, 1}, DSUM}, {tens_stepped}, BUF(K::mod10resp)},
-    {"WMOD10PS", 0, {L, 7, DIG, {9, 7, 3, 1, 9, 7, 3}, FULL}, {tens_plus_108}, BUF(P::bufcad)},
-    {"WMOD10173", 0, {L, 0, DIG, {1, 7, 3}, FULL}, {tens}, BUF(K::bufcad)},
-    {"WMOD7319", 0, {L, 0, DIG, {7, 3, 1, 9}, UNITS}, {tens}, BUF(K::bufcad)},
-    {"WMOD10D13", 0, {R, 0, DIG, {3, 1}, FULL}, {tens}, BUF(K::bufcad)},
-    {"WMODCEP", 0, {R, 0, DIG, {1}, FULL}, {tens}, BUF(K::bufcad)},
-    {"WMOD11", 0, {R, 0, DIG, w2to9, FULL}, {elevens, 'X'}, BUF(C::mod11resp)},
-    {"WDVM11", 0, {R, 0, DIG, w2to9, FULL}, {elevens, '0'}, BUF(C::dvm11resp)},
-    {"WDVM11P", 0, {R, 0, DIG, {2, 3, 4, 5, 6, 7}, FULL}, {elevens, 'P'}, BUF(K::resp)},
+    {"WMOD10", 0, {R, 0, DIG, {2, 1}, DSUM}, {tens}, BUF(Commfunc, mod10resp)},
+    {"MOD10EVEN", 0, {R, 0, DIG, {1, 2}, DSUM}, {tens}, BUF(Korvel32, mod10resp)},
+    {"MOD10ODD", 49, {R, 0, ALL, {2, 1}, DSUM}, {tens_stepped}, BUF(Korvel32, mod10resp)},
+    {"WMOD10PS", 0, {L, 7, DIG, {9, 7, 3, 1, 9, 7, 3}, FULL}, {tens_plus_108}, BUF(PrintK32, bufcad)},
+    {"WMOD10173", 0, {L, 0, DIG, {1, 7, 3}, FULL}, {tens}, BUF(Korvel32, bufcad)},
+    {"WMOD7319", 0, {L, 0, DIG, {7, 3, 1, 9}, UNITS}, {tens}, BUF(Korvel32, bufcad)},
+    {"WMOD10D13", 0, {R, 0, DIG, {3, 1}, FULL}, {tens}, BUF(Korvel32, bufcad)},
+    {"WMODCEP", 0, {R, 0, DIG, {1}, FULL}, {tens}, BUF(Korvel32, bufcad)},
+    {"WMOD11", 0, {R, 0, DIG, w2to9, FULL}, {elevens, 'X'}, BUF(Commfunc, mod11resp)},
+    {"WDVM11", 0, {R, 0, DIG, w2to9, FULL}, {elevens, '0'}, BUF(Commfunc, dvm11resp)},
+    {"WDVM11P", 0, {R, 0, DIG, {2, 3, 4, 5, 6, 7}, FULL}, {elevens, 'P'}, BUF(Korvel32, resp)},
     {"WDVM11CR", 0, {L, 0, DIG, {8, 6, 4, 2, 3, 5, 9, 7}, FULL}, {elevens, '0', '5'},
-     BUF(K::bufcad)},
-    {"WBRA11", 0, {R, 0, DIG, w2to9, FULL}, {eleven_minus, '1', '1'}, BUF(K::bra11resp)},
-    {"WDVM11SAN", 0, {R, 0, DIG, w2to9, FULL}, {eleven_minus, '0', '1'}, BUF(K::bra11resp)},
+     BUF(Korvel32, bufcad)},
+    {"WBRA11", 0, {R, 0, DIG, w2to9, FULL}, {eleven_minus, '1', '1'}, BUF(Korvel32, bra11resp)},
+    {"WDVM11SAN", 0, {R, 0, DIG, w2to9, FULL}, {eleven_minus, '0', '1'}, BUF(Korvel32, bra11resp)},
     {"WDVM11CEN", 0, {R, 0, DIG, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, FULL}, {remainder_swaps},
-     BUF(K::bufcad)},
-    {"WBB11A", 0, {R, 0, DIG, w9to2, FULL}, {remainder, 'X'}, BUF(K::mod11resp)},
-    {"WDVM11HS", 0, {R, 0, DIG, w9to2, FULL}, {remainder, '0'}, BUF(K::mod11resp)},
-    {"MOD11", 0, {R, 0, DIG, {7, 6, 5, 4, 3, 2, 1, 9}, FULL}, {remainder, '1'}, BUF(K::mod11resp)},
-    {"WDVM11ED", 0, {L, 8, DIG, w2to9, FULL}, {remainder, '0'}, BUF(K::mod11resp)},
+     BUF(Korvel32, bufcad)},
+    {"WBB11A", 0, {R, 0, DIG, w9to2, FULL}, {remainder, 'X'}, BUF(Korvel32, mod11resp)},
+    {"WDVM11HS", 0, {R, 0, DIG, w9to2, FULL}, {remainder, '0'}, BUF(Korvel32, mod11resp)},
+    {"MOD11", 0, {R, 0, DIG, {7, 6, 5, 4, 3, 2, 1, 9}, FULL}, {remainder, '1'}, BUF(Korvel32, mod11resp)},
+    {"WDVM11ED", 0, {L, 8, DIG, w2to9, FULL}, {remainder, '0'}, BUF(Korvel32, mod11resp)},
     // The barcodes' digits: a character to the barcode functions, no buffer.
-    {"EAN", 0, {L, 0, ALL, {3, 1}, FULL}, {tens_stepped}, nullptr, 0},
-    {"UPC", 0, {R, 0, ALL, {3, 1}, FULL}, {tens_stepped}, nullptr, 0},
+    {"EAN", 0, {L, 0, ALL, {3, 1}, FULL}, {tens_stepped}, BufferRef{}},
+    {"UPC", 0, {R, 0, ALL, {3, 1}, FULL}, {tens_stepped}, BufferRef{}},
 };
 
 #undef BUF
@@ -168,7 +164,7 @@ char* answer_char(char* buf, std::size_t size, char c) { return Out(buf, size).p
 // Inlined into each export with its member's row, a constant there.
 [[gnu::always_inline]] inline const char* weighted(const char* cad, const Member& m) {
   const long long s = sum_of(argument(cad, m.bound), m.pass);
-  return answer_char(m.buf, m.size, map_of(s, m.map));
+  return answer_char(m.buf.get(), m.buf.size, map_of(s, m.map));
 }
 
 // UPC and EAN: weight 3 on the even positions (from 0), 1 on the odd.
@@ -181,7 +177,7 @@ const char* wdvmt(std::string_view cad) {
   }
   long long even = 0;
   for (std::size_t i = 1; i < cad.size(); i += 2) even += sbyte(cad[i]) - '0';
-  return answer_char(C::dvmresp, sizeof C::dvmresp, map_sum(3 * odd + even, {tens_stepped}));
+  return answer_char(current().Commfunc.dvmresp, sizeof current().Commfunc.dvmresp, map_sum(3 * odd + even, {tens_stepped}));
 }
 
 template <std::size_t N>
@@ -195,7 +191,7 @@ const char* cdigit(std::string_view s_string) {
     if (is_digit(c)) t += c - '0';
   long long v = 10 - t % 10;
   if (v == 10) v = 0;
-  return decimal_answer(Korvel32::cdg, v);
+  return decimal_answer(current().Korvel32.cdg, v);
 }
 
 // Characters below '0' make the sum negative; the truncated remainder
@@ -203,7 +199,7 @@ const char* cdigit(std::string_view s_string) {
 const char* micrchkdgt(std::string_view cad) {
   long long s = 0;
   for (char c : cad) s += sbyte(c) - '0';
-  return decimal_answer(Korvel32::strlkp, 9 - s % 9);
+  return decimal_answer(current().Korvel32.strlkp, 9 - s % 9);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -90,7 +90,7 @@ const char* dsemana(const char* cad, const WeekdayLayout& layout) {
   if (m > 2 && y % 4 == 0) ++n;
   // Garbage digits can make n negative; keep the index in the table.
   long long wd = ((n % 7) + 7) % 7;
-  return answer(Korvel32::bufcad, tabsem[wd]);
+  return answer(current().Korvel32.bufcad, tabsem[wd]);
 }
 
 // SOMADATA1 and SOMADATA7 differ in the year field, the output format and
@@ -135,7 +135,7 @@ const char* somadata(const char* cadent, const char* dias, const AddLayout& layo
 
   char text[48];
   std::snprintf(text, sizeof text, layout.format, day, month, year);
-  return answer(Korvel32::bufcad, std::string_view(text).substr(0, layout.out_len));
+  return answer(current().Korvel32.bufcad, std::string_view(text).substr(0, layout.out_len));
 }
 
 const char* jul2normal(const char* datajul) {
@@ -158,7 +158,7 @@ const char* jul2normal(const char* datajul) {
 
   char dd[24];
   std::snprintf(dd, sizeof dd, "%02ld", day - total);
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   out.clear();
   out.append(dd).put('/').append(meses[month].sNumMes).put('/').append(arg.substr(0, 4));
   return out.finish();

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "dates/calendar.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -107,11 +107,11 @@ const char* shiftdt(const char* val, const char* fmtin, const char* fmtout, cons
   Ymd date{};
   if (!read_input(input_date, in_form, date) || date.m < 1 || date.m > 12 || date.d < 1 ||
       date.d > 31 || out_form < 1 || out_form > 8)
-    return answer(Korvel32::bufstr, kInvalidDate);
+    return answer(current().Korvel32.bufstr, kInvalidDate);
   // The broken-down fields are ints: a year or a day count beyond them is
   // outside the calendar.
   if (date.y - 1900 < INT_MIN || date.y - 1900 > INT_MAX || days < INT_MIN || days > INT_MAX - 31)
-    return answer(Korvel32::bufstr, kInvalidDate);
+    return answer(current().Korvel32.bufstr, kInvalidDate);
 
   std::tm tm{};
   tm.tm_year = static_cast<int>(date.y - 1900);
@@ -119,10 +119,10 @@ const char* shiftdt(const char* val, const char* fmtin, const char* fmtout, cons
   tm.tm_mday = static_cast<int>(date.d + days);
   tm.tm_sec = 1;
   tm.tm_isdst = -1;
-  if (!platform::normalise_local(tm)) return answer(Korvel32::bufstr, kInvalidDate);
+  if (!platform::normalise_local(tm)) return answer(current().Korvel32.bufstr, kInvalidDate);
   long long year = 1900LL + tm.tm_year;
   if (year < kFirstYear || year > kLastYear || tm.tm_mon < 0 || tm.tm_mon > 11)
-    return answer(Korvel32::bufstr, kInvalidDate);
+    return answer(current().Korvel32.bufstr, kInvalidDate);
 
   const ShiftForm& form = kShiftForms[out_form - 1];
   const int y = static_cast<int>(year);
@@ -141,7 +141,7 @@ const char* shiftdt(const char* val, const char* fmtin, const char* fmtout, cons
     else
       out.append_padded(two_digit_year(y), 2);
   }
-  return answer(Korvel32::bufstr, std::string_view(auxout, out.size()));
+  return answer(current().Korvel32.bufstr, std::string_view(auxout, out.size()));
 }
 
 // ---- DELTADT and FMSDT1 -------------------------------------------------------
@@ -173,7 +173,7 @@ const char* today_form(const char* val, const char* opt, const TodayForms& forms
   std::tm tm{};
   char auxstr[platform::kRenderingSize];
   if (form < 1 || form > forms.last || !today_plus(val, tm, auxstr))
-    return answer(Korvel32::bufstr, "");
+    return answer(current().Korvel32.bufstr, "");
   const std::string_view text(auxstr, 25);
   const std::string_view abbreviation = text.substr(4, 3), day = text.substr(8, 2),
                          year = text.substr(20, 4);
@@ -204,7 +204,7 @@ const char* today_form(const char* val, const char* opt, const TodayForms& forms
         out.append(year);
       break;
   }
-  return answer(Korvel32::bufstr, std::string_view(c2, out.size()));
+  return answer(current().Korvel32.bufstr, std::string_view(c2, out.size()));
 }
 
 // ---- The time of day ------------------------------------------------------------
@@ -213,7 +213,7 @@ bool local_now(std::tm& tm) { return platform::local_time(platform::now(), tm); 
 
 const char* ztime() {
   std::tm tm{};
-  Out out(Korvel32::bufstr);
+  Out out(current().Korvel32.bufstr);
   if (local_now(tm)) {
     out.append_padded(tm.tm_hour, 2).put(':');
     out.append_padded(tm.tm_min, 2).put(':');
@@ -224,7 +224,7 @@ const char* ztime() {
 
 const char* hora() {
   std::tm tm{};
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   out.clear();
   if (local_now(tm))
     out.append_decimal(tm.tm_hour)
@@ -241,9 +241,9 @@ const char* stdtm(const char* cad) {
   // Copied first: cad may be an earlier answer in bufstr.
   char hhmm[5];
   std::string_view arg(hhmm, Out(hhmm).append(arg_view(cad, 4)).size());
-  if (arg.empty() || arg[0] == ' ') return answer(Korvel32::bufstr, " ");
+  if (arg.empty() || arg[0] == ' ') return answer(current().Korvel32.bufstr, " ");
   std::string_view h = field(arg, 0, 2);
-  Out out(Korvel32::bufstr);
+  Out out(current().Korvel32.bufstr);
   out.append(h).put(':').append(field(arg, 2, 2)).append(read_long(h) < 12 ? "AM" : "PM");
   return out.finish();
 }
@@ -285,7 +285,7 @@ namespace {
 
 const char* snooze(const char* val) {
   platform::sleep_monotonic(snooze_wait(arg_view(val, 49)));
-  return answer(Korvel32::mod10resp, " ");
+  return answer(current().Korvel32.mod10resp, " ");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "barcodes/barcodes.h"
 #include "dates/calendar.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/letters.h"
 #include "frame/numbers.h"
@@ -59,7 +59,7 @@ const char* dtextenso(const char* cad, const char* formato) {
   char nome[10];
   month_in_case(nome, m, form);
   std::string_view de = form == kUpper ? " DE " : " de ";
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   out.clear();
   out.append(day).append(de).append(nome).append(de).append(year);
   return out.finish();
@@ -70,7 +70,7 @@ const char* mesextenso(const char* cad, const char* formato) {
   if (m < 1 || m > 12) return blank();
   char nome[10];
   month_in_case(nome, m, read_long(formato));
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   out.clear();
   return out.append(nome).finish();
 }
@@ -82,9 +82,9 @@ const char* moislong(const char* NumeroMois) {
     // Copied first: the argument may be an earlier answer in moisbuff.
     char shown[8];
     std::string_view head(shown, Out(shown).append(arg.substr(0, 7)).size());
-    return Out(frfunc::moisbuff).append("Invalide:").append(head).finish();
+    return Out(current().frfunc.moisbuff).append("Invalide:").append(head).finish();
   }
-  return answer(frfunc::moisbuff, moislong_tab[m - 1]);
+  return answer(current().frfunc.moisbuff, moislong_tab[m - 1]);
 }
 
 }  // namespace

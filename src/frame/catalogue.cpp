@@ -1,165 +1,122 @@
 #include "frame/catalogue.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace korvel {
 
 namespace {
 
-// Every exported function and the number of arguments it takes.
-constexpr CatalogueEntry kCatalogue[] = {
-    {"ADDSTR", 3},
-    {"ALIGN", 2},
-    {"ALINHA", 2},
-    {"ANCHBOT", 5},
-    {"ANCHOR", 5},
-    {"ANCHTOP", 5},
-    {"ASC", 1},
-    {"BAR128B", 3},
-    {"BARC128TT", 3},
-    {"BARC128XER", 1},
-    {"CALC", 5},
-    {"CDIGIT", 1},
-    {"CESPE", 1},
-    {"CHANGECHAR", 3},
-    {"CHG", 1},
-    {"CHR", 1},
-    {"COD128A", 2},
-    {"CODBAR", 2},
-    {"CODEWN", 1},
-    {"COMPLABLANC", 2},
-    {"COMPLENG", 2},
-    {"CONTACAR", 2},
-    {"CONVW2X", 1},
-    {"CONVX2W", 1},
-    {"DAYWEEK", 1},
-    {"DECODEWN", 1},
-    {"DELTADT", 2},
-    {"DIGINT", 2},
-    {"DIGPRE", 4},
-    {"DIVISION", 3},
-    {"DIVSTR", 2},
-    {"DSEMANA", 1},
-    {"DSEMANA2000", 1},
-    {"DTEXTENSO", 2},
-    {"EAN13", 1},
-    {"EAN8", 2},
-    {"EXTCAD", 3},
-    {"EXTENSOMOEDA", 5},
-    {"FMSDT1", 2},
-    {"GETSTR", 3},
-    {"GFATVENC", 1},
-    {"GFATVENC2", 2},
-    {"GRAVAJRN", 4},
-    {"GRAVAUDIT", 3},
-    {"HORA", 0},
-    {"I2OF5", 2},
-    {"I2OF5C", 2},
-    {"IMPREL", 5},
-    {"INDEX", 2},
-    {"INSBRANCO", 2},
-    {"INSCAR", 3},
-    {"ISZIPCODE", 1},
-    {"JUL2NORMAL", 1},
-    {"LEFT0", 1},
-    {"LEFTSTARS", 1},
-    {"LENG", 1},
-    {"LKUPCOLS", 3},
-    {"LKUPTAB", 3},
-    {"LOSNOM", 1},
-    {"LOWCAD", 2},
-    {"LOWER", 1},
-    {"LTRIMM", 1},
-    {"MAIMIN", 1},
-    {"MAIMINS", 1},
-    {"MAIMINT", 1},
-    {"MASCARA", 2},
-    {"MASCARADIR", 2},
-    {"MESEXTENSO", 2},
-    {"MICRCHKDGT", 1},
-    {"MINMAI", 1},
-    {"MOD10EVEN", 1},
-    {"MOD10ODD", 1},
-    {"MOD11", 1},
-    {"MODUPC", 1},
-    {"MOISLONG", 1},
-    {"MULTSTR", 2},
-    {"NOVL", 1},
-    {"NUM2WORD", 1},
-    {"NUMPARAM", 1},
-    {"PADLEFT", 2},
-    {"PESQUISA", 2},
-    {"RESEARCH", 2},
-    {"RIGHT", 2},
-    {"ROUND", 2},
-    {"RTRIMM", 1},
-    {"SCOLOGR", 5},
-    {"SHIFTDT", 4},
-    {"SNOOZE", 1},
-    {"SOMADATA1", 2},
-    {"SOMADATA7", 2},
-    {"STDTM", 1},
-    {"SUBSTR", 3},
-    {"SUR8NUM", 1},
-    {"TAMCPO", 1},
-    {"TESTFLD", 4},
-    {"TILT", 4},
-    {"ULTCAD", 2},
-    {"UNESAISIE", 4},
-    {"UPLOW", 1},
-    {"UPPER", 1},
-    {"VALNUM", 1},
-    {"VALOREXTENSO", 1},
-    {"VIRGULA", 1},
-    {"WAFF", 3},
-    {"WAVERT", 4},
-    {"WBB11A", 1},
-    {"WBRA11", 1},
-    {"WDVM11", 1},
-    {"WDVM11C9", 1},
-    {"WDVM11CEN", 1},
-    {"WDVM11CR", 1},
-    {"WDVM11ED", 1},
-    {"WDVM11HS", 1},
-    {"WDVM11P", 1},
-    {"WDVM11SAN", 1},
-    {"WDVMAIIP", 1},
-    {"WDVMT", 1},
-    {"WGERAVB", 1},
-    {"WGERAVD", 1},
-    {"WMOD10", 1},
-    {"WMOD10173", 1},
-    {"WMOD10BNSP", 1},
-    {"WMOD10D13", 1},
-    {"WMOD10DV1", 1},
-    {"WMOD10PS", 1},
-    {"WMOD11", 1},
-    {"WMOD7319", 1},
-    {"WMOD97", 1},
-    {"WMODCEP", 1},
-    {"WSTAT", 1},
-    {"ZTIME", 1},
-};
+constexpr CatalogueEntry make_entry(std::string_view name, int count, std::string_view family,
+                                    std::string_view heading, std::string_view answer,
+                                    std::string_view also, std::string_view writes,
+                                    std::string_view state, std::string_view summary,
+                                    std::size_t row) {
+  ArgWrites w = parse_writes(writes);
+  CatalogueEntry e{name, count, family, heading, answer, also, writes, state, summary, row, 0, w.mask, {}};
+  for (int i = 0; i < kMaxArgs; ++i) e.room[i] = w.room[i];
+  return e;
+}
 
-static_assert(std::size(kCatalogue) == 131);
+// The table's rows, in its order.
+constexpr std::string_view kNames[] = {
+#define KORVEL_FUNCTION(NAME, ...) #NAME,
+#include "korvel/function_rows.inc"
+#undef KORVEL_FUNCTION
+};
+constexpr std::size_t kCount = std::size(kNames);
+
+constexpr std::size_t row_of(std::string_view name) {
+  for (std::size_t i = 0; i < kCount; ++i)
+    if (kNames[i] == name) return i;
+  return kCount;
+}
+
+constexpr std::array<CatalogueEntry, kCount> in_name_order() {
+  std::array<CatalogueEntry, kCount> rows = {
+#define KORVEL_FUNCTION(NAME, COUNT, FAMILY, HEADING, ANSWER, ALSO, WRITES, STATE, SUMMARY) \
+  make_entry(#NAME, COUNT, FAMILY, HEADING, ANSWER, ALSO, WRITES, STATE, SUMMARY, row_of(#NAME)),
+#include "korvel/function_rows.inc"
+#undef KORVEL_FUNCTION
+  };
+  std::sort(rows.begin(), rows.end(),
+            [](const CatalogueEntry& a, const CatalogueEntry& b) { return a.name < b.name; });
+  for (std::size_t i = 0; i < kCount; ++i) rows[i].index = i;
+  return rows;
+}
+
+constexpr std::array<CatalogueEntry, kCount> kCatalogue = in_name_order();
+
+constexpr bool well_formed() {
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const CatalogueEntry& e = kCatalogue[i];
+    if (i > 0 && !(kCatalogue[i - 1].name < e.name)) return false;  // one row per name
+    if (!parse_writes(e.writes).ok) return false;
+    for (int a = 0; a < kMaxArgs; ++a)
+      if (e.writes_arg(a) && a >= e.count) return false;  // writes only arguments it has
+  }
+  return true;
+}
+static_assert(well_formed(), "functions.tsv: a name twice, or a writes field that is not "
+                             "\"N\" or \"N:SIZE\" for arguments the function has");
+
+// An open-addressing table of the names by their hash, built at compile
+// time: a look-up reads the name once, then compares one entry.
+constexpr std::size_t kMaxName = 15;  // longer names are no function's
+constexpr std::size_t kSlots = 512;   // a power of two, well above twice the rows
+static_assert(kSlots >= 2 * kCount);
+
+constexpr std::uint32_t hash_step(std::uint32_t h, unsigned char c) { return (h ^ c) * 16777619u; }
+constexpr std::uint32_t kHashStart = 2166136261u;
+// The low bits pick the slot: fold the high ones in.
+constexpr std::uint32_t hash_end(std::uint32_t h) { return h ^ (h >> 15) ^ (h >> 23); }
+
+constexpr std::array<std::uint16_t, kSlots> hash_slots() {
+  std::array<std::uint16_t, kSlots> slots{};  // entry index + 1; 0 is empty
+  for (std::size_t i = 0; i < kCount; ++i) {
+    std::uint32_t h = kHashStart;
+    for (char c : kCatalogue[i].name) h = hash_step(h, static_cast<unsigned char>(c));
+    std::size_t at = hash_end(h) & (kSlots - 1);
+    while (slots[at] != 0) at = (at + 1) & (kSlots - 1);
+    slots[at] = static_cast<std::uint16_t>(i + 1);
+  }
+  return slots;
+}
+constexpr std::array<std::uint16_t, kSlots> kSlotsByHash = hash_slots();
+
+constexpr bool names_fit() {
+  for (const CatalogueEntry& e : kCatalogue)
+    if (e.name.size() > kMaxName) return false;
+  return true;
+}
+static_assert(names_fit(), "functions.tsv: a name longer than the look-up reads");
 
 }  // namespace
 
 std::span<const CatalogueEntry> catalogue() { return kCatalogue; }
 
+const CatalogueEntry* find_in_catalogue(const char* name) {
+  std::uint32_t h = kHashStart;
+  std::size_t n = 0;
+  for (; name[n]; ++n) {
+    if (n == kMaxName) return nullptr;
+    h = hash_step(h, static_cast<unsigned char>(name[n]));
+  }
+  for (std::size_t at = hash_end(h) & (kSlots - 1); kSlotsByHash[at] != 0; at = (at + 1) & (kSlots - 1)) {
+    const CatalogueEntry& e = kCatalogue[kSlotsByHash[at] - 1];
+    if (e.name.size() == n && std::char_traits<char>::compare(e.name.data(), name, n) == 0) return &e;
+  }
+  return nullptr;
+}
+
 // The table is in name order, so a binary search finds the one entry that
 // can be equal; no prefix or trimmed form ever matches.
-constexpr bool in_name_order() {
-  for (std::size_t i = 1; i < std::size(kCatalogue); ++i)
-    if (!(kCatalogue[i - 1].name < kCatalogue[i].name)) return false;
-  return true;
-}
-static_assert(in_name_order());
-
 const CatalogueEntry* find_in_catalogue(std::string_view name) {
-  const CatalogueEntry* end = std::end(kCatalogue);
+  const CatalogueEntry* end = kCatalogue.data() + kCount;
   const CatalogueEntry* e = std::lower_bound(
-      std::begin(kCatalogue), end, name,
+      kCatalogue.data(), end, name,
       [](const CatalogueEntry& entry, std::string_view n) { return entry.name < n; });
   return e != end && e->name == name ? e : nullptr;
 }

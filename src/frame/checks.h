@@ -27,5 +27,8 @@ std::span<const CheckRow> services_checks();
 
 // The row of the function of that name, or null when it has no checks.
 const CheckRow* find_checks(std::string_view name);
+// The same, looking only at the checks of its family (the table of
+// functions' family column): the checked interface's quick way.
+const CheckRow* find_checks(std::string_view name, std::string_view family);
 
 }  // namespace korvel

@@ -1,7 +1,7 @@
 // The catalogue's own function and the four functions that do no work.
 #include <cstring>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/catalogue.h"
 #include "frame/export.h"
 #include "frame/letters.h"
@@ -16,9 +16,9 @@ const char* numparam(char* cad) {
   std::size_t len = std::strlen(cad);
   for (std::size_t i = 0; i < len; ++i) cad[i] = upper_letter(cad[i]);
 
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   out.clear();
-  const CatalogueEntry* e = len < sizeof Korvel32::bufcad
+  const CatalogueEntry* e = len < sizeof current().Korvel32.bufcad
                                 ? find_in_catalogue(std::string_view(cad, len))
                                 : nullptr;
   out.put(static_cast<char>('0' + (e ? e->count : 0)));

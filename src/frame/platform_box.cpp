@@ -2,6 +2,7 @@
 // own (platform_box_posix.cpp, platform_box_windows.cpp).
 #include "frame/platform_box.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -10,7 +11,10 @@
 namespace korvel::platform {
 namespace {
 
-HostBox host_box = nullptr;
+// The host's box is the process's, not a session's: a host installs it
+// once, for every thread and session, as the boxes it shows are its own.
+// Atomic, so a thread may install it while others call.
+std::atomic<HostBox> host_box{nullptr};
 
 }  // namespace
 
@@ -26,11 +30,11 @@ BoxAnswer unattended_box(const char* caption, const char* text, bool ok_cancel, 
   return a;
 }
 
-void set_host_box(HostBox box) { host_box = box; }
+void set_host_box(HostBox box) { host_box.store(box, std::memory_order_release); }
 
 BoxAnswer message_box(const char* caption, const char* text, bool ok_cancel) {
-  if (host_box) {
-    int chosen = host_box(caption, text, ok_cancel ? 1 : 0);
+  if (HostBox box = host_box.load(std::memory_order_acquire)) {
+    int chosen = box(caption, text, ok_cancel ? 1 : 0);
     if (!ok_cancel) return BoxAnswer::ok;
     return chosen == static_cast<int>(BoxAnswer::ok) ? BoxAnswer::ok : BoxAnswer::cancel;
   }

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "frame/civil_days.h"
+#include "frame/session.h"
 
 namespace korvel::platform {
 namespace {
@@ -24,7 +25,6 @@ constexpr long long kWallLimit = 400000LL * 366 * kDay;
 // The offset that the last conversion found: most calls in a run ask for
 // nearby dates, so it is usually right and saves a conversion. Any value
 // only changes which moment is tried first, never an answer.
-std::atomic<long> last_offset{0};
 
 // The moment `offset` seconds ahead of UTC gives for `wall`, as local time;
 // true when its wall clock is the one asked for.
@@ -40,12 +40,12 @@ bool try_offset(long long wall, long offset, std::tm& out) {
 // mktime decides those.
 bool local_of_wall(long long wall, std::tm& out) {
   if (wall < -kWallLimit || wall > kWallLimit) return false;
-  if (try_offset(wall, last_offset.load(std::memory_order_relaxed), out)) return true;
+  if (try_offset(wall, current().platform.last_offset, out)) return true;
   std::tm probe{};
   const std::time_t guess = static_cast<std::time_t>(wall);
   if (localtime_r(&guess, &probe) == nullptr) return false;
   if (!try_offset(wall, probe.tm_gmtoff, out)) return false;
-  last_offset.store(out.tm_gmtoff, std::memory_order_relaxed);
+  current().platform.last_offset = out.tm_gmtoff;
   return true;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "frame/atoi.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -21,11 +21,11 @@ namespace numtext {
 std::string_view valnum(const char* cad) {
   // The digits, then zeros to the end of bufcad: the buffer ends up as
   // clearing it first would leave it.
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   for (const char* p = cad; *p != '\0'; ++p)
     if (*p >= '0' && *p <= '9') out.put(*p);
   out.zero_rest();
-  return std::string_view(Korvel32::bufcad, out.size());
+  return std::string_view(current().Korvel32.bufcad, out.size());
 }
 
 }  // namespace numtext
@@ -44,7 +44,7 @@ const char* digitwise(const char* op1, const char* op2, const char* pttam, Digit
   const std::size_t tam = static_cast<std::size_t>(std::min(Atoi(pttam), kMaxWidth));
   char digits[kMaxWidth];
   numtext::digitwise(arg_view(op1, tam), arg_view(op2, tam), tam, op, digits);
-  return answer(Commfunc::rstr, std::string_view(digits, tam));
+  return answer(current().Commfunc.rstr, std::string_view(digits, tam));
 }
 
 // ---- MULTSTR, DIVSTR ----
@@ -52,7 +52,7 @@ const char* digitwise(const char* op1, const char* op2, const char* pttam, Digit
 enum class Whole { product, quotient };
 
 const char* whole_part(const char* op1, const char* op2, Whole op) {
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   out.clear();
   const double o1 = numtext::read_atof(op1);
   const double o2 = numtext::read_atof(op2);
@@ -80,8 +80,8 @@ const char* round_tail(std::string_view s1, float value, long prec) {
   const std::size_t dot = s1.find('.');
   if (dot == std::string_view::npos || s1.size() - dot - 1 <= static_cast<std::size_t>(prec) ||
       prec >= 6)
-    return answer(Korvel32::bufstr, s1);
-  Out out(Korvel32::bufstr);
+    return answer(current().Korvel32.bufstr, s1);
+  Out out(current().Korvel32.bufstr);
   if (prec == 0) {
     // Half up: the floor of the value plus one half, in single precision,
     // so negative values round as positive ones do (-2.6 gives -3).
@@ -190,10 +190,10 @@ const char* calc(char* val1, char* val2, char* val3, const char* val4, const cha
   double fval = 0;
   if (operation(cut(val2, zoper), cut(val1, leftval), leftval, cut(val3, rightval), rightval,
                 nullptr, fval) != CalcFault::none)
-    return answer(Korvel32::strlkp, "");
+    return answer(current().Korvel32.strlkp, "");
   if (second) {
     CalcText first;
-    if (two_decimals(fval, first) != CalcFault::none) return answer(Korvel32::strlkp, "");
+    if (two_decimals(fval, first) != CalcFault::none) return answer(current().Korvel32.strlkp, "");
     // The caller's operands now show the second step: the first result,
     // the second operator and the second operand (each within 32 bytes).
     std::memcpy(val1, first, std::strlen(first) + 1);
@@ -201,12 +201,12 @@ const char* calc(char* val1, char* val2, char* val3, const char* val4, const cha
     std::memcpy(val3, zval5, v5.size() + 1);
     const double f1 = fval;
     if (operation(v4, first, first, v5, zval5, &f1, fval) != CalcFault::none)
-      return answer(Korvel32::strlkp, "");
+      return answer(current().Korvel32.strlkp, "");
   }
   // Anything beyond 0.000001 past the second decimal rounds up.
   CalcText text;
-  if (two_decimals(fval + 0.004999, text) != CalcFault::none) return answer(Korvel32::strlkp, "");
-  return answer(Korvel32::strlkp, text);
+  if (two_decimals(fval + 0.004999, text) != CalcFault::none) return answer(current().Korvel32.strlkp, "");
+  return answer(current().Korvel32.strlkp, text);
 }
 
 }  // namespace

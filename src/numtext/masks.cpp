@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -88,7 +88,7 @@ MaskFault read_mask(std::string_view m, Mask& out) {
     if (counts_as_digit(type)) out.id += static_cast<std::size_t>(rep);
   }
   if (out.id > kMaxDigitSlots) return MaskFault::too_many_digit_positions;
-  if (out.width >= sizeof Korvel32::destX) return MaskFault::too_wide;
+  if (out.width >= sizeof current().Korvel32.destX) return MaskFault::too_wide;
   return MaskFault::none;
 }
 
@@ -123,7 +123,7 @@ const char* format_into_destX(const char* orig, const char* form) {
   char tipo_ant = 0;
   std::size_t io = 0;
   // The width was checked against destX while the mask was read.
-  Out dest(Korvel32::destX);
+  Out dest(current().Korvel32.destX);
   for (std::size_t n = 0; n < mask.count; ++n) {
     const Item& item = mask.items[n];
     if (item.rep < 0) {
@@ -178,7 +178,7 @@ const char* format_into_destX(const char* orig, const char* form) {
   return dest.finish();
 }
 
-const char* error_answer() { return answer(Korvel32::bufcad, " "); }
+const char* error_answer() { return answer(current().Korvel32.bufcad, " "); }
 
 const char* mascaradir(const char* orig, const char* form) {
   const char* formatted = format_into_destX(orig, form);

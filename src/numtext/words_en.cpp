@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -150,7 +150,7 @@ const char* num2word(const char* numbero) {
   const bool has_fraction = dot < kArgMax && numbero[dot] != '\0';
   if ((has_fraction && numbero[dot] != '.') || dot > kMaxIntegerDigits ||
       reads_as_zero(numbero, dot, has_fraction, significant))
-    return answer(Korvel32::strlkp, "");
+    return answer(current().Korvel32.strlkp, "");
   // Without cents the phrase ends with the currency word, not " AND ".
   const std::size_t no_and = has_fraction ? 0 : kAnd.len;
 
@@ -170,7 +170,7 @@ const char* num2word(const char* numbero) {
   const bool above_units =
       (billions | hundred_millions | millions | hundred_thousands | thousands | hundreds) != 0;
 
-  Out out(Korvel32::strlkp);
+  Out out(current().Korvel32.strlkp);
   Phrase words(out);
   if (billions) words.add(kPickBillion[billions]);
   // Hundreds of millions with no millions take the scale word.
@@ -206,7 +206,7 @@ const char* num2word(const char* numbero) {
   // a word).
   if (out.size() == out.capacity()) {
     std::size_t n = out.size();
-    while (n > 0 && Korvel32::strlkp[n - 1] == ' ') --n;
+    while (n > 0 && current().Korvel32.strlkp[n - 1] == ' ') --n;
     out.truncate(n);
   }
   return out.finish();

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -86,7 +86,7 @@ constexpr Word kDe = "de ", kJoinCents = " e ";
 constexpr std::size_t kMaxDigits = 57;  // 19 groups of three
 
 std::string_view fixed_answer(std::string_view text) {
-  return std::string_view(answer(Korvel32::retorno, text), text.size());
+  return std::string_view(answer(current().Korvel32.retorno, text), text.size());
 }
 
 bool significant(char c) { return c >= '1' && c <= '9'; }
@@ -146,7 +146,7 @@ static_assert([] {
 // answer, each word with its blank copied exactly, since what that array
 // holds past its text is the caller's earlier answer.
 struct Montagem {
-  Out retorno{Korvel32::retorno};
+  Out retorno{current().Korvel32.retorno};
   Out* also = nullptr;
 
   template <std::size_t S>
@@ -254,13 +254,13 @@ const char* extensomoeda(const char* n, const char* rs, const char* rp, const ch
   const std::size_t t = digits.size();
   if (t == 0) return " ";
 
-  static char expansao[1024];
+  char (&expansao)[1024] = current().numtext.expansao;
   Out out(expansao);
   if (t > 2) {
     // The whole part starts with a significant digit: it has words unless
     // it is too long. Ending with a scale word of the millions or above
     // ("milh\xE3o", "milh\xF5es" and so on), it takes " de " before the currency word.
-    Montagem montagem{Out(Korvel32::retorno), &out};
+    Montagem montagem{Out(current().Korvel32.retorno), &out};
     const std::size_t last =
         t - 2 > kMaxDigits ? kTooLong : assemble_digits(digits.data(), t - 2, montagem);
     if (last == kTooLong) {
@@ -275,7 +275,7 @@ const char* extensomoeda(const char* n, const char* rs, const char* rp, const ch
   const int cents = (t == 1 ? 0 : 10 * (digits[t - 2] - '0')) + (digits[t - 1] - '0');
   if (cents == 0) return out.finish();
   if (out.size() > 0) put(out, kJoinCents);
-  Montagem montagem{Out(Korvel32::retorno), &out};
+  Montagem montagem{Out(current().Korvel32.retorno), &out};
   put_group(montagem, 1, cents, false);
   montagem.finish();
   out.append(cents == 1 ? cs : cp);

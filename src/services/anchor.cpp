@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -13,10 +13,12 @@
 namespace korvel {
 namespace {
 
-constexpr std::size_t kValueMax = 99;   // a value of ANCHTOP and ANCHBOT
+using services::kValueMax;
+using services::kLineMax;
+using services::kLines;
+using services::SavedBlock;
+
 constexpr std::size_t kAnchorMax = 98;  // a value of ANCHOR
-constexpr std::size_t kLineMax = 98;    // a line of a block: char[99]
-constexpr int kLines = 8;
 
 // A value's two parts: before its first ";" and after it.
 struct Parts {
@@ -32,14 +34,7 @@ Parts split(std::string_view value) {
 
 bool empty_part(std::string_view part) { return part.find_first_not_of(' ') == std::string_view::npos; }
 
-// The saved block of ANCHTOP or ANCHBOT.
-struct SavedBlock {
-  bool built = false;  // false until the first call
-  char linhas[kLines][kLineMax + 1];
-  char oldc[4][kValueMax + 1];
-};
 
-SavedBlock top_block, bottom_block;
 
 void store(char (&line)[kLineMax + 1], std::string_view part) {
   answer(line, part.substr(0, kLineMax));
@@ -75,13 +70,13 @@ const char* anchored(SavedBlock& b, bool from_bottom, const char* const (&c)[4],
     b.built = true;
     for (int k = 0; k < 4; ++k) answer(b.oldc[k], arg_view(c[k], kValueMax));
     for (auto& l : b.linhas) answer(l, " ");
-    answer(Korvel32::bufstr, " ");
+    answer(current().Korvel32.bufstr, " ");
     // The block is built even for a line outside it, so that later calls
     // with the same values answer from it.
-    if (!build(b, from_bottom) || !in_block) return Korvel32::bufstr;
+    if (!build(b, from_bottom) || !in_block) return current().Korvel32.bufstr;
   }
-  if (!in_block) return answer(Korvel32::bufstr, " ");
-  return answer(Korvel32::bufstr, b.linhas[line - 1]);
+  if (!in_block) return answer(current().Korvel32.bufstr, " ");
+  return answer(current().Korvel32.bufstr, b.linhas[line - 1]);
 }
 
 const char* anchor(const char* const (&c)[3], const char* ln, const char* valu) {
@@ -96,24 +91,24 @@ const char* anchor(const char* const (&c)[3], const char* ln, const char* valu) 
   }
   for (auto part : parts) count += !empty_part(part);
 
-  if (h > 0 && l <= h - count) return answer(Korvel32::bufstr, "  ");
+  if (h > 0 && l <= h - count) return answer(current().Korvel32.bufstr, "  ");
   if (h < 0) {
     // Top packing: the non-empty parts on lines 1, 2, ...
     long at = 0;
     for (auto part : parts)
-      if (!empty_part(part) && ++at == l) return answer(Korvel32::bufstr, part);
-    return answer(Korvel32::bufstr, " ");
+      if (!empty_part(part) && ++at == l) return answer(current().Korvel32.bufstr, part);
+    return answer(current().Korvel32.bufstr, " ");
   }
-  if (h == 0 || l < 1 || l > h) return answer(Korvel32::bufstr, " ");
+  if (h == 0 || l < 1 || l > h) return answer(current().Korvel32.bufstr, " ");
   // Bottom packing in h lines: the non-empty parts among the first h end on line h.
   long at = h;
   long first = h < 6 ? h : 6;
   for (long k = first - 1; k >= 0; --k) {
     if (empty_part(parts[k])) continue;
-    if (at == l) return answer(Korvel32::bufstr, parts[k]);
+    if (at == l) return answer(current().Korvel32.bufstr, parts[k]);
     --at;
   }
-  return answer(Korvel32::bufstr, "  ");
+  return answer(current().Korvel32.bufstr, "  ");
 }
 
 }  // namespace
@@ -145,12 +140,12 @@ services::AnchorCheck services::anchor_check(const char* const (&c)[3], long l, 
 KORVEL_EXPORT const char* KORVEL32_CALL ANCHTOP(const char* c1, const char* c2, const char* c3,
                                                 const char* c4, const char* ln) {
   const char* const c[4] = {c1, c2, c3, c4};
-  return korvel::anchored(korvel::top_block, false, c, ln);
+  return korvel::anchored(korvel::current().services.top_block, false, c, ln);
 }
 KORVEL_EXPORT const char* KORVEL32_CALL ANCHBOT(const char* c1, const char* c2, const char* c3,
                                                 const char* c4, const char* ln) {
   const char* const c[4] = {c1, c2, c3, c4};
-  return korvel::anchored(korvel::bottom_block, true, c, ln);
+  return korvel::anchored(korvel::current().services.bottom_block, true, c, ln);
 }
 KORVEL_EXPORT const char* KORVEL32_CALL ANCHOR(const char* c1, const char* c2, const char* c3,
                                                const char* ln, const char* valu) {

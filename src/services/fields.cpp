@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -16,15 +16,13 @@
 namespace korvel {
 namespace {
 
+using services::FieldTest;
+using services::Validation;
+
 // ---- TESTFLD ----
 
 constexpr std::size_t kFieldMax = 99;  // a field or operand of TESTFLD
 
-struct FieldTest {
-  long first_time = 0;
-  char oldval[100];
-  char currval[100];
-} testfld_state;
 
 // Byte order of texts, bytes unsigned; a proper beginning sorts first.
 int compare_text(std::string_view a, std::string_view b) {
@@ -39,7 +37,7 @@ int compare_prefix(std::string_view a, std::string_view b) {
 }
 
 bool holds(int code, std::string_view field, std::string_view v1, std::string_view v2) {
-  FieldTest& s = testfld_state;
+  FieldTest& s = current().services.testfld_state;
   if (code == 1) {
     long n = read_long(v1);
     std::size_t len = n < 0 ? 0 : (n > 100 ? 100 : static_cast<std::size_t>(n));
@@ -79,7 +77,7 @@ bool holds(int code, std::string_view field, std::string_view v1, std::string_vi
 
 const char* testfld(const char* fldvalue, const char* condition, const char* value1,
                     const char* value2) {
-  FieldTest& s = testfld_state;
+  FieldTest& s = current().services.testfld_state;
   if (!s.first_time) {
     s.first_time = 1;
     std::memcpy(s.currval, "          ", 11);
@@ -89,21 +87,13 @@ const char* testfld(const char* fldvalue, const char* condition, const char* val
   bool result = code >= 1 && code <= 7 &&
                 holds(code, arg_view(fldvalue, kFieldMax), arg_view(value1, kFieldMax),
                       arg_view(value2, kFieldMax));
-  return answer(Korvel32::tfld, result ? "1" : "0");
+  return answer(current().Korvel32.tfld, result ? "1" : "0");
 }
 
 // ---- SCOLOGR ----
 
 constexpr std::size_t kArgMax = 31;  // each argument of SCOLOGR
 
-struct Validation {
-  long long reccount = 0;
-  bool disabled = false;
-  double values[2] = {0, 0};
-  double oldval[2] = {0, 0};
-  double currval = 0;
-  char buffer[200];
-} scologr_state;
 
 // The value a total-mode column adds: nothing for eleven asterisks,
 // otherwise the number after at most ten leading asterisks.
@@ -117,7 +107,7 @@ double total_of(std::string_view v) {
 // A sequence-mode column: a number 2 or more away from the previous one
 // is a break, shown with the other column's total. Cancel ends the run.
 void check_sequence(int col, std::string_view value) {
-  Validation& s = scologr_state;
+  Validation& s = current().services.scologr_state;
   s.currval = read_double(value);
   double g = std::fabs(std::trunc(s.currval - s.oldval[col])) - 1;
   if (g > 0.001) {
@@ -135,38 +125,38 @@ void check_sequence(int col, std::string_view value) {
 bool valid_mode(std::string_view m) { return !m.empty() && (m[0] == '1' || m[0] == '2'); }
 
 const char* scologr(const char* s1, const char* s2, const char* s3, const char* s4) {
-  Validation& s = scologr_state;
+  Validation& s = current().services.scologr_state;
   const std::string_view value[2] = {arg_view(s1, kArgMax), arg_view(s3, kArgMax)};
   const std::string_view mode[2] = {arg_view(s2, kArgMax), arg_view(s4, kArgMax)};
   ++s.reccount;
-  if (s.disabled) return answer(Korvel32::slog, " ");
+  if (s.disabled) return answer(current().Korvel32.slog, " ");
   if (s.reccount == 1) {
-    answer(Korvel32::slog, " ");
+    answer(current().Korvel32.slog, " ");
     s.values[0] = s.values[1] = 0;
     if (!valid_mode(mode[0]) || !valid_mode(mode[1])) {
       answer(s.buffer, "Parameter error, SCOLGR disabled");
       platform::message_box("V A L I D A T I O N", s.buffer, false);
       s.disabled = true;
-      return Korvel32::slog;
+      return current().Korvel32.slog;
     }
     s.oldval[0] = s.oldval[1] = -999.99;
     for (int col = 0; col < 2; ++col) {
       if (mode[col][0] == '1') s.values[col] += total_of(value[col]);
       else s.oldval[col] = read_double(value[col]);
     }
-    return Korvel32::slog;
+    return current().Korvel32.slog;
   }
   for (int col = 0; col < 2; ++col) {
     if (!mode[col].empty() && mode[col][0] == '1') s.values[col] += total_of(value[col]);
     else check_sequence(col, value[col]);
   }
-  return answer(Korvel32::slog, " ");
+  return answer(current().Korvel32.slog, " ");
 }
 
 }  // namespace
 
-long long services::scologr_calls() { return scologr_state.reccount; }
-bool services::scologr_disabled() { return scologr_state.disabled; }
+long long services::scologr_calls() { return current().services.scologr_state.reccount; }
+bool services::scologr_disabled() { return current().services.scologr_state.disabled; }
 
 }  // namespace korvel
 

@@ -11,26 +11,23 @@
 #include <string>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
 #include "frame/platform_file.h"
+#include "frame/platform_time.h"
 #include "frame/verdict.h"
 #include "services/service_util.h"
 
 namespace korvel {
 namespace {
 
+using services::Listing;
+
 constexpr std::size_t kNameMax = 119;  // every name built from arqent
 constexpr std::size_t kNomecedMax = 40;
 
-struct Listing {
-  int flag1 = 1;  // a new listing file is due
-  std::FILE* fpsai = nullptr;
-  std::uint64_t whole = 0;  // bytes of the whole lines written
-  char name[kNameMax + 1] = {};
-} listing;
 
 // The running numbers as the listing handles them: int-sized, so no
 // arithmetic on them can overflow.
@@ -76,7 +73,8 @@ bool open_listing(Listing& s, const char* arqent, const char* rel, const char* p
   }
   std::time_t now = std::time(nullptr);
   std::tm t{};
-  if (const std::tm* local = std::localtime(&now)) t = *local;
+  // The runtime's localtime shares one answer among all threads.
+  if (!platform::local_time(now, t)) t = std::tm{};
   char line[512];
   std::string header;
   std::snprintf(line, sizeof line,
@@ -101,7 +99,7 @@ bool open_listing(Listing& s, const char* arqent, const char* rel, const char* p
 
 const char* imprel(const char* arqent, const char* var1, const char* contreg, const char* nlotes,
                    const char* treg) {
-  Listing& s = listing;
+  Listing& s = current().services.listing;
   long long reg = int_range(contreg);
   long long n = int_range(nlotes);
   long long size_of_record = int_range(treg);
@@ -111,7 +109,7 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
     // The base name is arqent without its four-character ending; a name
     // that would not fit is not cut into some other file's name.
     std::size_t len = bounded_len(arqent, kNameMax + 5);
-    if (len < 4) return answer(Imprel::ret, "");
+    if (len < 4) return answer(current().Imprel.ret, "");
     int base_len = static_cast<int>(len - 4);
     char rel[kNameMax + 1], prn[kNameMax + 1];
     int rel_len, prn_len;
@@ -125,8 +123,8 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
     }
     if (rel_len < 0 || prn_len < 0 || rel_len > static_cast<int>(kNameMax) ||
         prn_len > static_cast<int>(kNameMax))
-      return answer(Imprel::ret, "");
-    if (!open_listing(s, arqent, rel, prn)) return answer(Imprel::ret, "");
+      return answer(current().Imprel.ret, "");
+    if (!open_listing(s, arqent, rel, prn)) return answer(current().Imprel.ret, "");
     s.flag1 = 0;
   }
 
@@ -154,7 +152,7 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
   } else {
     s.flag1 = 0;
   }
-  return answer(Imprel::ret, written ? " " : "");
+  return answer(current().Imprel.ret, written ? " " : "");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -19,6 +19,10 @@
 
 namespace korvel {
 namespace {
+
+using services::kNameMax;
+using services::Audit;
+using services::Journal;
 
 using services::failed;
 using services::quoted;
@@ -41,22 +45,14 @@ bool write_record(std::FILE* f, std::string_view record, std::uint64_t whole,
   return false;
 }
 
-constexpr std::size_t kNameMax = 127;  // a file name built from nomearq
 constexpr long kAuditLineMax = 250;
 constexpr std::size_t kKeyMax = 248;
 
 // ---- GRAVAUDIT ----
 
-struct Audit {
-  std::FILE* fp_aud = nullptr;
-  long tamlinha = 0;
-  long tamaud = 0;
-  std::uint64_t whole = 0;  // bytes of the whole records written
-  char name[kNameMax + 1] = {};
-} audit;
 
 const char* gravaudit(const char* cad, const char* tam, const char* nomearq) {
-  Audit& a = audit;
+  Audit& a = current().services.audit;
   if (!a.fp_aud) {
     long l = read_long(tam);
     std::size_t len = bounded_len(nomearq, kNameMax + 1);
@@ -93,12 +89,6 @@ const char* gravaudit(const char* cad, const char* tam, const char* nomearq) {
 
 // ---- GRAVAJRN ----
 
-struct Journal {
-  std::FILE* fp_jrn = nullptr;
-  int flag_primpag = 0;
-  long pag1 = 0;
-  long pag2 = 0;
-} journal;
 
 // The page text, padded as PADLEFT pads it, copied out of bufcad before the next call.
 void padded(Out& line, const char* page) {
@@ -107,7 +97,7 @@ void padded(Out& line, const char* page) {
 
 const char* gravajrn(const char* chave, const char* pag_logica, const char* nomearq,
                      const char* pagenum) {
-  Journal& j = journal;
+  Journal& j = current().services.journal;
   long p = read_long(pagenum);
   if (!j.flag_primpag) {
     j.pag1 = j.pag2 = p;
@@ -173,7 +163,7 @@ const char* gravajrn(const char* chave, const char* pag_logica, const char* nome
 
 }  // namespace
 
-bool services::audit_open() { return audit.fp_aud != nullptr; }
+bool services::audit_open() { return current().services.audit.fp_aud != nullptr; }
 
 }  // namespace korvel
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -24,14 +24,21 @@
 namespace korvel {
 namespace {
 
+using services::kRows;
+using services::kColumns;
+using services::CodeIndex;
+using services::QuotedTable;
+using services::ColumnTable;
+using services::kWork;
+using services::LineIndex;
+using services::Pesquisa;
+
 using services::read_text_line;
 using services::report_system;
 using text::zindex;
 
-constexpr int kRows = 700;
 constexpr std::size_t kCodeBlock = 12;   // a code, at most 11 characters
 constexpr std::size_t kValueBlock = 64;  // a value or column, at most 63
-constexpr int kColumns = 20;
 
 char* new_block(std::size_t size) {
   char* b = new (std::nothrow) char[size];
@@ -43,29 +50,6 @@ void store(char* block, std::size_t size, std::string_view text) {
   Out(block, size).append(text).finish();
 }
 
-// The rows of a table in order of their codes, rows of one code in file
-// order, so that a lookup finds the rows of its code without walking the
-// others. Built once, when the table is loaded.
-struct CodeIndex {
-  short order[kRows];
-  int cnt = 0;
-
-  void build(char* const* codes, int rows) {
-    cnt = rows;
-    for (int i = 0; i < rows; ++i) order[i] = static_cast<short>(i);
-    std::stable_sort(order, order + rows,
-                     [&](short a, short b) { return std::strcmp(codes[a], codes[b]) < 0; });
-  }
-
-  // The rows holding code, in file order.
-  std::pair<const short*, const short*> rows_of(char* const* codes, const char* code) const {
-    auto less_code = [&](short row, const char* c) { return std::strcmp(codes[row], c) < 0; };
-    auto code_less = [&](const char* c, short row) { return std::strcmp(c, codes[row]) < 0; };
-    const short* lo = std::lower_bound(order, order + cnt, code, less_code);
-    const short* hi = std::upper_bound(lo, order + cnt, code, code_less);
-    return {lo, hi};
-  }
-};
 
 // The text between the n-th quotation mark of line and the one after it
 // (n from 0), found with zindex; false when the pair is not complete.
@@ -100,13 +84,6 @@ constexpr std::size_t kTabName = 63;
 constexpr std::size_t kTabCode = 31;
 constexpr std::size_t kTabLine = 100;  // a line of at most 99 characters, its end included
 
-struct QuotedTable {
-  int first_time = 0;
-  int cnt = 0;
-  char* codes[kRows];
-  char* values[kRows];
-  CodeIndex index;
-} lkuptab_state;
 
 // Loads the table; false when it cannot be read (the table stays empty).
 bool load_quoted(QuotedTable& t, const char* filename) {
@@ -144,10 +121,10 @@ bool load_quoted(QuotedTable& t, const char* filename) {
 }
 
 const char* lkuptab(const char* filename, const char* code, const char* row) {
-  QuotedTable& t = lkuptab_state;
+  QuotedTable& t = current().services.lkuptab_state;
   if (!t.first_time) {
     t.first_time = 1;
-    if (!load_quoted(t, filename)) return answer(Korvel32::mod10resp, " ");
+    if (!load_quoted(t, filename)) return answer(current().Korvel32.mod10resp, " ");
   }
   char c2[kTabCode + 1];
   answer(c2, arg_view(code, kTabCode));
@@ -162,11 +139,11 @@ const char* lkuptab(const char* filename, const char* code, const char* row) {
       long j = i + r - 1;
       if (std::strcmp(t.codes[j], c2) == 0) {
         if (t.values[j][0] == '\0') break;
-        return answer(Korvel32::strlkp, t.values[j]);
+        return answer(current().Korvel32.strlkp, t.values[j]);
       }
     }
   }
-  return answer(Korvel32::mod10resp, " ");
+  return answer(current().Korvel32.mod10resp, " ");
 }
 
 // ---- LKUPCOLS ----
@@ -174,14 +151,6 @@ const char* lkuptab(const char* filename, const char* code, const char* row) {
 constexpr std::size_t kColsArg = 127;
 constexpr std::size_t kColsLine = 1024;
 
-struct ColumnTable {
-  int first_time = 0;
-  int cnt = 0;
-  int cols = 0;
-  char* codes[kRows];
-  char* col[kColumns][kRows];
-  CodeIndex index;
-} lkupcols_state;
 
 // The columns the first line announces: one, one more for each quoted
 // text, then one for each comma left after the last of them.
@@ -290,63 +259,31 @@ const char* load_columns(ColumnTable& t, const char* fname) {
 }
 
 const char* lkupcols(const char* filename, const char* code, const char* col) {
-  ColumnTable& t = lkupcols_state;
+  ColumnTable& t = current().services.lkupcols_state;
   char c2[kColsArg + 1], c3[kColsArg + 1], fname[kColsArg + 1];
   answer(c2, arg_view(code, kColsArg));
   answer(c3, arg_view(col, kColsArg));
   std::size_t name_len = bounded_len(filename, kColsArg + 1);
   answer(fname, std::string_view(filename, name_len));
   long r = read_long(c3);
-  if (r > kColumns || r < 1) return answer(Korvel32::bufstr, "Column range has to be between 1 and 20");
+  if (r > kColumns || r < 1) return answer(current().Korvel32.bufstr, "Column range has to be between 1 and 20");
   if (!t.first_time) {
     t.first_time = 1;
     // A cut name would be another file: such a table stays empty.
     const char* failed = name_len > kColsArg ? " " : load_columns(t, fname);
-    if (failed) return answer(Korvel32::bufstr, failed);
+    if (failed) return answer(current().Korvel32.bufstr, failed);
   }
   auto [lo, hi] = t.index.rows_of(t.codes, c2);
-  if (lo == hi) return answer(Korvel32::bufstr, " ");
+  if (lo == hi) return answer(current().Korvel32.bufstr, " ");
   // A column the first line did not announce was never stored.
-  if (r > t.cols) return answer(Korvel32::bufstr, "");
-  return answer(Korvel32::bufstr, t.col[r - 1][*lo]);
+  if (r > t.cols) return answer(current().Korvel32.bufstr, "");
+  return answer(current().Korvel32.bufstr, t.col[r - 1][*lo]);
 }
 
 // ---- PESQUISA ----
 
-constexpr std::size_t kWork = 2048;
 
-// Where the lines of the file read last begin, so that a call reads its
-// line alone. Trusted only while the file cannot have changed unseen: its
-// stamp is the same and the index was built longer after the file's last
-// change than the file system's timestamps can tell apart. A file changed
-// within that window may change again under the same stamp, so its index
-// is built afresh on every call until the window has passed (the rule
-// revision-control indexes keep for racily clean entries).
-struct LineIndex {
-  std::optional<platform::FileStamp> stamp;
-  std::int64_t built_ns = 0;          // the file clock when the stamp was taken
-  std::vector<std::uint64_t> starts;  // where each line read so far begins
-  std::uint64_t scanned = 0;          // just past the last of them
-  bool complete = false;              // the end of the file was reached
 
-  // Two seconds is the coarsest granularity in common use (FAT's
-  // modification times); the rest allows for the coarse clock the system
-  // stamps files with lagging the one read here.
-  static constexpr std::int64_t kRacyWindowNs = 3'000'000'000;
-
-  bool trusted(const std::optional<platform::FileStamp>& now_stamp) const {
-    if (!stamp || now_stamp != stamp) return false;
-    std::int64_t changed = std::max(stamp->mtime_ns, stamp->ctime_ns);
-    return built_ns - changed >= kRacyWindowNs;
-  }
-};
-
-struct Pesquisa {
-  char work[kWork];
-  unsigned int ind = 0;
-  bool missed = false;  // the last call found no line of its row
-  LineIndex index;
-} pesquisa_state;
 
 // Reads one line as a read of at most kWork - 1 bytes cuts it: up to and
 // including a line feed, or kWork - 1 bytes. Answers the bytes read (0
@@ -390,9 +327,9 @@ bool read_line_at(std::FILE* f, LineIndex& idx, unsigned int r, char* work) {
 }
 
 const char* pesquisa(const char* filename, const char* row) {
-  Pesquisa& s = pesquisa_state;
+  Pesquisa& s = current().services.pesquisa_state;
   s.missed = false;
-  Out resp(Korvel32::respp);
+  Out resp(current().Korvel32.respp);
   resp.clear();
   std::FILE* f = services::open_to_read(filename, "rb", "the file");
   if (!f) return services::blank();
@@ -415,7 +352,7 @@ const char* pesquisa(const char* filename, const char* row) {
   if (!stamp) s.index = LineIndex{};
   std::fclose(f);
   s.missed = !found;
-  if (!found) return answer(Korvel32::respp, " ");
+  if (!found) return answer(current().Korvel32.respp, " ");
   // The line end shows as blanks; the length stays.
   std::size_t len = bounded_len(s.work, kWork - 1);
   resp.append(std::string_view(s.work, len));
@@ -428,7 +365,7 @@ const char* pesquisa(const char* filename, const char* row) {
 // ---- RESEARCH ----
 
 const char* research(const char* pcontrep, const char* preg) {
-  Out out(Korvel32::presp);
+  Out out(current().Korvel32.presp);
   out.clear();
   long n = read_long(pcontrep);
   std::size_t len = std::strlen(preg);
@@ -445,7 +382,7 @@ const char* research(const char* pcontrep, const char* preg) {
 namespace services {
 
 LookupMiss lkuptab_miss(std::string_view code, long r) {
-  const QuotedTable& t = lkuptab_state;
+  const QuotedTable& t = current().services.lkuptab_state;
   if (t.cnt == 0) return LookupMiss::no_rows;
   char c2[kTabCode + 1];
   answer(c2, code.substr(0, kTabCode));
@@ -462,7 +399,7 @@ LookupMiss lkuptab_miss(std::string_view code, long r) {
 }
 
 LookupMiss lkupcols_miss(std::string_view code, long r) {
-  const ColumnTable& t = lkupcols_state;
+  const ColumnTable& t = current().services.lkupcols_state;
   if (t.cnt == 0) return LookupMiss::no_rows;
   char c2[kColsArg + 1];
   answer(c2, code.substr(0, kColsArg));
@@ -471,9 +408,9 @@ LookupMiss lkupcols_miss(std::string_view code, long r) {
   return r > t.cols ? LookupMiss::unannounced_column : LookupMiss::none;
 }
 
-int lkupcols_columns() { return lkupcols_state.cols; }
+int lkupcols_columns() { return current().services.lkupcols_state.cols; }
 
-bool pesquisa_missed_row() { return pesquisa_state.missed; }
+bool pesquisa_missed_row() { return current().services.pesquisa_state.missed; }
 
 }  // namespace services
 }  // namespace korvel

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "frame/atoi.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/out.h"
 #include "text/args.h"
@@ -30,29 +30,29 @@ const char* getstr(const char* str, const char* ptpos, const char* pttam) {
     std::size_t start = static_cast<std::size_t>(pos - 1);
     if (start < bounded_len(str, start + 1)) piece = arg_view(str + start, static_cast<std::size_t>(tam));
   }
-  return answer_moved(Commfunc::bufstr, piece);
+  return answer_moved(current().Commfunc.bufstr, piece);
 }
 
 const char* right(const char* chaine, const char* taille) {
   auto n = scan_int(taille);
-  if (!n) return answer(frfunc::rtbuff, "ERREUR");
+  if (!n) return answer(current().frfunc.rtbuff, "ERREUR");
   std::size_t len = std::strlen(chaine);
   // The rightmost characters, as many as the buffer holds.
   std::size_t k = *n < 0 ? 0 : std::min({static_cast<std::size_t>(*n), len, kShortBound});
-  return answer_moved(frfunc::rtbuff, std::string_view(chaine + (len - k), k));
+  return answer_moved(current().frfunc.rtbuff, std::string_view(chaine + (len - k), k));
 }
 
 const char* ltrimm(const char* cad) {
-  return answer_moved(Commfunc::bufstr, skip_blanks(arg_view(cad, kLongBound)));
+  return answer_moved(current().Commfunc.bufstr, skip_blanks(arg_view(cad, kLongBound)));
 }
 
 const char* rtrimm(const char* cad) {
-  return answer_moved(Commfunc::bufstr, cut_trailing_keep_first(arg_view(cad, kLongBound)));
+  return answer_moved(current().Commfunc.bufstr, cut_trailing_keep_first(arg_view(cad, kLongBound)));
 }
 
 const char* virgula(const char* cad) {
   char in[101];
-  Out out(Korvel32::bstring);
+  Out out(current().Korvel32.bstring);
   for (char c : skip_blanks(take(in, cad, 100))) out.put(c == '.' ? ',' : c == ',' ? '.' : c);
   return out.finish();
 }
@@ -61,7 +61,7 @@ const char* virgula(const char* cad) {
 const char* fill_leading(const char* str, std::string_view lead, char fill) {
   char in[257];
   std::string_view text = take(in, str, kShortBound);
-  Out out(frfunc::buffresp);
+  Out out(current().frfunc.buffresp);
   std::size_t run = std::min(text.find_first_not_of(lead), text.size());
   for (std::size_t i = 0; i < run; ++i) out.put(fill);
   return out.append(text.substr(run)).finish();
@@ -69,10 +69,10 @@ const char* fill_leading(const char* str, std::string_view lead, char fill) {
 
 const char* complablanc(const char* chaine, const char* taille) {
   long long w = std::min<long long>(scan_int(taille).value_or(0), kShortBound);
-  if (w <= 0) return answer(frfunc::cabbuff, "");
+  if (w <= 0) return answer(current().frfunc.cabbuff, "");
   char in[257];
   std::string_view text = take(in, chaine, static_cast<std::size_t>(w));
-  Out out(frfunc::cabbuff);
+  Out out(current().frfunc.cabbuff);
   out.append(text);
   while (out.size() < static_cast<std::size_t>(w)) out.put(' ');
   return out.finish();
@@ -82,7 +82,7 @@ const char* complablanc(const char* chaine, const char* taille) {
 // holds, or no number at all, answers the empty text rather than a cut one.
 const char* sur8num(const char* chaine) {
   auto x = scan_long(chaine);
-  Out out(frfunc::s8nbuff);
+  Out out(current().frfunc.s8nbuff);
   if (!x || *x > 99999999 || *x < -9999999) return out.finish();
   long long mag = *x < 0 ? -*x : *x;
   char digits[9];
@@ -110,14 +110,14 @@ const char* align(char (&buf)[N], const char* cad, const char* tipoalin) {
 
 // At most this many fill characters after each one: the answer holds 255.
 long long fill_count(const char* nbr) {
-  return std::clamp<long long>(read_long(nbr), 0, sizeof PrintK32::destino - 1);
+  return std::clamp<long long>(read_long(nbr), 0, sizeof current().PrintK32.destino - 1);
 }
 
 const char* insbranco(const char* origem, const char* nbr) {
   char in[256];
-  std::string_view text = take(in, origem, sizeof PrintK32::destino - 1);
+  std::string_view text = take(in, origem, sizeof current().PrintK32.destino - 1);
   long long n = fill_count(nbr);
-  Out out(PrintK32::destino);
+  Out out(current().PrintK32.destino);
   for (char c : text) {
     out.put(c);
     for (long long i = 0; i < n; ++i) out.put(' ');
@@ -132,8 +132,8 @@ const char* inscar(char* origem, const char* car, const char* nbr) {
   char c = car[0];
   long long n = fill_count(nbr);
   char in[256];
-  std::string_view text = take(in, origem, sizeof PrintK32::destino - 1);
-  Out out(PrintK32::destino);
+  std::string_view text = take(in, origem, sizeof current().PrintK32.destino - 1);
+  Out out(current().PrintK32.destino);
   for (std::size_t i = 0; i < text.size(); ++i) {
     out.put(text[i]);
     bool blank = text[i] == ' ';
@@ -151,7 +151,7 @@ const char* padleft(const char* cadeia, const char* tamanho) {
   char in[512];
   std::string_view text = take(in, cadeia, kLongBound);
   long long n = read_long(tamanho);
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   // Capped to what the buffer holds; the text is kept whole.
   std::size_t width = static_cast<std::size_t>(std::clamp<long long>(n, 0, 511));
   for (std::size_t i = text.size(); i < width; ++i) out.put('0');
@@ -159,7 +159,7 @@ const char* padleft(const char* cadeia, const char* tamanho) {
 }
 
 const char* ltrim(const char* cad) {
-  return answer_moved(Korvel32::bufcad, skip_blanks(arg_view(cad, kLongBound)));
+  return answer_moved(current().Korvel32.bufcad, skip_blanks(arg_view(cad, kLongBound)));
 }
 
 }  // namespace korvel::text
@@ -190,10 +190,10 @@ KORVEL_EXPORT const char* KORVEL32_CALL PADLEFT(const char* cadeia, const char* 
   return t::padleft(cadeia, tamanho);
 }
 KORVEL_EXPORT const char* KORVEL32_CALL ALINHA(const char* cad, const char* tipoalin) {
-  return t::align(korvel::Korvel32::bufcad, cad, tipoalin);
+  return t::align(korvel::current().Korvel32.bufcad, cad, tipoalin);
 }
 KORVEL_EXPORT const char* KORVEL32_CALL ALIGN(const char* cad, const char* tipoalin) {
-  return t::align(korvel::Korvel32::buffstr, cad, tipoalin);
+  return t::align(korvel::current().Korvel32.buffstr, cad, tipoalin);
 }
 KORVEL_EXPORT const char* KORVEL32_CALL INSBRANCO(const char* origem, const char* nbr) {
   return t::insbranco(origem, nbr);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/out.h"
 #include "text/args.h"
@@ -35,7 +35,7 @@ static_assert(nvlos == 30);
 const char* novl(const char* uf) {
   int found = state_index(uf);
   std::size_t number = (found < 0 ? vuf.size() - 1 : static_cast<std::size_t>(found)) + 1;
-  return Out(Korvel32::bufcad).append_padded(number, 2).finish();
+  return Out(current().Korvel32.bufcad).append_padded(number, 2).finish();
 }
 
 const char* losnom(char* cad) {
@@ -43,17 +43,17 @@ const char* losnom(char* cad) {
     if (std::strstr(cad, name)) return name;
   // The first word, split off in the caller's text.
   char* word = cad + std::strspn(cad, " ");
-  if (*word == '\0') return answer(Korvel32::bufcad, "");
+  if (*word == '\0') return answer(current().Korvel32.bufcad, "");
   std::size_t len = std::strcspn(word, " ");
   word[len] = '\0';
-  return answer_moved(Korvel32::bufcad, arg_view(word, kLongBound));
+  return answer_moved(current().Korvel32.bufcad, arg_view(word, kLongBound));
 }
 
 const char* cespe(const char* cad) {
   char c = cad[0];
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   int at = is_digit(c) ? c - '0' : (c >= 'A' && c <= 'Z') ? c - 'A' : 0;
-  Out out(Korvel32::respcesp);
+  Out out(current().Korvel32.respcesp);
   for (int i = 0; i < at; ++i) out.put(' ');
   return out.put('1').finish();
 }
@@ -61,7 +61,7 @@ const char* cespe(const char* cad) {
 const char* tilt(const char* cad, const char* linha) {
   std::size_t len = bounded_len(cad, 98);
   long long p = read_long(linha);
-  Out out(Korvel32::bufstr);
+  Out out(current().Korvel32.bufstr);
   if (p >= 1 && static_cast<std::size_t>(p) <= len) out.put(cad[p - 1]);
   return out.finish();
 }
@@ -77,7 +77,7 @@ const char* iszipcode(const char* c1) {
   bool ok = (text.size() == 5 || text.size() == 10) &&
             std::string_view(text.data(), 5).find_first_not_of("0123456789") == std::string_view::npos &&
             (text.size() == 5 || text[5] == '-');
-  return answer(Korvel32::bufstr, ok ? "Y" : "N");
+  return answer(current().Korvel32.bufstr, ok ? "Y" : "N");
 }
 
 }  // namespace

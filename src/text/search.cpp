@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "frame/atoi.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/export.h"
 #include "frame/out.h"
 #include "text/args.h"
@@ -64,15 +64,15 @@ std::string_view cut_in_place(char* text, std::size_t max) {
 
 const char* extcad(char* cad, const char* sep, const char* ncad) {
   long long n = read_long(ncad);
-  constexpr std::size_t max = sizeof PrintK32::bufcad - 1;
-  if (n < 1) return answer(PrintK32::bufcad, "");
+  constexpr std::size_t max = sizeof current().PrintK32.bufcad - 1;
+  if (n < 1) return answer(current().PrintK32.bufcad, "");
   Tokens tokens(cad, sep);
   char* token = nullptr;
   for (long long i = 0; i < n; ++i)
     if (!(token = tokens.next())) break;
   // Out of tokens: the text as splitting has left it.
   std::string_view item = cut_in_place(token ? token : cad, max);
-  return answer_moved(PrintK32::bufcad, item);
+  return answer_moved(current().PrintK32.bufcad, item);
 }
 
 const char* ultcad(char* cad, const char* sep) {
@@ -80,22 +80,22 @@ const char* ultcad(char* cad, const char* sep) {
   Tokens tokens(cad, sep);
   const char* last = "";
   while (const char* token = tokens.next()) last = token;
-  return answer_moved(Korvel32::bufcad, arg_view(last, kLongBound));
+  return answer_moved(current().Korvel32.bufcad, arg_view(last, kLongBound));
 }
 
 const char* index(const char* source, const char* target) {
-  return Out(Korvel32::zind).append_decimal(find_in(source, target)).finish();
+  return Out(current().Korvel32.zind).append_decimal(find_in(source, target)).finish();
 }
 
 const char* contacar(const char* cad, const char* carac) {
   std::size_t count = carac[0] == '\0' ? 0 : std::count(cad, cad + std::strlen(cad), carac[0]);
-  return Out(Korvel32::bufcad).append_decimal(static_cast<long long>(count)).finish();
+  return Out(current().Korvel32.bufcad).append_decimal(static_cast<long long>(count)).finish();
 }
 
 const char* changechar(const char* cad, const char* car_orig, const char* car_dest) {
   char in[512];
   std::string_view text = take(in, cad, kLongBound);
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   for (char c : text) {
     if (car_orig[0] != '\0' && c == car_orig[0]) {
       // An empty replacement is the terminator: the answer ends here.
@@ -111,7 +111,7 @@ const char* lowcad(const char* cad, const char* ncad) {
   char in[512];
   std::string_view text = take(in, cad, kLongBound);
   long long n = std::max<long long>(read_long(ncad), 0);
-  Out out(Korvel32::bufcad);
+  Out out(current().Korvel32.bufcad);
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     out.put(static_cast<long long>(i) >= n && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
@@ -120,19 +120,19 @@ const char* lowcad(const char* cad, const char* ncad) {
 }
 
 const char* asc(const char* cad) {
-  return Out(Commfunc::bufstr).append_decimal(static_cast<unsigned char>(cad[0])).finish();
+  return Out(current().Commfunc.bufstr).append_decimal(static_cast<unsigned char>(cad[0])).finish();
 }
 
 const char* chr(const char* cad) {
   int n = Atoi(cad);
-  Out out(Commfunc::bufstr);
+  Out out(current().Commfunc.bufstr);
   if (n >= 1 && n <= 255) out.put(static_cast<char>(n));
   return out.finish();
 }
 
 const char* tamcpo(const char* cad) {
   std::string_view text = arg_view(cad, 255);
-  Out out(PrintK32::bufstr);
+  Out out(current().PrintK32.bufstr);
   if (text.empty()) return out.finish();
   std::size_t last = text.find_last_not_of(' ');
   return out.append_decimal(last == std::string_view::npos ? 1 : static_cast<long long>(last) + 1)
@@ -140,14 +140,14 @@ const char* tamcpo(const char* cad) {
 }
 
 const char* leng(const char* val) {
-  return Out(Korvel32::bufstr).append_decimal(static_cast<long long>(bounded_len(val, 98))).finish();
+  return Out(current().Korvel32.bufstr).append_decimal(static_cast<long long>(bounded_len(val, 98))).finish();
 }
 
 const char* compleng(const char* cad, const char* test) {
   char in[12];
   long long n = read_long(take(in, test, 11).data());
   long long len = static_cast<long long>(std::strlen(cad));
-  return answer(Korvel32::bufstr, n > len ? "-1" : n == len ? "0" : "1");
+  return answer(current().Korvel32.bufstr, n > len ? "-1" : n == len ? "0" : "1");
 }
 
 }  // namespace

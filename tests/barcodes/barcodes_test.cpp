@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "support.h"
 #include "svg.h"
 
@@ -19,7 +19,6 @@ using korvel_test::Arg;
 
 namespace {
 
-namespace K = korvel::Korvel32;
 
 // The barcode functions by name, each argument in a block of its own size.
 const char* call(const std::string& name, const std::vector<std::string>& texts) {
@@ -168,19 +167,19 @@ TEST(Code128, SincrAfterLeadingRun) {
 TEST(Code128, BuffersAndSideEffects) {
   // BARC128XER leaves BARC128TT's text in bufcad.
   const char* x = BARC128XER(Arg("12345678"));
-  EXPECT_EQ(x, K::bufcad2);
-  EXPECT_EQ(hex(K::bufcad), "E9 2D 43 59 6F 50 EA");
+  EXPECT_EQ(x, korvel::current().Korvel32.bufcad2);
+  EXPECT_EQ(hex(korvel::current().Korvel32.bufcad), "E9 2D 43 59 6F 50 EA");
   // A null answer touches no buffer.
   BARC128TT(Arg("abc"), Arg("0"), Arg("0"));
-  const std::string before = K::bufcad, before2 = K::bufcad2;
+  const std::string before = korvel::current().Korvel32.bufcad, before2 = korvel::current().Korvel32.bufcad2;
   EXPECT_EQ(BARC128XER(Arg("12x")), nullptr);
-  EXPECT_EQ(std::string(K::bufcad), before);
-  EXPECT_EQ(std::string(K::bufcad2), before2);
+  EXPECT_EQ(std::string(korvel::current().Korvel32.bufcad), before);
+  EXPECT_EQ(std::string(korvel::current().Korvel32.bufcad2), before2);
   // A shorter text after a longer one: the cleared bytes end it.
   BAR128B(Arg(std::string(40, 'z')), Arg("0"), Arg("0"));
   EXPECT_EQ(hex(BAR128B(Arg("A"), Arg("0"), Arg("0"))), "E8 42 43 EA");
-  EXPECT_EQ(COD128A(Arg("A"), Arg("1")), korvel::PrintK32::destino);
-  EXPECT_EQ(std::string(korvel::PrintK32::s_aux), "A");
+  EXPECT_EQ(COD128A(Arg("A"), Arg("1")), korvel::current().PrintK32.destino);
+  EXPECT_EQ(std::string(korvel::current().PrintK32.s_aux), "A");
 }
 
 // ---- A decoder of layout T and X texts, for the round-trip property ----
@@ -393,17 +392,17 @@ TEST(EanUpc, WorkedTextsAndBounds) {
 
 TEST(EanUpc, BuffersAndSideEffects) {
   // EAN8's check step writes the start of bufcad.
-  std::memset(K::bufcad, 'x', 8);
+  std::memset(korvel::current().Korvel32.bufcad, 'x', 8);
   EAN8(Arg("1234567"), Arg("7"));
-  EXPECT_EQ(std::string(K::bufcad, 3), std::string("0\0x", 3));
+  EXPECT_EQ(std::string(korvel::current().Korvel32.bufcad, 3), std::string("0\0x", 3));
   // EAN13 of twelve digits rewrites bufcad through WMOD10D13.
   EAN13(Arg("590123412345"));
-  EXPECT_EQ(std::string(K::bufcad), "7");
+  EXPECT_EQ(std::string(korvel::current().Korvel32.bufcad), "7");
   // EAN13 clears bufcad2 even when it answers a blank.
   ASSERT_STREQ(EAN13(Arg("123")), " ");
-  for (char c : K::bufcad2) ASSERT_EQ(c, '\0');
-  EXPECT_EQ(MODUPC(Arg("7")), K::mod10resp);
-  EXPECT_EQ(CODBAR(Arg("1"), Arg("10")), K::bcoderesp);
+  for (char c : korvel::current().Korvel32.bufcad2) ASSERT_EQ(c, '\0');
+  EXPECT_EQ(MODUPC(Arg("7")), korvel::current().Korvel32.mod10resp);
+  EXPECT_EQ(CODBAR(Arg("1"), Arg("10")), korvel::current().Korvel32.bcoderesp);
 }
 
 // ---- Pictures, read back by a scanner program ----
@@ -461,11 +460,16 @@ void read_back(const std::vector<Sample>& samples) {
     std::string error;
     ASSERT_TRUE(korvel_tool::bars_of(s.name, answer, bars, error)) << s.name << " " << s.args[0] << ": " << error;
     EXPECT_EQ(bars.warning, "") << s.name << " " << s.args[0];
-    std::ofstream(dir / ("p" + std::to_string(i) + ".svg")) << korvel_tool::svg_picture(bars);
+    // Every other picture at the narrowest module the symbology allows,
+    // the rest at its usual print size; both printed at 600 dpi.
+    korvel_tool::PrintSize size;
+    if (i % 2) size.module_mm = korvel_tool::size_rule(bars.symbology).min_module_mm;
+    ASSERT_EQ(korvel_tool::size_problem(bars, size), "");
+    std::ofstream(dir / ("p" + std::to_string(i) + ".svg")) << korvel_tool::svg_picture(bars, size);
   }
   const std::string raster = "cd '" + dir.string() +
                              "' && ls *.svg | xargs -P2 -I{} sh -c "
-                             "'rsvg-convert \"$1\" -o \"${1%.svg}.png\" 2>/dev/null' _ {}";
+                             "'rsvg-convert --dpi-x 600 --dpi-y 600 \"$1\" -o \"${1%.svg}.png\" 2>/dev/null' _ {}";
   ASSERT_EQ(std::system(raster.c_str()), 0);
   const auto found = scan(dir);
   for (std::size_t i = 0; i < samples.size(); ++i) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "support.h"
 
 using korvel_test::answer;
@@ -160,7 +160,7 @@ TEST(CheckDigits, ControlNumberRaisesFirstDigit) {
          {F(WMOD10DV1), "1A", "0"},
          {F(WMOD10BNSP), "1A", "0"}});
   WMOD10DV1(Arg("16"));
-  EXPECT_EQ(answer(korvel::Korvel32::bufcad2), "167");
+  EXPECT_EQ(answer(korvel::current().Korvel32.bufcad2), "167");
 }
 
 TEST(CheckDigits, Wdvmaiip) {
@@ -253,7 +253,7 @@ TEST(CheckDigits, LongArgumentsAreCut) {
   for (const std::string& tail : {std::string("3"), std::string(5000, '1')}) {
     const std::string arg = digits510 + tail;
     EXPECT_EQ(answer(WMOD10DV1(Arg(arg))), answer(WMOD10DV1(Arg(digits510))));
-    EXPECT_EQ(std::string(korvel::Korvel32::bufcad2).size(), 511u);
+    EXPECT_EQ(std::string(korvel::current().Korvel32.bufcad2).size(), 511u);
     EXPECT_EQ(answer(WMOD10BNSP(Arg(arg))), answer(WMOD10BNSP(Arg(digits510))));
   }
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "support.h"
 
 using korvel_test::answer;
@@ -43,7 +43,7 @@ TEST(Slip, DueDateFactor) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(answer(GFATVENC(Arg(c.date))), c.factor) << c.date;
-    EXPECT_EQ(GFATVENC(Arg(c.date)), korvel::Korvel32::valorresp);
+    EXPECT_EQ(GFATVENC(Arg(c.date)), korvel::current().Korvel32.valorresp);
   }
 }
 
@@ -140,7 +140,7 @@ TEST(Slip, AmountDigits) {
   for (const Case& c : cases) {
     EXPECT_EQ(answer(WGERAVB(Arg(c.amount))), c.with_zeros) << c.amount;
     EXPECT_EQ(answer(WGERAVD(Arg(c.amount))), c.digits) << c.amount;
-    EXPECT_EQ(WGERAVD(Arg(c.amount)), korvel::Korvel32::valorresp);
+    EXPECT_EQ(WGERAVD(Arg(c.amount)), korvel::current().Korvel32.valorresp);
   }
   // Shorter amounts read as ended where they end.
   for (const char* amount : {"", "5", "123,45", "        12,3"}) {
@@ -186,7 +186,7 @@ TEST(Slip, DigintWeights371) {
     std::string d = answer(DIGINT(Arg(junk), Arg(junk)));
     ASSERT_EQ(d.size(), 1u) << junk;
     EXPECT_TRUE(d[0] >= '0' && d[0] <= '9') << junk;
-    EXPECT_EQ(DIGINT(Arg(junk), Arg(junk)), korvel::Korvel32::mod10resp);
+    EXPECT_EQ(DIGINT(Arg(junk), Arg(junk)), korvel::current().Korvel32.mod10resp);
   }
 }
 

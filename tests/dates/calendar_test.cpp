@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dates/calendar.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "support.h"
 
 using korvel_test::answer;
@@ -39,7 +39,7 @@ TEST(Calendar, DayweekAnswersSlotsOfItsTable) {
   // Fixed 10-byte slots in a constant table, not a result buffer.
   EXPECT_EQ(DAYWEEK(Arg("1")) - DAYWEEK(Arg("0")), 10);
   EXPECT_EQ(DAYWEEK(Arg("6")) - DAYWEEK(Arg("0")), 60);
-  EXPECT_NE(DAYWEEK(Arg("1")), korvel::Korvel32::bufcad);
+  EXPECT_NE(DAYWEEK(Arg("1")), korvel::current().Korvel32.bufcad);
 }
 
 TEST(Calendar, WeekdayNames) {
@@ -57,7 +57,7 @@ TEST(Calendar, WeekdayNames) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(answer(c.fn(Arg(c.date))), c.name) << c.date;
-    EXPECT_EQ(c.fn(Arg(c.date)), korvel::Korvel32::bufcad);
+    EXPECT_EQ(c.fn(Arg(c.date)), korvel::current().Korvel32.bufcad);
   }
 }
 
@@ -123,10 +123,10 @@ TEST(Calendar, AddDays) {
       {SOMADATA7, "29/02/2100", "1", nullptr},
   };
   for (const Case& c : cases) {
-    std::strcpy(korvel::Korvel32::bufcad, "untouched");
+    std::strcpy(korvel::current().Korvel32.bufcad, "untouched");
     const char* got = c.fn(Arg(c.date), Arg(c.dias));
     EXPECT_EQ(answer(got), c.result ? c.result : "<null>") << c.date << " + " << c.dias;
-    if (!c.result) EXPECT_STREQ(korvel::Korvel32::bufcad, "untouched") << c.date;
+    if (!c.result) EXPECT_STREQ(korvel::current().Korvel32.bufcad, "untouched") << c.date;
   }
 }
 
@@ -158,10 +158,10 @@ TEST(Calendar, JulianDates) {
       {"202499999999999999999999", "<null>"},
   };
   for (const Case& c : cases) {
-    std::strcpy(korvel::Korvel32::bufcad, "untouched");
+    std::strcpy(korvel::current().Korvel32.bufcad, "untouched");
     EXPECT_EQ(answer(JUL2NORMAL(Arg(c.julian))), c.result) << c.julian;
     if (std::string(c.result) == "<null>")
-      EXPECT_STREQ(korvel::Korvel32::bufcad, "untouched") << c.julian;
+      EXPECT_STREQ(korvel::current().Korvel32.bufcad, "untouched") << c.julian;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dates/clock.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "support.h"
 
 using korvel_test::answer;
@@ -48,7 +48,7 @@ class InZone : public ::testing::Test {
 
 std::string shift(const char* val, const char* fmtin, const char* fmtout, const char* daysin) {
   const char* got = SHIFTDT(Arg(val), Arg(fmtin), Arg(fmtout), Arg(daysin));
-  EXPECT_EQ(got, korvel::Korvel32::bufstr);
+  EXPECT_EQ(got, korvel::current().Korvel32.bufstr);
   return answer(got);
 }
 
@@ -240,8 +240,8 @@ TEST_F(TodayTest, TodayMovedByDays) {
                       "FMSDT1 " + val + " " + opt);
     }
   }
-  EXPECT_EQ(DELTADT(Arg("0"), Arg("1")), korvel::Korvel32::bufstr);
-  EXPECT_EQ(FMSDT1(Arg("0"), Arg("1")), korvel::Korvel32::bufstr);
+  EXPECT_EQ(DELTADT(Arg("0"), Arg("1")), korvel::current().Korvel32.bufstr);
+  EXPECT_EQ(FMSDT1(Arg("0"), Arg("1")), korvel::current().Korvel32.bufstr);
 }
 
 // Days from today's local date to d.
@@ -323,8 +323,8 @@ TEST_F(TimeOfDayTest, ClockAnswers) {
     against_clock([] { return answer(HORA()); },
                   [&](std::time_t t) { return local(t, "%d:%d:%d"); }, tz);
   }
-  EXPECT_EQ(ZTIME(Arg("")), korvel::Korvel32::bufstr);
-  EXPECT_EQ(HORA(), korvel::Korvel32::bufcad);
+  EXPECT_EQ(ZTIME(Arg("")), korvel::current().Korvel32.bufstr);
+  EXPECT_EQ(HORA(), korvel::current().Korvel32.bufcad);
 }
 
 TEST(TimeOfDay, HoursAndMinutes) {
@@ -339,15 +339,15 @@ TEST(TimeOfDay, HoursAndMinutes) {
   for (const Case& c : cases) {
     const char* got = STDTM(Arg(c.cad));
     EXPECT_EQ(answer(got), c.result) << c.cad;
-    EXPECT_EQ(got, korvel::Korvel32::bufstr);
+    EXPECT_EQ(got, korvel::current().Korvel32.bufstr);
   }
 }
 
 TEST(TimeOfDay, AnEarlierAnswerAsTheArgument) {
-  std::strcpy(korvel::Korvel32::bufstr, "1430");
-  EXPECT_EQ(answer(STDTM(korvel::Korvel32::bufstr)), "14:30PM");
-  std::strcpy(korvel::Korvel32::bufstr, "12/25/2024");
-  EXPECT_EQ(answer(SHIFTDT(korvel::Korvel32::bufstr, Arg("2"), Arg("3"), Arg("7"))), "01/01/2025");
+  std::strcpy(korvel::current().Korvel32.bufstr, "1430");
+  EXPECT_EQ(answer(STDTM(korvel::current().Korvel32.bufstr)), "14:30PM");
+  std::strcpy(korvel::current().Korvel32.bufstr, "12/25/2024");
+  EXPECT_EQ(answer(SHIFTDT(korvel::current().Korvel32.bufstr, Arg("2"), Arg("3"), Arg("7"))), "01/01/2025");
 }
 
 // ---- SNOOZE ----
@@ -365,7 +365,7 @@ Measured measure(const char* val) {
   std::clock_t c1 = std::clock();
   auto t1 = chr::steady_clock::now();
   EXPECT_EQ(answer(got), " ") << val;
-  EXPECT_EQ(got, korvel::Korvel32::mod10resp);
+  EXPECT_EQ(got, korvel::current().Korvel32.mod10resp);
   return {chr::duration<double>(t1 - t0).count(), double(c1 - c0) / CLOCKS_PER_SEC};
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "support.h"
 
 using korvel_test::answer;
@@ -44,7 +44,7 @@ TEST(DatesInWords, WholeDates) {
   for (const Case& c : cases) {
     const char* got = DTEXTENSO(Arg(c.cad), Arg(c.formato));
     EXPECT_EQ(answer(got), c.result) << c.cad << ", " << c.formato;
-    EXPECT_EQ(got, korvel::Korvel32::bufcad);
+    EXPECT_EQ(got, korvel::current().Korvel32.bufcad);
   }
 }
 
@@ -62,16 +62,16 @@ TEST(DatesInWords, MonthNames) {
   for (const Case& c : cases) {
     const char* got = MESEXTENSO(Arg(c.cad), Arg(c.formato));
     EXPECT_EQ(answer(got), c.result) << c.cad << ", " << c.formato;
-    EXPECT_EQ(got, korvel::Korvel32::bufcad);
+    EXPECT_EQ(got, korvel::current().Korvel32.bufcad);
   }
   // Outside 1 to 12: the constant blank, and bufcad keeps what it held.
   for (const char* bad :
        {"13", "0", "00", "-1", "", "x3", "99999999999999999999999", "-99999999999999999999"}) {
-    std::strcpy(korvel::Korvel32::bufcad, "untouched");
+    std::strcpy(korvel::current().Korvel32.bufcad, "untouched");
     const char* got = MESEXTENSO(Arg(bad), Arg("1"));
     EXPECT_EQ(answer(got), " ") << bad;
-    EXPECT_NE(got, korvel::Korvel32::bufcad);
-    EXPECT_STREQ(korvel::Korvel32::bufcad, "untouched") << bad;
+    EXPECT_NE(got, korvel::current().Korvel32.bufcad);
+    EXPECT_STREQ(korvel::current().Korvel32.bufcad, "untouched") << bad;
   }
 }
 
@@ -105,19 +105,19 @@ TEST(DatesInWords, FrenchMonthsInCodePage850) {
   for (const Case& c : cases) {
     const char* got = MOISLONG(Arg(c.num));
     EXPECT_EQ(answer(got), c.result) << c.num;
-    EXPECT_EQ(got, korvel::frfunc::moisbuff);
+    EXPECT_EQ(got, korvel::current().frfunc.moisbuff);
   }
 }
 
 TEST(DatesInWords, AnEarlierAnswerAsTheArgument) {
   // A host may pass back what a call answered; the buffer it lives in is
   // rewritten during the call.
-  std::strcpy(korvel::Korvel32::bufcad, "05031999");
-  EXPECT_EQ(answer(DTEXTENSO(korvel::Korvel32::bufcad, Arg("1"))), "05 de " + kMarco + " de 1999");
-  std::strcpy(korvel::Korvel32::bufcad, "12");
-  EXPECT_EQ(answer(MESEXTENSO(korvel::Korvel32::bufcad, Arg("2"))), "DEZEMBRO");
+  std::strcpy(korvel::current().Korvel32.bufcad, "05031999");
+  EXPECT_EQ(answer(DTEXTENSO(korvel::current().Korvel32.bufcad, Arg("1"))), "05 de " + kMarco + " de 1999");
+  std::strcpy(korvel::current().Korvel32.bufcad, "12");
+  EXPECT_EQ(answer(MESEXTENSO(korvel::current().Korvel32.bufcad, Arg("2"))), "DEZEMBRO");
   MOISLONG(Arg("13"));
-  EXPECT_EQ(answer(MOISLONG(korvel::frfunc::moisbuff)), "Invalide:Invalid");
+  EXPECT_EQ(answer(MOISLONG(korvel::current().frfunc.moisbuff)), "Invalide:Invalid");
 }
 
 }  // namespace

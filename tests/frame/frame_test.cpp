@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frame/atoi.h"
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/catalogue.h"
 #include "frame/civil_days.h"
 #include "support.h"
@@ -23,24 +23,24 @@ bool all_zero(const char (&buf)[N]) {
 // Taken before main, so before any test has called the library.
 const bool buffers_zero_at_load = [] {
   using namespace korvel;
-  return all_zero(Commfunc::mod10resp) && all_zero(Commfunc::mod11resp) &&
-         all_zero(Commfunc::dvm11resp) && all_zero(Commfunc::dvmresp) &&
-         all_zero(Commfunc::rstr) && all_zero(Commfunc::bufstr) &&
-         all_zero(frfunc::buffresp) && all_zero(frfunc::mod97resp) &&
-         all_zero(frfunc::cabbuff) && all_zero(frfunc::s8nbuff) && all_zero(frfunc::rtbuff) &&
-         all_zero(frfunc::moisbuff) && all_zero(Imprel::ret) && all_zero(PrintK32::bufcad) &&
-         all_zero(PrintK32::cadsai) && all_zero(PrintK32::destino) &&
-         all_zero(PrintK32::s_aux) && all_zero(PrintK32::bufstr) && all_zero(Korvel32::cdg) &&
-         all_zero(Korvel32::buffstr) && all_zero(Korvel32::bufcad) &&
-         all_zero(Korvel32::bufcad2) && all_zero(Korvel32::bstring) &&
-         all_zero(Korvel32::bra11resp) && all_zero(Korvel32::valorresp) &&
-         all_zero(Korvel32::mod11resp) && all_zero(Korvel32::psaida) &&
-         all_zero(Korvel32::resp) && all_zero(Korvel32::destX) && all_zero(Korvel32::bufstr) &&
-         all_zero(Korvel32::respcesp) && all_zero(Korvel32::respp) &&
-         all_zero(Korvel32::retorno) && all_zero(Korvel32::presp) &&
-         all_zero(Korvel32::mod10resp) && all_zero(Korvel32::strlkp) &&
-         all_zero(Korvel32::tfld) && all_zero(Korvel32::slog) && all_zero(Korvel32::zind) &&
-         all_zero(Korvel32::dig) && all_zero(Korvel32::bcoderesp);
+  return all_zero(current().Commfunc.mod10resp) && all_zero(current().Commfunc.mod11resp) &&
+         all_zero(current().Commfunc.dvm11resp) && all_zero(current().Commfunc.dvmresp) &&
+         all_zero(current().Commfunc.rstr) && all_zero(current().Commfunc.bufstr) &&
+         all_zero(current().frfunc.buffresp) && all_zero(current().frfunc.mod97resp) &&
+         all_zero(current().frfunc.cabbuff) && all_zero(current().frfunc.s8nbuff) && all_zero(current().frfunc.rtbuff) &&
+         all_zero(current().frfunc.moisbuff) && all_zero(current().Imprel.ret) && all_zero(current().PrintK32.bufcad) &&
+         all_zero(current().PrintK32.cadsai) && all_zero(current().PrintK32.destino) &&
+         all_zero(current().PrintK32.s_aux) && all_zero(current().PrintK32.bufstr) && all_zero(current().Korvel32.cdg) &&
+         all_zero(current().Korvel32.buffstr) && all_zero(current().Korvel32.bufcad) &&
+         all_zero(current().Korvel32.bufcad2) && all_zero(current().Korvel32.bstring) &&
+         all_zero(current().Korvel32.bra11resp) && all_zero(current().Korvel32.valorresp) &&
+         all_zero(current().Korvel32.mod11resp) && all_zero(current().Korvel32.psaida) &&
+         all_zero(current().Korvel32.resp) && all_zero(current().Korvel32.destX) && all_zero(current().Korvel32.bufstr) &&
+         all_zero(current().Korvel32.respcesp) && all_zero(current().Korvel32.respp) &&
+         all_zero(current().Korvel32.retorno) && all_zero(current().Korvel32.presp) &&
+         all_zero(current().Korvel32.mod10resp) && all_zero(current().Korvel32.strlkp) &&
+         all_zero(current().Korvel32.tfld) && all_zero(current().Korvel32.slog) && all_zero(current().Korvel32.zind) &&
+         all_zero(current().Korvel32.dig) && all_zero(current().Korvel32.bcoderesp);
 }();
 
 TEST(Frame, BuffersReadEmptyAtLoad) { EXPECT_TRUE(buffers_zero_at_load); }

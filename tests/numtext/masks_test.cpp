@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "korvel32.h"
 #include "support.h"
 
@@ -88,10 +88,10 @@ TEST(Masks, BadMasksAndBoundsGiveTheErrorAnswerInBufcad) {
       "X(300)X(212)", "X(500)" + std::string(12, '-'),
   };
   for (const std::string& form : bad) {
-    EXPECT_EQ(MASCARA(Arg("12"), Arg(form)), korvel::Korvel32::bufcad) << form;
-    EXPECT_EQ(answer(korvel::Korvel32::bufcad), " ") << form;
-    EXPECT_EQ(MASCARADIR(Arg("12"), Arg(form)), korvel::Korvel32::bufcad) << form;
-    EXPECT_EQ(answer(korvel::Korvel32::bufcad), " ") << form;
+    EXPECT_EQ(MASCARA(Arg("12"), Arg(form)), korvel::current().Korvel32.bufcad) << form;
+    EXPECT_EQ(answer(korvel::current().Korvel32.bufcad), " ") << form;
+    EXPECT_EQ(MASCARADIR(Arg("12"), Arg(form)), korvel::current().Korvel32.bufcad) << form;
+    EXPECT_EQ(answer(korvel::current().Korvel32.bufcad), " ") << form;
   }
   // Just inside the bounds.
   EXPECT_EQ(mascaradir("1", std::string(255, '9')), std::string(254, '0') + "1");
@@ -107,13 +107,13 @@ TEST(Masks, BadMasksAndBoundsGiveTheErrorAnswerInBufcad) {
 
 TEST(Masks, SharedBuffers) {
   const char* full = MASCARADIR(Arg("123"), Arg("9999"));
-  EXPECT_EQ(full, korvel::Korvel32::destX);
+  EXPECT_EQ(full, korvel::current().Korvel32.destX);
   const char* left = MASCARA(Arg("5"), Arg("ZZ9"));
-  EXPECT_EQ(left, korvel::Korvel32::bufcad);
+  EXPECT_EQ(left, korvel::current().Korvel32.bufcad);
   EXPECT_EQ(answer(full), "  5");  // MASCARA writes destX on its way
   // An earlier answer as the value or the mask.
-  EXPECT_EQ(answer(MASCARADIR(korvel::Korvel32::destX, Arg("XX9XX"))), "  5  ");
-  EXPECT_EQ(answer(MASCARA(Arg("12"), korvel::Korvel32::bufcad)), "5");
+  EXPECT_EQ(answer(MASCARADIR(korvel::current().Korvel32.destX, Arg("XX9XX"))), "  5  ");
+  EXPECT_EQ(answer(MASCARA(Arg("12"), korvel::current().Korvel32.bufcad)), "5");
 }
 
 // Random digit values through random masks: MASCARADIR always answers the

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "support.h"
 
 using korvel_test::answer;
@@ -44,7 +44,7 @@ TEST(DigitFields, Examples) {
   for (const Case& c : cases) {
     EXPECT_EQ(answer(c.fn(Arg(c.op1), Arg(c.op2), Arg(c.tam))), c.want)
         << c.op1 << " " << c.op2 << " " << c.tam;
-    EXPECT_EQ(c.fn(Arg(c.op1), Arg(c.op2), Arg(c.tam)), korvel::Commfunc::rstr);
+    EXPECT_EQ(c.fn(Arg(c.op1), Arg(c.op2), Arg(c.tam)), korvel::current().Commfunc.rstr);
   }
 }
 
@@ -84,7 +84,7 @@ TEST(WholeParts, Examples) {
   EXPECT_EQ(answer(VALNUM(Arg(std::string(600, '7')))), std::string(511, '7'));
   // The buffer is left all zeros after the digits, as clearing it first would leave it.
   VALNUM(Arg("a1b2"));
-  EXPECT_EQ(std::string(korvel::Korvel32::bufcad, sizeof korvel::Korvel32::bufcad),
+  EXPECT_EQ(std::string(korvel::current().Korvel32.bufcad, sizeof korvel::current().Korvel32.bufcad),
             "12" + std::string(510, '\0'));
   struct Case {
     const char* (*fn)(const char*, const char*);
@@ -100,7 +100,7 @@ TEST(WholeParts, Examples) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(answer(c.fn(Arg(c.op1), Arg(c.op2))), c.want) << c.op1 << " " << c.op2;
-    EXPECT_EQ(c.fn(Arg(c.op1), Arg(c.op2)), korvel::Korvel32::bufcad);
+    EXPECT_EQ(c.fn(Arg(c.op1), Arg(c.op2)), korvel::current().Korvel32.bufcad);
   }
   const std::string big = answer(MULTSTR(Arg("1e300"), Arg("10")));
   EXPECT_EQ(big.size(), 302u);  // 1e301
@@ -134,7 +134,7 @@ TEST(Rounding, Examples) {
   for (const Case& c : round_cases) {
     EXPECT_EQ(answer(ROUND(Arg(c.c1), Arg(c.c2))), c.want) << c.c1 << " " << c.c2;
   }
-  EXPECT_EQ(ROUND(Arg("1.25"), Arg("1")), korvel::Korvel32::bufstr);
+  EXPECT_EQ(ROUND(Arg("1.25"), Arg("1")), korvel::current().Korvel32.bufstr);
 
   struct Div {
     const char *c1, *c2, *c3, *want;
@@ -211,7 +211,7 @@ TEST(Calc, Examples) {
         << c.v1 << " " << c.v2 << " " << c.v3 << " " << c.v4 << " " << c.v5;
   }
   Operands ops("1", "+", "1");
-  EXPECT_EQ(CALC(ops.v[0], ops.v[1], ops.v[2], Arg(""), Arg("")), korvel::Korvel32::strlkp);
+  EXPECT_EQ(CALC(ops.v[0], ops.v[1], ops.v[2], Arg(""), Arg("")), korvel::current().Korvel32.strlkp);
 }
 
 TEST(Calc, SecondStepUsesTheUnroundedResultAndShowsItsOperands) {
@@ -285,7 +285,7 @@ TEST(PortugueseWords, Examples) {
   for (const Case& c : cases) {
     EXPECT_EQ(answer(VALOREXTENSO(Arg(c.n))), c.want) << c.n;
   }
-  EXPECT_EQ(VALOREXTENSO(Arg("1")), korvel::Korvel32::retorno);
+  EXPECT_EQ(VALOREXTENSO(Arg("1")), korvel::current().Korvel32.retorno);
 
   std::string ones;
   const char* const scale[] = {"septendecilh", "sedecilh",  "quindecilh", "quatuordecilh",
@@ -340,7 +340,7 @@ TEST(PortugueseWords, AmountsOverwriteTheSharedBuffersAndStayInTheirOwn) {
   EXPECT_STREQ(digits, "305");
   EXPECT_STREQ(words, "cinco");  // the cents were the last words written
   EXPECT_EQ(answer(amount), kTres + " reais e cinco centavos");
-  EXPECT_NE(amount, korvel::Korvel32::retorno);
+  EXPECT_NE(amount, korvel::current().Korvel32.retorno);
 
   // Words too long for the answer are cut at 1023 characters.
   const std::string longword(2000, 'r');
@@ -643,7 +643,7 @@ TEST(EnglishWords, Examples) {
        "THOUSAND SEVE"},
   };
   for (const Case& c : cases) EXPECT_EQ(answer(NUM2WORD(Arg(c.n))), c.want) << c.n;
-  EXPECT_EQ(NUM2WORD(Arg("1.00")), korvel::Korvel32::strlkp);
+  EXPECT_EQ(NUM2WORD(Arg("1.00")), korvel::current().Korvel32.strlkp);
   EXPECT_EQ(answer(NUM2WORD(Arg(std::string(200, '9')))), "");
 }
 

@@ -101,7 +101,7 @@ TEST_F(ServicesChecks, LinesAndSlots) {
 
 TEST_F(ServicesChecks, AuditAndJournal) {
   expect_cases({
-      {"GRAVAUDIT", {"ABCDE", "0", "RUN.TXT"}, KORVEL_REFUSED, "the line length \"0\" is below 1", "<null>"},
+      {"GRAVAUDIT", {"ABCDE", "0", "RUN.TXT"}, KORVEL_REFUSED, "the line length \"0\" is below 1"},
       {"GRAVAUDIT", {"ABCDE", "5", "ab"}, KORVEL_REFUSED, "fewer than 3 characters"},
       {"GRAVAUDIT", {"ABCDE", "5", std::string(130, 'n')}, KORVEL_REFUSED, "130 characters, more than 127"},
       {"GRAVAUDIT", {"ABCDE", "300", "RUN.TXT"}, KORVEL_OUT_OF_BOUNDS, "the line length 300 is above 250", " "},
@@ -109,8 +109,7 @@ TEST_F(ServicesChecks, AuditAndJournal) {
       {"GRAVAUDIT", {"ABCDE", "300", "RUN.TXT"}, KORVEL_OK, "", " "},
       {"GRAVAJRN", {"0001234567", "12", "DEMO.DAT", "1"}, KORVEL_OK, "", " "},
       {"GRAVAJRN", {"0001234567", "12345", "DEMO.DAT", "2"}, KORVEL_OUT_OF_BOUNDS, "more than 4 characters"},
-      {"GRAVAJRN", {std::string(249, 'k'), "1", "DEMO.DAT", "3"}, KORVEL_REFUSED, "249 characters, more than 248",
-       "<null>"},
+      {"GRAVAJRN", {std::string(249, 'k'), "1", "DEMO.DAT", "3"}, KORVEL_REFUSED, "249 characters, more than 248"},
       {"GRAVAJRN", {"K", "1", std::string(124, 'n'), "3"}, KORVEL_REFUSED, "would have 128 characters"},
   });
   EXPECT_EQ(std::filesystem::file_size("RUN.aud"), 2u * 252u);

@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/session.h"
 #include "korvel32.h"
 #include "support.h"
@@ -141,7 +141,7 @@ TEST_P(LineEnds, LkuptabFindsValuesByCodeAndRowOffset) {
     for (const Case& c : cases) {
       const char* got = LKUPTAB(Arg("tab.txt"), Arg(c.code), Arg(c.row));
       EXPECT_EQ(answer(got), c.want) << c.code << " row " << c.row;
-      EXPECT_EQ(got, c.want == " " ? korvel::Korvel32::mod10resp : korvel::Korvel32::strlkp);
+      EXPECT_EQ(got, c.want == " " ? korvel::current().Korvel32.mod10resp : korvel::current().Korvel32.strlkp);
     }
     // Loaded once: the file name of later calls is not looked at.
     EXPECT_EQ(answer(LKUPTAB(Arg("other.txt"), Arg("20"), Arg("1"))), "C");
@@ -172,7 +172,7 @@ TEST_P(LineEnds, LkupcolsSplitsQuotedAndPlainFields) {
     for (const Case& c : cases) {
       const char* got = LKUPCOLS(Arg("cols.txt"), Arg(c.code), Arg(c.col));
       EXPECT_EQ(answer(got), c.want) << c.code << " column " << c.col;
-      EXPECT_EQ(got, korvel::Korvel32::bufstr);
+      EXPECT_EQ(got, korvel::current().Korvel32.bufstr);
     }
   });
 }
@@ -235,7 +235,7 @@ TEST(Pesquisa, AnswersTheLineWithItsLineEndAsBlanks) {
   Sandbox box;
   expect_in_child(box, [] {
     EXPECT_EQ(answer(PESQUISA(Arg("crlf.txt"), Arg("0"))), " ");  // no such file: the constant
-    EXPECT_NE(PESQUISA(Arg("crlf.txt"), Arg("1")), korvel::Korvel32::respp);
+    EXPECT_NE(PESQUISA(Arg("crlf.txt"), Arg("1")), korvel::current().Korvel32.respp);
     write_file("crlf.txt", "AB\r\nCD\r\n");
     write_file("lf.txt", "AB\nCD");
     write_file("odd.txt", std::string("A\0B\n", 4) + "\r\r\n" + std::string(2050, 'x') + "\n");
@@ -253,7 +253,7 @@ TEST(Pesquisa, AnswersTheLineWithItsLineEndAsBlanks) {
     for (const Case& c : cases) {
       const char* got = PESQUISA(Arg(c.file), Arg(c.row));
       EXPECT_EQ(answer(got), c.want) << c.file << " row " << c.row;
-      EXPECT_EQ(got, korvel::Korvel32::respp);
+      EXPECT_EQ(got, korvel::current().Korvel32.respp);
     }
     EXPECT_EQ(answer(PESQUISA(Arg("odd.txt"), Arg("3"))), std::string(2047, 'x'));
   });
@@ -398,8 +398,11 @@ TEST(Lookup, SpecialFilesAreRefusedNotWaitedOn) {
       {"fifo", false, "a FIFO"}, {"fifo", true, "a FIFO"}, {"/dev/zero", false, "a device"},
       {"dir", false, "a directory"},
   };
-  for (const auto& [fn, lookup] : lookups)
+  for (const auto& entry : lookups)
     for (const Kind& k : kinds) {
+      // Plain names: clang before 16 lets no lambda capture a structured binding.
+      const char* const fn = entry.first;
+      const Lookup& lookup = entry.second;
       Sandbox box;
       ASSERT_EQ(mkfifo(box.path("fifo").c_str(), 0600), 0);
       fs::create_directory(box.path("dir"));
@@ -454,7 +457,7 @@ TEST(Research, AnswersTheOpeningOfASlot) {
   for (const Case& c : cases) {
     const char* got = RESEARCH(Arg(c.n), Arg(c.preg));
     EXPECT_EQ(answer(got), c.want) << c.n << " / " << c.preg;
-    EXPECT_EQ(got, korvel::Korvel32::presp);
+    EXPECT_EQ(got, korvel::current().Korvel32.presp);
   }
 }
 
@@ -503,7 +506,7 @@ TEST(Gravajrn, AppendsPageLinesAndStartsOverAtTheFirstPage) {
   const std::string key = "0001234567";
   expect_in_child(box, [&] {
     EXPECT_EQ(answer(GRAVAJRN(Arg(key), Arg("12"), Arg("DEMO.DAT"), Arg("4"))), " ");
-    EXPECT_EQ(answer(korvel::Korvel32::bufcad), "0003");  // PADLEFT wrote it last
+    EXPECT_EQ(answer(korvel::current().Korvel32.bufcad), "0003");  // PADLEFT wrote it last
     EXPECT_EQ(answer(GRAVAJRN(Arg(key), Arg("7"), Arg("DEMO.DAT"), Arg("12"))), " ");
     EXPECT_EQ(answer(GRAVAJRN(Arg(""), Arg("3"), Arg("DEMO.DAT"), Arg("24"))), " ");
     EXPECT_EQ(answer(GRAVAJRN(Arg("K"), Arg("12345"), Arg("DEMO.DAT"), Arg("30"))), " ");
@@ -723,7 +726,7 @@ TEST(Anchors, TopAndBottomBlocksKeepTheirOwnLines) {
       EXPECT_EQ(anch(ANCHTOP, kShop, std::to_string(ln)), top[ln - 1]) << ln;
       EXPECT_EQ(anch(ANCHBOT, kShop, std::to_string(ln)), bottom[ln - 1]) << ln;
     }
-    EXPECT_EQ(ANCHTOP(Arg("A;B;C"), Arg(";"), Arg(";"), Arg(";"), Arg("2")), korvel::Korvel32::bufstr);
+    EXPECT_EQ(ANCHTOP(Arg("A;B;C"), Arg(";"), Arg(";"), Arg(";"), Arg("2")), korvel::current().Korvel32.bufstr);
     EXPECT_EQ(anch(ANCHTOP, {"A;B;C", ";", ";", ";"}, "2"), "B;C");
     EXPECT_EQ(anch(ANCHTOP, {"A;B;C", ";", ";", ";"}, "3"), " ");
     for (const char* ln : {"1", "8"}) EXPECT_EQ(anch(ANCHTOP, {";", ";", " ;  ", ";"}, ln), " ");
@@ -785,7 +788,7 @@ TEST(Testfld, ConditionsInCallOrder) {
     for (const Case& c : calls)
       EXPECT_EQ(answer(TESTFLD(Arg(c.fld), Arg(c.cond), Arg(c.v1), Arg(c.v2))), c.want)
           << c.fld << " " << c.cond << " " << c.v1 << " " << c.v2;
-    EXPECT_EQ(TESTFLD(Arg("1"), Arg("3"), Arg("1"), Arg("")), korvel::Korvel32::tfld);
+    EXPECT_EQ(TESTFLD(Arg("1"), Arg("3"), Arg("1"), Arg("")), korvel::current().Korvel32.tfld);
   });
 }
 

@@ -32,7 +32,7 @@ inline constexpr int kNull = KORVEL_NULL_ANSWER;
 // The export's own answer, called as a host calls it; "<null>" for a null answer.
 inline std::string plain_answer(const std::string& name, const std::vector<std::string>& args) {
   void* fn = korvel_harness::resolve(RTLD_DEFAULT, name,
-                                     reinterpret_cast<const void*>(&korvel::find_checks));
+                                     reinterpret_cast<const void*>(&korvel::catalogue));
   if (!fn) return "<no export>";
   std::vector<korvel_harness::Block> blocks;
   for (const std::string& a : args) blocks.emplace_back(a, 512);

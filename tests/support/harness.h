@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "frame/call.h"
+#include "frame/catalogue.h"
 #include "korvel32.h"
 
 namespace korvel_harness {
@@ -31,7 +32,6 @@ enum class Rule {
   fixed,         // the argument is always `text`
   content_file,  // the argument's bytes become the file `text`; the argument is its name
   output_file,   // the argument is `text`, a name in the scratch directory
-  room,          // the block holds at least `room` bytes: the function writes its answer there
 };
 
 struct ArgPolicy {
@@ -39,41 +39,28 @@ struct ArgPolicy {
   int pos;                // argument position, from 0
   Rule rule;
   std::string_view text;
-  std::size_t room;
 };
 
-// Every call goes through this table before it is made. An argument that a
-// function must be given with room for what it writes back gets a
-// Rule::room row with the size the function states.
+// Every call goes through this table before it is made.
 inline constexpr ArgPolicy kPolicy[] = {
     // Waits that many seconds on the clock: one hundredth keeps runs fast.
-    {"SNOOZE", 0, Rule::fixed, "0.01", 0},
+    {"SNOOZE", 0, Rule::fixed, "0.01"},
     // Readers: whatever the argument holds is the file they read.
-    {"LKUPTAB", 0, Rule::content_file, "lkuptab.txt", 0},
-    {"LKUPCOLS", 0, Rule::content_file, "lkupcols.txt", 0},
-    {"PESQUISA", 0, Rule::content_file, "pesquisa.txt", 0},
+    {"LKUPTAB", 0, Rule::content_file, "lkuptab.txt"},
+    {"LKUPCOLS", 0, Rule::content_file, "lkupcols.txt"},
+    {"PESQUISA", 0, Rule::content_file, "pesquisa.txt"},
     // The input file must exist (its size counts the records); the listings go beside it.
-    {"IMPREL", 0, Rule::content_file, "run.txt", 0},
+    {"IMPREL", 0, Rule::content_file, "run.txt"},
     // Writers: their files are named after this one.
-    {"GRAVAUDIT", 2, Rule::output_file, "audit.dat", 0},
-    {"GRAVAJRN", 2, Rule::output_file, "journal.dat", 0},
-    // With a second operation the first three operands are written back:
-    // writable blocks of 32 bytes each.
-    {"CALC", 0, Rule::room, "", 32},
-    {"CALC", 1, Rule::room, "", 32},
-    {"CALC", 2, Rule::room, "", 32},
+    {"GRAVAUDIT", 2, Rule::output_file, "audit.dat"},
+    {"GRAVAJRN", 2, Rule::output_file, "journal.dat"},
 };
 
-// Functions that write into their arguments; every other function must
-// leave them byte for byte as it found them.
-inline constexpr std::string_view kInPlaceWriters[] = {
-    "NUMPARAM", "MINMAI", "MAIMINS", "EXTCAD", "ULTCAD", "LOSNOM", "INSCAR", "CALC",
-};
-
+// Whether the function writes into its arguments, as the table says;
+// every other function must leave them byte for byte as it found them.
 inline bool writes_in_place(std::string_view name) {
-  for (auto w : kInPlaceWriters)
-    if (w == name) return true;
-  return false;
+  const korvel::CatalogueEntry* e = korvel::find_in_catalogue(name);
+  return e && e->written != 0;
 }
 
 // ---- Message boxes ----
@@ -150,7 +137,8 @@ inline std::vector<Block> prepare(std::string_view name, const std::vector<std::
   blocks.reserve(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     std::string_view t = texts[i].substr(0, texts[i].find('\0'));
-    std::size_t room = 0;
+    const korvel::CatalogueEntry* e = korvel::find_in_catalogue(name);
+    std::size_t room = e && i < static_cast<std::size_t>(korvel::kMaxArgs) ? e->room[i] : 0;
     for (const auto& p : kPolicy) {
       if (p.name != name || p.pos != static_cast<int>(i)) continue;
       switch (p.rule) {
@@ -164,14 +152,37 @@ inline std::vector<Block> prepare(std::string_view name, const std::vector<std::
           t = p.text;
           break;
         }
-        case Rule::room:
-          room = p.room;
-          break;
       }
     }
     blocks.emplace_back(t, room);
   }
   return blocks;
+}
+
+// ---- Seeds ----
+
+// A seed of the fuzz corpus: the function's name, then each argument after
+// a NUL byte; arguments missing from the end are empty, extra ones are
+// dropped. Null for a name that is no function of the table.
+struct Seed {
+  const korvel::CatalogueEntry* entry = nullptr;
+  std::vector<std::string_view> args;
+};
+
+inline Seed read_seed(std::string_view data) {
+  Seed seed;
+  std::size_t end = data.find('\0');
+  seed.entry = korvel::find_in_catalogue(data.substr(0, end));
+  if (!seed.entry) return seed;
+  std::string_view rest = end == std::string_view::npos ? std::string_view() : data.substr(end + 1);
+  bool more = end != std::string_view::npos;
+  for (int i = 0; i < seed.entry->count; ++i) {
+    end = rest.find('\0');
+    seed.args.push_back(more ? rest.substr(0, end) : std::string_view());
+    more = more && end != std::string_view::npos;
+    rest = more ? rest.substr(end + 1) : std::string_view();
+  }
+  return seed;
 }
 
 // ---- Resolving and calling ----

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/buffers.h"
+#include "frame/session.h"
 #include "frame/call.h"
 #include "korvel32.h"
 #include "support.h"
@@ -278,9 +278,9 @@ TEST(TextBuffers, SharedAnswersAreOverwritten) {
   // A compound name is the table's own text, untouched by later answers in bufcad.
   Arg name("ANA PAULA SOUZA");
   const char* given = LOSNOM(name);
-  EXPECT_NE(given, korvel::Korvel32::bufcad);
+  EXPECT_NE(given, korvel::current().Korvel32.bufcad);
   Arg word("PEDRO SOUZA");
-  EXPECT_EQ(LOSNOM(word), korvel::Korvel32::bufcad);
+  EXPECT_EQ(LOSNOM(word), korvel::current().Korvel32.bufcad);
   EXPECT_EQ(answer(given), "ANA PAULA");
 }
 
@@ -288,12 +288,12 @@ TEST(TextBuffers, AnEarlierAnswerCanBeTheArgument) {
   // Functions that answer in the buffer their argument lives in copy it first.
   Arg a("  x"), five("5");
   PADLEFT(a, five);
-  EXPECT_EQ(answer(korvel::text::ltrim(korvel::Korvel32::bufcad)), "00  x");
-  EXPECT_EQ(answer(ALINHA(korvel::Korvel32::bufcad, Arg("1"))), "00  x");
-  EXPECT_EQ(answer(CHANGECHAR(korvel::Korvel32::bufcad, Arg(" "), Arg("."))), "00..x");
+  EXPECT_EQ(answer(korvel::text::ltrim(korvel::current().Korvel32.bufcad)), "00  x");
+  EXPECT_EQ(answer(ALINHA(korvel::current().Korvel32.bufcad, Arg("1"))), "00  x");
+  EXPECT_EQ(answer(CHANGECHAR(korvel::current().Korvel32.bufcad, Arg(" "), Arg("."))), "00..x");
   Arg list("AB;CD;EF"), semi(";"), two("2");
   EXTCAD(list, semi, two);
-  EXPECT_EQ(answer(EXTCAD(korvel::PrintK32::bufcad, Arg("C"), Arg("1"))), "D");
+  EXPECT_EQ(answer(EXTCAD(korvel::current().PrintK32.bufcad, Arg("C"), Arg("1"))), "D");
 }
 
 TEST(Zindex, FindsTheFirstPlace) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Makes the Debian package with CPack, unpacks it with dpkg-deb -x into a
-# temporary folder, checks what it holds and builds an example against it.
-# Arguments: build dir, source dir, C compiler, sanitizer list, version.
+# Makes the three Debian packages with scripts/package.sh, holds them to
+# lintian, installs them into a scratch root with dpkg and builds and runs
+# the README's linked example against what they installed.
+# Arguments: source dir, C compiler.
 set -euo pipefail
-build=$1 src=$2 cc=$3 sanitize=$4 version=$5
+src=$1 cc=$2
 readme=$src/README.md
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -11,30 +12,55 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=examples.sh
 source "$(dirname "$0")/examples.sh"
 
-command -v dpkg-deb >/dev/null || { echo "no dpkg-deb: not a Debian system"; exit 77; }
-arch=$(dpkg --print-architecture)
-(cd "$tmp" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >/dev/null)
-deb=$tmp/out/korvel32_${version}_${arch}.deb
-[[ -f $deb ]] || fail "no $deb; made: $(ls "$tmp/out")"
-dpkg-deb -x "$deb" "$tmp/root"
-
-usr=$tmp/root/usr
-pc=$(find "$usr" -name korvel32.pc)
-[[ -n $pc ]] || fail "no korvel32.pc in the package"
-libdir=$(dirname "$(dirname "$pc")")
-for f in "$usr/include/korvel32.h" "$usr/bin/korvel" "$libdir/libkorvel32.so" \
-    "$libdir/libkorvel32.so.1" "$libdir/cmake/korvel32/korvel32Config.cmake"; do
-  [[ -e $f ]] || fail "the package lacks ${f#"$tmp/root"}"
+for tool in dpkg-deb dpkg-buildflags lintian; do
+  command -v $tool >/dev/null || { echo "no $tool: scripts/deps.sh installs it"; exit 77; }
 done
-control=$(dpkg-deb -f "$deb" Package)/$(dpkg-deb -f "$deb" Version)/$(dpkg-deb -f "$deb" Architecture)
-[[ $control == "korvel32/$version/$arch" ]] || fail "control fields: $control"
+"$src/scripts/package.sh" "$tmp/debs" "$tmp/tree" >/dev/null
+debs=("$tmp"/debs/*.deb)
+names=$(for d in "${debs[@]}"; do dpkg-deb -f "$d" Package; done | sort | tr '\n' ' ')
+[[ $names == "korvel libkorvel32-1 libkorvel32-dev " ]] || fail "packages made: $names"
 
-flags=(-std=c99 -Wall -Wextra -Werror)
-[[ -n $sanitize ]] && flags+=("-fsanitize=$sanitize")
-# shellcheck disable=SC2046
-"$cc" "${flags[@]}" "$src/examples/linked_host.c" -o "$tmp/linked_host" \
-  $(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs korvel32)
-expect_readme_output linked_host.c "$(LD_LIBRARY_PATH=$libdir "$tmp/linked_host")" "from the package"
+# No error and no warning; the tags lintian only mentions are shown.
+lint=$(lintian --fail-on error,warning "${debs[@]}" 2>&1) || fail "lintian: $lint"
+lint=$(grep -v "running with root privileges" <<<"$lint" || true)
+[[ -z $lint ]] || echo "$lint"
+
+# A root of our own: dpkg's database in it, the packages' dependencies
+# (the C and C++ runtimes) taken from the real system.
+root=$tmp/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+dpkg --root="$root" --force-not-root --force-script-chrootless --force-depends \
+  --log=/dev/null -i "${debs[@]}" >/dev/null 2>&1 || fail "dpkg could not install the packages"
+for p in korvel libkorvel32-1 libkorvel32-dev; do
+  [[ $(dpkg-query --root="$root" -W -f='${Status}' $p) == "install ok installed" ]] ||
+    fail "$p is not installed in the scratch root"
+done
+
+usr=$root/usr
+pc=$(find "$usr" -name korvel32.pc)
+[[ -n $pc ]] || fail "no korvel32.pc installed"
+libdir=$(dirname "$(dirname "$pc")")
+# On a /usr install every path is a system one: pkg-config leaves only the
+# library (the file is read from the scratch root, as if it were in /usr).
+flags=$(PKG_CONFIG_LIBDIR=$(dirname "$pc") pkg-config --cflags --libs korvel32)
+flags=${flags% }
+[[ $flags == "-lkorvel32" ]] || fail "pkg-config on the /usr install printed '$flags'"
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$usr/include" "$src/examples/linked_host.c" \
+  -o "$tmp/linked_host" -L"$libdir" $flags
+expect_readme_output linked_host.c "$(LD_LIBRARY_PATH=$libdir "$tmp/linked_host")" "from the packages"
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$usr/include" "$src/examples/checked_host.c" \
+  -o "$tmp/checked_host" -L"$libdir" $flags
+expect_readme_output checked_host.c "$(LD_LIBRARY_PATH=$libdir "$tmp/checked_host")" "from the packages"
 # The packaged command finds the packaged library beside it.
 [[ $("$usr/bin/korvel" numparam wmod10) == 1 ]] || fail "the packaged korvel"
-echo "package $(basename "$deb") holds the library, header, pkg-config and CMake files and korvel"
+for page in man1/korvel.1.gz man3/korvel32.3.gz; do
+  [[ -s $usr/share/man/$page ]] || fail "no manual page $page"
+done
+[[ -s $usr/share/doc/korvel/functions.md.gz ]] || fail "the function reference is not installed"
+
+dpkg --root="$root" --force-not-root --force-script-chrootless --log=/dev/null \
+  --purge korvel libkorvel32-dev libkorvel32-1 >/dev/null 2>&1 || fail "dpkg could not remove the packages"
+left=$(find "$root" -path "$root/var" -prune -o -type f -print | head -3)
+[[ -z $left ]] || fail "files left after purge: $left"
+echo "packages: $names; lintian clean; installed, used and purged in a scratch root"

@@ -15,7 +15,7 @@ flags=(-std=c99 -Wall -Wextra -Werror)
 [[ -n $sanitize ]] && flags+=("-fsanitize=$sanitize")
 libdir=$(dirname "$lib")
 
-for name in dlopen_host.c linked_host.c; do
+for name in dlopen_host.c linked_host.c checked_host.c; do
   check_readme_copy "$src/examples/$name" "$name"
 done
 
@@ -33,4 +33,7 @@ expect_readme_output dlopen_host.c "$("$tmp/dlopen_rpath")" "rpath"
 "$cc" "${flags[@]}" -I"$src/include" "$src/examples/linked_host.c" -o "$tmp/linked_host" \
   -L"$libdir" -lkorvel32 -Wl,-rpath,"$libdir"
 expect_readme_output linked_host.c "$("$tmp/linked_host")" "build tree"
+"$cc" "${flags[@]}" -pedantic -I"$src/include" "$src/examples/checked_host.c" -o "$tmp/checked_host" \
+  -L"$libdir" -lkorvel32 -Wl,-rpath,"$libdir"
+expect_readme_output checked_host.c "$("$tmp/checked_host")" "build tree"
 echo "examples run against the build tree as the README says"

@@ -1,6 +1,6 @@
-// The help table: a row for every built function, rows that agree with the
-// catalogue and the buffer table, examples that hold against the library,
-// and the committed reference generated from the rows.
+// The help: a row for every function of the table, rows that agree with
+// it, examples that hold against the library, and the committed reference
+// generated from the table and the rows.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "frame/catalogue.h"
-#include "help/buffer_table.h"
 #include "help/help_table.h"
 #include "help/help_text.h"
 #include "korvel32.h"
@@ -21,11 +20,8 @@
 namespace {
 
 using korvel_tool::help_table;
+using korvel_tool::HelpFunction;
 using korvel_tool::HelpRow;
-
-const std::set<std::string> kNotYetBuilt = {
-#include "frame/not_yet_built.inc"
-};
 
 int count_args(std::string_view names) {
   if (names.empty()) return 0;
@@ -35,7 +31,7 @@ int count_args(std::string_view names) {
   return n;
 }
 
-TEST(Help, EveryBuiltFunctionHasOneRowThatAgreesWithTheCatalogue) {
+TEST(Help, EveryFunctionHasOneRowThatAgreesWithTheTable) {
   std::set<std::string> rows;
   for (const HelpRow& r : help_table()) {
     std::string name(r.name);
@@ -45,29 +41,15 @@ TEST(Help, EveryBuiltFunctionHasOneRowThatAgreesWithTheCatalogue) {
       ADD_FAILURE() << "row for " << name << ", which is not a catalogue name";
       continue;
     }
-    EXPECT_FALSE(r.family.empty() || r.purpose.empty()) << name << ": family and purpose";
+    EXPECT_FALSE(e->heading.empty() || e->summary.empty()) << name << ": heading and summary";
     EXPECT_EQ(count_args(r.args), e->count) << name << ": argument names \"" << r.args << "\"";
+    EXPECT_EQ(r.writes.empty(), e->written == 0) << name << ": the arguments it writes";
     EXPECT_GT(r.example_count, 0) << name << " has no example";
     for (int i = 0; i < r.example_count; ++i)
       EXPECT_EQ(r.examples[i].argc, e->count) << name << ": example " << i + 1;
-    // The answer's buffer must be one the buffer table says this function writes.
-    if (r.buffer.rfind("a constant", 0) == 0 || r.buffer.find("(its own") != std::string_view::npos)
-      continue;
-    const auto* b = korvel_tool::answer_buffer(r.buffer);
-    if (!b) {
-      ADD_FAILURE() << name << ": \"" << r.buffer << "\" is no buffer of the library "
-                    << "(write \"name (Module)\", \"name (its own ...)\" or \"a constant ...\")";
-      continue;
-    }
-    bool listed = false;
-    for (const auto& w : korvel_tool::writers_of(*b)) listed = listed || w.name == r.name;
-    EXPECT_TRUE(listed) << name << " answers in " << r.buffer << ", which it does not write";
   }
-  for (const auto& e : korvel::catalogue()) {
-    std::string name(e.name);
-    if (!kNotYetBuilt.count(name))
-      EXPECT_TRUE(rows.count(name)) << name << " is built but has no help row (tools/help/rows_*.inc)";
-  }
+  for (const auto& e : korvel::catalogue())
+    EXPECT_TRUE(rows.count(std::string(e.name))) << e.name << " has no help row (tools/help/rows_*.inc)";
 }
 
 TEST(Help, EveryExampleGivesItsAnswer) {
@@ -75,8 +57,9 @@ TEST(Help, EveryExampleGivesItsAnswer) {
   ASSERT_NE(lib, nullptr) << dlerror();
   void* anchor = dlsym(lib, "NUMPARAM");
   ASSERT_NE(anchor, nullptr);
-  for (const HelpRow& r : help_table()) {
-    if (r.examples_need_setup) continue;
+  for (const HelpFunction& f : korvel_tool::help_functions()) {
+    if (!f.row || f.row->examples_need_setup) continue;
+    const HelpRow& r = *f.row;
     void* fn = korvel_harness::resolve(lib, r.name, anchor);
     if (!fn) {
       ADD_FAILURE() << r.name << " has examples but is not exported";
@@ -87,7 +70,7 @@ TEST(Help, EveryExampleGivesItsAnswer) {
       std::vector<std::string_view> texts(ex.args, ex.args + ex.argc);
       auto blocks = korvel_harness::prepare(r.name, texts);
       const char* got = korvel_harness::invoke(fn, blocks);
-      std::string line = korvel_tool::example_line(r, ex);
+      std::string line = korvel_tool::example_line(f, ex);
       if (ex.null_answer) {
         EXPECT_EQ(got, nullptr) << line << ": answered \"" << (got ? got : "") << "\"";
       } else if (!got) {
@@ -106,24 +89,33 @@ TEST(Help, CommittedReferenceIsCurrent) {
   std::stringstream committed;
   committed << in.rdbuf();
   EXPECT_TRUE(committed.str() == korvel_tool::help_markdown())
-      << "docs/functions.md is out of date with tools/help/rows_*.inc; regenerate it with\n"
+      << "docs/functions.md is out of date with functions.tsv or tools/help/rows_*.inc; "
+      << "regenerate it with\n"
       << "  build/tools/korvel help --markdown > docs/functions.md\n"
       << "(build being your build directory) and commit it";
 }
 
 TEST(Help, PagesMarkStateAndWrittenArguments) {
-  const HelpRow* numparam = korvel_tool::find_help("numparam");
+  const HelpFunction* numparam = korvel_tool::find_help("numparam");
   ASSERT_NE(numparam, nullptr);
   std::string page = korvel_tool::help_page(*numparam);
   EXPECT_NE(page.find("written: cad"), std::string::npos) << page;
+  EXPECT_NE(page.find("bufcad (Korvel32), 512 bytes"), std::string::npos) << page;
   EXPECT_NE(page.find("MINMAI"), std::string::npos) << "bufcad's other writers\n" << page;
-  for (const HelpRow& r : help_table()) {
-    if (r.state.empty()) continue;
-    EXPECT_TRUE(korvel_tool::keeps_state(r.name));
-    EXPECT_NE(korvel_tool::help_page(r).find("KEEPS STATE"), std::string::npos) << r.name;
-    EXPECT_NE(korvel_tool::help_index().find(std::string(r.name) + "*"), std::string::npos)
-        << r.name;
+  EXPECT_NE(page.find("EAN8 (through mod10_ean)"), std::string::npos) << page;
+  std::string ean13 = korvel_tool::help_page(*korvel_tool::find_help("EAN13"));
+  EXPECT_NE(ean13.find("also writes    bufcad (Korvel32) through WMOD10D13"), std::string::npos)
+      << ean13;
+  int stateful = 0;
+  for (const HelpFunction& f : korvel_tool::help_functions()) {
+    std::string_view name = f.entry->name;
+    EXPECT_EQ(korvel_tool::keeps_state(name), f.entry->keeps_state()) << name;
+    if (!f.entry->keeps_state()) continue;
+    ++stateful;
+    EXPECT_NE(korvel_tool::help_page(f).find("KEEPS STATE"), std::string::npos) << name;
+    EXPECT_NE(korvel_tool::help_index().find(std::string(name) + "*"), std::string::npos) << name;
   }
+  EXPECT_EQ(stateful, 10);
 }
 
 TEST(Version, HeaderMatchesTheProject) {

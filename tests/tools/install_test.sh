@@ -23,7 +23,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 lib=$prefix/$libdir
 [[ $(readlink "$lib/libkorvel32.so") == libkorvel32.so.1 ]] || fail "libkorvel32.so link"
 [[ $(readlink "$lib/libkorvel32.so.1") == libkorvel32.so.1.* ]] || fail "libkorvel32.so.1 link"
-[[ -f $prefix/include/korvel32.h ]] || fail "header not installed"
+[[ -f $prefix/include/korvel32.h && -f $prefix/include/korvel.h ]] || fail "headers not installed"
 
 flags=(-std=c99 -Wall -Wextra -pedantic -Werror)
 [[ -n $sanitize ]] && flags+=("-fsanitize=$sanitize")
@@ -53,6 +53,9 @@ ex=$src/examples
 # shellcheck disable=SC2046
 "$cc" "${flags[@]}" "$ex/linked_host.c" -o "$tmp/linked_host" $(pkg-config --cflags --libs korvel32)
 expect_readme_output linked_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/linked_host")" "installed, pkg-config"
+# shellcheck disable=SC2046
+"$cc" "${flags[@]}" "$ex/checked_host.c" -o "$tmp/checked_host" $(pkg-config --cflags --libs korvel32)
+expect_readme_output checked_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/checked_host")" "installed, pkg-config"
 # (ISO C has no cast from dlsym's object pointer to a function pointer; POSIX has.)
 posix_flags=()
 for f in "${flags[@]}"; do [[ $f == -pedantic ]] || posix_flags+=("$f"); done
@@ -63,4 +66,5 @@ expect_readme_output dlopen_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/dlopen_host")" 
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="${posix_flags[*]}" >/dev/null
 "$cmake" --build "$tmp/examples-build" >/dev/null
 expect_readme_output linked_host.c "$("$tmp/examples-build/linked_host")" "installed, find_package"
+expect_readme_output checked_host.c "$("$tmp/examples-build/checked_host")" "installed, find_package"
 echo "installed package: pkg-config and find_package hosts and the examples run"

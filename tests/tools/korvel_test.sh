@@ -25,6 +25,38 @@ expect() {  # expect WHAT ACTUAL WANTED
 exported() { "$korvel" --lib "$real" --list 2>/dev/null | grep -E "^$1 +[0-5]( |$)" | grep -vq "not exported"; }
 
 case $case_name in
+check)
+  run --lib "$real" --check wmod10 123456789
+  expect "clean: answer, status, stderr" "$out|$rc|$err" "7|0|"
+  # Answered, not clean: the status and reason on stderr, an exit code of its own.
+  run --lib "$real" --check SOMADATA1 28/02/96 31
+  [[ "$out|$rc|$err" == "|4|korvel: null answer: SOMADATA1: "?* ]] || fail "null answer: $rc '$out' '$err'"
+  run --lib "$real" --check WMOD10 1 2
+  expect "wrong count" "$rc|$err" "2|korvel: wrong argument count: WMOD10: takes 1 argument, 2 were given"
+  run --lib "$real" --check NOSUCH
+  expect "unknown" "$rc|$err" '2|korvel: no such function: no function is named "NOSUCH"'
+  # A batch: each status with its line number; 4 when every line was
+  # answered but not all cleanly, 1 when a line could not be called.
+  batch=$(mktemp)
+  printf 'WMOD10\t123456789\n# note\nsomadata1\t28/02/96\t31\nMINMAI\tjo\\xE3o\n' >"$batch"
+  run --lib "$real" --check --batch "$batch"
+  expect "batch answers" "$out" $'"7"\nNULL\n"JO\\xC3O"'
+  [[ "$rc|$err" == "4|korvel: line 3: null answer: SOMADATA1: "?* ]] || fail "batch status: $rc '$err'"
+  printf 'WMOD10\t1\t2\nWMOD10\t1\n' >"$batch"
+  run --lib "$real" --check --batch "$batch"
+  expect "batch with a wrong count" "$out|$rc" $'ERROR\n"8"|1'
+  [[ $err == "korvel: line 1: wrong argument count: WMOD10: takes 1 argument, 2 were given" ]] ||
+    fail "batch wrong count: '$err'"
+  printf 'WMOD10\t1\n' >"$batch"
+  run --lib "$real" --batch --check "$batch"
+  expect "clean batch, --batch --check spelt so" "$out|$rc|$err" '"8"|0|'
+  rm -f "$batch"
+  # A library without the interface says so.
+  run --lib "$fixture" --check WMOD10 1
+  [[ $rc == 1 && $err == *"has no checked interface"* ]] || fail "fixture: $rc '$err'"
+  run --lib "$real" --check --list
+  [[ $rc == 2 && $err == *"--check means nothing with --list"* ]] || fail "--check --list: $rc '$err'"
+  ;;
 call)
   run --lib "$real" numparam wmod10
   expect "NUMPARAM answer" "$out" 1
@@ -156,6 +188,18 @@ svg)
   [[ $rc == 1 && $err == *"no picture: not an EAN-13"* && ! -e $dir/b.svg ]] || fail "refusal: $rc '$err'"
   run --lib "$real" --svg "$dir/c.svg" WMOD10 123
   [[ $rc == 1 && $err == *"WMOD10 draws no barcode"* ]] || fail "not a barcode: $rc '$err'"
+  # Sized in millimetres: 11 + 95 + 7 modules of 0.33 mm by default; 12 + 95 + 12
+  # of 0.5 mm when asked.
+  grep -q 'width="37.29mm"' "$dir/a.svg" || fail "default size: $(grep -o 'width="[^"]*"' "$dir/a.svg" | head -1)"
+  run --lib "$real" --svg "$dir/d.svg" --module 0.5 --height 30 --quiet 12 EAN13 590123412345
+  expect "sized picture" "$rc" 0
+  grep -q 'width="59.5mm"' "$dir/d.svg" || fail "asked size: $(grep -o 'width="[^"]*"' "$dir/d.svg" | head -1)"
+  run --lib "$real" --svg "$dir/e.svg" --module 0.2 EAN13 590123412345
+  [[ $rc == 1 && $err == *"0.264 to 10 mm"* && ! -e $dir/e.svg ]] || fail "too narrow a module: $rc '$err'"
+  run --lib "$real" --svg "$dir/f.svg" --height 0,5 EAN13 590123412345
+  [[ $rc == 2 && $err == *"--height takes millimetres"* ]] || fail "a comma: $rc '$err'"
+  run --lib "$real" --module 0.3 EAN13 590123412345
+  [[ $rc == 2 && $err == *"size the picture of --svg"* ]] || fail "size without --svg: $rc '$err'"
   ;;
 slip)
   dir=$(mktemp -d)
@@ -324,9 +368,16 @@ help)
   [[ $rc == 2 && $err == *"help takes one name"* ]] || fail "two names: $rc '$err'"
   ;;
 version)
-  run --lib "$real" --version
+  # The command's version, the library's own, and the real file behind a link.
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  ln -s "$real" "$dir/libkorvel32.so"
+  run --lib "$dir/libkorvel32.so" --version
   expect "status" "$rc" 0
-  [[ $out == "korvel "[0-9]*.[0-9]*.[0-9]*$'\n'"library $real" ]] || fail "version: '$out'"
+  v=${out%%$'\n'*}
+  v=${v#korvel }
+  [[ $v =~ ^[0-9]+\.[0-9]+\.[0-9]+$ && $out == "korvel $v"$'\n'"library $v $(realpath "$real")" ]] ||
+    fail "version: '$out'"
   ;;
 usage)
   # Options that mean nothing for the mode chosen are refused, not ignored.

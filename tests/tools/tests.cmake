@@ -6,7 +6,7 @@ target_sources(korvel_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp
   ${PROJECT_SOURCE_DIR}/tools/svg.cpp
   ${PROJECT_SOURCE_DIR}/tools/help/help_table.cpp ${PROJECT_SOURCE_DIR}/tools/help/help_text.cpp
-  ${PROJECT_SOURCE_DIR}/tools/help/buffer_table.cpp ${PROJECT_SOURCE_DIR}/tools/library.cpp
+  ${PROJECT_SOURCE_DIR}/tools/library.cpp
   ${PROJECT_SOURCE_DIR}/tools/loader_posix.cpp)
 target_include_directories(korvel_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 target_compile_definitions(korvel_tests PRIVATE KORVEL_PROJECT_VERSION="${PROJECT_VERSION}")
@@ -15,7 +15,7 @@ target_compile_definitions(korvel_tests PRIVATE KORVEL_PROJECT_VERSION="${PROJEC
 add_library(korvel_fixture MODULE ${CMAKE_CURRENT_LIST_DIR}/fixture.c)
 
 if(TARGET korvel)
-  foreach(case call errors null codepage batch list demo help version usage boxes svg slip pix locale)
+  foreach(case call check errors null codepage batch list demo help version usage boxes svg slip pix locale)
     add_test(NAME korvel.${case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/korvel_test.sh ${case}
         $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32> $<TARGET_FILE:korvel_fixture>)
@@ -37,9 +37,11 @@ add_test(NAME examples.build_tree
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/examples_test.sh
     ${PROJECT_SOURCE_DIR} $<TARGET_FILE:korvel32> ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}")
 
-# The Debian package: made by CPack, unpacked, an example built against it.
-add_test(NAME package.deb
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/deb_test.sh
-    ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}"
-    ${PROJECT_VERSION})
-set_tests_properties(package.deb PROPERTIES SKIP_RETURN_CODE 77)
+# The Debian packages: made by scripts/package.sh (a Release build of its
+# own), held to lintian, installed into a scratch root and used there. Not
+# under the sanitizers: the packages are built without them.
+if(NOT KORVEL_SANITIZE)
+  add_test(NAME package.deb
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/deb_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_C_COMPILER})
+  set_tests_properties(package.deb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()

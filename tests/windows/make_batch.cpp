@@ -25,11 +25,13 @@
 #include <vector>
 
 #include "frame/catalogue.h"
+#include "support/batch_calls.h"
 #include "support/harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using korvel_batch::Call;
 
 // Texts on which two systems' runtimes may part: numbers past 32 and 64
 // bits (a long has 32 bits on Windows), what the number conversions and
@@ -51,128 +53,6 @@ constexpr std::string_view kClockReaders[] = {"DELTADT", "FMSDT1", "HORA", "ZTIM
 template <std::size_t N>
 bool among(const std::string_view (&names)[N], std::string_view name) {
   return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
-
-struct Call {
-  std::string name;
-  std::vector<std::string> args;
-  bool operator<(const Call& o) const { return std::tie(name, args) < std::tie(o.name, o.args); }
-};
-
-// A seed: the catalogue index, then the arguments separated by NUL bytes;
-// missing arguments are empty, as the fuzz target reads them.
-bool read_seed(const fs::path& file, Call& call) {
-  std::ifstream in(file, std::ios::binary);
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (data.empty()) return false;
-  auto cat = korvel::catalogue();
-  const auto& entry = cat[static_cast<unsigned char>(data[0]) % cat.size()];
-  call.name = std::string(entry.name);
-  std::string_view rest = std::string_view(data).substr(1);
-  for (int i = 0; i < entry.count; ++i) {
-    std::size_t end = rest.find('\0');
-    call.args.emplace_back(rest.substr(0, end));
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  }
-  return true;
-}
-
-int hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Reads the C++ string literal that starts at line[i] (a '"'), and any
-// literals that follow it with only blanks between (they join); i ends
-// past the last. False for a literal that does not close on the line.
-bool read_literal(const std::string& line, std::size_t& i, std::string& out) {
-  out.clear();
-  for (;;) {
-    ++i;  // the opening quote
-    while (i < line.size() && line[i] != '"') {
-      char c = line[i++];
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (i >= line.size()) return false;
-      char e = line[i++];
-      switch (e) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'x': {
-          int v = 0;
-          while (i < line.size() && hex(line[i]) >= 0) v = v * 16 + hex(line[i++]);
-          out += static_cast<char>(v & 0xFF);
-          break;
-        }
-        default:
-          if (e >= '0' && e <= '7') {
-            int v = e - '0';
-            for (int k = 0; k < 2 && i < line.size() && line[i] >= '0' && line[i] <= '7'; ++k)
-              v = v * 8 + (line[i++] - '0');
-            out += static_cast<char>(v & 0xFF);
-          } else {
-            out += e;  // \" \\ \'
-          }
-      }
-    }
-    if (i >= line.size()) return false;
-    ++i;  // the closing quote
-    std::size_t j = i;
-    while (j < line.size() && line[j] == ' ') ++j;
-    if (j >= line.size() || line[j] != '"') return true;
-    i = j;
-  }
-}
-
-bool word_char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The calls of a test file: a catalogue name, then the string literals
-// that follow it on its line up to the next catalogue name, the first of
-// them taken as its arguments when there are enough. Which of them the
-// test meant as the expected answer does not matter here: every call is
-// one the platforms must answer alike.
-void harvest(const fs::path& file, std::set<Call>& calls) {
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    const korvel::CatalogueEntry* entry = nullptr;
-    std::vector<std::string> literals;
-    auto flush = [&] {
-      if (entry && literals.size() >= static_cast<std::size_t>(entry->count)) {
-        Call c{std::string(entry->name), {}};
-        c.args.assign(literals.begin(), literals.begin() + entry->count);
-        calls.insert(c);
-      }
-      literals.clear();
-    };
-    for (std::size_t i = 0; i < line.size();) {
-      if (line[i] == '"') {
-        std::string lit;
-        if (!read_literal(line, i, lit)) break;
-        literals.push_back(lit);
-      } else if (line[i] == '/' && i + 1 < line.size() && line[i + 1] == '/') {
-        break;
-      } else if (word_char(line[i])) {
-        std::size_t j = i;
-        while (j < line.size() && word_char(line[j])) ++j;
-        if (const auto* e = korvel::find_in_catalogue(std::string_view(line).substr(i, j - i))) {
-          flush();
-          entry = e;
-        }
-        i = j;
-      } else {
-        ++i;
-      }
-    }
-    flush();
-  }
 }
 
 // One batch argument: printable ASCII as it is, every other byte and the
@@ -204,16 +84,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::set<Call> calls;
-  std::vector<fs::path> seeds;
-  for (const auto& e : fs::directory_iterator(argv[2]))
-    if (e.is_regular_file()) seeds.push_back(e.path());
-  std::sort(seeds.begin(), seeds.end());
   // Probed: each function's first seed (small numbers) and its last (in
   // the function's own layout, where it has one).
   std::map<std::string, std::pair<Call, Call>> ends;
-  for (const auto& path : seeds) {
-    Call c;
-    if (!read_seed(path, c)) continue;
+  for (const Call& c : korvel_batch::read_seeds(argv[2])) {
     calls.insert(c);
     auto [at, first] = ends.try_emplace(c.name, c, c);
     if (!first) at->second.second = c;
@@ -231,11 +105,7 @@ int main(int argc, char** argv) {
         calls.insert(p);
       }
   }
-  for (const auto& e : fs::recursive_directory_iterator(argv[3])) {
-    std::string leaf = e.path().filename().string();
-    if (e.is_regular_file() && leaf.size() > 9 && leaf.ends_with("_test.cpp"))
-      harvest(e.path(), calls);
-  }
+  korvel_batch::harvest_tests(argv[3], calls);
 
   fs::path out = fs::absolute(argv[4]);
   fs::remove_all(out);

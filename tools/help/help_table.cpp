@@ -1,10 +1,12 @@
 #include "help/help_table.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace korvel_tool {
 
 namespace {
 constexpr HelpRow kRows[] = {
-    {},  // a leading empty row keeps the array well-formed while families fill in; not listed
 #include "help/rows_frame.inc"
 #include "help/rows_checkdigits.inc"
 #include "help/rows_barcodes.inc"
@@ -16,8 +18,32 @@ constexpr HelpRow kRows[] = {
 #include "help/rows_text.inc"
 #include "help/rows_services.inc"
 };
+
+constexpr BufferSize kBuffers[] = {
+#define KORVEL_BUFFER(MODULE, NAME, BYTES) {#MODULE, #NAME, BYTES},
+#include "korvel/buffer_rows.inc"
+#undef KORVEL_BUFFER
+};
 }  // namespace
 
-std::span<const HelpRow> help_table() { return std::span<const HelpRow>(kRows).subspan(1); }
+std::span<const HelpRow> help_table() { return kRows; }
+
+std::span<const BufferSize> buffer_sizes() { return kBuffers; }
+
+std::span<const HelpFunction> help_functions() {
+  static const std::vector<HelpFunction> functions = [] {
+    std::vector<HelpFunction> out;
+    for (const auto& e : korvel::catalogue()) {
+      const HelpRow* row = nullptr;
+      for (const auto& r : kRows)
+        if (r.name == e.name) row = &r;
+      out.push_back({&e, row});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const HelpFunction& a, const HelpFunction& b) { return a.entry->row < b.entry->row; });
+    return out;
+  }();
+  return functions;
+}
 
 }  // namespace korvel_tool

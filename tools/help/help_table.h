@@ -1,5 +1,7 @@
-// The help text of every function: one row per catalogue name. The rows
-// live in one file per family (rows_*.inc) so each family keeps its own;
+// The help of every function: what the table of functions says of it
+// (src/frame/functions.tsv: count, heading, answer, state, summary) and,
+// from the rows here, its argument names, how it writes into them and
+// worked examples. The rows live in one file per family (rows_*.inc);
 // help_table.cpp gathers them into the one table that `korvel help`, the
 // function reference in docs/ and the example tests read.
 #pragma once
@@ -7,6 +9,8 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+
+#include "frame/catalogue.h"
 
 namespace korvel_tool {
 
@@ -21,18 +25,7 @@ struct HelpExample {
 
 struct HelpRow {
   std::string_view name;     // catalogue name
-  std::string_view family;   // heading it is listed under
-  std::string_view purpose;  // one line
   std::string_view args;     // argument names in order, separated by ", "
-  // The result buffer it answers in, as "name (Module)" of the buffer table
-  // (help/buffer_table.cpp), which also gives the functions sharing it (the
-  // bare name will do for a buffer only one module has); "name (its own,
-  // N bytes)" for an array of the function's own that nothing shares; or
-  // text starting "a constant" for an answer that is no buffer.
-  std::string_view buffer;
-  // "" or what it keeps between calls; any text marks the function as one
-  // whose calls must stay in one process (korvel help and --list).
-  std::string_view state;
   std::string_view writes;   // "" or which arguments it writes into, and how
   HelpExample examples[2];
   int example_count;
@@ -45,5 +38,24 @@ struct HelpRow {
 };
 
 std::span<const HelpRow> help_table();
+
+// A function as the help shows it: its entry of the table of functions
+// and its help row (null when it has none).
+struct HelpFunction {
+  const korvel::CatalogueEntry* entry;
+  const HelpRow* row;
+};
+
+// Every function of the table, in the table's order.
+std::span<const HelpFunction> help_functions();
+
+// A result buffer of the library, for the sizes the help shows.
+struct BufferSize {
+  std::string_view module;  // owning module, or "own" for a function's own array
+  std::string_view name;
+  int bytes;
+};
+
+std::span<const BufferSize> buffer_sizes();
 
 }  // namespace korvel_tool

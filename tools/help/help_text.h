@@ -1,5 +1,5 @@
 // What `korvel help` prints and the function reference it generates, all
-// from the one help table.
+// from the table of functions and the help rows.
 #pragma once
 
 #include <string>
@@ -9,15 +9,15 @@
 
 namespace korvel_tool {
 
-// The row of a catalogue name (any case), or null.
-const HelpRow* find_help(std::string_view name);
+// The function of a catalogue name (any case), or null.
+const HelpFunction* find_help(std::string_view name);
 
 // True when the function keeps state between calls, so a run that uses it
 // must stay in one process (or be split only where the run itself ends).
 bool keeps_state(std::string_view name);
 
 // The help of one function, as `korvel help NAME` prints it (UTF-8).
-std::string help_page(const HelpRow& row);
+std::string help_page(const HelpFunction& f);
 
 // A topic's page (`korvel help slip`), or null for no such topic.
 const std::string* help_topic(std::string_view name);
@@ -28,7 +28,13 @@ std::string help_index();
 // docs/functions.md, as `korvel help --markdown` prints it.
 std::string help_markdown();
 
+// Every function's table row and help row as one JSON array, as `korvel
+// help --json` prints it for the bindings. Texts of the help are ASCII;
+// the examples' bytes are written one code point per byte (U+0000 to
+// U+00FF), so a reader gets the exact bytes back and decodes them itself.
+std::string help_json();
+
 // An example's call and answer on one line: NAME("arg", ...)  ->  "answer".
-std::string example_line(const HelpRow& row, const HelpExample& e);
+std::string example_line(const HelpFunction& f, const HelpExample& e);
 
 }  // namespace korvel_tool

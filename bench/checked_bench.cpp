@@ -1,0 +1,47 @@
+// The checked interface beside the export it calls: korvel_call of WMOD10
+// on the 47-digit field (the name looked up, the argument copied, the
+// checks run and the answer copied out) against the export's own call.
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+
+#include "compare.h"
+#include "korvel.h"
+
+namespace korvel_bench {
+
+namespace {
+
+constexpr const char* kField = "23790504004188234700300000100105555100000012345";
+
+void checked_wmod10(benchmark::State& state) {
+  auto session_new = reinterpret_cast<decltype(&korvel_session_new)>(dlsym(library(), "korvel_session_new"));
+  auto session_free = reinterpret_cast<decltype(&korvel_session_free)>(dlsym(library(), "korvel_session_free"));
+  auto call = reinterpret_cast<decltype(&korvel_call)>(dlsym(library(), "korvel_call"));
+  if (!session_new || !session_free || !call) {
+    state.SkipWithError("the library has no checked interface");
+    return;
+  }
+  korvel_session* s = session_new();
+  const char* args[] = {kField};
+  char out[16];
+  std::size_t len = 0;
+  for (auto _ : state) {
+    int status = call(s, "WMOD10", args, 1, out, sizeof out, &len);
+    benchmark::DoNotOptimize(status);
+    benchmark::DoNotOptimize(out);
+  }
+  if (len != 1 || out[0] != '7') state.SkipWithError("korvel_call gave another answer than the export");
+  session_free(s);
+}
+
+const bool registered = [] {
+  benchmark::RegisterBenchmark("korvel_call WMOD10 (47-digit field)", checked_wmod10)
+      ->Unit(benchmark::kNanosecond);
+  extra_ratio_rows().push_back({"korvel_call WMOD10 (47-digit field)", "WMOD10 (47-digit field)"});
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace korvel_bench

@@ -1,0 +1,74 @@
+"""Korvel32 for Python: the library's 131 text functions, taking and
+returning str, through the library's checked interface.
+
+    >>> import korvel32
+    >>> korvel32.WMOD10("123456789")
+    '7'
+    >>> korvel32.WMOD97("12345")  # doctest: +ELLIPSIS
+    Traceback (most recent call last):
+    ...
+    korvel32.RefusedError: WMOD97: ...
+
+Every function converts its arguments to the library's code page (1252;
+the French month names answer in 850), passes copies (what you give is
+never changed), and raises the KorvelError of its status when the call is
+not clean, unless called with check=False. Each thread has a session of
+its own, made on first use; Session() makes one of your own.
+"""
+
+from korvel32._native import (
+    KorvelError,
+    NoSuchFunctionError,
+    NullAnswerError,
+    OutOfBoundsError,
+    OutputTooSmallError,
+    RefusedError,
+    Session,
+    SystemFailureError,
+    WrongArgCountError,
+    describe_checks,
+    library_path,
+    session,
+    version,
+)
+from korvel32._functions import *  # noqa: F401,F403  the 131 functions
+from korvel32._functions import ROWS as _ROWS
+from korvel32._functions import __all__ as _function_names
+
+FUNCTIONS = tuple(_function_names)
+"""The names of the library's functions, in the table's order."""
+
+STATEFUL = tuple(n for n in FUNCTIONS if _ROWS[n]["state"])
+"""The functions that keep state between calls (per session)."""
+
+
+def call(name: str, *args: str, check: bool = True, session: "Session | None" = None):
+    """Calls a function by its name (any case)."""
+    upper = name.upper() if isinstance(name, str) else name
+    row = _ROWS.get(upper)
+    if row is None:
+        return (session or globals()["session"]()).call(name, *args, check=check)
+    return globals()[upper](*args, check=check, session=session)
+
+
+def _bound(self, name):
+    if name in _ROWS:
+        fn = globals()[name]
+
+        def method(*args, check=True):
+            return fn(*args, check=check, session=self)
+
+        method.__name__ = name
+        method.__doc__ = fn.__doc__
+        return method
+    raise AttributeError(name)
+
+
+Session.__getattr__ = _bound
+
+__all__ = [
+    "KorvelError", "NoSuchFunctionError", "WrongArgCountError", "RefusedError",
+    "OutOfBoundsError", "OutputTooSmallError", "NullAnswerError", "SystemFailureError",
+    "Session", "session", "call", "version", "library_path", "describe_checks",
+    "FUNCTIONS", "STATEFUL",
+] + list(_function_names)

@@ -1,0 +1,377 @@
+"""The library, its sessions and the checked call, through ctypes.
+
+This module stands alone (no imports from the package), so that the
+generator of the function list can load it from its file.
+"""
+
+from __future__ import annotations
+
+import codecs
+import ctypes
+import ctypes.util
+import os
+import sys
+import threading
+from typing import Optional, Sequence, Tuple
+
+__all__ = [
+    "KorvelError", "NoSuchFunctionError", "WrongArgCountError", "RefusedError",
+    "OutOfBoundsError", "OutputTooSmallError", "NullAnswerError", "SystemFailureError",
+    "Session", "library", "library_path", "version", "encode", "decode",
+]
+
+# ---- code pages -------------------------------------------------------
+
+# Code page 1252 with the five bytes it leaves undefined (0x81, 0x8D,
+# 0x8F, 0x90, 0x9D) read as the C1 controls of the same value, so every
+# byte the library answers has a character and every such character goes
+# back to its byte.
+_CP1252 = "".join(
+    chr(b) if b in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else bytes([b]).decode("cp1252")
+    for b in range(256)
+)
+_CP1252_ENCODE = codecs.charmap_build(_CP1252)
+_CP850 = bytes(range(256)).decode("cp850")
+_CP850_ENCODE = codecs.charmap_build(_CP850)
+
+
+def encode(text: str, cp850: bool = False) -> bytes:
+    """The library's bytes of a text (code page 1252, or 850)."""
+    return codecs.charmap_encode(text, "strict", _CP850_ENCODE if cp850 else _CP1252_ENCODE)[0]
+
+
+def decode(data: bytes, cp850: bool = False) -> str:
+    """The text of the library's bytes (code page 1252, or 850)."""
+    return codecs.charmap_decode(data, "strict", _CP850 if cp850 else _CP1252)[0]
+
+
+# ---- statuses and errors ----------------------------------------------
+
+OK = 0
+NO_SUCH_FUNCTION = 1
+WRONG_ARG_COUNT = 2
+REFUSED = 3
+OUT_OF_BOUNDS = 4
+OUTPUT_TOO_SMALL = 5
+NULL_ANSWER = 6
+SYSTEM_FAILURE = 7
+
+
+class KorvelError(Exception):
+    """A call whose answer cannot be trusted as the function's.
+
+    ``function`` is the function's name, ``status`` the library's status
+    code, ``status_name`` its name, ``reason`` the library's sentence and
+    ``answer`` the answer the function gave anyway (None when it gave none).
+    """
+
+    status_code: int = -1
+
+    def __init__(self, function: str, status: int, reason: str, answer: Optional[str] = None):
+        super().__init__(reason or f"{function}: {_STATUS_NAMES.get(status, 'unknown status')}")
+        self.function = function
+        self.status = status
+        self.reason = reason
+        self.answer = answer
+
+    @property
+    def status_name(self) -> str:
+        return _STATUS_NAMES.get(self.status, "unknown status")
+
+    def __reduce__(self):  # so that errors cross process boundaries (Dask workers)
+        return (type(self), (self.function, self.status, self.reason, self.answer))
+
+
+class NoSuchFunctionError(KorvelError):
+    """No function of that name."""
+    status_code = NO_SUCH_FUNCTION
+
+
+class WrongArgCountError(KorvelError):
+    """Not the function's number of arguments."""
+    status_code = WRONG_ARG_COUNT
+
+
+class RefusedError(KorvelError):
+    """The function answered its failure answer (kept in ``answer``)."""
+    status_code = REFUSED
+
+
+class OutOfBoundsError(KorvelError):
+    """An argument is outside what the function handles whole; ``answer``
+    is the one the function gave."""
+    status_code = OUT_OF_BOUNDS
+
+
+class OutputTooSmallError(KorvelError):
+    """The answer did not fit the output (only for a function that keeps
+    state, which cannot be called again to fetch it)."""
+    status_code = OUTPUT_TOO_SMALL
+
+
+class NullAnswerError(KorvelError):
+    """The function answered no text at all (a null pointer)."""
+    status_code = NULL_ANSWER
+
+
+class SystemFailureError(KorvelError):
+    """A file, the clock or memory failed."""
+    status_code = SYSTEM_FAILURE
+
+
+_ERRORS = {c.status_code: c for c in (
+    NoSuchFunctionError, WrongArgCountError, RefusedError, OutOfBoundsError,
+    OutputTooSmallError, NullAnswerError, SystemFailureError)}
+for _c in (KorvelError, *_ERRORS.values()):
+    _c.__module__ = "korvel32"  # where callers catch them
+
+_STATUS_NAMES = {
+    OK: "ok", NO_SUCH_FUNCTION: "no such function", WRONG_ARG_COUNT: "wrong argument count",
+    REFUSED: "refused", OUT_OF_BOUNDS: "outside the bounds", OUTPUT_TOO_SMALL: "output too small",
+    NULL_ANSWER: "null answer", SYSTEM_FAILURE: "system failure",
+}
+
+# ---- the library ------------------------------------------------------
+
+if sys.platform == "win32":
+    _NAMES = ("Korvel32.dll", "libkorvel32.dll")
+elif sys.platform == "darwin":
+    _NAMES = ("libkorvel32.1.dylib", "libkorvel32.dylib")
+else:
+    _NAMES = ("libkorvel32.so.1", "libkorvel32.so")
+
+_lib = None
+_lib_path = None
+_lib_lock = threading.Lock()
+
+
+def _candidates():
+    env = os.environ.get("KORVEL32_LIB")
+    if env:
+        yield env, True  # asked for by name: its failure is the answer
+        return
+    here = os.path.dirname(os.path.abspath(__file__))
+    for name in _NAMES:
+        path = os.path.join(here, name)
+        if os.path.exists(path):
+            yield path, True
+            return
+    for name in _NAMES:
+        yield name, False
+    found = ctypes.util.find_library("korvel32")
+    if found:
+        yield found, False
+
+
+def _bind(lib):
+    size_t = ctypes.c_size_t
+    lib.korvel_session_new.restype = ctypes.c_void_p
+    lib.korvel_session_new.argtypes = []
+    lib.korvel_session_free.restype = None
+    lib.korvel_session_free.argtypes = [ctypes.c_void_p]
+    lib.korvel_call.restype = ctypes.c_int
+    lib.korvel_call.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_void_p, size_t,
+                                ctypes.c_char_p, size_t, ctypes.POINTER(size_t)]
+    lib.korvel_reason.restype = ctypes.c_char_p
+    lib.korvel_reason.argtypes = [ctypes.c_void_p]
+    lib.korvel_status_name.restype = ctypes.c_char_p
+    lib.korvel_status_name.argtypes = [ctypes.c_int]
+    lib.korvel_describe_checks.restype = ctypes.c_char_p
+    lib.korvel_describe_checks.argtypes = [ctypes.c_char_p]
+    lib.korvel_version.restype = ctypes.c_char_p
+    lib.korvel_version.argtypes = []
+
+
+def library():
+    """The loaded library (ctypes.CDLL), loaded on first use: the file that
+    KORVEL32_LIB names, else the one beside this package, else the one the
+    system's loader finds."""
+    global _lib, _lib_path
+    if _lib is not None:
+        return _lib
+    with _lib_lock:
+        if _lib is not None:
+            return _lib
+        tried = []
+        for path, final in _candidates():
+            try:
+                lib = ctypes.CDLL(path)
+            except OSError as e:
+                tried.append(f"{path}: {e}")
+                if final:
+                    break
+                continue
+            _bind(lib)
+            _lib_path = path
+            _lib = lib
+            return lib
+        raise OSError("libkorvel32 not found (set KORVEL32_LIB to its file); tried:\n  "
+                      + "\n  ".join(tried))
+
+
+def library_path() -> str:
+    """The file (or name) the library was loaded from."""
+    library()
+    return _lib_path
+
+
+def version() -> str:
+    """The library's version, "MAJOR.MINOR.PATCH"."""
+    return library().korvel_version().decode("ascii")
+
+
+def describe_checks(name: str) -> str:
+    """What the checked interface checks of the function, one check a line."""
+    text = library().korvel_describe_checks(name.encode("ascii", "replace"))
+    if text is None:
+        raise NoSuchFunctionError(name, NO_SUCH_FUNCTION, f'no function is named "{name}"')
+    return text.decode("ascii", "replace")
+
+
+# ---- sessions ---------------------------------------------------------
+
+_ARGV = [ctypes.c_char_p * n for n in range(6)]
+_SIZES = [ctypes.c_size_t(n) for n in range(6)]
+_raw = None
+
+
+def _raw_korvel_call():
+    """korvel_call without argument conversions: every argument is passed
+    as a ctypes object of its exact C type, which saves a third of a call."""
+    global _raw
+    if _raw is None:
+        fn = library()["korvel_call"]  # a function object of its own, no argtypes
+        fn.restype = ctypes.c_int
+        _raw = fn
+    return _raw
+_INITIAL_OUT = 4096  # above every result buffer of the library
+
+
+class Session:
+    """A session of the library: all the state of its calls (answer
+    buffers, lookup tables, journal, listing, counters).
+
+    Each thread gets a session of its own on first use; make a Session to
+    keep a set of calls apart, or to share one among threads (its calls
+    are serialised by a lock). Every function of the package is also a
+    method of a session: ``Session().WMOD10("123456789")``.
+    """
+
+    __slots__ = ("_handle", "_handle_p", "_lock", "_out", "_out_size", "_out_size_t", "_len",
+                 "_len_p", "_lib", "_raw_call", "__weakref__")
+
+    def __init__(self):
+        lib = library()
+        handle = lib.korvel_session_new()
+        if not handle:
+            raise MemoryError("korvel_session_new: out of memory")
+        self._lib = lib
+        self._handle = handle
+        self._handle_p = ctypes.c_void_p(handle)
+        self._lock = threading.Lock()
+        self._len = ctypes.c_size_t(0)
+        self._len_p = ctypes.byref(self._len)
+        self._raw_call = _raw_korvel_call()
+        self._grow(_INITIAL_OUT)
+
+    def _grow(self, size):
+        self._out = ctypes.create_string_buffer(size)
+        self._out_size = size
+        self._out_size_t = ctypes.c_size_t(size)
+
+    def close(self) -> None:
+        """Frees the session and closes the files it holds open."""
+        with self._lock:
+            handle, self._handle = self._handle, None
+            if handle:
+                self._lib.korvel_session_free(handle)
+
+    def __del__(self):
+        try:
+            self.close()
+        except Exception:
+            pass
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    @property
+    def closed(self) -> bool:
+        return not self._handle
+
+    def call(self, name: str, *args: str, check: bool = True, cp850: bool = False,
+             stateless: bool = False) -> Optional[str]:
+        """Calls the function ``name`` with ``args``; the answer as a text.
+
+        A call that is not clean raises the KorvelError of its status,
+        unless ``check`` is false: then the function's answer is returned
+        as it is (None for a null answer). ``cp850`` reads the answer in
+        code page 850. ``stateless`` lets a too-small output be retried.
+        """
+        if not isinstance(name, str):
+            raise TypeError(f"the function's name must be a str, not {type(name).__name__}")
+        return self._call(name, name.encode("ascii", "replace"), args, check, cp850, stateless)
+
+    def _call(self, fname, bname, args, check, cp850, stateless):
+        n = len(args)
+        if n > 5:
+            raise WrongArgCountError(fname, WRONG_ARG_COUNT,
+                                     f"{fname}: at most 5 arguments, {n} were given")
+        data = []
+        for a in args:
+            if a.__class__ is str and a.isascii():
+                b = a.encode()  # ASCII: the same bytes in every code page
+            elif isinstance(a, str):
+                b = codecs.charmap_encode(a, "strict", _CP1252_ENCODE)[0]
+            else:
+                raise TypeError(f"{fname}: argument {len(data) + 1} must be a str, "
+                                f"not {type(a).__name__}")
+            if b"\0" in b:
+                raise ValueError(f"{fname}: argument {len(data) + 1} holds a NUL character, "
+                                 "which would end the text there")
+            data.append(b)
+        argv = _ARGV[n](*data)
+        with self._lock:
+            if not self._handle:
+                raise ValueError("the session is closed")
+            status = self._raw_call(self._handle_p, bname, argv, _SIZES[n], self._out,
+                                    self._out_size_t, self._len_p)
+            if status == OK:
+                raw = self._out.value
+                if raw.isascii():
+                    return raw.decode()
+                return codecs.charmap_decode(raw, "strict", _CP850 if cp850 else _CP1252)[0]
+            if status == OUTPUT_TOO_SMALL and stateless:
+                self._grow(self._len.value)
+                status = self._raw_call(self._handle_p, bname, argv, _SIZES[n], self._out,
+                                        self._out_size_t, self._len_p)
+                if status == OK:
+                    return decode(self._out.value, cp850)
+            reason = decode(self._lib.korvel_reason(self._handle) or b"")
+            answer = None
+            if status in (REFUSED, OUT_OF_BOUNDS):
+                answer = decode(self._out.value, cp850)
+            elif status == SYSTEM_FAILURE and self._len.value:
+                # copied only when the function ran; an allocation failure
+                # before it leaves the buffer as the last call left it
+                answer = decode(self._out.value, cp850)
+        if not check and status in (REFUSED, OUT_OF_BOUNDS, NULL_ANSWER, SYSTEM_FAILURE):
+            return answer
+        raise _ERRORS.get(status, KorvelError)(fname, status, reason, answer)
+
+
+Session.__module__ = "korvel32"
+
+_local = threading.local()
+
+
+def session() -> Session:
+    """This thread's session, made on first use."""
+    try:
+        return _local.session
+    except AttributeError:
+        s = _local.session = Session()
+        return s

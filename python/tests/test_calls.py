@@ -1,0 +1,118 @@
+"""Calls, texts and errors."""
+
+import pytest
+
+import korvel32
+from korvel32 import _native
+
+
+@pytest.mark.parametrize("fn, args, answer", [
+    ("WMOD10", ("123456789",), "7"),
+    ("MINMAI", ("açúcar",), "AÇÚCAR"),            # code page 1252 both ways
+    ("LOWER", ("ÁLVARO",), "álvaro"),
+    ("ASC", ("€",), "128"),                        # 0x80 in code page 1252
+    ("CHR", ("129",), "\x81"),                     # a byte code page 1252 leaves undefined
+    ("ASC", ("\x9d",), "157"),
+    ("MOISLONG", ("8",), "août"),                  # answered in code page 850
+    ("MOISLONG", ("12",), "décembre"),
+    ("EXTENSOMOEDA", ("12345", "real", "reais", "centavo", "centavos"),
+     "cento e vinte e três reais e quarenta e cinco centavos"),
+])
+def test_answers_as_str(fn, args, answer):
+    assert getattr(korvel32, fn)(*args) == answer
+
+
+def test_every_byte_goes_through_and_back():
+    for b in range(1, 256):
+        ch = _native.decode(bytes([b]))
+        assert korvel32.ASC(ch) == str(b)
+        assert korvel32.CHR(str(b)) == ch
+
+
+def test_what_is_given_is_never_written():
+    # The library upper-cases NUMPARAM's and MINMAI's argument in place;
+    # Python shares one object for equal short texts and bytes.
+    name = "wmod10"
+    assert korvel32.NUMPARAM(name) == "1"
+    assert korvel32.MINMAI("a") == "A"
+    assert name == "wmod10" and "wmod10".upper() == "WMOD10"
+    assert b"a" == bytes([97]) and "a".encode("cp1252") == bytes([97])
+    assert _native.encode("wmod10") == b"wmod10"
+
+
+def test_a_failed_check_raises_with_the_answer_kept():
+    with pytest.raises(korvel32.RefusedError) as e:
+        korvel32.WMOD97("12345")
+    err = e.value
+    assert isinstance(err, korvel32.KorvelError)
+    assert (err.function, err.status, err.status_name, err.answer) == ("WMOD97", 3, "refused", "??")
+    assert err.reason.startswith("WMOD97: ") and str(err) == err.reason
+    assert korvel32.WMOD97("12345", check=False) == "??"
+
+
+def test_a_null_answer():
+    with pytest.raises(korvel32.NullAnswerError) as e:
+        korvel32.DAYWEEK("9")
+    assert e.value.answer is None and e.value.function == "DAYWEEK"
+    assert korvel32.DAYWEEK("9", check=False) is None
+    assert korvel32.DAYWEEK("0") == "Sunday"
+
+
+def test_outside_the_bounds_keeps_the_exports_answer():
+    with pytest.raises(korvel32.OutOfBoundsError) as e:
+        korvel32.MASCARA("12345678", "ZZ.ZZ9,99")
+    assert e.value.answer == korvel32.MASCARA("12345678", "ZZ.ZZ9,99", check=False)
+    assert "MASCARA" in e.value.reason
+
+
+def test_errors_cross_processes():
+    import pickle
+    err = korvel32.RefusedError("WMOD97", 3, "WMOD97: why", "??")
+    back = pickle.loads(pickle.dumps(err))
+    assert type(back) is korvel32.RefusedError
+    assert (back.function, back.status, back.reason, back.answer) == ("WMOD97", 3, "WMOD97: why", "??")
+
+
+@pytest.mark.parametrize("args, error", [
+    ((123,), TypeError),
+    ((b"123",), TypeError),
+    (("12\x003",), ValueError),                  # would end the text at the NUL
+    (("✓",), UnicodeEncodeError),               # no byte of code page 1252
+])
+def test_arguments_that_are_not_a_library_text(args, error):
+    with pytest.raises(error):
+        korvel32.WMOD10(*args)
+
+
+def test_calls_by_name():
+    assert korvel32.call("wmod10", "123456789") == "7"
+    with pytest.raises(korvel32.NoSuchFunctionError):
+        korvel32.call("NOSUCH", "1")
+    with pytest.raises(korvel32.WrongArgCountError):
+        korvel32.session().call("WMOD10", "1", "2")
+    with pytest.raises(korvel32.NoSuchFunctionError):
+        korvel32.Session().call("NOSUCH")
+
+
+def test_sessions_keep_their_state_apart():
+    # TESTFLD condition 1: "1" when the field's first v1 characters
+    # changed since the session's last such call (never at its first)
+    a, b = korvel32.Session(), korvel32.Session()
+    assert a.TESTFLD("X", "1", "1", "") == "0"
+    assert a.TESTFLD("Y", "1", "1", "") == "1"
+    assert b.TESTFLD("Y", "1", "1", "") == "0"
+    assert korvel32.TESTFLD("Z", "1", "1", "", session=b) == "1"
+    b.close()
+    assert b.closed
+    with pytest.raises(ValueError):
+        b.TESTFLD("X", "1", "", "")
+    with korvel32.Session() as c:
+        assert c.WMOD10("123456789") == "7"
+    assert c.closed
+
+
+def test_version_and_checks():
+    assert korvel32.version().count(".") == 2
+    assert "bounds:" in korvel32.describe_checks("MASCARA")
+    with pytest.raises(korvel32.NoSuchFunctionError):
+        korvel32.describe_checks("NOSUCH")

@@ -1,0 +1,237 @@
+// The checked interface: a call by name on a session, with its verdict.
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/dispatch.h"
+#include "api/session_api.h"
+#include "frame/catalogue.h"
+#include "frame/checks.h"
+#include "frame/export.h"
+#include "korvel.h"
+
+namespace {
+
+using korvel::Status;
+
+constexpr int code(Status s) { return static_cast<int>(s); }
+
+// A name as the reason quotes it: printable ASCII, at most 40 characters.
+std::string quoted_name(const char* name) {
+  std::string out = "\"";
+  std::size_t i = 0;
+  for (; name[i] && i < 40; ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      constexpr char hex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  if (name[i]) out += "...";
+  return out + "\"";
+}
+
+std::string count_words(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " argument" : " arguments");
+}
+
+// The failures before the call, kept out of the way of the clean path.
+[[gnu::noinline, gnu::cold]] int fail(korvel_session& s, Status status, std::string reason) {
+  s.reason = std::move(reason);
+  return code(status);
+}
+
+[[gnu::noinline, gnu::cold]] int unknown(korvel_session& s, const char* name) {
+  if (!name) return fail(s, Status::no_such_function, "no function name was given (a null pointer)");
+  return fail(s, Status::no_such_function, "no function is named " + quoted_name(name));
+}
+
+[[gnu::noinline, gnu::cold]] int wrong_count(korvel_session& s, const korvel::CatalogueEntry& e,
+                                             std::size_t nargs) {
+  const std::size_t count = static_cast<std::size_t>(e.count);
+  return fail(s, Status::wrong_arg_count,
+              std::string(e.name) + ": takes " + count_words(count) + ", " + std::to_string(nargs) +
+                  (nargs == 1 ? " was" : " were") + " given");
+}
+
+[[gnu::noinline, gnu::cold]] int null_argument(korvel_session& s, const korvel::CatalogueEntry& e,
+                                               std::size_t i) {
+  return fail(s, Status::wrong_arg_count,
+              std::string(e.name) + ": argument " + std::to_string(i + 1) + " is a null pointer, not a text");
+}
+
+[[gnu::noinline, gnu::cold]] int too_small(korvel_session& s, const korvel::CatalogueEntry& e,
+                                           std::size_t need, const char* out, std::size_t out_size) {
+  return fail(s, Status::output_too_small,
+              std::string(e.name) + ": the answer needs " + std::to_string(need) +
+                  " bytes with its terminator and the output holds " +
+                  std::to_string(out ? out_size : 0));
+}
+
+[[gnu::noinline]] int with_reason(korvel_session& s, const korvel::CatalogueEntry& e) {
+  s.reason.assign(e.name).append(": ").append(s.session.verdict.reason());
+  return code(s.session.verdict.status());
+}
+
+// `name` is the entry's name: the same bytes, then its end.
+bool same_name(std::string_view entry, const char* name) {
+  for (char c : entry)
+    if (*name++ != c) return false;
+  return *name == '\0';
+}
+
+int call(korvel_session& s, const char* name, const char* const* args, std::size_t nargs,
+         char* out, std::size_t out_size, std::size_t* out_len) {
+  s.reason.clear();
+  const korvel::CatalogueEntry* e = s.last;
+  if (!name || !e || !same_name(e->name, name)) {
+    e = name ? korvel::find_in_catalogue(name) : nullptr;
+    if (!e) return unknown(s, name);
+    s.last = e;
+  }
+  const std::size_t count = static_cast<std::size_t>(e->count);
+  if (nargs != count) return wrong_count(s, *e, nargs);
+
+  // An argument the function writes into is copied, with the room it may
+  // write into, to the session's own storage: the caller's texts are never
+  // written. The others are passed as they are: the function's declaration
+  // takes them const (the build holds it to the table), and a copy would
+  // only cost its bytes and stall the function's first reads of them.
+  char* pass[korvel::kMaxArgs] = {};
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!args || !args[i]) return null_argument(s, *e, i);
+    pass[i] = const_cast<char*>(args[i]);
+  }
+  if (e->written) {
+    std::size_t len[korvel::kMaxArgs] = {}, size[korvel::kMaxArgs] = {}, total = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!e->writes_arg(static_cast<int>(i))) continue;
+      len[i] = std::strlen(args[i]);
+      size[i] = len[i] + 1 > e->room[i] ? len[i] + 1 : e->room[i];
+      total += size[i];
+    }
+    if (s.args.size() < total) s.args.resize(total);
+    char* at = s.args.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!size[i]) continue;
+      std::memcpy(at, args[i], len[i]);
+      std::memset(at + len[i], 0, size[i] - len[i]);
+      pass[i] = at;
+      at += size[i];
+    }
+  }
+
+  korvel::Verdict& verdict = s.session.verdict;
+  verdict.reset();
+  const korvel::CheckRow* checks = s.checks[e->index];
+  const korvel::Args checked{args, count};
+  const char* answer;
+  {
+    korvel::UseSession use(s.session);
+    if (checks && checks->checks.before) checks->checks.before(checked, verdict);
+    answer = korvel::api::export_at(e->row)(pass);
+    if (checks && checks->checks.after) checks->checks.after(checked, answer, verdict);
+  }
+  if (!answer) {
+    verdict.report(Status::null_answer, "answered no text at all (a null pointer)");
+    if (out && out_size > 0) out[0] = '\0';
+    return with_reason(s, *e);
+  }
+
+  // Measured a byte at a time: the function has just written these bytes
+  // one by one, and a wide read of them would wait on those stores.
+  std::size_t n = 0;
+  while (answer[n]) {
+    ++n;
+    // Keeps the compiler from making the loop a call of strlen.
+    asm("" : "+r"(n));
+  }
+  if (!out || out_size < n + 1) {
+    if (out_len) *out_len = n + 1;
+    return too_small(s, *e, n + 1, out, out_size);
+  }
+  if (n < 64) {  // the usual short answer: bytewise too, for the same reason
+    for (std::size_t i = 0; i <= n; ++i) out[i] = answer[i];
+  } else {
+    std::memcpy(out, answer, n + 1);
+  }
+  if (out_len) *out_len = n;
+  if (!verdict.clean()) return with_reason(s, *e);
+  return KORVEL_OK;
+}
+
+}  // namespace
+
+KORVEL32_API int korvel_call(korvel_session* s, const char* name, const char* const* args,
+                             size_t nargs, char* out, size_t out_size, size_t* out_len) {
+  if (out_len) *out_len = 0;
+  if (!s) return KORVEL_SYSTEM_FAILURE;  // the session korvel_session_new could not make
+  try {
+    return call(*s, name, args, nargs, out, out_size, out_len);
+  } catch (...) {  // only memory can run out here: the engines throw nothing
+    s->reason.clear();
+    try {
+      s->reason = "out of memory";
+    } catch (...) {
+    }
+    return KORVEL_SYSTEM_FAILURE;
+  }
+}
+
+KORVEL32_API const char* korvel_status_name(int status) {
+  switch (status) {
+    case KORVEL_OK: return "ok";
+    case KORVEL_NO_SUCH_FUNCTION: return "no such function";
+    case KORVEL_WRONG_ARG_COUNT: return "wrong argument count";
+    case KORVEL_REFUSED: return "refused";
+    case KORVEL_OUT_OF_BOUNDS: return "outside the bounds";
+    case KORVEL_OUTPUT_TOO_SMALL: return "output too small";
+    case KORVEL_NULL_ANSWER: return "null answer";
+    case KORVEL_SYSTEM_FAILURE: return "system failure";
+    default: return "unknown status";
+  }
+}
+
+KORVEL32_API const char* korvel_version(void) { return KORVEL32_VERSION; }
+
+namespace {
+
+// "bounds: ..." for each line of what `before` checks, then "refused: ..."
+// for each line of what `after` reports.
+std::string describe(const korvel::CheckRow& row) {
+  std::string out;
+  auto lines = [&out](std::string_view label, std::string_view text) {
+    while (!text.empty()) {
+      std::size_t end = text.find('\n');
+      std::string_view line = text.substr(0, end);
+      if (!line.empty()) out.append(label).append(line).append("\n");
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+  };
+  lines("bounds: ", row.bounds);
+  lines("refused: ", row.refusals);
+  return out;
+}
+
+}  // namespace
+
+KORVEL32_API const char* korvel_describe_checks(const char* name) {
+  if (!name) return nullptr;
+  const korvel::CatalogueEntry* e = korvel::find_in_catalogue(name);
+  if (!e) return nullptr;
+  // Built once from the constant check tables and never written after.
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> out;
+    for (const auto& entry : korvel::catalogue()) {
+      const korvel::CheckRow* row = korvel::find_checks(entry.name, entry.family);
+      out.push_back(row ? describe(*row) : std::string());
+    }
+    return out;
+  }();
+  return texts[e->index].c_str();
+}
