@@ -146,7 +146,7 @@ async function main() {
   search.addEventListener("input", filter);
   filter();
 
-  slipPanel(k, $("#slip"), { element, drawPicture });
+  slipPanel(k, $("#slip"), { element });
   $("#loading").remove();
   document.body.dataset.ready = "true";
 }

@@ -23,7 +23,20 @@ function checkDigits(slip, digitsGiven) {
   });
 }
 
-export function slipPanel(k, panel, { element, drawPicture }) {
+// The slip's barcode as slips print it, from its 44 digits: a slip read
+// from its typed line has no font text of its own to draw.
+function drawSlip(k, slip, box, element) {
+  box.replaceChildren();
+  if (slip.barcode.length !== 44) return;
+  try {
+    const doc = new DOMParser().parseFromString(k.slipPicture(slip), "image/svg+xml");
+    box.append(document.importNode(doc.documentElement, true));
+  } catch (e) {
+    box.append(element("p", { class: "warning" }, e.message));
+  }
+}
+
+export function slipPanel(k, panel, { element }) {
   const text = element("textarea", { id: "slip-text", spellcheck: false, placeholder: "Paste a typed line (47 or 48 digits) or a barcode (44 digits)" });
   const ref = element("input", { id: "slip-ref", placeholder: "today", size: 10, title: "Reference date for the due date (DD/MM/YYYY)" });
   const out = element("div", { id: "slip-result" });
@@ -66,7 +79,7 @@ export function slipPanel(k, panel, { element, drawPicture }) {
     const picture = element("div", { class: "picture", id: "slip-picture" });
     out.append(element("div", { class: "slip-grid" }, table, element("div", {}, digits, picture)));
     if (slip.problems.length) out.append(element("ul", { class: "problems" }, ...slip.problems.map((p) => element("li", {}, p))));
-    drawPicture(k, "I2OF5", slip.fontText, picture);
+    drawSlip(k, slip, picture, element);
   }
 
   text.addEventListener("input", show);

@@ -35,6 +35,16 @@ EMSCRIPTEN_KEEPALIVE int korvel_js_picture(const char* name, const char* answer,
   return 1;
 }
 
+// Draws a slip's barcode from its 44 digits as slips print it, the
+// printed typed line above the bars: 1 with the SVG, 0 with the reason.
+EMSCRIPTEN_KEEPALIVE int korvel_js_slip_picture(const char* barcode, const char* printed_line) {
+  g_svg.clear();
+  g_error.clear();
+  g_warning.clear();
+  if (!barcode || !printed_line) return 0;
+  return korvel_tool::slip_svg(barcode, printed_line, g_svg, g_error) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* korvel_js_picture_svg(void) { return g_svg.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* korvel_js_picture_error(void) { return g_error.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* korvel_js_picture_warning(void) { return g_warning.c_str(); }

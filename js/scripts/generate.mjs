@@ -207,6 +207,12 @@ ${methods}
   slipBuild(parts: { bank: string; currency?: string; dueDate?: string; amount?: string; freeField: string }): SlipResult;
   /** Builds a utility or tax slip from its parts. */
   utilityBuild(parts: { segment: string; valueKind: string; value: string; company: string; freeField: string }): SlipResult;
+  /** The picture of a slip's barcode as slips print it: SVG text. */
+  slipPicture(slip: { barcode: string; printedLine: string }): string;
+  /** The picture of a barcode function's font text: SVG text and what a scanner would refuse. */
+  picture(name: FunctionName | string, answer: string | Uint8Array): { svg: string; warning: string };
+  /** True when the function's answers have a barcode picture. */
+  hasPicture(name: FunctionName | string): boolean;
   cpfCheck(text: string): TaxIdResult;
   cnpjCheck(text: string): TaxIdResult;
   cpfComplete(base: string): TaxIdResult;

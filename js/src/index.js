@@ -349,6 +349,26 @@ class Korvel {
     });
   }
 
+  // The picture of a slip's barcode as slips print it (from its 44
+  // digits, the printed typed line above the bars), as SVG text; throws an
+  // Error for anything but a slip's 44 digits.
+  slipPicture(slip) {
+    return this.#guard(() => {
+      const M = this.#M;
+      const barcode = encode(String(slip.barcode ?? ""), "the slip's barcode");
+      const line = encode(String(slip.printedLine ?? ""), "the slip's printed line");
+      const p = this.#scratch.at(barcode.length + line.length + 2);
+      M.HEAPU8.set(barcode, p);
+      M.HEAPU8[p + barcode.length] = 0;
+      const q = p + barcode.length + 1;
+      M.HEAPU8.set(line, q);
+      M.HEAPU8[q + line.length] = 0;
+      if (!M._korvel_js_slip_picture(p, q))
+        throw new Error(`no slip picture: ${this.#utf8(M._korvel_js_picture_error())}`);
+      return this.#utf8(M._korvel_js_picture_svg());
+    });
+  }
+
   #utf8(ptr) {
     const heap = this.#M.HEAPU8;
     let end = ptr;

@@ -149,7 +149,9 @@ test("slips and tax numbers are plain functions answering objects", () => {
   assert.deepEqual({ kind: slip.kind, valid: slip.valid, bank: slip.bank, dueDate: slip.dueDate, amount: slip.amount, problems: slip.problems },
     { kind: "collection", valid: true, bank: "001", dueDate: "2025-08-15", amount: "1234.56", problems: [] });
   assert.equal(slip.barcode.length, 44);
-  assert.equal(k.picture("I2OF5", slip.fontText).warning, "");
+  assert.equal(slip.fontText, "");
+  assert.match(k.slipPicture(slip), /^<\?xml[^]*<svg[^]*00190\.00009 01234\.567897/);
+  assert.throws(() => k.slipPicture({ barcode: "123", printedLine: "" }), /no slip picture/);
   const bad = k.slipRead(line.replace("00190.00009", "00190.00000"), "01/08/2025");
   assert.equal(bad.status, Status.REFUSED);
   assert.equal(bad.valid, false);
@@ -157,6 +159,7 @@ test("slips and tax numbers are plain functions answering objects", () => {
   assert.match(bad.reason, /first field's check digit/);
   const built = k.slipBuild({ bank: "001", dueDate: "15/08/2025", amount: "1234.56", freeField: "0000001234567890123456789" });
   assert.equal(built.printedLine, line);
+  assert.equal(k.picture("I2OF5", built.fontText).warning, "");
   assert.deepEqual(k.cpfCheck("111.444.777-35"),
     { status: Status.OK, statusName: "ok", reason: "", valid: true, number: "11144477735", formatted: "111.444.777-35", checkDigits: "35" });
   assert.equal(k.cpfCheck("111.444.777-36").valid, false);
