@@ -15,6 +15,7 @@
 namespace {
 
 using SessionNew = korvel_session* (*)();
+using SessionFree = void (*)(korvel_session*);
 using PixBuild = int (*)(korvel_session*, const korvel_pix_request*, char*, size_t, size_t*);
 
 const std::string kPayload =
@@ -24,7 +25,8 @@ const std::string kPayload =
 void build(benchmark::State& state, korvel_pix_request q) {
   auto fn = reinterpret_cast<PixBuild>(dlsym(korvel_bench::library(), "korvel_pix_build"));
   auto make = reinterpret_cast<SessionNew>(dlsym(korvel_bench::library(), "korvel_session_new"));
-  if (!fn || !make) {
+  auto release = reinterpret_cast<SessionFree>(dlsym(korvel_bench::library(), "korvel_session_free"));
+  if (!fn || !make || !release) {
     state.SkipWithError("korvel_pix_build is not exported");
     return;
   }
@@ -35,6 +37,7 @@ void build(benchmark::State& state, korvel_pix_request q) {
     benchmark::DoNotOptimize(fn(s, &q, out, sizeof out, &len));
     benchmark::ClobberMemory();
   }
+  release(s);
   if (len == 0) state.SkipWithError("the payload was refused");
 }
 

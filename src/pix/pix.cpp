@@ -373,8 +373,11 @@ bool build(const Request& r, Out& out, std::string& reason) {
   if (r.once) out.append("010212");
   put_field(out, "26", inner);
   field(out, "00", kGui);
-  field(out, r.key.empty() ? "25" : "01", account);
+  // Fields in rising order of ID, as a reader checks them: a charge's
+  // location (25) comes after the description (02), a key (01) before it.
+  if (!r.key.empty()) field(out, "01", account);
   if (desc.size()) field(out, "02", {desc.data(), desc.size()});
+  if (r.key.empty()) field(out, "25", account);
   out.append("52040000" "5303986");
   if (amount.size()) field(out, "54", {amount.data(), amount.size()});
   out.append("5802BR");

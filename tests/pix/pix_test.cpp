@@ -259,6 +259,15 @@ TEST(Pix, FieldsAtTheirLimitsFoldedOnceDynamicAndDescribed) {
   EXPECT_EQ(p->key_kind, KORVEL_PIX_KEY_NONE);
   EXPECT_STREQ(p->url, r.url.c_str());
   EXPECT_STREQ(p->amount, "");
+
+  // With a description too: it goes before the location, in rising order
+  // of ID, so that the payload reads back valid.
+  r.description = "CTACAR";
+  ASSERT_EQ(build(s, r, payload), KORVEL_OK) << s.reason();
+  EXPECT_NE(payload.find("0206CTACAR2554pix.example.com"), string::npos) << payload;
+  p = read(s, payload);
+  EXPECT_TRUE(p->valid) << problems(*p);
+  EXPECT_STREQ(p->description, "CTACAR");
 }
 
 TEST(Pix, ReadNamesEachProblem) {
