@@ -102,6 +102,11 @@ void report_throughput(const std::function<double(const std::string&)>& time_of)
     }
     std::printf("%-50s %12.0f %10.2f %8.2f\n", title(*batch).c_str(), kLines / (b / 1000), c, b / c);
   }
+  // The checked batch beside the export batch, both to a file.
+  const double checked = time_of(title(kCheckedFile)), plain = time_of(title(kBatchFile));
+  if (checked > 0 && plain > 0)
+    std::printf("%-50s %12.0f %10s %8.2f\n", "korvel --batch --check / korvel --batch",
+                kLines / (checked / 1000), "", checked / plain);
 }
 
 }  // namespace korvel_bench

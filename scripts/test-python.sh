@@ -46,6 +46,11 @@ site=$("$vpy" -c 'import korvel32, os; print(os.path.dirname(korvel32.__file__))
 "$vpy" -m doctest "$site/_functions.py" "$site/__init__.py"
 # `python -m doctest dask.py` would import the file as Dask itself
 "$vpy" -c 'import doctest, sys, korvel32.dask as m; sys.exit(doctest.testmod(m).failed > 0)'
+# the slip family's modules by their package names, as callers import them
+"$vpy" -c '
+import doctest, sys
+from korvel32 import cnpj, cpf, pix, slip
+sys.exit(sum(doctest.testmod(m).failed for m in (slip, cpf, cnpj, pix)) > 0)'
 
 echo "== the example, in the environment of the wheel"
 "$vpy" "$root/python/examples/slips_on_dask.py" --local --rows 2000 --partitions 4

@@ -1,7 +1,9 @@
 #include "codepage.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace korvel_tool {
 namespace {
@@ -132,8 +134,20 @@ std::string cp850_to_utf8(std::string_view bytes) {
 bool utf8_to_cp1252(std::string_view text, std::string& out, std::string& error) {
   std::size_t i = 0;
   while (i < text.size()) {
-    // ASCII is the same in both, and most of any batch file: copy runs of it.
+    // ASCII is the same in both, and most of any batch file: copy runs of
+    // it, found eight bytes at a time (a print run converts every argument).
     std::size_t run = i;
+    for (std::uint64_t x; run + 8 <= text.size(); run += 8) {
+      std::memcpy(&x, text.data() + run, 8);
+      if (x & 0x8080808080808080u) break;
+    }
+    // The last bytes, as the word that ends the text; where that word
+    // reaches back over a character already converted, byte by byte.
+    if (run + 8 > text.size() && text.size() >= 8 && run < text.size()) {
+      std::uint64_t x;
+      std::memcpy(&x, text.data() + text.size() - 8, 8);
+      if (!(x & 0x8080808080808080u)) run = text.size();
+    }
     while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80) ++run;
     out.append(text.data() + i, run - i);
     i = run;

@@ -43,7 +43,7 @@ const char* const kUsageText =
     "       korvel [--lib PATH] demo\n"
     "       korvel [--lib PATH] slip build|read ... | cpf NUMBER | cnpj NUMBER  (korvel help slip)\n"
     "       korvel [--lib PATH] pix build|read ...  (korvel help pix)\n"
-    "       korvel help [NAME | --markdown | --json]\n"
+    "       korvel help [NAME | WORD... | --markdown | --json]\n"
     "       korvel [--lib PATH] --version\n"
     "\n"
     "Calls the function NAME (any case) of the library (libkorvel32.so, on\n"
@@ -84,7 +84,8 @@ const char* const kUsageText =
     "               build, read and check bank slips, utility slips, CPF and\n"
     "               CNPJ numbers (exit 0 valid, 1 invalid, 2 usage error)\n"
     "  pix          build, read and check PIX payloads and draw their QR codes\n"
-    "  help NAME    what NAME does, its arguments, buffer and examples; help\n"
+    "  help NAME    what NAME does, its arguments, buffer, checks and examples; help\n"
+    "               WORD... the functions whose help holds every word; help\n"
     "               alone lists the families; --markdown the whole reference;\n"
     "               --json every row of the table and the help, for bindings\n"
     "  --version    the command's version and the library it loads\n"
@@ -244,8 +245,8 @@ std::optional<Options> parse(int argc, char** argv) {
       }
       break;
     case Options::Mode::help:
-      if (o.words.size() > 1) {
-        complain("help takes one name (or --markdown or --json), " + std::to_string(o.words.size()) +
+      if (o.words.size() > 1 && o.words[0].starts_with("--")) {
+        complain(o.words[0] + " takes no words after it, " + std::to_string(o.words.size() - 1) +
                  " given");
         return std::nullopt;
       }
@@ -259,10 +260,6 @@ std::optional<Options> parse(int argc, char** argv) {
           complain(std::string(opt) + " means nothing with " + mode_option);
           return std::nullopt;
         }
-      if (o.mode == Options::Mode::help && !o.lib.empty()) {
-        complain("--lib means nothing with help (the help is built into the command)");
-        return std::nullopt;
-      }
       if (o.mode != Options::Mode::demo && !o.locale.empty()) {
         complain("--locale means nothing with " + mode_option);
         return std::nullopt;
@@ -377,7 +374,26 @@ int run_list(const Library* lib) {
   return lib ? kOk : kFailure;
 }
 
+// The library's korvel_describe_checks, for the pages' checks.
+using DescribeChecks = const char* (*)(const char*);
+DescribeChecks describe_checks = nullptr;
+
+std::string library_checks(std::string_view name) {
+  const char* text = describe_checks(std::string(name).c_str());
+  return text ? text : "";
+}
+
 int run_help(const Options& o) {
+  // The pages list each function's checks as the library reports them; the
+  // rest of the help is built into the command and needs no library.
+  std::string error;
+  if (std::optional<Library> lib = Library::open(o.lib, error)) {
+    describe_checks = reinterpret_cast<DescribeChecks>(lib->find("korvel_describe_checks"));
+    if (describe_checks) set_check_source(library_checks);
+  } else if (!o.lib.empty()) {
+    complain(error);
+    return kFailure;
+  }
   if (o.words.empty()) {
     write_stdout(help_index(), "the help");
     return kOk;
@@ -386,23 +402,37 @@ int run_help(const Options& o) {
     write_stdout(help_markdown(), "the help");
     return kOk;
   }
-  if (const std::string* topic = help_topic(o.words[0])) {
-    write_stdout(*topic, "the help");
-    return kOk;
-  }
   if (o.words[0] == "--json") {
     std::fputs(help_json().c_str(), stdout);
     return kOk;
   }
-  const HelpFunction* f = find_help(o.words[0]);
-  if (!f) {
-    std::string name = o.words[0];
-    for (char& c : name)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    complain("unknown function " + name + " (korvel help lists the names)");
+  if (o.words.size() == 1) {
+    if (const HelpFunction* f = find_help(o.words[0])) {
+      write_stdout(help_page(*f), "the help");
+      return kOk;
+    }
+    std::string buffer = help_buffer(o.words[0]);
+    if (!buffer.empty()) {
+      write_stdout(buffer, "the help");
+      return kOk;
+    }
+  }
+  // A topic's page, then the functions that mention its word.
+  const std::string* topic = o.words.size() == 1 ? help_topic(o.words[0]) : nullptr;
+  std::string found = help_search(o.words);
+  if (!topic && found.empty()) {
+    std::string asked;
+    for (const auto& w : o.words) asked += (asked.empty() ? "" : " ") + w;
+    complain("no function or topic mentions \"" + asked +
+             "\" (korvel help lists the families and their functions)");
     return kUsage;
   }
-  write_stdout(help_page(*f), "the help");
+  std::string out = topic ? *topic : std::string();
+  if (!found.empty()) {
+    if (topic) out += "\nFunctions that mention it (korvel help NAME shows one)\n\n";
+    out += found;
+  }
+  write_stdout(out, "the help");
   return kOk;
 }
 

@@ -14,6 +14,10 @@ the French month names answer in 850), passes copies (what you give is
 never changed), and raises the KorvelError of its status when the call is
 not clean, unless called with check=False. Each thread has a session of
 its own, made on first use; Session() makes one of your own.
+
+The slip family has modules of its own, answering frozen dataclasses:
+korvel32.slip (build, build_utility, read), korvel32.cpf and
+korvel32.cnpj (check, complete, format) and korvel32.pix (build, read).
 """
 
 from korvel32._native import (
@@ -32,6 +36,10 @@ from korvel32._native import (
     version,
 )
 from korvel32._functions import *  # noqa: F401,F403  the 131 functions
+from korvel32 import cnpj, cpf, pix, slip  # noqa: E402  the slip family, through its structs
+from korvel32._taxid import TaxIdError
+from korvel32.pix import PixError
+from korvel32.slip import SlipError
 from korvel32._functions import ROWS as _ROWS
 from korvel32._functions import __all__ as _function_names
 
@@ -71,4 +79,5 @@ __all__ = [
     "OutOfBoundsError", "OutputTooSmallError", "NullAnswerError", "SystemFailureError",
     "Session", "session", "call", "version", "library_path", "describe_checks",
     "FUNCTIONS", "STATEFUL",
+    "slip", "cpf", "cnpj", "pix", "SlipError", "TaxIdError", "PixError",
 ] + list(_function_names)

@@ -132,7 +132,7 @@ ROWS = {
     'LKUPCOLS': {'count': 3, 'family': 'services', 'state': 'the table, loaded from the file of the first call with a column from 1 to 20, for the life of the process', 'cp850': False, 'null': False},
     'PESQUISA': {'count': 2, 'family': 'services', 'state': 'the last line read (row 0 answers it again), and where the lines of the file last read begin', 'cp850': False, 'null': False},
     'RESEARCH': {'count': 2, 'family': 'services', 'state': '', 'cp850': False, 'null': False},
-    'GRAVAUDIT': {'count': 3, 'family': 'services', 'state': 'the audit file (nomearq with "aud" for its last three characters) and its record length, fixed by the first call', 'cp850': False, 'null': True},
+    'GRAVAUDIT': {'count': 3, 'family': 'services', 'state': 'the audit file (data_file with "aud" for its last three characters) and its record length, fixed by the first call', 'cp850': False, 'null': True},
     'GRAVAJRN': {'count': 4, 'family': 'services', 'state': 'the page number of the first call', 'cp850': False, 'null': True},
     'IMPREL': {'count': 5, 'family': 'services', 'state': 'the open listing, until its batch is complete', 'cp850': False, 'null': False},
     'ANCHTOP': {'count': 5, 'family': 'services', 'state': 'the block of the latest four values', 'cp850': False, 'null': False},
@@ -143,15 +143,15 @@ ROWS = {
 }
 
 
-def NUMPARAM(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def NUMPARAM(name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Argument count of a function, "0" to "5"; "0" also for a name not in the
     catalogue.
 
-    Arguments: cad.
+    Arguments:
+      name: a function's name, in any case; upper-cased in place
 
-    The library writes into its arguments (cad: the name, upper-cased in
-    place (same length)); this package passes copies, so the texts given
-    never change.
+    The library writes into its arguments (name: upper-cased in place (same
+    length)); this package passes copies, so the texts given never change.
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -161,13 +161,14 @@ def NUMPARAM(cad: str, *, check: bool = True, session: Optional[Session] = None)
     >>> NUMPARAM('nosuch', check=False)  # else RefusedError
     '0'
     """
-    return (session or _session())._call('NUMPARAM', b'NUMPARAM', (cad,), check, False, True)
+    return (session or _session())._call('NUMPARAM', b'NUMPARAM', (name,), check, False, True)
 
 
-def WSTAT(str: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WSTAT(message: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Does nothing; answers " ".
 
-    Arguments: str.
+    Arguments:
+      message: not read: the function does nothing
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -175,13 +176,16 @@ def WSTAT(str: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> WSTAT('anything')
     ' '
     """
-    return (session or _session())._call('WSTAT', b'WSTAT', (str,), check, False, True)
+    return (session or _session())._call('WSTAT', b'WSTAT', (message,), check, False, True)
 
 
-def WAFF(str: str, xx: str, xy: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WAFF(message: str, column: str, line: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Does nothing; answers " ".
 
-    Arguments: str, xx, xy.
+    Arguments:
+      message: not read: the function does nothing
+      column: not read: the function does nothing
+      line: not read: the function does nothing
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -189,13 +193,17 @@ def WAFF(str: str, xx: str, xy: str, *, check: bool = True, session: Optional[Se
     >>> WAFF('a', 'b', 'c')
     ' '
     """
-    return (session or _session())._call('WAFF', b'WAFF', (str, xx, xy,), check, False, True)
+    return (session or _session())._call('WAFF', b'WAFF', (message, column, line,), check, False, True)
 
 
-def UNESAISIE(mess: str, xmym: str, xsys: str, szsaisie: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def UNESAISIE(prompt: str, position: str, size: str, entry: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Does nothing; answers " ".
 
-    Arguments: mess, xmym, xsys, szsaisie.
+    Arguments:
+      prompt: not read: the function does nothing
+      position: not read: the function does nothing
+      size: not read: the function does nothing
+      entry: not read: the function does nothing
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -203,13 +211,17 @@ def UNESAISIE(mess: str, xmym: str, xsys: str, szsaisie: str, *, check: bool = T
     >>> UNESAISIE('a', 'b', 'c', '')
     ' '
     """
-    return (session or _session())._call('UNESAISIE', b'UNESAISIE', (mess, xmym, xsys, szsaisie,), check, False, True)
+    return (session or _session())._call('UNESAISIE', b'UNESAISIE', (prompt, position, size, entry,), check, False, True)
 
 
-def WAVERT(un: str, deux: str, trois: str, quatre: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WAVERT(unused1: str, unused2: str, unused3: str, unused4: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Does nothing; answers " ".
 
-    Arguments: un, deux, trois, quatre.
+    Arguments:
+      unused1: not read: the function does nothing
+      unused2: not read: the function does nothing
+      unused3: not read: the function does nothing
+      unused4: not read: the function does nothing
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -217,14 +229,15 @@ def WAVERT(un: str, deux: str, trois: str, quatre: str, *, check: bool = True, s
     >>> WAVERT('1', '2', '3', '4')
     ' '
     """
-    return (session or _session())._call('WAVERT', b'WAVERT', (un, deux, trois, quatre,), check, False, True)
+    return (session or _session())._call('WAVERT', b'WAVERT', (unused1, unused2, unused3, unused4,), check, False, True)
 
 
-def WMOD10(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Modulus 10, weights 2,1 from the right, digit sums (typed-line fields);
-    reads up to the first non-digit.
+def WMOD10(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Modulus 10, weights 2,1 from the right, digit sums (the check digits of
+    a bank slip's typed-line fields); reads up to the first non-digit.
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for; reading stops at the first non-digit
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -234,13 +247,14 @@ def WMOD10(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> WMOD10('7992739871')
     '3'
     """
-    return (session or _session())._call('WMOD10', b'WMOD10', (cad,), check, False, True)
+    return (session or _session())._call('WMOD10', b'WMOD10', (digits,), check, False, True)
 
 
-def MOD10EVEN(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MOD10EVEN(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10, weights 1,2 from the right, digit sums.
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -250,14 +264,15 @@ def MOD10EVEN(cad: str, *, check: bool = True, session: Optional[Session] = None
     >>> MOD10EVEN('0')
     '0'
     """
-    return (session or _session())._call('MOD10EVEN', b'MOD10EVEN', (cad,), check, False, True)
+    return (session or _session())._call('MOD10EVEN', b'MOD10EVEN', (digits,), check, False, True)
 
 
-def MOD10ODD(s_string: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MOD10ODD(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10, weights 2,1 from the right, every character counted (at most
     49).
 
-    Arguments: s_string.
+    Arguments:
+      number: the number the digit is for; every character counts (code minus 48), at most 49
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -267,13 +282,14 @@ def MOD10ODD(s_string: str, *, check: bool = True, session: Optional[Session] = 
     >>> MOD10ODD('12A', check=False)  # else OutOfBoundsError
     '1'
     """
-    return (session or _session())._call('MOD10ODD', b'MOD10ODD', (s_string,), check, False, True)
+    return (session or _session())._call('MOD10ODD', b'MOD10ODD', (number,), check, False, True)
 
 
-def WMOD10PS(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WMOD10PS(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10, weights 9,7,3,1 over the first seven digits.
 
-    Arguments: cad.
+    Arguments:
+      digits: the number; only its first seven digits are weighed
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -283,13 +299,14 @@ def WMOD10PS(cad: str, *, check: bool = True, session: Optional[Session] = None)
     >>> WMOD10PS('0000000')
     '2'
     """
-    return (session or _session())._call('WMOD10PS', b'WMOD10PS', (cad,), check, False, True)
+    return (session or _session())._call('WMOD10PS', b'WMOD10PS', (digits,), check, False, True)
 
 
-def WMOD10173(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WMOD10173(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10, weights 1,7,3 from the left.
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -299,13 +316,14 @@ def WMOD10173(cad: str, *, check: bool = True, session: Optional[Session] = None
     >>> WMOD10173('0')
     '0'
     """
-    return (session or _session())._call('WMOD10173', b'WMOD10173', (cad,), check, False, True)
+    return (session or _session())._call('WMOD10173', b'WMOD10173', (digits,), check, False, True)
 
 
-def WMOD7319(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WMOD7319(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10, weights 7,3,1,9 from the left, units of each product.
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -315,13 +333,14 @@ def WMOD7319(cad: str, *, check: bool = True, session: Optional[Session] = None)
     >>> WMOD7319('0')
     '0'
     """
-    return (session or _session())._call('WMOD7319', b'WMOD7319', (cad,), check, False, True)
+    return (session or _session())._call('WMOD7319', b'WMOD7319', (digits,), check, False, True)
 
 
-def WMOD10D13(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WMOD10D13(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10, weights 3,1 from the right (the EAN-13 check digit).
 
-    Arguments: cad.
+    Arguments:
+      digits: the 12 digits of an EAN-13 code without its check digit
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -331,13 +350,14 @@ def WMOD10D13(cad: str, *, check: bool = True, session: Optional[Session] = None
     >>> WMOD10D13('0')
     '0'
     """
-    return (session or _session())._call('WMOD10D13', b'WMOD10D13', (cad,), check, False, True)
+    return (session or _session())._call('WMOD10D13', b'WMOD10D13', (digits,), check, False, True)
 
 
-def WMODCEP(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WMODCEP(postal_code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 10 of the plain digit sum (postal codes).
 
-    Arguments: cad.
+    Arguments:
+      postal_code: the postal code's digits
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -347,13 +367,14 @@ def WMODCEP(cad: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> WMODCEP('0')
     '0'
     """
-    return (session or _session())._call('WMODCEP', b'WMODCEP', (cad,), check, False, True)
+    return (session or _session())._call('WMODCEP', b'WMODCEP', (postal_code,), check, False, True)
 
 
-def WMOD11(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WMOD11(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 11, weights 2..9 from the right; 10 gives "X".
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -363,13 +384,14 @@ def WMOD11(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> WMOD11('0000000019')
     '1'
     """
-    return (session or _session())._call('WMOD11', b'WMOD11', (cad,), check, False, True)
+    return (session or _session())._call('WMOD11', b'WMOD11', (digits,), check, False, True)
 
 
-def WDVM11(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WDVM11(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 11, weights 2..9 from the right; 10 gives "0".
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -379,13 +401,14 @@ def WDVM11(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> WDVM11('0')
     '0'
     """
-    return (session or _session())._call('WDVM11', b'WDVM11', (cad,), check, False, True)
+    return (session or _session())._call('WDVM11', b'WDVM11', (digits,), check, False, True)
 
 
-def WDVM11P(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WDVM11P(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 11, weights 2..7 from the right; 10 gives "P".
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -395,14 +418,15 @@ def WDVM11P(cad: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> WDVM11P('0')
     '0'
     """
-    return (session or _session())._call('WDVM11P', b'WDVM11P', (cad,), check, False, True)
+    return (session or _session())._call('WDVM11P', b'WDVM11P', (digits,), check, False, True)
 
 
-def WDVM11CR(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WDVM11CR(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus 11, weights 8,6,4,2,3,5,9,7 from the left; 10 gives "0", 0 gives
     "5".
 
-    Arguments: cad.
+    Arguments:
+      digits: the 8 digits the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -412,14 +436,15 @@ def WDVM11CR(cad: str, *, check: bool = True, session: Optional[Session] = None)
     >>> WDVM11CR('00000000')
     '5'
     """
-    return (session or _session())._call('WDVM11CR', b'WDVM11CR', (cad,), check, False, True)
+    return (session or _session())._call('WDVM11CR', b'WDVM11CR', (digits,), check, False, True)
 
 
-def WBRA11(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """11 minus the remainder, weights 2..9; 10 and 11 give "1" (the barcode's
-    digit).
+def WBRA11(barcode_digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """11 minus the remainder, weights 2..9; 10 and 11 give "1" (the general
+    check digit of a bank slip's barcode).
 
-    Arguments: cad.
+    Arguments:
+      barcode_digits: a bank slip's 43 barcode digits without the general check digit (or any number)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -429,13 +454,14 @@ def WBRA11(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> WBRA11('123456789')
     '7'
     """
-    return (session or _session())._call('WBRA11', b'WBRA11', (cad,), check, False, True)
+    return (session or _session())._call('WBRA11', b'WBRA11', (barcode_digits,), check, False, True)
 
 
-def WDVM11SAN(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WDVM11SAN(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """11 minus the remainder, weights 2..9; 10 gives "0", 11 gives "1".
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -445,13 +471,14 @@ def WDVM11SAN(cad: str, *, check: bool = True, session: Optional[Session] = None
     >>> WDVM11SAN('0')
     '1'
     """
-    return (session or _session())._call('WDVM11SAN', b'WDVM11SAN', (cad,), check, False, True)
+    return (session or _session())._call('WDVM11SAN', b'WDVM11SAN', (digits,), check, False, True)
 
 
-def WDVM11CEN(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WDVM11CEN(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder with swaps, weights 2..11 from the right.
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -461,13 +488,14 @@ def WDVM11CEN(cad: str, *, check: bool = True, session: Optional[Session] = None
     >>> WDVM11CEN('1')
     '9'
     """
-    return (session or _session())._call('WDVM11CEN', b'WDVM11CEN', (cad,), check, False, True)
+    return (session or _session())._call('WDVM11CEN', b'WDVM11CEN', (digits,), check, False, True)
 
 
-def WBB11A(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WBB11A(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder, weights 9..2 from the right; 10 gives "X".
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -477,13 +505,14 @@ def WBB11A(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> WBB11A('0')
     '0'
     """
-    return (session or _session())._call('WBB11A', b'WBB11A', (cad,), check, False, True)
+    return (session or _session())._call('WBB11A', b'WBB11A', (digits,), check, False, True)
 
 
-def WDVM11HS(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WDVM11HS(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder, weights 9..2 from the right; 10 gives "0".
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -493,13 +522,14 @@ def WDVM11HS(cad: str, *, check: bool = True, session: Optional[Session] = None)
     >>> WDVM11HS('0')
     '0'
     """
-    return (session or _session())._call('WDVM11HS', b'WDVM11HS', (cad,), check, False, True)
+    return (session or _session())._call('WDVM11HS', b'WDVM11HS', (digits,), check, False, True)
 
 
-def MOD11(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MOD11(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder, weights 7,6,5,4,3,2,1,9 from the right; 10 gives "1".
 
-    Arguments: cad.
+    Arguments:
+      digits: the number the digit is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -509,13 +539,14 @@ def MOD11(cad: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> MOD11('0')
     '0'
     """
-    return (session or _session())._call('MOD11', b'MOD11', (cad,), check, False, True)
+    return (session or _session())._call('MOD11', b'MOD11', (digits,), check, False, True)
 
 
-def WDVM11ED(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WDVM11ED(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder, weights 2..9 over the first eight characters; 10 gives "0".
 
-    Arguments: cad.
+    Arguments:
+      digits: the number; only its first eight characters are weighed
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -525,13 +556,14 @@ def WDVM11ED(cad: str, *, check: bool = True, session: Optional[Session] = None)
     >>> WDVM11ED('0')
     '0'
     """
-    return (session or _session())._call('WDVM11ED', b'WDVM11ED', (cad,), check, False, True)
+    return (session or _session())._call('WDVM11ED', b'WDVM11ED', (digits,), check, False, True)
 
 
-def WDVMT(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WDVMT(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Weights 3,1 by position from the left (UPC and EAN).
 
-    Arguments: cad.
+    Arguments:
+      digits: the UPC or EAN digits without their check digit
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -541,13 +573,14 @@ def WDVMT(cad: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> WDVMT('0')
     '0'
     """
-    return (session or _session())._call('WDVMT', b'WDVMT', (cad,), check, False, True)
+    return (session or _session())._call('WDVMT', b'WDVMT', (digits,), check, False, True)
 
 
-def CDIGIT(s_string: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def CDIGIT(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Ten's complement of the sum of the digits; other characters are skipped.
 
-    Arguments: s_string.
+    Arguments:
+      number: the number; characters other than digits are skipped
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -557,13 +590,14 @@ def CDIGIT(s_string: str, *, check: bool = True, session: Optional[Session] = No
     >>> CDIGIT('1-2-3')
     '4'
     """
-    return (session or _session())._call('CDIGIT', b'CDIGIT', (s_string,), check, False, True)
+    return (session or _session())._call('CDIGIT', b'CDIGIT', (number,), check, False, True)
 
 
-def MICRCHKDGT(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MICRCHKDGT(micr_field: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Nine minus the digit sum modulo 9 (MICR lines, at most 99 characters).
 
-    Arguments: cad.
+    Arguments:
+      micr_field: the digits of a MICR line's field, at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -573,13 +607,14 @@ def MICRCHKDGT(cad: str, *, check: bool = True, session: Optional[Session] = Non
     >>> MICRCHKDGT('0')
     '9'
     """
-    return (session or _session())._call('MICRCHKDGT', b'MICRCHKDGT', (cad,), check, False, True)
+    return (session or _session())._call('MICRCHKDGT', b'MICRCHKDGT', (micr_field,), check, False, True)
 
 
-def WMOD10DV1(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WMOD10DV1(control_number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """First digit of a modulus-10-and-11 control number.
 
-    Arguments: cad.
+    Arguments:
+      control_number: the digits of the control number
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -589,13 +624,14 @@ def WMOD10DV1(cad: str, *, check: bool = True, session: Optional[Session] = None
     >>> WMOD10DV1('0')
     '0'
     """
-    return (session or _session())._call('WMOD10DV1', b'WMOD10DV1', (cad,), check, False, True)
+    return (session or _session())._call('WMOD10DV1', b'WMOD10DV1', (control_number,), check, False, True)
 
 
-def WMOD10BNSP(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WMOD10BNSP(control_number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Second digit of a modulus-10-and-11 control number.
 
-    Arguments: cad.
+    Arguments:
+      control_number: the digits of the control number
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -605,13 +641,14 @@ def WMOD10BNSP(cad: str, *, check: bool = True, session: Optional[Session] = Non
     >>> WMOD10BNSP('0')
     '0'
     """
-    return (session or _session())._call('WMOD10BNSP', b'WMOD10BNSP', (cad,), check, False, True)
+    return (session or _session())._call('WMOD10BNSP', b'WMOD10BNSP', (control_number,), check, False, True)
 
 
-def WDVMAIIP(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WDVMAIIP(code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Check digit of four letters or digits and six digits.
 
-    Arguments: cad.
+    Arguments:
+      code: four letters or digits, then six digits
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -621,13 +658,14 @@ def WDVMAIIP(cad: str, *, check: bool = True, session: Optional[Session] = None)
     >>> WDVMAIIP('0000000000')
     '0'
     """
-    return (session or _session())._call('WDVMAIIP', b'WDVMAIIP', (cad,), check, False, True)
+    return (session or _session())._call('WDVMAIIP', b'WDVMAIIP', (code,), check, False, True)
 
 
-def WDVM11C9(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WDVM11C9(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Remainder of the whole number by 11, computed in floating point.
 
-    Arguments: cad.
+    Arguments:
+      digits: the whole number whose remainder by 11 is taken
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -637,14 +675,15 @@ def WDVM11C9(cad: str, *, check: bool = True, session: Optional[Session] = None)
     >>> WDVM11C9('11')
     '0'
     """
-    return (session or _session())._call('WDVM11C9', b'WDVM11C9', (cad,), check, False, True)
+    return (session or _session())._call('WDVM11C9', b'WDVM11C9', (digits,), check, False, True)
 
 
-def WMOD97(chaine: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WMOD97(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Modulus-97 key of a 31-character number, "01" to "97"; "??" for another
     length, "!!" for a non-digit.
 
-    Arguments: chaine.
+    Arguments:
+      digits: the 31-digit number the key is for
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -654,14 +693,15 @@ def WMOD97(chaine: str, *, check: bool = True, session: Optional[Session] = None
     >>> WMOD97('12345', check=False)  # else RefusedError
     '??'
     """
-    return (session or _session())._call('WMOD97', b'WMOD97', (chaine,), check, False, True)
+    return (session or _session())._call('WMOD97', b'WMOD97', (digits,), check, False, True)
 
 
-def GFATVENC(p: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Due-date factor of a DD/MM/YYYY date: days since 07/10/1997 (past
-    21/02/2025 it outgrows four digits).
+def GFATVENC(due_date: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Bank slip's due-date factor of a DD/MM/YYYY date: days since 07/10/1997
+    (past 21/02/2025 it outgrows four digits).
 
-    Arguments: p.
+    Arguments:
+      due_date: the slip's due date, DD/MM/YYYY (the / may be . or left out)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -671,14 +711,16 @@ def GFATVENC(p: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> GFATVENC('15/03/2026', check=False)  # else OutOfBoundsError
     '10386'
     """
-    return (session or _session())._call('GFATVENC', b'GFATVENC', (p,), check, False, True)
+    return (session or _session())._call('GFATVENC', b'GFATVENC', (due_date,), check, False, True)
 
 
-def GFATVENC2(p2: str, p: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Due-date factor counted from the base date p2 (DDMMYYYY); " " for an
-    invalid date or one before the base.
+def GFATVENC2(base_date: str, due_date: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Due-date factor counted from base_date (DDMMYYYY); " " for an invalid
+    date or one before the base.
 
-    Arguments: p2, p.
+    Arguments:
+      base_date: the day of factor 0, DDMMYYYY
+      due_date: the slip's due date, DD/MM/YYYY (the / may be . or left out)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -688,13 +730,14 @@ def GFATVENC2(p2: str, p: str, *, check: bool = True, session: Optional[Session]
     >>> GFATVENC2('29052022', '31/02/2026', check=False)  # else RefusedError
     ' '
     """
-    return (session or _session())._call('GFATVENC2', b'GFATVENC2', (p2, p,), check, False, True)
+    return (session or _session())._call('GFATVENC2', b'GFATVENC2', (base_date, due_date,), check, False, True)
 
 
-def WGERAVB(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Edited 13-character amount as 14 digits.
+def WGERAVB(amount: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Edited 13-character amount as 14 digits (a bank slip's amount field).
 
-    Arguments: cad.
+    Arguments:
+      amount: an edited amount of 13 characters: the whole part right-aligned in 10, the decimal separator, 2 decimals
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -704,14 +747,15 @@ def WGERAVB(cad: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> WGERAVB('      0000,00')
     '00000000000000'
     """
-    return (session or _session())._call('WGERAVB', b'WGERAVB', (cad,), check, False, True)
+    return (session or _session())._call('WGERAVB', b'WGERAVB', (amount,), check, False, True)
 
 
-def WGERAVD(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def WGERAVD(amount: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Edited 13-character amount as digits without leading zeros; "" for a
     zero amount.
 
-    Arguments: cad.
+    Arguments:
+      amount: an edited amount of 13 characters: the whole part right-aligned in 10, the decimal separator, 2 decimals
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -721,13 +765,17 @@ def WGERAVD(cad: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> WGERAVD('      0000,00', check=False)  # else RefusedError
     ''
     """
-    return (session or _session())._call('WGERAVD', b'WGERAVD', (cad,), check, False, True)
+    return (session or _session())._call('WGERAVD', b'WGERAVD', (amount,), check, False, True)
 
 
-def DIGPRE(sss: str, trans: str, cuenta: str, folio: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def DIGPRE(field1: str, field2: str, account: str, sheet: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Check digit of four numeric fields (sum modulo 9).
 
-    Arguments: sss, trans, cuenta, folio.
+    Arguments:
+      field1: the first numeric field (at most 11 digits count)
+      field2: the second numeric field, added to the first
+      account: the account field, added to the others
+      sheet: the sheet (folio) field, added to the others
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -735,13 +783,15 @@ def DIGPRE(sss: str, trans: str, cuenta: str, folio: str, *, check: bool = True,
     >>> DIGPRE('123', '456', '789', '12')
     '6'
     """
-    return (session or _session())._call('DIGPRE', b'DIGPRE', (sss, trans, cuenta, folio,), check, False, True)
+    return (session or _session())._call('DIGPRE', b'DIGPRE', (field1, field2, account, sheet,), check, False, True)
 
 
-def DIGINT(s1: str, s2: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def DIGINT(bank: str, account: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Check digit of a bank and an account number (weights 3,7,1).
 
-    Arguments: s1, s2.
+    Arguments:
+      bank: the bank number
+      account: the account number
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -749,14 +799,16 @@ def DIGINT(s1: str, s2: str, *, check: bool = True, session: Optional[Session] =
     >>> DIGINT('001', '12345', check=False)  # else OutOfBoundsError
     '8'
     """
-    return (session or _session())._call('DIGINT', b'DIGINT', (s1, s2,), check, False, True)
+    return (session or _session())._call('DIGINT', b'DIGINT', (bank, account,), check, False, True)
 
 
-def COD128A(origem: str, tam: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Code 128 text in set A for font layout A: "{", the first tam characters
-    (space to "_"), the check character, "~"
+def COD128A(data: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Code 128 text in set A for font layout A: "{", the first length
+    characters (space to "_"), the check character, "~"
 
-    Arguments: origem, tam.
+    Arguments:
+      data: the text to encode, characters from space to "_"
+      length: how many characters of data to encode
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -766,15 +818,18 @@ def COD128A(origem: str, tam: str, *, check: bool = True, session: Optional[Sess
     >>> COD128A('', '0')
     '{®~'
     """
-    return (session or _session())._call('COD128A', b'COD128A', (origem, tam,), check, False, True)
+    return (session or _session())._call('COD128A', b'COD128A', (data, length,), check, False, True)
 
 
-def BAR128B(orig: str, sincr: str, fnct1: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Code 128 text in set B for font layout T; sincr 1 appends value 86,
-    fnct1 1 puts FNC1 after the start; empty for empty data, more than 250
+def BAR128B(data: str, sync: str, fnc1: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Code 128 text in set B for font layout T; sync 1 appends value 86, fnc1
+    1 puts FNC1 after the start; empty for empty data, more than 250
     characters or a character set B lacks
 
-    Arguments: orig, sincr, fnct1.
+    Arguments:
+      data: the text to encode, characters of code set B
+      sync: "1" appends the value 86 (SYN) after the data; anything else does not
+      fnc1: "1" puts FNC1 after the start character (a GS1-128 symbol); anything else does not
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -784,15 +839,18 @@ def BAR128B(orig: str, sincr: str, fnct1: str, *, check: bool = True, session: O
     >>> BAR128B('A', '0', '1')
     'èæBcê'
     """
-    return (session or _session())._call('BAR128B', b'BAR128B', (orig, sincr, fnct1,), check, False, True)
+    return (session or _session())._call('BAR128B', b'BAR128B', (data, sync, fnc1,), check, False, True)
 
 
-def BARC128TT(orig: str, sincr: str, fnct1: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def BARC128TT(data: str, sync: str, fnc1: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Code 128 text for font layout T choosing sets A, B and C as it goes (set
     C for a leading run of four or more digits and a final even run); empty
     for empty data or more than 125 characters
 
-    Arguments: orig, sincr, fnct1.
+    Arguments:
+      data: the text to encode, at most 125 characters
+      sync: "1" appends the value 86 (SYN) and makes every switch out of set C go to set A
+      fnc1: "1" puts FNC1 after the start character (a GS1-128 symbol); anything else does not
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -802,14 +860,15 @@ def BARC128TT(orig: str, sincr: str, fnct1: str, *, check: bool = True, session:
     >>> BARC128TT('1234567', '1', '0')
     'é-CYå8wRê'
     """
-    return (session or _session())._call('BARC128TT', b'BARC128TT', (orig, sincr, fnct1,), check, False, True)
+    return (session or _session())._call('BARC128TT', b'BARC128TT', (data, sync, fnc1,), check, False, True)
 
 
-def BARC128XER(cad: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
+def BARC128XER(digits: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """Code 128 text of digits for font layout X, through BARC128TT (whose text
     stays in bufcad); NULL for a non-digit
 
-    Arguments: cad.
+    Arguments:
+      digits: the digits to encode (digits only)
 
     It may answer no text: NullAnswerError, or None with check=False.
 
@@ -821,15 +880,17 @@ def BARC128XER(cad: str, *, check: bool = True, session: Optional[Session] = Non
     >>> BARC128XER('12a', check=False) is None  # else NullAnswerError
     True
     """
-    return (session or _session())._call('BARC128XER', b'BARC128XER', (cad,), check, False, True)
+    return (session or _session())._call('BARC128XER', b'BARC128XER', (digits,), check, False, True)
 
 
-def I2OF5(orig: str, pttam: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def I2OF5(digits: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Interleaved 2 of 5 text for the pair font: "!", one byte per digit pair
-    of the first pttam characters (0x1F for a pair with a non-digit), the
+    of the first length characters (0x1F for a pair with a non-digit), the
     double quote; empty past 1018 or past the text
 
-    Arguments: orig, pttam.
+    Arguments:
+      digits: the digits to encode, in pairs
+      length: how many characters of digits to encode
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -839,13 +900,15 @@ def I2OF5(orig: str, pttam: str, *, check: bool = True, session: Optional[Sessio
     >>> I2OF5('12a4', '4', check=False)  # else RefusedError
     '!/\\x1f"'
     """
-    return (session or _session())._call('I2OF5', b'I2OF5', (orig, pttam,), check, False, True)
+    return (session or _session())._call('I2OF5', b'I2OF5', (digits, length,), check, False, True)
 
 
-def I2OF5C(orig: str, pttam: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def I2OF5C(digits: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The same as I2OF5 for the pair font that draws pair 67 at 0xC1
 
-    Arguments: orig, pttam.
+    Arguments:
+      digits: the digits to encode, in pairs
+      length: how many characters of digits to encode
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -855,15 +918,16 @@ def I2OF5C(orig: str, pttam: str, *, check: bool = True, session: Optional[Sessi
     >>> I2OF5C('1234', '4')
     '!/E"'
     """
-    return (session or _session())._call('I2OF5C', b'I2OF5C', (orig, pttam,), check, False, True)
+    return (session or _session())._call('I2OF5C', b'I2OF5C', (digits, length,), check, False, True)
 
 
-def CODEWN(orig: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
+def CODEWN(digits: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """Interleaved 2 of 5 bars and spaces as letters (n narrow, w wide bar;
     upper case for a wide space) framed by < and >, a leading 0 for an odd
     count; NULL for a non-digit, empty past 202 digits
 
-    Arguments: orig.
+    Arguments:
+      digits: the digits to encode (digits only)
 
     It may answer no text: NullAnswerError, or None with check=False.
 
@@ -875,14 +939,15 @@ def CODEWN(orig: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> CODEWN('9')
     '<nNwWn>'
     """
-    return (session or _session())._call('CODEWN', b'CODEWN', (orig,), check, False, True)
+    return (session or _session())._call('CODEWN', b'CODEWN', (digits,), check, False, True)
 
 
-def DECODEWN(pentrada: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def DECODEWN(pattern: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The digits of a narrow/wide letter text (A for a pattern it does not
     know); " " without the < > frame, empty past 127 letters
 
-    Arguments: pentrada.
+    Arguments:
+      pattern: the narrow and wide letters (n N w W) framed by < and >
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -892,14 +957,16 @@ def DECODEWN(pentrada: str, *, check: bool = True, session: Optional[Session] = 
     >>> DECODEWN('nnWWn', check=False)  # else RefusedError
     ' '
     """
-    return (session or _session())._call('DECODEWN', b'DECODEWN', (pentrada,), check, False, True)
+    return (session or _session())._call('DECODEWN', b'DECODEWN', (pattern,), check, False, True)
 
 
-def EAN8(origem: str, pttam: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """EAN-8 font text of the first pttam digits (7, with the check digit
+def EAN8(digits: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """EAN-8 font text of the first length digits (7, with the check digit
     added, or 8 as given); the check step writes the start of bufcad
 
-    Arguments: origem, pttam.
+    Arguments:
+      digits: the EAN-8 digits
+      length: 7 (the check digit is added) or 8 (all printed as given)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -909,15 +976,16 @@ def EAN8(origem: str, pttam: str, *, check: bool = True, session: Optional[Sessi
     >>> EAN8('96385074', '8')
     '*9638|FAHE*'
     """
-    return (session or _session())._call('EAN8', b'EAN8', (origem, pttam,), check, False, True)
+    return (session or _session())._call('EAN8', b'EAN8', (digits, length,), check, False, True)
 
 
-def EAN13(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def EAN13(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """EAN-13 font text of 12 digits (check digit from WMOD10D13) or 13 (the
     last printed as given); " " for another length or a non-digit; clears
     bufcad2 first
 
-    Arguments: cad.
+    Arguments:
+      digits: 12 digits (the check digit is added) or 13 (all printed as given)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -927,14 +995,15 @@ def EAN13(cad: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> EAN13('12345678901', check=False)  # else RefusedError
     ' '
     """
-    return (session or _session())._call('EAN13', b'EAN13', (cad,), check, False, True)
+    return (session or _session())._call('EAN13', b'EAN13', (digits,), check, False, True)
 
 
-def MODUPC(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MODUPC(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """UPC/EAN modulo-10 check digit (weight 3 on the odd positions from the
     right) of up to 15 characters
 
-    Arguments: cad.
+    Arguments:
+      digits: the UPC or EAN digits without their check digit, at most 15
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -944,14 +1013,16 @@ def MODUPC(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> MODUPC('')
     '0'
     """
-    return (session or _session())._call('MODUPC', b'MODUPC', (cad,), check, False, True)
+    return (session or _session())._call('MODUPC', b'MODUPC', (digits,), check, False, True)
 
 
-def CODBAR(cad: str, opt: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def CODBAR(digits: str, type: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """UPC-A font text (15 bytes) of the 11 digits for type 10 or 11; two
     blanks for any other type or a non-digit
 
-    Arguments: cad, opt.
+    Arguments:
+      digits: the 11 UPC-A digits without their check digit
+      type: the font's symbol type, 10 or 11
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -961,13 +1032,14 @@ def CODBAR(cad: str, opt: str, *, check: bool = True, session: Optional[Session]
     >>> CODBAR('03600029145', '1', check=False)  # else RefusedError
     '  '
     """
-    return (session or _session())._call('CODBAR', b'CODBAR', (cad, opt,), check, False, True)
+    return (session or _session())._call('CODBAR', b'CODBAR', (digits, type,), check, False, True)
 
 
-def CONVW2X(cadent: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def CONVW2X(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Code page 1252 text to the printer's character table.
 
-    Arguments: cadent.
+    Arguments:
+      text: code page 1252 text
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -977,13 +1049,14 @@ def CONVW2X(cadent: str, *, check: bool = True, session: Optional[Session] = Non
     >>> CONVW2X('été')
     'ÈtÈ'
     """
-    return (session or _session())._call('CONVW2X', b'CONVW2X', (cadent,), check, False, True)
+    return (session or _session())._call('CONVW2X', b'CONVW2X', (text,), check, False, True)
 
 
-def CONVX2W(cadent: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def CONVX2W(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The printer's character table to code page 1252.
 
-    Arguments: cadent.
+    Arguments:
+      text: text in the printer's character table
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -993,15 +1066,16 @@ def CONVX2W(cadent: str, *, check: bool = True, session: Optional[Session] = Non
     >>> CONVX2W('§')
     'Ç'
     """
-    return (session or _session())._call('CONVX2W', b'CONVX2W', (cadent,), check, False, True)
+    return (session or _session())._call('CONVX2W', b'CONVX2W', (text,), check, False, True)
 
 
-def MINMAI(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MINMAI(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Upper case, accented letters included.
 
-    Arguments: cad.
+    Arguments:
+      text: the text to upper-case; its accented lower-case letters are upper-cased in place
 
-    The library writes into its arguments (cad: its accented lower-case
+    The library writes into its arguments (text: its accented lower-case
     letters are upper-cased in place); this package passes copies, so the
     texts given never change.
 
@@ -1011,14 +1085,15 @@ def MINMAI(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> MINMAI('açúcar')
     'AÇÚCAR'
     """
-    return (session or _session())._call('MINMAI', b'MINMAI', (cad,), check, False, True)
+    return (session or _session())._call('MINMAI', b'MINMAI', (text,), check, False, True)
 
 
-def MAIMIN(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MAIMIN(name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Name style: a capital starts each word, particles between words in lower
-    case (da, de, dos, e).
+    case (da, de, do, das, dos).
 
-    Arguments: cad.
+    Arguments:
+      name: a name or title, in any case
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1028,13 +1103,14 @@ def MAIMIN(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> MAIMIN('DA SILVA')
     'Da Silva'
     """
-    return (session or _session())._call('MAIMIN', b'MAIMIN', (cad,), check, False, True)
+    return (session or _session())._call('MAIMIN', b'MAIMIN', (name,), check, False, True)
 
 
-def CHG(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def CHG(name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The same as MAIMIN.
 
-    Arguments: cad.
+    Arguments:
+      name: a name or title, in any case
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1042,16 +1118,17 @@ def CHG(cad: str, *, check: bool = True, session: Optional[Session] = None) -> s
     >>> CHG('MARIA DAS DORES DOS SANTOS')
     'Maria das Dores dos Santos'
     """
-    return (session or _session())._call('CHG', b'CHG', (cad,), check, False, True)
+    return (session or _session())._call('CHG', b'CHG', (name,), check, False, True)
 
 
-def MAIMINS(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MAIMINS(name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Name style with the blanks as "_".
 
-    Arguments: cad.
+    Arguments:
+      name: a name or title, in any case; its blanks become "_" in place
 
-    The library writes into its arguments (cad: its blanks become "_"); this
-    package passes copies, so the texts given never change.
+    The library writes into its arguments (name: its blanks become "_");
+    this package passes copies, so the texts given never change.
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1059,13 +1136,14 @@ def MAIMINS(cad: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> MAIMINS('JOSE DA SILVA')
     'Jose_da_Silva'
     """
-    return (session or _session())._call('MAIMINS', b'MAIMINS', (cad,), check, False, True)
+    return (session or _session())._call('MAIMINS', b'MAIMINS', (name,), check, False, True)
 
 
-def MAIMINT(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MAIMINT(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Lower case, unaccented letters only.
 
-    Arguments: cad.
+    Arguments:
+      text: the text to lower-case
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1073,14 +1151,15 @@ def MAIMINT(cad: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> MAIMINT('ÁLVARO Souza')
     'Álvaro souza'
     """
-    return (session or _session())._call('MAIMINT', b'MAIMINT', (cad,), check, False, True)
+    return (session or _session())._call('MAIMINT', b'MAIMINT', (text,), check, False, True)
 
 
-def UPLOW(val: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def UPLOW(name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Personal-name style: capitals after blanks and ' - ., with Mc, Mac and
     Vander.
 
-    Arguments: val.
+    Arguments:
+      name: a personal name, at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1090,13 +1169,14 @@ def UPLOW(val: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> UPLOW("O'KEEVAN-LOWE")
     "O'Keevan-Lowe"
     """
-    return (session or _session())._call('UPLOW', b'UPLOW', (val,), check, False, True)
+    return (session or _session())._call('UPLOW', b'UPLOW', (name,), check, False, True)
 
 
-def LOWER(val: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def LOWER(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Lower case, accented letters included.
 
-    Arguments: val.
+    Arguments:
+      text: the text to lower-case, at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1104,13 +1184,14 @@ def LOWER(val: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> LOWER('ÁLVARO')
     'álvaro'
     """
-    return (session or _session())._call('LOWER', b'LOWER', (val,), check, False, True)
+    return (session or _session())._call('LOWER', b'LOWER', (text,), check, False, True)
 
 
-def UPPER(val: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def UPPER(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Upper case, accented letters included.
 
-    Arguments: val.
+    Arguments:
+      text: the text to upper-case, at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1118,13 +1199,14 @@ def UPPER(val: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> UPPER('álvaro')
     'ÁLVARO'
     """
-    return (session or _session())._call('UPPER', b'UPPER', (val,), check, False, True)
+    return (session or _session())._call('UPPER', b'UPPER', (text,), check, False, True)
 
 
-def DAYWEEK(dia: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def DAYWEEK(day_number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """English weekday name of "0" (Sunday) to "6"; NULL for anything else.
 
-    Arguments: dia.
+    Arguments:
+      day_number: 0 (Sunday) to 6 (Saturday); only the first character is read
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1134,13 +1216,14 @@ def DAYWEEK(dia: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> DAYWEEK('9', check=False) is None  # else NullAnswerError
     True
     """
-    return (session or _session())._call('DAYWEEK', b'DAYWEEK', (dia,), check, False, True)
+    return (session or _session())._call('DAYWEEK', b'DAYWEEK', (day_number,), check, False, True)
 
 
-def DSEMANA(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def DSEMANA(date: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Portuguese weekday of a DD/MM/YY date, read as 19YY.
 
-    Arguments: cad.
+    Arguments:
+      date: DD/MM/YY, the year read as 1901 to 1999
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1148,13 +1231,14 @@ def DSEMANA(cad: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> DSEMANA('16/03/26')
     'Terça-feira'
     """
-    return (session or _session())._call('DSEMANA', b'DSEMANA', (cad,), check, False, True)
+    return (session or _session())._call('DSEMANA', b'DSEMANA', (date,), check, False, True)
 
 
-def DSEMANA2000(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def DSEMANA2000(date: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Portuguese weekday of a DD/MM/YYYY date.
 
-    Arguments: cad.
+    Arguments:
+      date: DD/MM/YYYY, years 1901 to 2099
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1162,13 +1246,15 @@ def DSEMANA2000(cad: str, *, check: bool = True, session: Optional[Session] = No
     >>> DSEMANA2000('16/03/2026')
     'Segunda-feira'
     """
-    return (session or _session())._call('DSEMANA2000', b'DSEMANA2000', (cad,), check, False, True)
+    return (session or _session())._call('DSEMANA2000', b'DSEMANA2000', (date,), check, False, True)
 
 
-def SOMADATA1(cadent: str, dias: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
+def SOMADATA1(date: str, days: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """DD/MM/YY date plus 1 to 30 days; NULL outside that.
 
-    Arguments: cadent, dias.
+    Arguments:
+      date: DD/MM/YY
+      days: how many days to add, 1 to 30
 
     It may answer no text: NullAnswerError, or None with check=False.
 
@@ -1178,13 +1264,15 @@ def SOMADATA1(cadent: str, dias: str, *, check: bool = True, session: Optional[S
     >>> SOMADATA1('28/02/24', '1')
     '29/02/24'
     """
-    return (session or _session())._call('SOMADATA1', b'SOMADATA1', (cadent, dias,), check, False, True)
+    return (session or _session())._call('SOMADATA1', b'SOMADATA1', (date, days,), check, False, True)
 
 
-def SOMADATA7(cadent: str, dias: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
+def SOMADATA7(date: str, days: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """DD/MM/YYYY date plus 1 to 30 days; NULL outside that.
 
-    Arguments: cadent, dias.
+    Arguments:
+      date: DD/MM/YYYY
+      days: how many days to add, 1 to 30
 
     It may answer no text: NullAnswerError, or None with check=False.
 
@@ -1196,13 +1284,14 @@ def SOMADATA7(cadent: str, dias: str, *, check: bool = True, session: Optional[S
     >>> SOMADATA7('16/03/2026', '31', check=False) is None  # else NullAnswerError
     True
     """
-    return (session or _session())._call('SOMADATA7', b'SOMADATA7', (cadent, dias,), check, False, True)
+    return (session or _session())._call('SOMADATA7', b'SOMADATA7', (date, days,), check, False, True)
 
 
-def JUL2NORMAL(datajul: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
+def JUL2NORMAL(julian_date: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """Julian YYYYDDD date as DD/MM/YYYY; NULL for a day the year lacks.
 
-    Arguments: datajul.
+    Arguments:
+      julian_date: YYYYDDD: the year and the day of the year
 
     It may answer no text: NullAnswerError, or None with check=False.
 
@@ -1214,14 +1303,16 @@ def JUL2NORMAL(datajul: str, *, check: bool = True, session: Optional[Session] =
     >>> JUL2NORMAL('2023366', check=False) is None  # else NullAnswerError
     True
     """
-    return (session or _session())._call('JUL2NORMAL', b'JUL2NORMAL', (datajul,), check, False, True)
+    return (session or _session())._call('JUL2NORMAL', b'JUL2NORMAL', (julian_date,), check, False, True)
 
 
-def DTEXTENSO(cad: str, formato: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """DDMMYYYY date in Portuguese words; formato 2 upper case, 3 lower case,
-    any other capital initial.
+def DTEXTENSO(date: str, letter_case: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """DDMMYYYY date in Portuguese words; letter_case 2 upper case, 3 lower
+    case, any other capital initial.
 
-    Arguments: cad, formato.
+    Arguments:
+      date: DDMMYYYY
+      letter_case: "2" upper case, "3" lower case, anything else a capital initial
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1231,14 +1322,16 @@ def DTEXTENSO(cad: str, formato: str, *, check: bool = True, session: Optional[S
     >>> DTEXTENSO('05031999', '2')
     '05 DE MARÇO DE 1999'
     """
-    return (session or _session())._call('DTEXTENSO', b'DTEXTENSO', (cad, formato,), check, False, True)
+    return (session or _session())._call('DTEXTENSO', b'DTEXTENSO', (date, letter_case,), check, False, True)
 
 
-def MESEXTENSO(cad: str, formato: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Portuguese name of month 1 to 12 in the letter case of formato; " "
-    (bufcad untouched) otherwise.
+def MESEXTENSO(month: str, letter_case: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Portuguese name of month 1 to 12 in the letter case letter_case asks; "
+    " (bufcad untouched) otherwise.
 
-    Arguments: cad, formato.
+    Arguments:
+      month: the month's number, 1 to 12
+      letter_case: "2" upper case, "3" lower case, anything else a capital initial
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1248,14 +1341,15 @@ def MESEXTENSO(cad: str, formato: str, *, check: bool = True, session: Optional[
     >>> MESEXTENSO('13', '1', check=False)  # else RefusedError
     ' '
     """
-    return (session or _session())._call('MESEXTENSO', b'MESEXTENSO', (cad, formato,), check, False, True)
+    return (session or _session())._call('MESEXTENSO', b'MESEXTENSO', (month, letter_case,), check, False, True)
 
 
-def MOISLONG(NumeroMois: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MOISLONG(month: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """French name of month 1 to 12 in code page 850 bytes, else "Invalide:"
     and 7 characters.
 
-    Arguments: NumeroMois.
+    Arguments:
+      month: the month's number, 1 to 12
 
     The library answers in code page 850; the str is decoded from it.
 
@@ -1267,14 +1361,18 @@ def MOISLONG(NumeroMois: str, *, check: bool = True, session: Optional[Session] 
     >>> MOISLONG('abcdefghij', check=False)  # else RefusedError
     'Invalide:abcdefg'
     """
-    return (session or _session())._call('MOISLONG', b'MOISLONG', (NumeroMois,), check, True, True)
+    return (session or _session())._call('MOISLONG', b'MOISLONG', (month,), check, True, True)
 
 
-def SHIFTDT(val: str, fmtin: str, fmtout: str, daysin: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Date (fmtin 1 MM/DD/YY, 2 MM/DD/YYYY, 3 month name) plus daysin days, in
-    form fmtout 1 to 8.
+def SHIFTDT(date: str, form_in: str, form_out: str, days: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Date (form_in 1 MM/DD/YY, 2 MM/DD/YYYY, 3 month name) plus days, in form
+    form_out 1 to 8.
 
-    Arguments: val, fmtin, fmtout, daysin.
+    Arguments:
+      date: the date in the form form_in names (at most 127 characters)
+      form_in: 1 MM/DD/YY, 2 MM/DD/YYYY, 3 a month name, day and year
+      form_out: the form of the answer, 1 to 8
+      days: how many days to add; may be negative
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1284,14 +1382,16 @@ def SHIFTDT(val: str, fmtin: str, fmtout: str, daysin: str, *, check: bool = Tru
     >>> SHIFTDT('Sep 30 1999', '3', '6', '1')
     'October  1, 1999'
     """
-    return (session or _session())._call('SHIFTDT', b'SHIFTDT', (val, fmtin, fmtout, daysin,), check, False, True)
+    return (session or _session())._call('SHIFTDT', b'SHIFTDT', (date, form_in, form_out, days,), check, False, True)
 
 
-def DELTADT(val: str, opt: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Today plus val days in month-first form opt 1 to 5, else "" (examples as
-    on 5 September 2024).
+def DELTADT(days: str, form: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Today plus days in month-first form 1 to 5, else "" (examples as on 5
+    September 2024).
 
-    Arguments: val, opt.
+    Arguments:
+      days: how many days to add to today; may be negative
+      form: the form of the answer, 1 to 5
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1301,14 +1401,16 @@ def DELTADT(val: str, opt: str, *, check: bool = True, session: Optional[Session
     >>> DELTADT('0', '5')  # doctest: +SKIP
     '09/05/2024'
     """
-    return (session or _session())._call('DELTADT', b'DELTADT', (val, opt,), check, False, True)
+    return (session or _session())._call('DELTADT', b'DELTADT', (days, form,), check, False, True)
 
 
-def FMSDT1(val: str, opt: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Today plus val days in month-first form opt 1 to 3, else "" (examples as
-    on 5 September 2024).
+def FMSDT1(days: str, form: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Today plus days in month-first form 1 to 3, else "" (examples as on 5
+    September 2024).
 
-    Arguments: val, opt.
+    Arguments:
+      days: how many days to add to today; may be negative
+      form: the form of the answer, 1 to 3
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1318,13 +1420,14 @@ def FMSDT1(val: str, opt: str, *, check: bool = True, session: Optional[Session]
     >>> FMSDT1('-5', '3')  # doctest: +SKIP
     '8/31/2024'
     """
-    return (session or _session())._call('FMSDT1', b'FMSDT1', (val, opt,), check, False, True)
+    return (session or _session())._call('FMSDT1', b'FMSDT1', (days, form,), check, False, True)
 
 
-def ZTIME(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def ZTIME(unused: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Local time as HH:MM:SS; the argument is not read (example at 09:05:07).
 
-    Arguments: cad.
+    Arguments:
+      unused: not read
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1332,7 +1435,7 @@ def ZTIME(cad: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> ZTIME('')  # doctest: +SKIP
     '09:05:07'
     """
-    return (session or _session())._call('ZTIME', b'ZTIME', (cad,), check, False, True)
+    return (session or _session())._call('ZTIME', b'ZTIME', (unused,), check, False, True)
 
 
 def HORA(*, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1347,11 +1450,12 @@ def HORA(*, check: bool = True, session: Optional[Session] = None) -> str:
     return (session or _session())._call('HORA', b'HORA', (), check, False, True)
 
 
-def STDTM(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def STDTM(hhmm: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """HHMM as HH:MM with AM for an hour below 12, else PM (no 12-hour clock);
     " " if empty or blank-led.
 
-    Arguments: cad.
+    Arguments:
+      hhmm: a time as HHMM (only the first four characters count)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1361,14 +1465,15 @@ def STDTM(cad: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> STDTM('0905')
     '09:05AM'
     """
-    return (session or _session())._call('STDTM', b'STDTM', (cad,), check, False, True)
+    return (session or _session())._call('STDTM', b'STDTM', (hhmm,), check, False, True)
 
 
-def SNOOZE(val: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Waits val seconds on a monotonic clock if val holds a "." (none if not
-    above 0, at most a day).
+def SNOOZE(seconds: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Waits the seconds given on a monotonic clock if they hold a "." (none if
+    not above 0, at most a day).
 
-    Arguments: val.
+    Arguments:
+      seconds: how long to wait, with a decimal point ("2.0"); without one, no wait
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1378,14 +1483,16 @@ def SNOOZE(val: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> SNOOZE('2', check=False)  # else OutOfBoundsError
     ' '
     """
-    return (session or _session())._call('SNOOZE', b'SNOOZE', (val,), check, False, True)
+    return (session or _session())._call('SNOOZE', b'SNOOZE', (seconds,), check, False, True)
 
 
-def VALOREXTENSO(n: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """A whole number of up to 57 digits in Portuguese words (its digits only
-    count); "zero" without a significant digit, "" beyond 57 digits.
+def VALOREXTENSO(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """A whole number of up to 57 digits in Portuguese words, as on a cheque
+    (its digits only count); "zero" without a significant digit, "" beyond
+    57 digits.
 
-    Arguments: n.
+    Arguments:
+      number: a whole number in any layout; only its digits count (up to 57)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1395,15 +1502,21 @@ def VALOREXTENSO(n: str, *, check: bool = True, session: Optional[Session] = Non
     >>> VALOREXTENSO('1.234,56')
     'cento e vinte e três mil quatrocentos e cinqüenta e seis'
     """
-    return (session or _session())._call('VALOREXTENSO', b'VALOREXTENSO', (n,), check, False, True)
+    return (session or _session())._call('VALOREXTENSO', b'VALOREXTENSO', (number,), check, False, True)
 
 
-def EXTENSOMOEDA(n: str, rs: str, rp: str, cs: str, cp: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """An amount in hundredths in Portuguese words, with the currency words
-    (singular, plural) and the cent words (singular, plural) given; " " for
-    a zero amount. Also writes bufcad and retorno.
+def EXTENSOMOEDA(cents: str, currency_one: str, currency_many: str, cent_one: str, cent_many: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """An amount in hundredths in Portuguese words (a cheque's or slip's amount
+    line), with the currency words (singular, plural) and the cent words
+    (singular, plural) given; " " for a zero amount. Also writes bufcad and
+    retorno.
 
-    Arguments: n, rs, rp, cs, cp.
+    Arguments:
+      cents: the amount in hundredths; only its digits count ("1.234,56" is 123456)
+      currency_one: the currency's word for one ("real")
+      currency_many: the currency's word for more than one ("reais")
+      cent_one: the word for one cent ("centavo")
+      cent_many: the word for more than one cent ("centavos")
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1413,15 +1526,16 @@ def EXTENSOMOEDA(n: str, rs: str, rp: str, cs: str, cp: str, *, check: bool = Tr
     >>> EXTENSOMOEDA('100000000', 'real', 'reais', 'centavo', 'centavos')
     'um milhão de reais'
     """
-    return (session or _session())._call('EXTENSOMOEDA', b'EXTENSOMOEDA', (n, rs, rp, cs, cp,), check, False, True)
+    return (session or _session())._call('EXTENSOMOEDA', b'EXTENSOMOEDA', (cents, currency_one, currency_many, cent_one, cent_many,), check, False, True)
 
 
-def NUM2WORD(numbero: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """A dollar amount with "." as decimal point in English capitals, at most
-    99 characters; "" for a zero or malformed amount. The cents are read as
-    written: "12.5" has five cents.
+def NUM2WORD(amount: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """A dollar amount with "." as decimal point in English capitals (a
+    cheque's amount line), at most 99 characters; "" for a zero or malformed
+    amount. The cents are read as written: "12.5" has five cents.
 
-    Arguments: numbero.
+    Arguments:
+      amount: a dollar amount with "." as decimal point ("1234.56"), at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1431,14 +1545,17 @@ def NUM2WORD(numbero: str, *, check: bool = True, session: Optional[Session] = N
     >>> NUM2WORD('12')
     'TWELVE DOLLARS'
     """
-    return (session or _session())._call('NUM2WORD', b'NUM2WORD', (numbero,), check, False, True)
+    return (session or _session())._call('NUM2WORD', b'NUM2WORD', (amount,), check, False, True)
 
 
-def ADDSTR(op1: str, op2: str, pttam: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Sum of two digit fields, digit by digit, exactly pttam digits wide (at
+def ADDSTR(first: str, second: str, width: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Sum of two digit fields, digit by digit, exactly width digits wide (at
     most 18); the carry out of the left is dropped.
 
-    Arguments: op1, op2, pttam.
+    Arguments:
+      first: a field of digits
+      second: the field of digits added to it
+      width: how many digits the answer has, at most 18
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1448,14 +1565,17 @@ def ADDSTR(op1: str, op2: str, pttam: str, *, check: bool = True, session: Optio
     >>> ADDSTR('999', '1', '3', check=False)  # else OutOfBoundsError
     '000'
     """
-    return (session or _session())._call('ADDSTR', b'ADDSTR', (op1, op2, pttam,), check, False, True)
+    return (session or _session())._call('ADDSTR', b'ADDSTR', (first, second, width,), check, False, True)
 
 
-def SUBSTR(op1: str, op2: str, pttam: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Difference of two digit fields, digit by digit, exactly pttam digits
-    wide (at most 18); the ten's complement when op2 is larger.
+def SUBSTR(first: str, second: str, width: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Difference of two digit fields, digit by digit, exactly width digits
+    wide (at most 18); the ten's complement when second is larger.
 
-    Arguments: op1, op2, pttam.
+    Arguments:
+      first: a field of digits
+      second: the field of digits taken from it
+      width: how many digits the answer has, at most 18
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1465,13 +1585,14 @@ def SUBSTR(op1: str, op2: str, pttam: str, *, check: bool = True, session: Optio
     >>> SUBSTR('1', '2', '3', check=False)  # else OutOfBoundsError
     '999'
     """
-    return (session or _session())._call('SUBSTR', b'SUBSTR', (op1, op2, pttam,), check, False, True)
+    return (session or _session())._call('SUBSTR', b'SUBSTR', (first, second, width,), check, False, True)
 
 
-def VALNUM(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """The digits of cad alone, in order (at most 511).
+def VALNUM(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """The digits of the text alone, in order (at most 511).
 
-    Arguments: cad.
+    Arguments:
+      text: any text; its digits are kept
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1479,14 +1600,16 @@ def VALNUM(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> VALNUM('R$ 1.234,56')
     '123456'
     """
-    return (session or _session())._call('VALNUM', b'VALNUM', (cad,), check, False, True)
+    return (session or _session())._call('VALNUM', b'VALNUM', (text,), check, False, True)
 
 
-def MULTSTR(op1: str, op2: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MULTSTR(first: str, second: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Whole part of the product of two numbers ("." as decimal point), rounded
     to six places and cut toward zero; "" when not finite.
 
-    Arguments: op1, op2.
+    Arguments:
+      first: a number with "." as decimal point
+      second: the number it is multiplied by
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1496,14 +1619,16 @@ def MULTSTR(op1: str, op2: str, *, check: bool = True, session: Optional[Session
     >>> MULTSTR('-0.5', '1')
     '-0'
     """
-    return (session or _session())._call('MULTSTR', b'MULTSTR', (op1, op2,), check, False, True)
+    return (session or _session())._call('MULTSTR', b'MULTSTR', (first, second,), check, False, True)
 
 
-def DIVSTR(op1: str, op2: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def DIVSTR(dividend: str, divisor: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Whole part of the quotient of two numbers, rounded to six places and cut
     toward zero; "" for a zero divisor or a result that is not finite.
 
-    Arguments: op1, op2.
+    Arguments:
+      dividend: a number with "." as decimal point
+      divisor: the number it is divided by
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1513,15 +1638,17 @@ def DIVSTR(op1: str, op2: str, *, check: bool = True, session: Optional[Session]
     >>> DIVSTR('-7', '2')
     '-3'
     """
-    return (session or _session())._call('DIVSTR', b'DIVSTR', (op1, op2,), check, False, True)
+    return (session or _session())._call('DIVSTR', b'DIVSTR', (dividend, divisor,), check, False, True)
 
 
-def ROUND(c1: str, c2: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """c1 rounded to c2 decimals in single precision, half up for 0 decimals;
-    c1 itself when it has no more decimals than asked or 6 or more are
+def ROUND(number: str, decimals: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """number rounded to decimals in single precision, half up for 0 decimals;
+    number itself when it has no more decimals than asked or 6 or more are
     asked; " " for a negative count.
 
-    Arguments: c1, c2.
+    Arguments:
+      number: a number with "." as decimal point
+      decimals: how many decimals to keep
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1531,14 +1658,17 @@ def ROUND(c1: str, c2: str, *, check: bool = True, session: Optional[Session] = 
     >>> ROUND('-2.6', '0')
     '-3'
     """
-    return (session or _session())._call('ROUND', b'ROUND', (c1, c2,), check, False, True)
+    return (session or _session())._call('ROUND', b'ROUND', (number, decimals,), check, False, True)
 
 
-def DIVISION(c1: str, c2: str, c3: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """c1 divided by c2 in single precision with c3 decimals (at most 5), half
-    up for 0 decimals; " " for a zero divisor or a negative count.
+def DIVISION(dividend: str, divisor: str, decimals: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """dividend divided by divisor in single precision with decimals (at most
+    5), half up for 0 decimals; " " for a zero divisor or a negative count.
 
-    Arguments: c1, c2, c3.
+    Arguments:
+      dividend: a number with "." as decimal point
+      divisor: the number it is divided by
+      decimals: how many decimals the answer has, at most 5
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1548,20 +1678,26 @@ def DIVISION(c1: str, c2: str, c3: str, *, check: bool = True, session: Optional
     >>> DIVISION('1', '3', '9')
     '0.33333'
     """
-    return (session or _session())._call('DIVISION', b'DIVISION', (c1, c2, c3,), check, False, True)
+    return (session or _session())._call('DIVISION', b'DIVISION', (dividend, divisor, decimals,), check, False, True)
 
 
-def CALC(val1: str, val2: str, val3: str, val4: str, val5: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """val1 val2 val3 with one of + - * / % ^, then val4 val5 on the unrounded
-    result when val4 is not empty or one blank, strictly left to right; two
-    decimals, rounded up past 0.000001; "" for any error.
+def CALC(number1: str, operation: str, number2: str, operation2: str, number3: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """number1 operation number2 with one of + - * / % ^, then operation2
+    number3 on the unrounded result when operation2 is not empty or one
+    blank, strictly left to right; two decimals, rounded up past 0.000001;
+    "" for any error.
 
-    Arguments: val1, val2, val3, val4, val5.
+    Arguments:
+      number1: the first operand
+      operation: one of + - * / % ^
+      number2: the second operand
+      operation2: empty or one blank for none, or the operation applied to the first result
+      number3: the operand of operation2
 
-    The library writes into its arguments (with a second operation: val1
-    gets the first result ("%.2f"), val2 a copy of val4, val3 a copy of
-    val5; each needs 32 writable bytes); this package passes copies, so the
-    texts given never change.
+    The library writes into its arguments (with a second operation: number1
+    gets the first result ("%.2f"), operation a copy of operation2, number2
+    a copy of number3; each needs 32 writable bytes); this package passes
+    copies, so the texts given never change.
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1571,14 +1707,16 @@ def CALC(val1: str, val2: str, val3: str, val4: str, val5: str, *, check: bool =
     >>> CALC('2', '^', '10', '', '')
     '1024.00'
     """
-    return (session or _session())._call('CALC', b'CALC', (val1, val2, val3, val4, val5,), check, False, True)
+    return (session or _session())._call('CALC', b'CALC', (number1, operation, number2, operation2, number3,), check, False, True)
 
 
-def MASCARA(orig: str, form: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MASCARA(value: str, mask: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The value through an edit mask (9 Z * $ A X, ^ escape, (n) repeats),
     leading blanks dropped; " " for a bad mask.
 
-    Arguments: orig, form.
+    Arguments:
+      value: the digits to edit
+      mask: the edit mask: 9 a digit, Z a zero-suppressed digit, * a check-protection digit, $ a floating currency sign, A a letter, X any character, ^ escapes, (n) repeats; the rest literals
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1588,14 +1726,16 @@ def MASCARA(orig: str, form: str, *, check: bool = True, session: Optional[Sessi
     >>> MASCARA('12345678901', '9(3).9(3).9(3)-9(2)')
     '123.456.789-01'
     """
-    return (session or _session())._call('MASCARA', b'MASCARA', (orig, form,), check, False, True)
+    return (session or _session())._call('MASCARA', b'MASCARA', (value, mask,), check, False, True)
 
 
-def MASCARADIR(orig: str, form: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def MASCARADIR(value: str, mask: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The value through an edit mask at the mask's full width; " " in bufcad
     (Korvel32) for a bad mask.
 
-    Arguments: orig, form.
+    Arguments:
+      value: the digits to edit
+      mask: the edit mask: 9 a digit, Z a zero-suppressed digit, * a check-protection digit, $ a floating currency sign, A a letter, X any character, ^ escapes, (n) repeats; the rest literals
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1605,14 +1745,17 @@ def MASCARADIR(orig: str, form: str, *, check: bool = True, session: Optional[Se
     >>> MASCARADIR('5', '***.**9,99')
     '******0,05'
     """
-    return (session or _session())._call('MASCARADIR', b'MASCARADIR', (orig, form,), check, False, True)
+    return (session or _session())._call('MASCARADIR', b'MASCARADIR', (value, mask,), check, False, True)
 
 
-def GETSTR(str: str, ptpos: str, pttam: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Substring of pttam characters from position ptpos (from 1); the length
-    is capped at 511.
+def GETSTR(text: str, position: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Substring of length characters from position (from 1); the length is
+    capped at 511.
 
-    Arguments: str, ptpos, pttam.
+    Arguments:
+      text: the text to cut from
+      position: the first character taken, from 1
+      length: how many characters to take
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1622,14 +1765,16 @@ def GETSTR(str: str, ptpos: str, pttam: str, *, check: bool = True, session: Opt
     >>> GETSTR('ABCDEF', '5', '9')
     'EF'
     """
-    return (session or _session())._call('GETSTR', b'GETSTR', (str, ptpos, pttam,), check, False, True)
+    return (session or _session())._call('GETSTR', b'GETSTR', (text, position, length,), check, False, True)
 
 
-def RIGHT(chaine: str, taille: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """The last taille characters of chaine (all of it when shorter); "ERREUR"
-    when taille holds no number.
+def RIGHT(text: str, count: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """The last count characters of text (all of it when shorter); "ERREUR"
+    when count holds no number.
 
-    Arguments: chaine, taille.
+    Arguments:
+      text: the text to cut from
+      count: how many characters to take from its end
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1639,13 +1784,14 @@ def RIGHT(chaine: str, taille: str, *, check: bool = True, session: Optional[Ses
     >>> RIGHT('ABC', 'X', check=False)  # else RefusedError
     'ERREUR'
     """
-    return (session or _session())._call('RIGHT', b'RIGHT', (chaine, taille,), check, False, True)
+    return (session or _session())._call('RIGHT', b'RIGHT', (text, count,), check, False, True)
 
 
-def LTRIMM(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def LTRIMM(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The text without its leading blanks.
 
-    Arguments: cad.
+    Arguments:
+      text: the text to trim
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1653,13 +1799,14 @@ def LTRIMM(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> LTRIMM('   AB ')
     'AB '
     """
-    return (session or _session())._call('LTRIMM', b'LTRIMM', (cad,), check, False, True)
+    return (session or _session())._call('LTRIMM', b'LTRIMM', (text,), check, False, True)
 
 
-def RTRIMM(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def RTRIMM(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The text without its trailing blanks; a text of blanks gives one blank.
 
-    Arguments: cad.
+    Arguments:
+      text: the text to trim
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1669,14 +1816,15 @@ def RTRIMM(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> RTRIMM('   ')
     ' '
     """
-    return (session or _session())._call('RTRIMM', b'RTRIMM', (cad,), check, False, True)
+    return (session or _session())._call('RTRIMM', b'RTRIMM', (text,), check, False, True)
 
 
-def VIRGULA(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def VIRGULA(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The first 100 characters without leading blanks, points and commas
     swapped.
 
-    Arguments: cad.
+    Arguments:
+      number: an edited number, such as "1.234,56"
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1684,14 +1832,15 @@ def VIRGULA(cad: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> VIRGULA('  1.234,56')
     '1,234.56'
     """
-    return (session or _session())._call('VIRGULA', b'VIRGULA', (cad,), check, False, True)
+    return (session or _session())._call('VIRGULA', b'VIRGULA', (number,), check, False, True)
 
 
-def LEFTSTARS(str: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def LEFTSTARS(amount: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Leading zeros and blanks shown as asterisks, up to the first other
-    character.
+    character (cheque amounts).
 
-    Arguments: str.
+    Arguments:
+      amount: an edited amount, such as "00012,50"
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1701,13 +1850,14 @@ def LEFTSTARS(str: str, *, check: bool = True, session: Optional[Session] = None
     >>> LEFTSTARS('  0,05')
     '***,05'
     """
-    return (session or _session())._call('LEFTSTARS', b'LEFTSTARS', (str,), check, False, True)
+    return (session or _session())._call('LEFTSTARS', b'LEFTSTARS', (amount,), check, False, True)
 
 
-def LEFT0(str: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def LEFT0(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Leading blanks shown as zeros.
 
-    Arguments: str.
+    Arguments:
+      number: a number padded with leading blanks
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1715,13 +1865,15 @@ def LEFT0(str: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> LEFT0('   42')
     '00042'
     """
-    return (session or _session())._call('LEFT0', b'LEFT0', (str,), check, False, True)
+    return (session or _session())._call('LEFT0', b'LEFT0', (number,), check, False, True)
 
 
-def COMPLABLANC(chaine: str, taille: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def COMPLABLANC(text: str, width: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The text cut or blank-padded to exactly taille characters (at most 256).
 
-    Arguments: chaine, taille.
+    Arguments:
+      text: the text to fit
+      width: how many characters the answer has, at most 256
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1731,13 +1883,14 @@ def COMPLABLANC(chaine: str, taille: str, *, check: bool = True, session: Option
     >>> COMPLABLANC('AB', '4')
     'AB  '
     """
-    return (session or _session())._call('COMPLABLANC', b'COMPLABLANC', (chaine, taille,), check, False, True)
+    return (session or _session())._call('COMPLABLANC', b'COMPLABLANC', (text, width,), check, False, True)
 
 
-def SUR8NUM(chaine: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def SUR8NUM(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The number in eight digits with leading zeros; empty when it needs more.
 
-    Arguments: chaine.
+    Arguments:
+      number: a number of at most eight characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1747,14 +1900,15 @@ def SUR8NUM(chaine: str, *, check: bool = True, session: Optional[Session] = Non
     >>> SUR8NUM('-5')
     '-0000005'
     """
-    return (session or _session())._call('SUR8NUM', b'SUR8NUM', (chaine,), check, False, True)
+    return (session or _session())._call('SUR8NUM', b'SUR8NUM', (number,), check, False, True)
 
 
-def PADLEFT(cadeia: str, tamanho: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """The text zero-padded on the left to the width tamanho (at most 511);
-    never cut.
+def PADLEFT(text: str, width: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """The text zero-padded on the left to width (at most 511); never cut.
 
-    Arguments: cadeia, tamanho.
+    Arguments:
+      text: the text to pad
+      width: the width to pad to, at most 511
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1764,14 +1918,16 @@ def PADLEFT(cadeia: str, tamanho: str, *, check: bool = True, session: Optional[
     >>> PADLEFT('123', '2')
     '123'
     """
-    return (session or _session())._call('PADLEFT', b'PADLEFT', (cadeia, tamanho,), check, False, True)
+    return (session or _session())._call('PADLEFT', b'PADLEFT', (text, width,), check, False, True)
 
 
-def ALINHA(cad: str, tipoalin: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def ALINHA(text: str, alignment: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Alignment 1 right-aligns the text in its own length; any other drops its
     leading blanks.
 
-    Arguments: cad, tipoalin.
+    Arguments:
+      text: the text to align, in its own length
+      alignment: "1" right-aligns the text; anything else drops its leading blanks
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1781,13 +1937,15 @@ def ALINHA(cad: str, tipoalin: str, *, check: bool = True, session: Optional[Ses
     >>> ALINHA('  AB', '2')
     'AB'
     """
-    return (session or _session())._call('ALINHA', b'ALINHA', (cad, tipoalin,), check, False, True)
+    return (session or _session())._call('ALINHA', b'ALINHA', (text, alignment,), check, False, True)
 
 
-def ALIGN(cad: str, tipoalin: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def ALIGN(text: str, alignment: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The same as ALINHA, in its own buffer.
 
-    Arguments: cad, tipoalin.
+    Arguments:
+      text: the text to align, in its own length
+      alignment: "1" right-aligns the text; anything else drops its leading blanks
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1797,14 +1955,16 @@ def ALIGN(cad: str, tipoalin: str, *, check: bool = True, session: Optional[Sess
     >>> ALIGN('  AB', '2')
     'AB'
     """
-    return (session or _session())._call('ALIGN', b'ALIGN', (cad, tipoalin,), check, False, True)
+    return (session or _session())._call('ALIGN', b'ALIGN', (text, alignment,), check, False, True)
 
 
-def INSBRANCO(origem: str, nbr: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """nbr blanks after every character (the last too); the answer holds 255
+def INSBRANCO(text: str, count: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """count blanks after every character (the last too); the answer holds 255
     characters.
 
-    Arguments: origem, nbr.
+    Arguments:
+      text: the text to spread
+      count: how many blanks follow every character
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1812,16 +1972,19 @@ def INSBRANCO(origem: str, nbr: str, *, check: bool = True, session: Optional[Se
     >>> INSBRANCO('ABC', '1')
     'A B C '
     """
-    return (session or _session())._call('INSBRANCO', b'INSBRANCO', (origem, nbr,), check, False, True)
+    return (session or _session())._call('INSBRANCO', b'INSBRANCO', (text, count,), check, False, True)
 
 
-def INSCAR(origem: str, car: str, nbr: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """nbr copies of the first character of car between characters; a blank is
-    followed by nbr blanks instead.
+def INSCAR(text: str, filler: str, count: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """count copies of the first character of filler between characters; a
+    blank is followed by count blanks instead.
 
-    Arguments: origem, car, nbr.
+    Arguments:
+      text: the text to spread; its trailing blanks are cut in place
+      filler: its first character is put between the characters
+      count: how many fillers go between two characters
 
-    The library writes into its arguments (origem: its trailing blanks are
+    The library writes into its arguments (text: its trailing blanks are
     cut); this package passes copies, so the texts given never change.
 
     A call that is not clean raises the KorvelError of its status;
@@ -1832,16 +1995,19 @@ def INSCAR(origem: str, car: str, nbr: str, *, check: bool = True, session: Opti
     >>> INSCAR('AB', '.', '2')
     'A..B'
     """
-    return (session or _session())._call('INSCAR', b'INSCAR', (origem, car, nbr,), check, False, True)
+    return (session or _session())._call('INSCAR', b'INSCAR', (text, filler, count,), check, False, True)
 
 
-def EXTCAD(cad: str, sep: str, ncad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Item ncad (from 1) of cad split at any of the characters of sep; out of
-    items, cad as splitting left it.
+def EXTCAD(text: str, separators: str, item: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Item number item (from 1) of text split at any of the characters of
+    separators; out of items, text as splitting left it.
 
-    Arguments: cad, sep, ncad.
+    Arguments:
+      text: the text to split; terminators are written into it
+      separators: every character of it separates items
+      item: which item to answer, from 1
 
-    The library writes into its arguments (cad: terminators over the
+    The library writes into its arguments (text: terminators over the
     separators after the items taken); this package passes copies, so the
     texts given never change.
 
@@ -1853,15 +2019,17 @@ def EXTCAD(cad: str, sep: str, ncad: str, *, check: bool = True, session: Option
     >>> EXTCAD(';;A;;B', ';', '2')
     'B'
     """
-    return (session or _session())._call('EXTCAD', b'EXTCAD', (cad, sep, ncad,), check, False, True)
+    return (session or _session())._call('EXTCAD', b'EXTCAD', (text, separators, item,), check, False, True)
 
 
-def ULTCAD(cad: str, sep: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """The last item of cad split at any of the characters of sep.
+def ULTCAD(text: str, separators: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """The last item of text split at any of the characters of separators.
 
-    Arguments: cad, sep.
+    Arguments:
+      text: the text to split; terminators are written into it
+      separators: every character of it separates items
 
-    The library writes into its arguments (cad: terminators over the
+    The library writes into its arguments (text: terminators over the
     separators after each item, cut at 511); this package passes copies, so
     the texts given never change.
 
@@ -1873,13 +2041,15 @@ def ULTCAD(cad: str, sep: str, *, check: bool = True, session: Optional[Session]
     >>> ULTCAD('A/B/', '/')
     'B'
     """
-    return (session or _session())._call('ULTCAD', b'ULTCAD', (cad, sep,), check, False, True)
+    return (session or _session())._call('ULTCAD', b'ULTCAD', (text, separators,), check, False, True)
 
 
-def INDEX(source: str, target: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """0-based position of target in source (99 characters of each), or -1.
+def INDEX(text: str, sought: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """0-based position of sought in text (99 characters of each), or -1.
 
-    Arguments: source, target.
+    Arguments:
+      text: the text to search, at most 99 characters
+      sought: the text to find, at most 99 characters
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1889,13 +2059,15 @@ def INDEX(source: str, target: str, *, check: bool = True, session: Optional[Ses
     >>> INDEX('', 'A')
     '-1'
     """
-    return (session or _session())._call('INDEX', b'INDEX', (source, target,), check, False, True)
+    return (session or _session())._call('INDEX', b'INDEX', (text, sought,), check, False, True)
 
 
-def CONTACAR(cad: str, carac: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """How many times the first character of carac occurs in cad.
+def CONTACAR(text: str, character: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """How many times the first character of character occurs in text.
 
-    Arguments: cad, carac.
+    Arguments:
+      text: the text to search
+      character: its first character is counted
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1903,14 +2075,17 @@ def CONTACAR(cad: str, carac: str, *, check: bool = True, session: Optional[Sess
     >>> CONTACAR('A-B-C', '-')
     '2'
     """
-    return (session or _session())._call('CONTACAR', b'CONTACAR', (cad, carac,), check, False, True)
+    return (session or _session())._call('CONTACAR', b'CONTACAR', (text, character,), check, False, True)
 
 
-def CHANGECHAR(cad: str, car_orig: str, car_dest: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """cad with every car_orig replaced by car_dest; an empty car_dest ends the
+def CHANGECHAR(text: str, from_char: str, to_char: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """text with every from_char replaced by to_char; an empty to_char ends the
     text at the first one.
 
-    Arguments: cad, car_orig, car_dest.
+    Arguments:
+      text: the text to change
+      from_char: the character to replace
+      to_char: the character put in its place; empty ends the text at the first from_char
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1920,13 +2095,15 @@ def CHANGECHAR(cad: str, car_orig: str, car_dest: str, *, check: bool = True, se
     >>> CHANGECHAR('12-34', '-', '')
     '12'
     """
-    return (session or _session())._call('CHANGECHAR', b'CHANGECHAR', (cad, car_orig, car_dest,), check, False, True)
+    return (session or _session())._call('CHANGECHAR', b'CHANGECHAR', (text, from_char, to_char,), check, False, True)
 
 
-def LOWCAD(cad: str, ncad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """A to Z lowered after the first ncad characters (all when ncad is 0).
+def LOWCAD(text: str, keep: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """A to Z lowered after the first keep characters (all when keep is 0).
 
-    Arguments: cad, ncad.
+    Arguments:
+      text: the text to lower-case
+      keep: how many leading characters stay as they are; 0 lowers all
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1934,13 +2111,14 @@ def LOWCAD(cad: str, ncad: str, *, check: bool = True, session: Optional[Session
     >>> LOWCAD('AVENIDA', '1')
     'Avenida'
     """
-    return (session or _session())._call('LOWCAD', b'LOWCAD', (cad, ncad,), check, False, True)
+    return (session or _session())._call('LOWCAD', b'LOWCAD', (text, keep,), check, False, True)
 
 
-def ASC(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def ASC(character: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Code of the first byte, 0 to 255.
 
-    Arguments: cad.
+    Arguments:
+      character: its first byte's code is answered
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1950,13 +2128,14 @@ def ASC(cad: str, *, check: bool = True, session: Optional[Session] = None) -> s
     >>> ASC('é')
     '233'
     """
-    return (session or _session())._call('ASC', b'ASC', (cad,), check, False, True)
+    return (session or _session())._call('ASC', b'ASC', (character,), check, False, True)
 
 
-def CHR(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def CHR(code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The one-byte text of a code from 1 to 255; empty otherwise.
 
-    Arguments: cad.
+    Arguments:
+      code: a character code, 1 to 255
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1966,13 +2145,14 @@ def CHR(cad: str, *, check: bool = True, session: Optional[Session] = None) -> s
     >>> CHR('256', check=False)  # else OutOfBoundsError
     ''
     """
-    return (session or _session())._call('CHR', b'CHR', (cad,), check, False, True)
+    return (session or _session())._call('CHR', b'CHR', (code,), check, False, True)
 
 
-def TAMCPO(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def TAMCPO(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Length without trailing blanks (a text of blanks gives 1).
 
-    Arguments: cad.
+    Arguments:
+      text: the field to measure
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1982,13 +2162,14 @@ def TAMCPO(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> TAMCPO('   ')
     '1'
     """
-    return (session or _session())._call('TAMCPO', b'TAMCPO', (cad,), check, False, True)
+    return (session or _session())._call('TAMCPO', b'TAMCPO', (text,), check, False, True)
 
 
-def LENG(val: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def LENG(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Length of the text, counted up to 98.
 
-    Arguments: val.
+    Arguments:
+      text: the text to measure
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1996,13 +2177,15 @@ def LENG(val: str, *, check: bool = True, session: Optional[Session] = None) -> 
     >>> LENG('ABC')
     '3'
     """
-    return (session or _session())._call('LENG', b'LENG', (val,), check, False, True)
+    return (session or _session())._call('LENG', b'LENG', (text,), check, False, True)
 
 
-def COMPLENG(cad: str, test: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """-1, 0 or 1 as the number test is above, equal to or below the length.
+def COMPLENG(text: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """-1, 0 or 1 as length is above, equal to or below the length.
 
-    Arguments: cad, test.
+    Arguments:
+      text: the text whose length is compared
+      length: the number it is compared with
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2012,13 +2195,15 @@ def COMPLENG(cad: str, test: str, *, check: bool = True, session: Optional[Sessi
     >>> COMPLENG('ABC', '3')
     '0'
     """
-    return (session or _session())._call('COMPLENG', b'COMPLENG', (cad, test,), check, False, True)
+    return (session or _session())._call('COMPLENG', b'COMPLENG', (text, length,), check, False, True)
 
 
-def NOVL(uf: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Number 01 to 21 of the first state code found in uf; 22 (TO) otherwise.
+def NOVL(state_code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Number 01 to 21 of the first state code found in state_code; 22 (TO)
+    otherwise.
 
-    Arguments: uf.
+    Arguments:
+      state_code: a text holding a two-letter state code in capitals (SP, RJ, ...)
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2028,16 +2213,17 @@ def NOVL(uf: str, *, check: bool = True, session: Optional[Session] = None) -> s
     >>> NOVL('TO')
     '22'
     """
-    return (session or _session())._call('NOVL', b'NOVL', (uf,), check, False, True)
+    return (session or _session())._call('NOVL', b'NOVL', (state_code,), check, False, True)
 
 
-def LOSNOM(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def LOSNOM(full_name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """The compound given name found in a full name, or its first word.
 
-    Arguments: cad.
+    Arguments:
+      full_name: a person's full name; cut after its first word in place when no compound name is found
 
-    The library writes into its arguments (cad: cut after its first word
-    when no compound name is found); this package passes copies, so the
+    The library writes into its arguments (full_name: cut after its first
+    word when no compound name is found); this package passes copies, so the
     texts given never change.
 
     A call that is not clean raises the KorvelError of its status;
@@ -2048,14 +2234,15 @@ def LOSNOM(cad: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> LOSNOM('PEDRO FULANO')
     'PEDRO'
     """
-    return (session or _session())._call('LOSNOM', b'LOSNOM', (cad,), check, False, True)
+    return (session or _session())._call('LOSNOM', b'LOSNOM', (full_name,), check, False, True)
 
 
-def CESPE(cad: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def CESPE(character: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """A "1" after as many blanks as the digit's value or the letter's index (A
     = 0).
 
-    Arguments: cad.
+    Arguments:
+      character: a digit (its value) or a letter (A = 0, B = 1, ...) giving the marker's position
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2065,14 +2252,17 @@ def CESPE(cad: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> CESPE('-', check=False)  # else OutOfBoundsError
     '1'
     """
-    return (session or _session())._call('CESPE', b'CESPE', (cad,), check, False, True)
+    return (session or _session())._call('CESPE', b'CESPE', (character,), check, False, True)
 
 
-def TILT(cad: str, font: str, angulo: str, linha: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """The character at position linha (from 1); font and angulo do not change
-    it.
+def TILT(text: str, font: str, angle: str, position: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """The character at position (from 1); font and angle do not change it.
 
-    Arguments: cad, font, angulo, linha.
+    Arguments:
+      text: the text to take a character from
+      font: not used
+      angle: not used
+      position: the character to answer, from 1
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2082,13 +2272,14 @@ def TILT(cad: str, font: str, angulo: str, linha: str, *, check: bool = True, se
     >>> TILT('ABC', 'TNR12', '90', '4', check=False)  # else OutOfBoundsError
     ''
     """
-    return (session or _session())._call('TILT', b'TILT', (cad, font, angulo, linha,), check, False, True)
+    return (session or _session())._call('TILT', b'TILT', (text, font, angle, position,), check, False, True)
 
 
-def ISZIPCODE(c1: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def ISZIPCODE(zip_code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Y for five digits, or five digits, "-" and four more; N otherwise.
 
-    Arguments: c1.
+    Arguments:
+      zip_code: the text to test as a ZIP (United States postal) code
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2098,14 +2289,17 @@ def ISZIPCODE(c1: str, *, check: bool = True, session: Optional[Session] = None)
     >>> ISZIPCODE('1234A')
     'N'
     """
-    return (session or _session())._call('ISZIPCODE', b'ISZIPCODE', (c1,), check, False, True)
+    return (session or _session())._call('ISZIPCODE', b'ISZIPCODE', (zip_code,), check, False, True)
 
 
 def LKUPTAB(filename: str, code: str, row: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Value of a code in a table file of lines "code","value"; row picks the
     n-th line of a repeated code.
 
-    Arguments: filename, code, row.
+    Arguments:
+      filename: the table file of lines "code","value"; read by the first call only (at most 63 characters)
+      code: the code to look for, at most 31 characters
+      row: 1 for the code's first line, 2 for the line after it, and so on
 
     Keeps state between calls, per session: the table, loaded from the file
     of the first call for the life of the process. Each thread has a session
@@ -2123,11 +2317,14 @@ def LKUPTAB(filename: str, code: str, row: str, *, check: bool = True, session: 
     return (session or _session())._call('LKUPTAB', b'LKUPTAB', (filename, code, row,), check, False, False)
 
 
-def LKUPCOLS(filename: str, code: str, col: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def LKUPCOLS(filename: str, code: str, column: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Column 1 to 20 of a code in a comma-separated table file (quoted fields
     may hold commas).
 
-    Arguments: filename, code, col.
+    Arguments:
+      filename: the comma-separated table file; read by the first call with a good column (at most 127 characters)
+      code: the code to look for in the first column, at most 127 characters
+      column: the column to answer, 1 to 20
 
     Keeps state between calls, per session: the table, loaded from the file
     of the first call with a column from 1 to 20, for the life of the
@@ -2143,14 +2340,16 @@ def LKUPCOLS(filename: str, code: str, col: str, *, check: bool = True, session:
     >>> LKUPCOLS('table.txt', '001', '21')  # doctest: +SKIP
     'Column range has to be between 1 and 20'
     """
-    return (session or _session())._call('LKUPCOLS', b'LKUPCOLS', (filename, code, col,), check, False, False)
+    return (session or _session())._call('LKUPCOLS', b'LKUPCOLS', (filename, code, column,), check, False, False)
 
 
-def PESQUISA(filename: str, row: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Line row (from 1) of a file as it is now, its line end shown as blanks;
+def PESQUISA(filename: str, line: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Line line (from 1) of a file as it is now, its line end shown as blanks;
     " " past the end, and for what is not a regular file.
 
-    Arguments: filename, row.
+    Arguments:
+      filename: the file to read
+      line: the line to answer, from 1; 0 answers the last line again
 
     Keeps state between calls, per session: the last line read (row 0
     answers it again), and where the lines of the file last read begin. Each
@@ -2166,14 +2365,16 @@ def PESQUISA(filename: str, row: str, *, check: bool = True, session: Optional[S
     >>> PESQUISA('lines.txt', '3')  # doctest: +SKIP
     ' '
     """
-    return (session or _session())._call('PESQUISA', b'PESQUISA', (filename, row,), check, False, False)
+    return (session or _session())._call('PESQUISA', b'PESQUISA', (filename, line,), check, False, False)
 
 
-def RESEARCH(pcontrep: str, preg: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """First two characters of the ten-character slot pcontrep (from 1) of a
+def RESEARCH(slot: str, record: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """First two characters of the ten-character slot number slot (from 1) of a
     record.
 
-    Arguments: pcontrep, preg.
+    Arguments:
+      slot: which ten-character slot, from 1
+      record: the record of ten-character slots
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2183,17 +2384,20 @@ def RESEARCH(pcontrep: str, preg: str, *, check: bool = True, session: Optional[
     >>> RESEARCH('3', 'AB00000000CD00000000')
     ''
     """
-    return (session or _session())._call('RESEARCH', b'RESEARCH', (pcontrep, preg,), check, False, True)
+    return (session or _session())._call('RESEARCH', b'RESEARCH', (slot, record,), check, False, True)
 
 
-def GRAVAUDIT(cad: str, tam: str, nomearq: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
-    """Appends a record of tam + 2 bytes (the text, then CR LF or zero bytes)
-    to the audit file named after nomearq; a record not written whole is cut
-    off again.
+def GRAVAUDIT(record: str, length: str, data_file: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
+    """Appends a record of length + 2 bytes (the text, then CR LF or zero
+    bytes) to the audit file named after data_file; a record not written
+    whole is cut off again.
 
-    Arguments: cad, tam, nomearq.
+    Arguments:
+      record: the text of the record
+      length: the record length, at most 250; fixed by the call that opens the file
+      data_file: the data file's name; the audit file is it with "aud" as its last three characters
 
-    Keeps state between calls, per session: the audit file (nomearq with
+    Keeps state between calls, per session: the audit file (data_file with
     "aud" for its last three characters) and its record length, fixed by the
     first call. Each thread has a session of its own (or pass session=), so
     keep a run of its calls in one thread and never split it across
@@ -2207,15 +2411,19 @@ def GRAVAUDIT(cad: str, tam: str, nomearq: str, *, check: bool = True, session: 
     >>> GRAVAUDIT('ABCDE', '5', 'RUN.TXT')  # doctest: +SKIP
     ' '
     """
-    return (session or _session())._call('GRAVAUDIT', b'GRAVAUDIT', (cad, tam, nomearq,), check, False, False)
+    return (session or _session())._call('GRAVAUDIT', b'GRAVAUDIT', (record, length, data_file,), check, False, False)
 
 
-def GRAVAJRN(chave: str, pag_logica: str, nomearq: str, pagenum: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
-    """Appends "key;page;page/4" (pages of four digits) to nomearq.JRN,
+def GRAVAJRN(key: str, logical_page: str, data_file: str, page_number: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
+    """Appends "key;page;page/4" (pages of four digits) to data_file.JRN,
     starting it over at a page not above the first; a line not written whole
     is cut off again, and only a regular file is removed.
 
-    Arguments: chave, pag_logica, nomearq, pagenum.
+    Arguments:
+      key: the record's key, at most 248 characters
+      logical_page: the logical page, at most four digits
+      data_file: the data file's name; the journal is it with .JRN
+      page_number: the page number; at a page not above the first call's the journal starts over
 
     Keeps state between calls, per session: the page number of the first
     call. Each thread has a session of its own (or pass session=), so keep a
@@ -2230,15 +2438,20 @@ def GRAVAJRN(chave: str, pag_logica: str, nomearq: str, pagenum: str, *, check: 
     >>> GRAVAJRN('0001234567', '12', 'DEMO.DAT', '4')  # doctest: +SKIP
     ' '
     """
-    return (session or _session())._call('GRAVAJRN', b'GRAVAJRN', (chave, pag_logica, nomearq, pagenum,), check, False, False)
+    return (session or _session())._call('GRAVAJRN', b'GRAVAJRN', (key, logical_page, data_file, page_number,), check, False, False)
 
 
-def IMPREL(arqent: str, var1: str, contreg: str, nlotes: str, treg: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Adds record contreg to the control listing of its batch of nlotes
-    records (base.rel or baseNN.rel); "" when the listing or the record line
-    could not be written (the listing keeps whole lines only).
+def IMPREL(input_file: str, control_field: str, record_number: str, batch_size: str, record_length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Adds record record_number to the control listing of its batch of
+    batch_size records (base.rel or baseNN.rel); "" when the listing or the
+    record line could not be written (the listing keeps whole lines only).
 
-    Arguments: arqent, var1, contreg, nlotes, treg.
+    Arguments:
+      input_file: the input data file; its size over record_length gives the number of records
+      control_field: this record's control field (its first 40 characters are listed)
+      record_number: this record's running number, from 1
+      batch_size: records per batch; 0 or less for no batches
+      record_length: the input file's record length in bytes
 
     Keeps state between calls, per session: the open listing, until its
     batch is complete. Each thread has a session of its own (or pass
@@ -2251,14 +2464,19 @@ def IMPREL(arqent: str, var1: str, contreg: str, nlotes: str, treg: str, *, chec
     >>> IMPREL('X.txt', 'ABC', '7', '0', '1')  # doctest: +SKIP
     ' '
     """
-    return (session or _session())._call('IMPREL', b'IMPREL', (arqent, var1, contreg, nlotes, treg,), check, False, False)
+    return (session or _session())._call('IMPREL', b'IMPREL', (input_file, control_field, record_number, batch_size, record_length,), check, False, False)
 
 
-def ANCHTOP(c1: str, c2: str, c3: str, c4: str, ln: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Line ln (1 to 8) of the non-empty parts "first;second" of four values,
+def ANCHTOP(value1: str, value2: str, value3: str, value4: str, line: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Line line (1 to 8) of the non-empty parts "first;second" of four values,
     packed from the top.
 
-    Arguments: c1, c2, c3, c4, ln.
+    Arguments:
+      value1: "first;second": the two lines this value gives (either may be empty)
+      value2: "first;second": the two lines this value gives (either may be empty)
+      value3: "first;second": the two lines this value gives (either may be empty)
+      value4: "first;second": the two lines this value gives (either may be empty)
+      line: the line to answer, 1 to 8
 
     Keeps state between calls, per session: the block of the latest four
     values. Each thread has a session of its own (or pass session=), so keep
@@ -2273,14 +2491,19 @@ def ANCHTOP(c1: str, c2: str, c3: str, c4: str, ln: str, *, check: bool = True, 
     >>> ANCHTOP('LOJA 5;RUA B 10', ';', 'CENTRO;', 'CIDADE;UF', '6')
     ' '
     """
-    return (session or _session())._call('ANCHTOP', b'ANCHTOP', (c1, c2, c3, c4, ln,), check, False, False)
+    return (session or _session())._call('ANCHTOP', b'ANCHTOP', (value1, value2, value3, value4, line,), check, False, False)
 
 
-def ANCHBOT(c1: str, c2: str, c3: str, c4: str, ln: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Line ln (1 to 8) of the non-empty parts of four values, packed against
+def ANCHBOT(value1: str, value2: str, value3: str, value4: str, line: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Line line (1 to 8) of the non-empty parts of four values, packed against
     the bottom.
 
-    Arguments: c1, c2, c3, c4, ln.
+    Arguments:
+      value1: "first;second": the two lines this value gives (either may be empty)
+      value2: "first;second": the two lines this value gives (either may be empty)
+      value3: "first;second": the two lines this value gives (either may be empty)
+      value4: "first;second": the two lines this value gives (either may be empty)
+      line: the line to answer, 1 to 8
 
     Keeps state between calls, per session: the block of the latest four
     values. Each thread has a session of its own (or pass session=), so keep
@@ -2295,14 +2518,19 @@ def ANCHBOT(c1: str, c2: str, c3: str, c4: str, ln: str, *, check: bool = True, 
     >>> ANCHBOT('LOJA 5;RUA B 10', ';', 'CENTRO;', 'CIDADE;UF', '1')
     ' '
     """
-    return (session or _session())._call('ANCHBOT', b'ANCHBOT', (c1, c2, c3, c4, ln,), check, False, False)
+    return (session or _session())._call('ANCHBOT', b'ANCHBOT', (value1, value2, value3, value4, line,), check, False, False)
 
 
-def ANCHOR(c1: str, c2: str, c3: str, ln: str, valu: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Line ln of the parts of three values, against the bottom of valu lines
-    (valu > 0) or from the top (valu < 0).
+def ANCHOR(value1: str, value2: str, value3: str, line: str, height: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Line line of the parts of three values, against the bottom of height
+    lines (height > 0) or from the top (height < 0).
 
-    Arguments: c1, c2, c3, ln, valu.
+    Arguments:
+      value1: "first;second": the two lines this value gives (either may be empty)
+      value2: "first;second": the two lines this value gives (either may be empty)
+      value3: "first;second": the two lines this value gives (either may be empty)
+      line: the line to answer
+      height: above 0: the block's height in lines (1 to 6), packed against its bottom; below 0: packed from the top
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2312,14 +2540,18 @@ def ANCHOR(c1: str, c2: str, c3: str, ln: str, valu: str, *, check: bool = True,
     >>> ANCHOR('LOJA 5;', ';RUA B 10', ';', '1', '4')
     '  '
     """
-    return (session or _session())._call('ANCHOR', b'ANCHOR', (c1, c2, c3, ln, valu,), check, False, True)
+    return (session or _session())._call('ANCHOR', b'ANCHOR', (value1, value2, value3, line, height,), check, False, True)
 
 
-def TESTFLD(fldvalue: str, condition: str, value1: str, value2: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def TESTFLD(field: str, condition: str, value1: str, value2: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """"1" when a condition holds: 1 changed, 2 in range, 3 =, 4 >, 5 >=, 6 <,
     7 <= (numeric for a field above 0).
 
-    Arguments: fldvalue, condition, value1, value2.
+    Arguments:
+      field: the field's value, at most 99 characters
+      condition: 1 changed, 2 in range, 3 =, 4 >, 5 >=, 6 <, 7 <=
+      value1: condition 1: how many characters to compare; 2: the lower bound; 3 to 7: the value compared with
+      value2: condition 2: the upper bound; not read otherwise
 
     Keeps state between calls, per session: the field of the latest change
     test (condition 1). Each thread has a session of its own (or pass
@@ -2334,14 +2566,19 @@ def TESTFLD(fldvalue: str, condition: str, value1: str, value2: str, *, check: b
     >>> TESTFLD('-10', '4', '9', '')
     '0'
     """
-    return (session or _session())._call('TESTFLD', b'TESTFLD', (fldvalue, condition, value1, value2,), check, False, False)
+    return (session or _session())._call('TESTFLD', b'TESTFLD', (field, condition, value1, value2,), check, False, False)
 
 
-def SCOLOGR(s1: str, s2: str, s3: str, s4: str, s5: str, *, check: bool = True, session: Optional[Session] = None) -> str:
-    """Totals (mode 1) or sequence-checks (mode 2) two columns per record; a
-    break asks OK or Cancel, Cancel exits with 1.
+def SCOLOGR(col1_value: str, col1_mode: str, col2_value: str, col2_mode: str, unused: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+    """Totals (mode 1) or sequence-checks (mode 2) two columns per record of a
+    print run; a break asks OK or Cancel, Cancel exits with 1.
 
-    Arguments: s1, s2, s3, s4, s5.
+    Arguments:
+      col1_value: this record's value of column 1
+      col1_mode: "1" keeps a running total of column 1, "2" checks it runs in sequence
+      col2_value: this record's value of column 2
+      col2_mode: "1" keeps a running total of column 2, "2" checks it runs in sequence
+      unused: not read
 
     Keeps state between calls, per session: the record count, the two
     running totals and previous numbers, and whether a parameter error
@@ -2355,7 +2592,7 @@ def SCOLOGR(s1: str, s2: str, s3: str, s4: str, s5: str, *, check: bool = True, 
     >>> SCOLOGR('5', '2', '12.50', '1', '')  # doctest: +SKIP
     ' '
     """
-    return (session or _session())._call('SCOLOGR', b'SCOLOGR', (s1, s2, s3, s4, s5,), check, False, False)
+    return (session or _session())._call('SCOLOGR', b'SCOLOGR', (col1_value, col1_mode, col2_value, col2_mode, unused,), check, False, False)
 
 
 __all__ = [

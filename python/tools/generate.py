@@ -99,7 +99,10 @@ def docstring(row, native):
     parts = [wrap(row["summary"], indent="")]
     p = params(row)
     notes = []
-    if p:
+    described = row.get("arg_notes") or []
+    if p and len(described) == len(p):
+        notes.append("Arguments:\n" + "\n".join(f"  {n}: {d}" for n, d in zip(p, described)))
+    elif p:
         notes.append("Arguments: " + ", ".join(p) + ".")
     if row["writes"]:
         notes.append(f"The library writes into its arguments ({row['writes']}); this "
@@ -115,7 +118,8 @@ def docstring(row, native):
         notes.append("It may answer no text: NullAnswerError, or None with check=False.")
     notes.append("A call that is not clean raises the KorvelError of its status; "
                  "check=False gives the function's answer as it is.")
-    body = parts[0] + "\n\n" + "\n\n".join(wrap(n, indent="") for n in notes)
+    body = parts[0] + "\n\n" + "\n\n".join(n if n.startswith("Arguments:\n") else wrap(n, indent="")
+                                             for n in notes)
     ex = example_lines(row, native)
     if ex:
         body += "\n\n" + "\n".join(ex)

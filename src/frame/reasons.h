@@ -49,20 +49,28 @@ inline std::size_t last_non_digit(std::string_view s) {
 
 // Whether every byte is a digit, eight at a time: the checks of the
 // check digits run on every call, so the clean case must cost little. A
-// byte is a digit when its high nibble is 3 and its low nibble plus 6
-// does not carry out of the nibble.
+// byte is a digit when its high nibble is 3 and adding 6 leaves it 3
+// (a carry out of a byte only comes from a byte whose nibble is not 3,
+// which the first test already flags). The words' flags are gathered
+// without a branch, and the last word overlaps the one before it rather
+// than ending in a loop of single bytes.
 inline bool all_digits(std::string_view s) {
   constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u, threes = 0x3030303030303030u;
-  constexpr std::uint64_t low = 0x0F0F0F0F0F0F0F0Fu, sixes = 0x0606060606060606u;
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, s.data() + i, 8);
-    if ((x & high) != threes || (((x & low) + sixes) & high) != 0) return false;
+  constexpr std::uint64_t sixes = 0x0606060606060606u;
+  const std::size_t n = s.size();
+  if (n < 8) {
+    for (char c : s)
+      if (static_cast<unsigned char>(c - '0') > 9) return false;
+    return true;
   }
-  for (; i < s.size(); ++i)
-    if (static_cast<unsigned char>(s[i] - '0') > 9) return false;
-  return true;
+  auto bad = [&s](std::size_t at) {
+    std::uint64_t x;
+    std::memcpy(&x, s.data() + at, 8);
+    return ((x & high) ^ threes) | (((x + sixes) & high) ^ threes);
+  };
+  std::uint64_t flags = bad(n - 8);
+  for (std::size_t i = 0; i + 8 < n; i += 8) flags |= bad(i);
+  return flags == 0;
 }
 
 }  // namespace korvel::reasons

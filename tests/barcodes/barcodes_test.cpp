@@ -461,7 +461,7 @@ void read_back(const std::vector<Sample>& samples) {
     ASSERT_TRUE(korvel_tool::bars_of(s.name, answer, bars, error)) << s.name << " " << s.args[0] << ": " << error;
     EXPECT_EQ(bars.warning, "") << s.name << " " << s.args[0];
     // Every other picture at the narrowest module the symbology allows,
-    // the rest at its usual print size; both printed at 600 dpi.
+    // the rest at its usual print size; both printed at 400 dpi.
     korvel_tool::PrintSize size;
     if (i % 2) size.module_mm = korvel_tool::size_rule(bars.symbology).min_module_mm;
     ASSERT_EQ(korvel_tool::size_problem(bars, size), "");
@@ -469,7 +469,7 @@ void read_back(const std::vector<Sample>& samples) {
   }
   const std::string raster = "cd '" + dir.string() +
                              "' && ls *.svg | xargs -P2 -I{} sh -c "
-                             "'rsvg-convert --dpi-x 600 --dpi-y 600 \"$1\" -o \"${1%.svg}.png\" 2>/dev/null' _ {}";
+                             "'rsvg-convert --dpi-x 400 --dpi-y 400 \"$1\" -o \"${1%.svg}.png\" 2>/dev/null' _ {}";
   ASSERT_EQ(std::system(raster.c_str()), 0);
   const auto found = scan(dir);
   for (std::size_t i = 0; i < samples.size(); ++i) {

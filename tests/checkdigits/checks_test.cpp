@@ -21,6 +21,27 @@ TEST(CheckDigitChecks, EveryOnePassMemberToldOfANonDigit) {
   expect_checks(cases);
 }
 
+// The digit test reads eight bytes at a time, the last eight overlapping:
+// one stray byte is found at every position of every length up to a
+// slip's typed line, including the bytes one step from a digit and those
+// whose adding 6 carries into the next byte.
+TEST(CheckDigitChecks, AStrayByteFoundAtEveryPositionAndLength) {
+  const std::string strays = std::string("/:?*\x01\x20\x2A\x3F\x7F\x80\xB5\xC9\xFA\xFF", 14);
+  std::vector<CheckCase> cases;
+  for (std::size_t n = 1; n <= 47; ++n) {
+    std::string digits;
+    for (std::size_t i = 0; i < n; ++i) digits += static_cast<char>('0' + (i * 7 + n) % 10);
+    cases.push_back({"WMOD10", {digits}, kOk, ""});
+    for (std::size_t at = 0; at < n; ++at)
+      for (char c : strays) {
+        std::string arg = digits;
+        arg[at] = c;
+        cases.push_back({"WMOD10", {arg}, kOutside, "character " + std::to_string(at + 1) + " ("});
+      }
+  }
+  expect_checks(cases);
+}
+
 TEST(CheckDigitChecks, WhatEachReads) {
   expect_checks({
       {"WMOD10", {"123456789"}, kOk, ""},

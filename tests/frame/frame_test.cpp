@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,24 @@ TEST(Catalogue, NumparamAnswersEveryCatalogueName) {
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     EXPECT_EQ(answer(NUMPARAM(Arg(lower))), std::to_string(e.count)) << e.name;
   }
+}
+
+// The look-up goes by a table of hashes: a name one letter longer or
+// shorter than a catalogue name finds only an entry of exactly its own
+// name, however the slots collide.
+TEST(Catalogue, NumparamFindsNoNeighbourOfAName) {
+  std::map<std::string, int> counts;
+  for (const auto& e : korvel::catalogue()) counts[std::string(e.name)] = e.count;
+  auto expected = [&counts](const std::string& name) {
+    auto it = counts.find(name);
+    return std::to_string(it == counts.end() ? 0 : it->second);
+  };
+  for (const auto& [name, count] : counts)
+    for (const std::string& near : {name + "X", name + "0", name.substr(0, name.size() - 1),
+                                    name.substr(1), "X" + name})
+      EXPECT_EQ(answer(NUMPARAM(Arg(near))), expected(near)) << near;
+  EXPECT_EQ(answer(NUMPARAM(Arg("ABCDEFGHIJKLMNO"))), "0");   // as long as a name may be
+  EXPECT_EQ(answer(NUMPARAM(Arg("ABCDEFGHIJKLMNOP"))), "0");  // one longer
 }
 
 TEST(Catalogue, LongNamesAreRefusedWithoutOverrun) {

@@ -34,6 +34,28 @@ TEST(Codepage, EveryByteRoundTripsExceptTheFiveWithoutACharacter) {
   }
 }
 
+// ASCII runs are found eight bytes at a time: a character after, inside
+// or at the end of a run is still converted, and a malformed byte still
+// named, at every position of texts longer than two words.
+TEST(Codepage, EveryPositionAfterARunOfAscii) {
+  for (std::size_t n = 1; n <= 20; ++n)
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string ascii;
+      for (std::size_t i = 0; i < n; ++i) ascii += static_cast<char>('a' + i % 26);
+      std::string utf8 = ascii, want = ascii, out, error;
+      utf8.replace(at, 1, "\xC3\xA9");
+      want[at] = '\xE9';
+      ASSERT_TRUE(utf8_to_cp1252(utf8, out, error)) << n << " " << at << error;
+      EXPECT_EQ(out, want) << n << " " << at;
+      EXPECT_TRUE(utf8_to_cp1252(ascii, out = "", error));
+      EXPECT_EQ(out, ascii);
+      std::string bad = ascii;
+      bad[at] = '\xE7';
+      EXPECT_FALSE(utf8_to_cp1252(bad, out = "", error));
+      EXPECT_NE(error.find("at byte " + std::to_string(at + 1) + " "), std::string::npos) << error;
+    }
+}
+
 TEST(Codepage, FrenchMonthNamesInCodePage850) {
   struct Case {
     const char *bytes, *utf8;

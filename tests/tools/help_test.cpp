@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "frame/catalogue.h"
 #include "help/help_table.h"
 #include "help/help_text.h"
+#include "korvel.h"
 #include "korvel32.h"
 #include "support/harness.h"
 
@@ -83,7 +85,14 @@ TEST(Help, EveryExampleGivesItsAnswer) {
   dlclose(lib);
 }
 
+// The reference lists each function's checks as the library describes them.
+std::string library_checks(std::string_view name) {
+  const char* text = korvel_describe_checks(std::string(name).c_str());
+  return text ? text : "";
+}
+
 TEST(Help, CommittedReferenceIsCurrent) {
+  korvel_tool::set_check_source(library_checks);
   const std::string path = std::string(KORVEL_SOURCE_DIR) + "/docs/functions.md";
   std::ifstream in(path, std::ios::binary);
   std::stringstream committed;
@@ -99,13 +108,14 @@ TEST(Help, PagesMarkStateAndWrittenArguments) {
   const HelpFunction* numparam = korvel_tool::find_help("numparam");
   ASSERT_NE(numparam, nullptr);
   std::string page = korvel_tool::help_page(*numparam);
-  EXPECT_NE(page.find("written: cad"), std::string::npos) << page;
+  EXPECT_NE(page.find("written: name"), std::string::npos) << page;
   EXPECT_NE(page.find("bufcad (Korvel32), 512 bytes"), std::string::npos) << page;
-  EXPECT_NE(page.find("MINMAI"), std::string::npos) << "bufcad's other writers\n" << page;
-  EXPECT_NE(page.find("EAN8 (through mod10_ean)"), std::string::npos) << page;
+  EXPECT_NE(page.find("other functions (korvel help bufcad lists them)"), std::string::npos) << page;
   std::string ean13 = korvel_tool::help_page(*korvel_tool::find_help("EAN13"));
   EXPECT_NE(ean13.find("also writes    bufcad (Korvel32) through WMOD10D13"), std::string::npos)
       << ean13;
+  std::string ean8 = korvel_tool::help_page(*korvel_tool::find_help("EAN8"));
+  EXPECT_NE(ean8.find("through its internal step mod10_ean"), std::string::npos) << ean8;
   int stateful = 0;
   for (const HelpFunction& f : korvel_tool::help_functions()) {
     std::string_view name = f.entry->name;
@@ -124,6 +134,186 @@ TEST(Version, HeaderMatchesTheProject) {
                       std::to_string(KORVEL32_VERSION_PATCH);
   EXPECT_EQ(parts, KORVEL_PROJECT_VERSION);
   EXPECT_STREQ(KORVEL32_VERSION, KORVEL_PROJECT_VERSION);
+}
+
+// Names that say nothing of what an argument holds.
+bool vague(std::string_view name) {
+  static const std::regex kVague(R"(p\d*|s\d*|c\d|cad|str|val|opt|op\d|arg\d*|x+|xx|xy)");
+  return std::regex_match(std::string(name), kVague);
+}
+
+TEST(Help, EveryArgumentHasANameThatSaysWhatItHoldsAndOneLine) {
+  std::set<std::string> noted;
+  for (const auto& n : korvel_tool::help_arg_notes()) {
+    EXPECT_TRUE(noted.insert(std::string(n.name)).second) << "two argument notes for " << n.name;
+    EXPECT_NE(korvel::find_in_catalogue(n.name), nullptr) << n.name << " is no catalogue name";
+  }
+  static const std::regex kIdentifier("[a-z][a-z0-9_]*");
+  for (const HelpFunction& f : korvel_tool::help_functions()) {
+    std::string_view name = f.entry->name;
+    ASSERT_NE(f.row, nullptr) << name;
+    ASSERT_NE(f.notes, nullptr) << name << " has no argument notes (tools/help/arg_notes.inc)";
+    std::set<std::string> seen;
+    int i = 0;
+    std::string_view args = f.row->args;
+    while (!args.empty()) {
+      std::size_t at = args.find(", ");
+      std::string arg(args.substr(0, at));
+      args = at == std::string_view::npos ? std::string_view() : args.substr(at + 2);
+      EXPECT_TRUE(std::regex_match(arg, kIdentifier)) << name << ": \"" << arg << "\"";
+      EXPECT_FALSE(vague(arg)) << name << ": \"" << arg << "\" says nothing of what it holds";
+      EXPECT_TRUE(seen.insert(arg).second) << name << ": two arguments named " << arg;
+      ASSERT_LT(i, 5) << name;
+      std::string_view note = f.notes->notes[i++];
+      EXPECT_FALSE(note.empty()) << name << ": " << arg << " has no description";
+      EXPECT_EQ(note.find('\n'), std::string_view::npos) << name << ": " << arg;
+    }
+    EXPECT_EQ(i, f.entry->count) << name;
+    for (; i < 5; ++i) EXPECT_TRUE(f.notes->notes[i].empty()) << name << ": a note past its arguments";
+    std::string page = korvel_tool::help_page(f);
+    for (const auto& arg : seen) {
+      std::size_t at = page.find("\n    " + arg);
+      ASSERT_NE(at, std::string::npos) << arg << "\n" << page;
+      char after = page[at + 5 + arg.size()];
+      EXPECT_TRUE(after == ' ' || after == '\n') << arg << "\n" << page;
+    }
+  }
+}
+
+// The drop-in header's parameter names are the help's.
+TEST(Help, HeaderParametersAreNamedAsInTheHelp) {
+  std::ifstream in(std::string(KORVEL_SOURCE_DIR) + "/include/korvel32.h");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string header = text.str();
+  static const std::regex decl(R"(KORVEL32_CALL ([A-Z0-9]+)\(([^)]*)\))");
+  static const std::regex param(R"(([A-Za-z_][A-Za-z0-9_]*)\s*$)");
+  int checked = 0;
+  for (std::sregex_iterator it(header.begin(), header.end(), decl), end; it != end; ++it) {
+    const HelpFunction* f = korvel_tool::find_help((*it)[1].str());
+    if (!f || !f->row) continue;
+    std::string names, params = (*it)[2];
+    if (params != "void") {
+      std::size_t from = 0;
+      while (from <= params.size()) {
+        std::size_t comma = params.find(',', from);
+        std::string one = params.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        std::smatch m;
+        if (std::regex_search(one, m, param)) names += (names.empty() ? "" : ", ") + m[1].str();
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+      }
+    }
+    EXPECT_EQ(names, f->row->args) << f->entry->name;
+    ++checked;
+  }
+  EXPECT_EQ(checked, static_cast<int>(korvel::catalogue().size()));
+}
+
+// Words a user would look for and functions each must find, in any case
+// and with or without accents.
+TEST(Help, SearchFindsWhatTheWordIsAbout) {
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> finds;
+  } cases[] = {
+      {{"slip"}, {"WBRA11", "WMOD10", "GFATVENC", "GFATVENC2", "WGERAVB"}},
+      {{"cheque"}, {"NUM2WORD", "EXTENSOMOEDA", "VALOREXTENSO", "LEFTSTARS"}},
+      {{"extenso"}, {"VALOREXTENSO", "EXTENSOMOEDA", "DTEXTENSO", "MESEXTENSO"}},
+      {{"EXTENSO"}, {"VALOREXTENSO", "DTEXTENSO"}},
+      {{"milh\xC3\xA3o"}, {"VALOREXTENSO", "EXTENSOMOEDA"}},
+      {{"MAR\xC3\x87O"}, {"DTEXTENSO", "MESEXTENSO"}},
+      {{"due", "date"}, {"GFATVENC", "GFATVENC2"}},
+      {{"code", "128"}, {"COD128A", "BAR128B", "BARC128TT", "BARC128XER"}},
+      {{"weekday"}, {"DAYWEEK", "DSEMANA", "DSEMANA2000"}},
+      {{"mask"}, {"MASCARA", "MASCARADIR"}},
+      {{"sequence"}, {"SCOLOGR"}},
+      {{"postal"}, {"WMODCEP", "ISZIPCODE"}},
+  };
+  for (const auto& c : cases) {
+    std::string found = korvel_tool::help_search(c.words);
+    std::string asked;
+    for (const auto& w : c.words) asked += w + " ";
+    for (const auto& name : c.finds) {
+      const HelpFunction* f = korvel_tool::find_help(name);
+      ASSERT_NE(f, nullptr) << name;
+      std::string summary(f->entry->summary);
+      std::string label = name + (f->entry->keeps_state() ? "*" : "");
+      std::string line = "  " + label + std::string(15 - label.size(), ' ') + summary.substr(0, summary.find(' '));
+      EXPECT_NE(found.find(line), std::string::npos) << asked << "should find " << name << ":\n" << found;
+    }
+  }
+  std::string slip = korvel_tool::help_search({"slip"});
+  EXPECT_EQ(slip.find("UPPER"), std::string::npos) << slip;
+  EXPECT_NE(slip.find("  slip  Bank slips"), std::string::npos) << "the topic\n" << slip;
+  EXPECT_EQ(korvel_tool::help_search({"due", "zebra"}), "") << "every word must match";
+  EXPECT_EQ(korvel_tool::help_search({"qwzx"}), "");
+  EXPECT_EQ(korvel_tool::help_search({}), "");
+}
+
+TEST(Help, TheIndexGivesEverySummary) {
+  std::string index = korvel_tool::help_index();
+  for (const HelpFunction& f : korvel_tool::help_functions()) {
+    std::string name(f.entry->name), summary(f.entry->summary);
+    std::string label = name + (f.entry->keeps_state() ? "*" : "");
+    std::string line = "  " + label + std::string(15 - label.size(), ' ') + summary.substr(0, summary.find(' '));
+    EXPECT_NE(index.find(line), std::string::npos) << name;
+  }
+}
+
+// A buffer's users are exported names; the routines that write it on
+// their behalf are a note, on the buffer's page and in the reference.
+TEST(Help, SharingNamesExportsOnly) {
+  for (const HelpFunction& f : korvel_tool::help_functions()) {
+    std::string page = korvel_tool::help_page(f);
+    std::size_t at = page.find("  shared with    ");
+    if (at == std::string::npos) continue;
+    std::string shared = page.substr(at + 17, page.find("\n  ", at + 1) - at - 17);
+    if (shared == "no other function" || shared.find(" other functions (korvel help ") != std::string::npos)
+      continue;
+    std::stringstream items(std::regex_replace(shared, std::regex("\\s+"), " "));
+    for (std::string item; std::getline(items, item, ',');) {
+      item = std::regex_replace(item, std::regex("^ +| +$"), "");
+      EXPECT_NE(korvel::find_in_catalogue(item), nullptr) << f.entry->name << ": \"" << item << "\"";
+    }
+  }
+  std::string bufcad = korvel_tool::help_buffer("bufcad");
+  EXPECT_NE(bufcad.find("bufcad (PrintK32), 256 bytes"), std::string::npos) << bufcad;
+  EXPECT_NE(bufcad.find("bufcad (Korvel32), 512 bytes"), std::string::npos) << bufcad;
+  std::string written = bufcad.substr(0, bufcad.find("note"));
+  for (auto internal : {"mod10_ean", "ltrim", "PrintK32)\\n"})
+    EXPECT_EQ(written.find(internal), std::string::npos) << internal;
+  EXPECT_NE(std::regex_replace(bufcad, std::regex("\\s+"), " ").find("EAN8 through its internal step mod10_ean"),
+            std::string::npos)
+      << bufcad;
+  EXPECT_EQ(korvel_tool::help_buffer("nosuch"), "");
+  std::string md = korvel_tool::help_markdown();
+  for (std::size_t at = md.find("- Shared with: "); at != std::string::npos; at = md.find("- Shared with: ", at + 1)) {
+    std::string line = md.substr(at, md.find('\n', at) - at);
+    EXPECT_EQ(line.find("through"), std::string::npos) << line;
+  }
+}
+
+// The particles MAIMIN's help names are those the library lowers.
+TEST(Help, MaiminNamesTheParticlesTheLibraryLowers) {
+  std::string summary(korvel_tool::find_help("MAIMIN")->entry->summary);
+  std::size_t open = summary.rfind('('), close = summary.rfind(')');
+  ASSERT_NE(open, std::string::npos) << summary;
+  std::string listed = summary.substr(open + 1, close - open - 1);
+  EXPECT_EQ(listed, "da, de, do, das, dos");
+  void* lib = dlopen(KORVEL_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  auto maimin = reinterpret_cast<const char* (*)(const char*)>(dlsym(lib, "MAIMIN"));
+  ASSERT_NE(maimin, nullptr);
+  std::stringstream items(listed);
+  for (std::string p; std::getline(items, p, ',');) {
+    p = p.substr(p.find_first_not_of(' '));
+    std::string upper = p;
+    for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
+    EXPECT_EQ(std::string(maimin(("ANA " + upper + " SILVA").c_str())), "Ana " + p + " Silva") << p;
+  }
+  EXPECT_EQ(std::string(maimin("ANA E SILVA")), "Ana E Silva") << "\"e\" is no particle";
+  dlclose(lib);
 }
 
 }  // namespace

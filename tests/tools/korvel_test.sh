@@ -354,18 +354,28 @@ demo)
   ;;
 help)
   run help
-  [[ $rc == 0 && $out == *"Check digits"*"WMOD10"* ]] || fail "index: $rc"
+  [[ $rc == 0 && $out == *"Check digits"*"  WMOD10         Modulus 10, weights 2,1"* ]] || fail "index: $rc"
   run help wmod10
-  [[ $rc == 0 && $out == "WMOD10(cad)"*"mod10resp (Commfunc)"*'WMOD10("123456789")  ->  "7"'* ]] ||
-    fail "WMOD10 page: '$out'"
+  [[ $rc == 0 && $out == "WMOD10(digits)"*"    digits       the number"*"mod10resp (Commfunc)"* &&
+     $out == *'WMOD10("123456789")  ->  "7"'* ]] || fail "WMOD10 page: '$out'"
   run help numparam
-  [[ $out == *"shared with"*"MINMAI"*"written: cad"* ]] || fail "NUMPARAM page: '$out'"
+  [[ $out == *"shared with    "*"other functions (korvel help bufcad lists them)"*"written: name"* ]] ||
+    fail "NUMPARAM page: '$out'"
+  run help bufcad
+  [[ $rc == 0 && $out == *"bufcad (Korvel32), 512 bytes"*"MINMAI"*"EAN8 through its internal"*"mod10_ean"* ]] ||
+    fail "bufcad: $rc '$out'"
+  run help slip
+  [[ $rc == 0 && $out == "korvel slip build"*"Functions that mention it"*"WBRA11"*"GFATVENC"* ]] ||
+    fail "slip: $rc '$out'"
+  run help due date
+  [[ $rc == 0 && $out == *"GFATVENC2"* && $out != *"WMOD10 "* ]] || fail "two words: $rc '$out'"
   run help nosuch
-  [[ $rc == 2 && $err == *"unknown function NOSUCH"* ]] || fail "unknown name: $rc '$err'"
+  [[ $rc == 2 && -z $out && $err == *'no function or topic mentions "nosuch"'*"korvel help lists the families"* ]] ||
+    fail "no match: $rc '$err'"
   run help --markdown
   [[ $rc == 0 && $out == "# Function reference"* ]] || fail "markdown: $rc"
-  run help a b
-  [[ $rc == 2 && $err == *"help takes one name"* ]] || fail "two names: $rc '$err'"
+  run help --json extra
+  [[ $rc == 2 && $err == *"--json takes no words after it"* ]] || fail "--json with a word: $rc '$err'"
   ;;
 version)
   # The command's version, the library's own, and the real file behind a link.

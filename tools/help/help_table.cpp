@@ -19,6 +19,10 @@ constexpr HelpRow kRows[] = {
 #include "help/rows_services.inc"
 };
 
+constexpr HelpArgNotes kArgNotes[] = {
+#include "help/arg_notes.inc"
+};
+
 constexpr BufferSize kBuffers[] = {
 #define KORVEL_BUFFER(MODULE, NAME, BYTES) {#MODULE, #NAME, BYTES},
 #include "korvel/buffer_rows.inc"
@@ -27,6 +31,8 @@ constexpr BufferSize kBuffers[] = {
 }  // namespace
 
 std::span<const HelpRow> help_table() { return kRows; }
+
+std::span<const HelpArgNotes> help_arg_notes() { return kArgNotes; }
 
 std::span<const BufferSize> buffer_sizes() { return kBuffers; }
 
@@ -37,7 +43,10 @@ std::span<const HelpFunction> help_functions() {
       const HelpRow* row = nullptr;
       for (const auto& r : kRows)
         if (r.name == e.name) row = &r;
-      out.push_back({&e, row});
+      const HelpArgNotes* notes = nullptr;
+      for (const auto& n : kArgNotes)
+        if (n.name == e.name) notes = &n;
+      out.push_back({&e, row, notes});
     }
     std::sort(out.begin(), out.end(),
               [](const HelpFunction& a, const HelpFunction& b) { return a.entry->row < b.entry->row; });

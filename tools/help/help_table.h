@@ -39,11 +39,21 @@ struct HelpRow {
 
 std::span<const HelpRow> help_table();
 
+// What each argument holds: one line per argument, in the order of the
+// row's argument names (arg_notes.inc).
+struct HelpArgNotes {
+  std::string_view name;  // catalogue name
+  std::string_view notes[5];
+};
+
+std::span<const HelpArgNotes> help_arg_notes();
+
 // A function as the help shows it: its entry of the table of functions
 // and its help row (null when it has none).
 struct HelpFunction {
   const korvel::CatalogueEntry* entry;
   const HelpRow* row;
+  const HelpArgNotes* notes;  // null when it has none
 };
 
 // Every function of the table, in the table's order.

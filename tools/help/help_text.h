@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "help/help_table.h"
 
@@ -16,14 +17,31 @@ const HelpFunction* find_help(std::string_view name);
 // must stay in one process (or be split only where the run itself ends).
 bool keeps_state(std::string_view name);
 
+// Where the help finds what the checked interface checks of a function:
+// the library's own korvel_describe_checks, one check a line ("bounds: ..."
+// or "refused: ..."). Set by the command once it has loaded the library;
+// without it the pages say nothing of checks.
+using CheckSource = std::string (*)(std::string_view name);
+void set_check_source(CheckSource source);
+
 // The help of one function, as `korvel help NAME` prints it (UTF-8).
 std::string help_page(const HelpFunction& f);
 
 // A topic's page (`korvel help slip`), or null for no such topic.
 const std::string* help_topic(std::string_view name);
 
-// The families and their functions, as `korvel help` prints it.
+// The families and their functions with their summaries, as `korvel help`
+// prints it.
 std::string help_index();
+
+// The functions (by family) and topics whose names, summaries or argument
+// descriptions hold every word, in any case and with or without accents,
+// as `korvel help WORD` lists them; "" when none does.
+std::string help_search(const std::vector<std::string>& words);
+
+// The page of the result buffers of that name (`korvel help bufcad`): who
+// writes them, and through which routines; "" for no such buffer.
+std::string help_buffer(std::string_view name);
 
 // docs/functions.md, as `korvel help --markdown` prints it.
 std::string help_markdown();
