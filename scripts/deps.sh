@@ -7,6 +7,9 @@
 #                             binary only, never into the library)
 #   scripts/deps.sh --windows the tests', and mingw-w64 and wine for
 #                             scripts/test-windows.sh
+#   scripts/deps.sh --web     the tests', and Emscripten, Node with npm and
+#                             Chromium for scripts/build-wasm.sh and
+#                             scripts/test-web.sh
 set -euo pipefail
 
 demo_packages=(cmake g++ make)
@@ -24,6 +27,11 @@ bench_packages=(libbenchmark-dev libicu-dev libzint-dev)
 # wine needs the i386 architecture); their recommendations (fonts, media
 # libraries) are not needed to run the tests.
 windows_packages=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64)
+# The WebAssembly build (Emscripten, with Debian's acorn for its optimiser),
+# Node with npm for the package and its tests (a Node that came with its
+# own npm needs no Debian npm), and the browser the page is tested in.
+web_packages=(emscripten nodejs node-acorn chromium)
+command -v npm >/dev/null || web_packages+=(npm)
 
 install_options=()
 group=${1:---test}
@@ -35,7 +43,8 @@ case $group in
   packages=("${demo_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}")
   install_options+=(--no-install-recommends)
   ;;
-*) echo "usage: $0 [--demo | --test | --bench | --windows]" >&2; exit 2 ;;
+--web) packages=("${demo_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+*) echo "usage: $0 [--demo | --test | --bench | --windows | --web]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 
 #include "barcodes/fonts.h"
+#include "frame/numbers.h"
+#include "frame/out.h"
 
 namespace korvel_tool {
 namespace {
@@ -492,11 +493,14 @@ bool bars_of(std::string_view name, std::string_view answer, Bars& bars, std::st
 
 namespace {
 
-// A length for the picture: up to three decimals, no locale.
+// A length for the picture: up to three decimals, through the frame's
+// writer (no locale, and no floating-point to_chars, which WebAssembly's
+// libc++ lacks).
 std::string num(double v) {
-  char t[32];
-  auto [end, ec] = std::to_chars(t, t + sizeof t, v, std::chars_format::fixed, 3);
-  std::string s(t, ec == std::errc() ? end : t);
+  char t[64];
+  korvel::Out out(t);
+  korvel::write_fixed(out, v, 3).finish();
+  std::string s(t);
   if (s.find('.') != std::string::npos) {
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <string_view>
 
 #include "dates/calendar.h"
@@ -162,10 +161,8 @@ bool today_plus(const char* val, std::tm& tm, char (&auxstr)[platform::kRenderin
   // the product below cannot overflow.
   constexpr long long kMaxDays = 4000000;
   if (days < -kMaxDays || days > kMaxDays) return false;
-  long long t = static_cast<long long>(platform::now()) + days * 86400;
-  if (t < std::numeric_limits<std::time_t>::min() || t > std::numeric_limits<std::time_t>::max())
-    return false;
-  if (!platform::local_time(static_cast<std::time_t>(t), tm)) return false;
+  long long t = platform::now() + days * 86400;
+  if (!platform::local_time(t, tm)) return false;
   long long year = 1900LL + tm.tm_year;
   if (year < kFirstRenderedYear || year > kLastYear) return false;
   return platform::render(tm, auxstr) == 25;

@@ -1,13 +1,10 @@
-// The time services that are the same on every system; local time, its
-// normalisation and sleeping are in platform_time_posix.cpp and
-// platform_time_windows.cpp.
+// The time services that are the same on every system; the clock, local
+// time, its normalisation and sleeping are in each system's files.
 #include "frame/platform_time.h"
 
 #include <cstdio>
 
 namespace korvel::platform {
-
-std::time_t now() { return std::time(nullptr); }
 
 std::size_t render(const std::tm& tm, char (&out)[kRenderingSize]) {
   static constexpr char days[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

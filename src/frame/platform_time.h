@@ -1,6 +1,7 @@
 // The clock, local time and sleeping: the only calls to the operating
 // system's time services, in platform_time_posix.cpp and
-// platform_time_windows.cpp (a port adds one such file).
+// platform_time_windows.cpp, platform_time_wasm.cpp and the sleep files
+// beside them (a port adds its own).
 #pragma once
 
 #include <chrono>
@@ -9,12 +10,15 @@
 
 namespace korvel::platform {
 
+// Calendar times are seconds from 1970-01-01 UTC in 64 bits, whatever
+// the C library's time_t holds (WebAssembly's has 32, which end in 2038).
+
 // The current calendar time.
-std::time_t now();
+long long now();
 
 // Calendar time as local broken-down time; false when the conversion
 // cannot represent it.
-bool local_time(std::time_t t, std::tm& out);
+bool local_time(long long t, std::tm& out);
 
 // Normalises a broken-down local time (fields out of their ranges carry
 // into the next ones, daylight saving as tm_isdst asks; with tm_isdst -1,

@@ -85,9 +85,12 @@ bool local_by_arithmetic(long long t, std::tm& out) {
 
 }  // namespace
 
-bool local_time(std::time_t t, std::tm& out) {
-  if (localtime_s(&out, &t) == 0) return true;
-  return local_by_arithmetic(static_cast<long long>(t), out);
+long long now() { return static_cast<long long>(std::time(nullptr)); }
+
+bool local_time(long long t, std::tm& out) {
+  const std::time_t tt = static_cast<std::time_t>(t);  // 64 bits in both DLLs
+  if (localtime_s(&out, &tt) == 0) return true;
+  return local_by_arithmetic(t, out);
 }
 
 bool normalise_local(std::tm& tm) {

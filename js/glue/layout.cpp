@@ -1,0 +1,57 @@
+// Where the fields of the slip family's structs lie, for the wrapper to
+// read them from the module's memory: "name offset size" a line, each
+// struct's total size first.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <string>
+
+#include "korvel.h"
+
+namespace {
+
+void field(std::string& out, const char* name, std::size_t offset, std::size_t size) {
+  out += name;
+  out += ' ';
+  out += std::to_string(offset);
+  out += ' ';
+  out += std::to_string(size);
+  out += '\n';
+}
+
+}  // namespace
+
+#define KORVEL_FIELD(OUT, TYPE, NAME) field(OUT, #NAME, offsetof(TYPE, NAME), sizeof(TYPE::NAME))
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* korvel_js_layout(void) {
+  static const std::string layout = [] {
+    std::string out;
+    field(out, "korvel_slip", 0, sizeof(korvel_slip));
+    KORVEL_FIELD(out, korvel_slip, kind);
+    KORVEL_FIELD(out, korvel_slip, valid);
+    KORVEL_FIELD(out, korvel_slip, barcode);
+    KORVEL_FIELD(out, korvel_slip, typed_line);
+    KORVEL_FIELD(out, korvel_slip, printed_line);
+    KORVEL_FIELD(out, korvel_slip, font_text);
+    KORVEL_FIELD(out, korvel_slip, bank);
+    KORVEL_FIELD(out, korvel_slip, currency);
+    KORVEL_FIELD(out, korvel_slip, factor);
+    KORVEL_FIELD(out, korvel_slip, due_date);
+    KORVEL_FIELD(out, korvel_slip, amount);
+    KORVEL_FIELD(out, korvel_slip, free_field);
+    KORVEL_FIELD(out, korvel_slip, segment);
+    KORVEL_FIELD(out, korvel_slip, value_kind);
+    KORVEL_FIELD(out, korvel_slip, value);
+    KORVEL_FIELD(out, korvel_slip, company);
+    KORVEL_FIELD(out, korvel_slip, problem_count);
+    KORVEL_FIELD(out, korvel_slip, problems);
+    field(out, "problem_size", 0, KORVEL_SLIP_PROBLEM_SIZE);
+    field(out, "korvel_tax_id", 0, sizeof(korvel_tax_id));
+    KORVEL_FIELD(out, korvel_tax_id, valid);
+    KORVEL_FIELD(out, korvel_tax_id, number);
+    KORVEL_FIELD(out, korvel_tax_id, formatted);
+    KORVEL_FIELD(out, korvel_tax_id, check_digits);
+    return out;
+  }();
+  return layout.c_str();
+}

@@ -1,0 +1,100 @@
+// The library's 8-bit texts: code page 1252 for everything, code page 850
+// for the answers of the French month names. The five bytes that code page
+// 1252 leaves without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) read as
+// the control characters of the same number, as Latin-1 does, so every
+// answer survives a round trip through a JavaScript string.
+
+const CP1252_HIGH = [
+  0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
+  0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d, 0x017d, 0x008f,
+  0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+  0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178,
+];
+
+const CP850_HIGH = [
+  0x00c7, 0x00fc, 0x00e9, 0x00e2, 0x00e4, 0x00e0, 0x00e5, 0x00e7,
+  0x00ea, 0x00eb, 0x00e8, 0x00ef, 0x00ee, 0x00ec, 0x00c4, 0x00c5,
+  0x00c9, 0x00e6, 0x00c6, 0x00f4, 0x00f6, 0x00f2, 0x00fb, 0x00f9,
+  0x00ff, 0x00d6, 0x00dc, 0x00f8, 0x00a3, 0x00d8, 0x00d7, 0x0192,
+  0x00e1, 0x00ed, 0x00f3, 0x00fa, 0x00f1, 0x00d1, 0x00aa, 0x00ba,
+  0x00bf, 0x00ae, 0x00ac, 0x00bd, 0x00bc, 0x00a1, 0x00ab, 0x00bb,
+  0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00c1, 0x00c2, 0x00c0,
+  0x00a9, 0x2563, 0x2551, 0x2557, 0x255d, 0x00a2, 0x00a5, 0x2510,
+  0x2514, 0x2534, 0x252c, 0x251c, 0x2500, 0x253c, 0x00e3, 0x00c3,
+  0x255a, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256c, 0x00a4,
+  0x00f0, 0x00d0, 0x00ca, 0x00cb, 0x00c8, 0x0131, 0x00cd, 0x00ce,
+  0x00cf, 0x2518, 0x250c, 0x2588, 0x2584, 0x00a6, 0x00cc, 0x2580,
+  0x00d3, 0x00df, 0x00d4, 0x00d2, 0x00f5, 0x00d5, 0x00b5, 0x00fe,
+  0x00de, 0x00da, 0x00db, 0x00d9, 0x00fd, 0x00dd, 0x00af, 0x00b4,
+  0x00ad, 0x00b1, 0x2017, 0x00be, 0x00b6, 0x00a7, 0x00f7, 0x00b8,
+  0x00b0, 0x00a8, 0x00b7, 0x00b9, 0x00b3, 0x00b2, 0x25a0, 0x00a0,
+];
+
+function decoder(high) {
+  const table = new Array(256);
+  for (let b = 0; b < 256; ++b) table[b] = String.fromCharCode(b < 0x80 ? b : high[b - 0x80]);
+  return table;
+}
+
+const CP1252_CHARS = decoder([...CP1252_HIGH, ...Array.from({ length: 96 }, (_, i) => 0xa0 + i)]);
+const CP850_CHARS = decoder(CP850_HIGH);
+
+// Unicode code unit -> code page 1252 byte, for the characters outside
+// 0x00-0x7F and 0xA0-0xFF.
+const CP1252_ENCODE = new Map(CP1252_HIGH.map((c, i) => [c, 0x80 + i]));
+
+export class CodePageError extends TypeError {
+  constructor(message, index) {
+    super(message);
+    this.name = "CodePageError";
+    this.index = index;
+  }
+}
+
+function describe(text, i) {
+  const cp = text.codePointAt(i);
+  const hex = cp.toString(16).toUpperCase().padStart(4, "0");
+  return `"${String.fromCodePoint(cp)}" (U+${hex}) at index ${i}`;
+}
+
+// Writes the code page 1252 bytes of `text` at `heap[at]` and answers how
+// many were written. A character with no byte, or a NUL (a C text ends
+// there), is refused: nothing is dropped or replaced silently.
+export function encodeInto(text, heap, at, what) {
+  const n = text.length;
+  for (let i = 0; i < n; ++i) {
+    let c = text.charCodeAt(i);
+    if (c >= 0x80 && (c < 0xa0 || c > 0xff)) {
+      const b = CP1252_ENCODE.get(c);
+      if (b === undefined) {
+        // The five bytes without a character come back as the controls of
+        // the same number (see decode), and go in as such.
+        if (c === 0x81 || c === 0x8d || c === 0x8f || c === 0x90 || c === 0x9d) {
+          heap[at + i] = c;
+          continue;
+        }
+        throw new CodePageError(`${what}: ${describe(text, i)} has no code page 1252 byte`, i);
+      }
+      c = b;
+    } else if (c === 0) {
+      throw new CodePageError(`${what}: a NUL at index ${i} would end the text there`, i);
+    }
+    heap[at + i] = c;
+  }
+  return n;
+}
+
+// The code page 1252 bytes of `text`, as a Uint8Array.
+export function encode(text, what = "text") {
+  const out = new Uint8Array(text.length);
+  encodeInto(text, out, 0, what);
+  return out;
+}
+
+// The text of `length` bytes at `heap[at]`, in code page 1252 or 850.
+export function decode(heap, at, length, cp850 = false) {
+  const table = cp850 ? CP850_CHARS : CP1252_CHARS;
+  let out = "";
+  for (let i = 0; i < length; ++i) out += table[heap[at + i]];
+  return out;
+}

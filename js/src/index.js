@@ -1,0 +1,389 @@
+// korvel32 for JavaScript: the library compiled to WebAssembly, every
+// function called by name through the checked interface, with texts in
+// and out as JavaScript strings.
+//
+//   import { load } from "korvel32";
+//   const k = await load();
+//   k.WMOD10("123456789");  // "7"
+//
+// Each load() is an instance of its own: its own memory, its own session,
+// its own files (an in-memory file system), its own message box.
+
+import createKorvelModule from "./korvel32.js";
+import { functions } from "./functions.js";
+import { decode, encodeInto, encode, CodePageError } from "./codepage.js";
+import { slipApi } from "./slip.js";
+
+export { functions, CodePageError };
+
+// The statuses of a call, as the checked interface numbers them.
+export const Status = Object.freeze({
+  OK: 0,
+  NO_SUCH_FUNCTION: 1,
+  WRONG_ARG_COUNT: 2,
+  REFUSED: 3,
+  OUT_OF_BOUNDS: 4,
+  OUTPUT_TOO_SMALL: 5,
+  NULL_ANSWER: 6,
+  SYSTEM_FAILURE: 7,
+});
+
+// A call whose answer cannot be trusted: `status` (a Status number),
+// `statusName` ("refused", ...), `reason` (one sentence naming the
+// function, the argument and the rule), and `answer`, what the function
+// answered all the same (null when it answered no text).
+export class KorvelError extends Error {
+  constructor(name, status, statusName, reason, answer) {
+    super(reason ? `${statusName}: ${reason}` : `${name}: ${statusName}`);
+    this.name = "KorvelError";
+    this.function = name;
+    this.status = status;
+    this.statusName = statusName;
+    this.reason = reason;
+    this.answer = answer;
+  }
+}
+
+// The instance ended: the library called exit() (a sequence break that
+// the message box cancelled ends the run, as it ends a host's process)
+// or the WebAssembly code trapped. Every later call throws it again.
+export class KorvelEnded extends Error {
+  constructor(message, exitCode, cause) {
+    super(message, cause ? { cause } : undefined);
+    this.name = "KorvelEnded";
+    this.exitCode = exitCode;
+  }
+}
+
+const isNode = typeof process === "object" && !!process.versions && !!process.versions.node;
+const wasmUrl = new URL("./korvel32.wasm", import.meta.url);
+let compiled = null;
+
+// The code is compiled once and instantiated by each load().
+function compileOnce() {
+  if (!compiled) {
+    compiled = (async () => {
+      if (isNode) {
+        const { readFile } = await import("node:fs/promises");
+        return WebAssembly.compile(await readFile(wasmUrl));
+      }
+      const response = fetch(wasmUrl);
+      if (WebAssembly.compileStreaming) {
+        try {
+          return await WebAssembly.compileStreaming(response);
+        } catch {
+          // A server that sends no application/wasm type: compile the bytes.
+        }
+      }
+      const again = await fetch(wasmUrl);
+      if (!again.ok) throw new Error(`cannot fetch ${wasmUrl}: ${again.status}`);
+      return WebAssembly.compile(await again.arrayBuffer());
+    })();
+    compiled.catch(() => (compiled = null));
+  }
+  return compiled;
+}
+
+const utf8Decoder = new TextDecoder();
+const byName = new Map(functions.map((f) => [f.name, f]));
+
+// Loads an instance. Options:
+//   print, printErr  where the library's standard output and error go
+//                    (console.log and console.warn by default)
+//   messageBox       the message box, as setMessageBox takes it
+export async function load(options = {}) {
+  const wasm = await compileOnce();
+  const M = await createKorvelModule({
+    instantiateWasm(imports, done) {
+      WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
+      return {};
+    },
+    print: options.print || ((t) => console.log(t)),
+    printErr: options.printErr || ((t) => console.warn(t)),
+  });
+  return new Korvel(M, options);
+}
+
+// A growing block of the module's memory, kept between calls.
+class Scratch {
+  constructor(M) {
+    this.M = M;
+    this.size = 0;
+    this.ptr = 0;
+  }
+  at(bytes) {
+    if (bytes > this.size) {
+      if (this.ptr) this.M._free(this.ptr);
+      this.size = Math.max(bytes, this.size * 2, 4096);
+      this.ptr = this.M._malloc(this.size);
+      if (!this.ptr) {
+        this.size = 0;
+        throw new RangeError(`the module cannot allocate ${bytes} bytes`);
+      }
+    }
+    return this.ptr;
+  }
+}
+
+class Korvel {
+  #M;
+  #session;
+  #ended = null;
+  #names = new Map();  // function name -> its NUL-terminated bytes in the module
+  #scratch;
+  #out;                // the answer's buffer
+  #outSize = 4096;
+  #box = 0;            // the message box's table slot
+
+  constructor(M, options) {
+    this.#M = M;
+    this.#session = M._korvel_session_new();
+    if (!this.#session) throw new RangeError("the module cannot allocate a session");
+    this.#scratch = new Scratch(M);
+    this.#out = M._malloc(this.#outSize);
+    this.version = this.#cString(M._korvel_version());
+    this.functions = functions;
+    this.FS = M.FS;  // the instance's files (the services read and write them)
+    for (const f of functions) {
+      const name = f.name;
+      Object.defineProperty(this, name, {
+        value: (...args) => this.call(name, ...args),
+        enumerable: true,
+      });
+    }
+    // The slip family: objects, not texts; the status and reason ride on them.
+    Object.assign(this, slipApi(M, () => this.#session, (status) => ({
+      status,
+      statusName: this.#statusName(status),
+      reason: this.#cString(this.#M._korvel_reason(this.#session)),
+    }), (fn) => this.#guard(fn)));
+    if (options.messageBox) this.setMessageBox(options.messageBox);
+  }
+
+  #cString(ptr) {
+    if (!ptr) return null;
+    const heap = this.#M.HEAPU8;
+    let end = ptr;
+    while (heap[end]) ++end;
+    return decode(heap, ptr, end - ptr);
+  }
+
+  #namePtr(name) {
+    let p = this.#names.get(name);
+    if (p === undefined) {
+      if (typeof name !== "string") throw new TypeError("a function's name is a string");
+      const bytes = encode(name, "the function's name");
+      p = this.#M._malloc(bytes.length + 1);
+      this.#M.HEAPU8.set(bytes, p);
+      this.#M.HEAPU8[p + bytes.length] = 0;
+      // The names of a program are few; unknown ones are not kept.
+      if (byName.has(name)) this.#names.set(name, p);
+      else queueMicrotask(() => this.#M._free(p));
+    }
+    return p;
+  }
+
+  #guard(fn) {
+    if (this.#ended) throw this.#ended;
+    if (!this.#session) throw new Error("this korvel32 instance is closed");
+    try {
+      return fn();
+    } catch (e) {
+      if (e && e.name === "ExitStatus") {
+        this.#ended = new KorvelEnded(`the library ended the run with exit status ${e.status}`, e.status);
+        throw this.#ended;
+      }
+      if (e instanceof WebAssembly.RuntimeError) {
+        this.#ended = new KorvelEnded(`the library's code trapped: ${e.message}`, null, e);
+        throw this.#ended;
+      }
+      throw e;
+    }
+  }
+
+  // One call through the checked interface, the arguments given as
+  // strings or as Uint8Arrays of bytes. Answers { status, answer } with
+  // answer null or [pointer, length] into the module's memory, valid until
+  // the next call.
+  #invoke(name, args) {
+    const M = this.#M;
+    const np = this.#namePtr(name);
+    const n = args.length;
+    const header = 4 * n + 4;  // the argument pointers, then the answer's length
+    let bytes = header;
+    for (let i = 0; i < n; ++i) {
+      const a = args[i];
+      if (typeof a === "string" || a instanceof Uint8Array) bytes += a.length + 1;
+      else throw new TypeError(`${name}: argument ${i + 1} is ${a === null ? "null" : typeof a}, not a string`);
+    }
+    const base = this.#scratch.at(bytes);
+    const heap = M.HEAPU8;
+    const heap32 = M.HEAPU32;
+    let at = base + header;
+    for (let i = 0; i < n; ++i) {
+      const a = args[i];
+      heap32[(base >> 2) + i] = at;
+      if (typeof a === "string") {
+        at += encodeInto(a, heap, at, `${name}: argument ${i + 1}`);
+      } else {
+        const nul = a.indexOf(0);
+        if (nul >= 0) throw new CodePageError(`${name}: argument ${i + 1}: a NUL at index ${nul} would end the text there`, nul);
+        heap.set(a, at);
+        at += a.length;
+      }
+      heap[at++] = 0;
+    }
+    const lenPtr = base + 4 * n;
+    // The answer's buffer holds the largest of the library's buffers and
+    // any argument (an answer may be a copy of one), so a call is made once.
+    if (bytes > this.#outSize) this.#grow(bytes);
+    let status = M._korvel_call(this.#session, np, base, n, this.#out, this.#outSize, lenPtr);
+    if (status === Status.OUTPUT_TOO_SMALL) {
+      // Nothing was written and the size needed is known. A function that
+      // keeps no state answers the same again; one that keeps state has
+      // counted the call, so its status stands.
+      this.#grow(M.HEAPU32[lenPtr >> 2]);
+      const f = byName.get(name);
+      if (f && !f.keepsState) status = M._korvel_call(this.#session, np, base, n, this.#out, this.#outSize, lenPtr);
+    }
+    const answered = status !== Status.NULL_ANSWER && status !== Status.NO_SUCH_FUNCTION &&
+      status !== Status.WRONG_ARG_COUNT && status !== Status.OUTPUT_TOO_SMALL;
+    return { status, answer: answered ? [this.#out, M.HEAPU32[lenPtr >> 2]] : null };
+  }
+
+  #grow(bytes) {
+    const M = this.#M;
+    const size = Math.max(bytes, this.#outSize * 2);
+    const p = M._malloc(size);
+    if (!p) throw new RangeError(`the module cannot allocate ${size} bytes`);
+    M._free(this.#out);
+    this.#out = p;
+    this.#outSize = size;
+  }
+
+  #statusName(status) {
+    return this.#cString(this.#M._korvel_status_name(status));
+  }
+
+  // Calls the function `name`; answers its text, or throws KorvelError
+  // when the call was not clean (the answer is kept on the error).
+  call(name, ...args) {
+    return this.#guard(() => {
+      const { status, answer } = this.#invoke(name, args);
+      const f = byName.get(name);
+      const text = answer ? decode(this.#M.HEAPU8, answer[0], answer[1], f ? f.cp850 : false) : null;
+      if (status === Status.OK) return text;
+      throw new KorvelError(name, status, this.#statusName(status),
+        this.#cString(this.#M._korvel_reason(this.#session)), text);
+    });
+  }
+
+  // The same call with the bytes as they are: arguments as strings (code
+  // page 1252) or Uint8Arrays, an answer of bytes. Never throws for the
+  // call's status: { status, statusName, reason, answer: Uint8Array | null }.
+  callBytes(name, args) {
+    return this.#guard(() => {
+      const { status, answer } = this.#invoke(name, args);
+      return {
+        status,
+        statusName: this.#statusName(status),
+        reason: this.#cString(this.#M._korvel_reason(this.#session)),
+        answer: answer ? this.#M.HEAPU8.slice(answer[0], answer[0] + answer[1]) : null,
+      };
+    });
+  }
+
+  // What the checked interface checks of a function, one check a line;
+  // "" for none, null for no such function.
+  describeChecks(name) {
+    return this.#guard(() => {
+      const p = this.#M._korvel_describe_checks(this.#namePtr(name));
+      return this.#cString(p);
+    });
+  }
+
+  // The message box of the sequence validation: box(caption, text,
+  // okCancel) answers true for OK and false for Cancel (an OK-only box's
+  // answer does not matter). null restores the built-in box, which
+  // reports on the error output and answers Cancel, ending the run.
+  setMessageBox(box) {
+    this.#guard(() => {
+      const M = this.#M;
+      const old = this.#box;
+      if (box) {
+        if (typeof box !== "function") throw new TypeError("the message box is a function");
+        this.#box = M.addFunction((caption, text, okCancel) => {
+          try {
+            return box(this.#cString(caption), this.#cString(text), okCancel !== 0) ? 1 : 2;
+          } catch {
+            return 2;  // a box that fails is a Cancel
+          }
+        }, "iiii");
+      } else {
+        this.#box = 0;
+      }
+      M._korvel_set_message_box(this.#box);
+      if (old) M.removeFunction(old);
+    });
+  }
+
+  // True when the answers of the function `name` have a barcode picture.
+  hasPicture(name) {
+    return this.#guard(() => this.#M._korvel_js_has_picture(this.#namePtr(name)) === 1);
+  }
+
+  // The picture of a barcode function's answer (its font text), as the
+  // korvel command draws it: { svg, warning } with the SVG's text and ""
+  // or what a scanner will refuse; throws an Error when the font text
+  // draws no barcode.
+  picture(name, answer) {
+    return this.#guard(() => {
+      const M = this.#M;
+      const bytes = typeof answer === "string" ? encode(answer, `${name}'s answer`) : answer;
+      const p = this.#scratch.at(bytes.length + 1);
+      M.HEAPU8.set(bytes, p);
+      M.HEAPU8[p + bytes.length] = 0;
+      if (!M._korvel_js_picture(this.#namePtr(name), p, bytes.length))
+        throw new Error(`${name}: no picture: ${this.#utf8(M._korvel_js_picture_error())}`);
+      return { svg: this.#utf8(M._korvel_js_picture_svg()), warning: this.#utf8(M._korvel_js_picture_warning()) };
+    });
+  }
+
+  // The picture of a slip's barcode as slips print it (from its 44
+  // digits, the printed typed line above the bars), as SVG text; throws an
+  // Error for anything but a slip's 44 digits.
+  slipPicture(slip) {
+    return this.#guard(() => {
+      const M = this.#M;
+      const barcode = encode(String(slip.barcode ?? ""), "the slip's barcode");
+      const line = encode(String(slip.printedLine ?? ""), "the slip's printed line");
+      const p = this.#scratch.at(barcode.length + line.length + 2);
+      M.HEAPU8.set(barcode, p);
+      M.HEAPU8[p + barcode.length] = 0;
+      const q = p + barcode.length + 1;
+      M.HEAPU8.set(line, q);
+      M.HEAPU8[q + line.length] = 0;
+      if (!M._korvel_js_slip_picture(p, q))
+        throw new Error(`no slip picture: ${this.#utf8(M._korvel_js_picture_error())}`);
+      return this.#utf8(M._korvel_js_picture_svg());
+    });
+  }
+
+  #utf8(ptr) {
+    const heap = this.#M.HEAPU8;
+    let end = ptr;
+    while (heap[end]) ++end;
+    return utf8Decoder.decode(heap.subarray(ptr, end));
+  }
+
+  // The session's reason of the last call.
+  get reason() {
+    return this.#session ? this.#cString(this.#M._korvel_reason(this.#session)) : "";
+  }
+
+  // Frees the session; the instance answers no more calls.
+  close() {
+    if (this.#session && !this.#ended) this.#M._korvel_session_free(this.#session);
+    this.#session = 0;
+  }
+}

@@ -1,0 +1,114 @@
+// The slip family as plain JavaScript functions answering objects: the
+// structs the C functions fill are read from the module's memory by the
+// layout the module itself reports.
+import { decode, encodeInto } from "./codepage.js";
+
+const KINDS = [null, "collection", "utility"];
+const SLIP_FIELDS = {
+  barcode: "barcode", typedLine: "typed_line", printedLine: "printed_line", fontText: "font_text",
+  bank: "bank", currency: "currency", factor: "factor", dueDate: "due_date", amount: "amount",
+  freeField: "free_field", segment: "segment", valueKind: "value_kind", value: "value", company: "company",
+};
+
+function readLayout(M) {
+  const ptr = M._korvel_js_layout();
+  let end = ptr;
+  while (M.HEAPU8[end]) ++end;
+  const layout = {};
+  let current = null;
+  for (const line of decode(M.HEAPU8, ptr, end - ptr).split("\n")) {
+    if (!line) continue;
+    const [name, offset, size] = line.split(" ");
+    if (name.startsWith("korvel_")) layout[name] = current = { size: Number(size) };
+    else current[name] = { offset: Number(offset), size: Number(size) };
+  }
+  return layout;
+}
+
+// The methods an instance gets: session() is its session, describe(status)
+// the status's name and the session's reason, guard(fn) its call guard.
+export function slipApi(M, session, describe, guard) {
+  const layout = readLayout(M);
+  const slipSize = layout.korvel_slip.size;
+  const taxSize = layout.korvel_tax_id.size;
+  const problemSize = layout.korvel_slip.problem_size.size;
+  const problemCount = layout.korvel_slip.problems.size / problemSize;
+
+  const text = (base, f) => {
+    const heap = M.HEAPU8;
+    const at = base + f.offset;
+    let n = 0;
+    while (n < f.size && heap[at + n]) ++n;
+    return decode(heap, at, n);
+  };
+  const int = (base, f) => M.HEAP32[(base + f.offset) >> 2];
+
+  // Calls fn with the texts copied into the module (null stays NULL) and
+  // a zeroed struct of `size` bytes; answers what read(struct) makes of it.
+  function call(what, texts, size, fn, read) {
+    return guard(() => {
+      let bytes = size;
+      for (const t of texts) {
+        if (t !== null && t !== undefined && typeof t !== "string")
+          throw new TypeError(`${what}: ${typeof t} where a string goes`);
+        bytes += t ? t.length + 1 : 0;
+      }
+      const base = M._malloc(bytes);
+      if (!base) throw new RangeError("the module cannot allocate a slip");
+      try {
+        M.HEAPU8.fill(0, base, base + size);
+        let at = base + size;
+        const ptrs = texts.map((t, i) => {
+          if (t === null || t === undefined) return 0;
+          const p = at;
+          at += encodeInto(t, M.HEAPU8, at, `${what}: argument ${i + 1}`);
+          M.HEAPU8[at++] = 0;
+          return p;
+        });
+        const status = fn(session(), ...ptrs, base);
+        return { ...describe(status), ...read(base) };
+      } finally {
+        M._free(base);
+      }
+    });
+  }
+
+  const s = layout.korvel_slip;
+  const readSlip = (base) => {
+    const out = { kind: KINDS[int(base, s.kind)] ?? null, valid: int(base, s.valid) === 1 };
+    for (const [js, c] of Object.entries(SLIP_FIELDS)) out[js] = text(base, s[c]);
+    const count = Math.min(int(base, s.problem_count), problemCount);
+    out.problems = [];
+    for (let i = 0; i < count; ++i)
+      out.problems.push(text(base, { offset: s.problems.offset + i * problemSize, size: problemSize }));
+    return out;
+  };
+  const t = layout.korvel_tax_id;
+  const readTax = (base) => ({
+    valid: int(base, t.valid) === 1,
+    number: text(base, t.number),
+    formatted: text(base, t.formatted),
+    checkDigits: text(base, t.check_digits),
+  });
+  const tax = (what, fn) => (value) => call(what, [value], taxSize, fn, readTax);
+
+  return {
+    // Reads and checks a typed line (47 or 48 digits) or a barcode (44);
+    // refDate ("DD/MM/YYYY" or "YYYY-MM-DD", today when left out) picks the
+    // due-date factor's cycle.
+    slipRead: (value, refDate) =>
+      call("slipRead", [value, refDate ?? null], slipSize, M._korvel_slip_read, readSlip),
+    // A collection slip from { bank, currency, dueDate, amount, freeField }.
+    slipBuild: (p) =>
+      call("slipBuild", [p.bank, p.currency ?? "9", p.dueDate ?? null, p.amount ?? null, p.freeField],
+        slipSize, M._korvel_slip_build, readSlip),
+    // A utility or tax slip from { segment, valueKind, value, company, freeField }.
+    utilityBuild: (p) =>
+      call("utilityBuild", [p.segment, p.valueKind, p.value, p.company, p.freeField],
+        slipSize, M._korvel_utility_build, readSlip),
+    cpfCheck: tax("cpfCheck", M._korvel_cpf_check),
+    cnpjCheck: tax("cnpjCheck", M._korvel_cnpj_check),
+    cpfComplete: tax("cpfComplete", M._korvel_cpf_complete),
+    cnpjComplete: tax("cnpjComplete", M._korvel_cnpj_complete),
+  };
+}

@@ -1,0 +1,168 @@
+// The package's calls: every function by name, the help's answer tables,
+// statuses and reasons as errors, the code pages, and one session per
+// instance.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { load, functions, KorvelError, KorvelEnded, CodePageError, Status } from "../dist/index.js";
+
+const k = await load({ printErr: () => {} });
+
+test("every function of the table is a method taking its argument count", () => {
+  assert.equal(functions.length, 131);
+  for (const f of functions) {
+    assert.equal(typeof k[f.name], "function", f.name);
+    // Too many arguments is the checked interface's refusal, not a crash.
+    assert.throws(() => k[f.name](...Array(f.count + 1).fill("1")),
+      (e) => e instanceof KorvelError && e.status === Status.WRONG_ARG_COUNT, f.name);
+  }
+});
+
+test("the help's examples answer as the help says, decoded in their code page", () => {
+  let ran = 0;
+  for (const f of functions) {
+    if (f.examplesNeedSetup) continue;
+    for (const x of f.examples) {
+      let got;
+      try {
+        got = k.call(f.name, ...x.args);
+      } catch (e) {
+        assert.ok(e instanceof KorvelError, `${f.name}: ${e}`);
+        got = e.answer;
+      }
+      assert.equal(got, x.answer, `${f.name}(${x.args.map((a) => JSON.stringify(a)).join(", ")})`);
+      ++ran;
+    }
+  }
+  assert.ok(ran > 200, `${ran} examples`);
+  assert.equal(k.MOISLONG("8"), "ao\u00fbt");  // code page 850
+  assert.equal(k.WMOD10("123456789"), "7");
+});
+
+test("a call that is not clean throws with its status, reason and answer", () => {
+  const cases = [
+    // [function, args, status]
+    ["I2OF5", ["0123456789", "1"], Status.OUT_OF_BOUNDS],
+    ["NOSUCHFUNCTION", [], Status.NO_SUCH_FUNCTION],
+    ["WMOD10", [], Status.WRONG_ARG_COUNT],
+  ];
+  for (const [name, args, status] of cases) {
+    assert.throws(() => k.call(name, ...args), (e) => {
+      assert.ok(e instanceof KorvelError);
+      assert.equal(e.status, status, name);
+      assert.equal(e.function, name);
+      assert.ok(e.statusName.length > 0);
+      assert.match(e.reason, new RegExp(name === "NOSUCHFUNCTION" ? name : `^${name}: `));
+      return true;
+    });
+    assert.equal(k.reason.length > 0, true);
+  }
+  // The answer the export gives is kept on the error.
+  const bytes = k.callBytes("I2OF5", ["0123456789", "1"]);
+  assert.throws(() => k.I2OF5("0123456789", "1"), (e) => e.answer === String.fromCharCode(...bytes.answer));
+  k.WMOD10("1");
+  assert.equal(k.reason, "");
+});
+
+test("texts go in as code page 1252 and refuse what it cannot carry", () => {
+  // Every byte but NUL goes in and comes back as the same character.
+  const all = Uint8Array.from({ length: 255 }, (_, i) => i + 1);
+  const raw = k.callBytes("GETSTR", [all, "1", "255"]);
+  assert.equal(raw.status, Status.OK, raw.reason);
+  assert.deepEqual(raw.answer, all);
+  // ... and as a string, whose characters go back to the same bytes.
+  const text = k.GETSTR(all, "1", "255");
+  assert.equal(text.length, 255);
+  assert.deepEqual(k.callBytes("GETSTR", [text, "1", "255"]).answer, all);
+  assert.equal(k.GETSTR("\u20ac\u0081\u00e7", "1", "3"), "\u20ac\u0081\u00e7");
+  for (const bad of ["\u4e00", "a\u0000b", "\ud83d\ude00"])
+    assert.throws(() => k.GETSTR(bad, "1", "3"), CodePageError, JSON.stringify(bad));
+  assert.throws(() => k.GETSTR(12, "1", "3"), TypeError);
+});
+
+// Sequence mode on both columns: a record number 2 or more past the last
+// is a break, which the message box decides.
+const record = (m, n, other) => m.SCOLOGR(String(n), "2", String(other), "2", "");
+
+test("each instance has its own session, files and message box", async () => {
+  const boxes = { a: 0, b: 0 };
+  const a = await load({ printErr: () => {}, messageBox: () => ++boxes.a > 0 });
+  const b = await load({ printErr: () => {}, messageBox: () => ++boxes.b > 0 });
+  record(a, 1, 1);
+  record(b, 5, 5);  // b's first record: nothing to compare with
+  record(a, 2, 2);
+  record(b, 6, 6);
+  assert.deepEqual(boxes, { a: 0, b: 0 });
+  record(a, 9, 3);
+  assert.deepEqual(boxes, { a: 1, b: 0 });
+  a.FS.writeFile("/only-a.txt", "x");
+  assert.equal(b.FS.analyzePath("/only-a.txt").exists, false);
+  a.close();
+  assert.throws(() => a.WMOD10("1"), /closed/);
+  assert.equal(b.WMOD10("123456789"), "7");
+  b.close();
+});
+
+test("a sequence break's box: OK goes on, Cancel ends the instance and not the process", async () => {
+  const seen = [];
+  const m = await load({ printErr: () => {} });
+  m.setMessageBox((caption, text, okCancel) => {
+    seen.push([caption, text, okCancel]);
+    return true;
+  });
+  record(m, 1, 1);
+  record(m, 5, 2);
+  assert.equal(seen.length, 1);
+  assert.equal(seen[0][2], true);
+  assert.match(seen[0][1], /Record 5 skipped sequence/);
+  m.setMessageBox(() => false);
+  assert.throws(() => record(m, 9, 3), (e) => e instanceof KorvelEnded && e.exitCode === 1);
+  assert.throws(() => m.WMOD10("1"), KorvelEnded);
+  // The built-in box, with nobody to ask, answers Cancel too.
+  const n = await load({ printErr: () => {} });
+  record(n, 1, 1);
+  assert.throws(() => record(n, 5, 2), KorvelEnded);
+  assert.equal(k.WMOD10("123456789"), "7");
+});
+
+test("barcode functions draw their font text", () => {
+  const text = k.I2OF5("0123456789", "10");
+  const { svg, warning } = k.picture("I2OF5", text);
+  assert.match(svg, /^<\?xml[^]*<svg [^]*Interleaved 2 of 5: 0123456789/);
+  assert.equal(warning, "");
+  assert.equal(k.hasPicture("WMOD10"), false);
+  assert.throws(() => k.picture("I2OF5", "xyz"), /no picture/);
+});
+
+test("a wait lasts as long as asked, however long the instance has run", () => {
+  for (let i = 0; i < 3; ++i) {
+    const t = performance.now();
+    k.SNOOZE("0.05");
+    const ms = performance.now() - t;
+    assert.ok(ms >= 49 && ms < 400, `SNOOZE 0.05 took ${ms.toFixed(0)} ms`);
+  }
+});
+
+test("slips and tax numbers are plain functions answering objects", () => {
+  const line = "00190.00009 01234.567897 01234.567897 3 11740000123456";
+  const slip = k.slipRead(line, "01/08/2025");
+  assert.equal(slip.status, Status.OK, slip.reason);
+  assert.deepEqual({ kind: slip.kind, valid: slip.valid, bank: slip.bank, dueDate: slip.dueDate, amount: slip.amount, problems: slip.problems },
+    { kind: "collection", valid: true, bank: "001", dueDate: "2025-08-15", amount: "1234.56", problems: [] });
+  assert.equal(slip.barcode.length, 44);
+  assert.equal(slip.fontText, "");
+  assert.match(k.slipPicture(slip), /^<\?xml[^]*<svg[^]*00190\.00009 01234\.567897/);
+  assert.throws(() => k.slipPicture({ barcode: "123", printedLine: "" }), /no slip picture/);
+  const bad = k.slipRead(line.replace("00190.00009", "00190.00000"), "01/08/2025");
+  assert.equal(bad.status, Status.REFUSED);
+  assert.equal(bad.valid, false);
+  assert.deepEqual(bad.problems, ["the first field's check digit is 0, it should be 9"]);
+  assert.match(bad.reason, /first field's check digit/);
+  const built = k.slipBuild({ bank: "001", dueDate: "15/08/2025", amount: "1234.56", freeField: "0000001234567890123456789" });
+  assert.equal(built.printedLine, line);
+  assert.equal(k.picture("I2OF5", built.fontText).warning, "");
+  assert.deepEqual(k.cpfCheck("111.444.777-35"),
+    { status: Status.OK, statusName: "ok", reason: "", valid: true, number: "11144477735", formatted: "111.444.777-35", checkDigits: "35" });
+  assert.equal(k.cpfCheck("111.444.777-36").valid, false);
+  assert.equal(k.cnpjComplete("112223330001").formatted, "11.222.333/0001-81");
+  assert.throws(() => k.cpfCheck(11144477735), TypeError);
+});

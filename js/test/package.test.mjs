@@ -1,0 +1,46 @@
+// The package as its users get it: `npm pack`, installed offline into an
+// empty project, imported from an ES module and required from CommonJS.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const pkg = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+
+test("npm pack's tarball installs offline and answers from ESM, CommonJS and TypeScript's view", () => {
+  const dir = mkdtempSync(join(tmpdir(), "korvel32-pack-"));
+  try {
+    const packed = JSON.parse(execFileSync("npm", ["pack", "--json", "--pack-destination", dir], { cwd: pkg, encoding: "utf8" }));
+    const files = packed[0].files.map((f) => f.path).sort();
+    for (const f of ["dist/index.js", "dist/index.cjs", "dist/index.d.ts", "dist/index.d.cts", "dist/korvel32.js", "dist/korvel32.wasm", "dist/functions.js", "package.json"])
+      assert.ok(files.includes(f), `${f} in the tarball`);
+    assert.ok(!files.some((f) => f.startsWith("test/") || f.startsWith("node_modules/")), "nothing but the package");
+    const tarball = join(dir, packed[0].filename);
+
+    const project = join(dir, "project");
+    execFileSync("mkdir", ["-p", project]);
+    writeFileSync(join(project, "package.json"), JSON.stringify({ name: "user", version: "1.0.0", private: true }));
+    execFileSync("npm", ["install", "--offline", "--no-audit", "--no-fund", tarball], { cwd: project, stdio: "pipe" });
+    assert.deepEqual(readdirSync(join(project, "node_modules")).filter((n) => !n.startsWith(".")), ["korvel32"]);
+
+    writeFileSync(join(project, "esm.mjs"), `
+      import { load, KorvelError } from "korvel32";
+      const k = await load();
+      let refused;
+      try { k.WMOD10(); } catch (e) { refused = e instanceof KorvelError ? e.statusName : String(e); }
+      console.log(JSON.stringify([k.WMOD10("123456789"), k.MOISLONG("8"), refused]));
+    `);
+    writeFileSync(join(project, "cjs.cjs"), `
+      const { load } = require("korvel32");
+      load().then((k) => console.log(JSON.stringify([k.WMOD10("7992739871"), k.EAN13("400638133393").length > 0])));
+    `);
+    const run = (file) => JSON.parse(execFileSync(process.execPath, [file], { cwd: project, encoding: "utf8" }));
+    assert.deepEqual(run("esm.mjs"), ["7", "ao\u00fbt", "wrong argument count"]);
+    assert.deepEqual(run("cjs.cjs"), ["3", true]);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,158 @@
+// The page: every function of the library in a form of its own, answered
+// by the WebAssembly build as you type.
+import { load, KorvelError, CodePageError } from "../js/dist/index.js";
+import { slipPanel } from "./slip.js";
+
+const $ = (selector, root = document) => root.querySelector(selector);
+
+function element(tag, props = {}, ...children) {
+  const e = document.createElement(tag);
+  for (const [k, v] of Object.entries(props)) {
+    if (k === "class") e.className = v;
+    else if (k === "dataset") Object.assign(e.dataset, v);
+    else if (k in e) e[k] = v;
+    else e.setAttribute(k, v);
+  }
+  for (const c of children) if (c !== null && c !== undefined) e.append(c);
+  return e;
+}
+
+// An answer as it reads: control characters and the bytes without a
+// character shown as \xNN, so nothing in it is invisible.
+export function shown(text) {
+  if (text === null) return "(no text: a null answer)";
+  return `"${text.replace(/[\x00-\x1f\x7f-\x9f]/g, (c) =>
+    `\\x${c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0")}`)}"`;
+}
+
+function slug(text) {
+  return text.toLowerCase().replace(/[^a-z0-9]+/g, "-").replace(/^-|-$/g, "");
+}
+
+// A function's form: its arguments, then the answer, its status and
+// reason, and the barcode beside a barcode function's font text.
+function functionCard(k, f) {
+  const inputs = f.args.map((a, i) =>
+    element("input", { name: `arg${i + 1}`, value: f.examples[0] ? f.examples[0].args[i] ?? "" : "", spellcheck: false }));
+  const answer = element("output", { class: "answer" });
+  const status = element("span", { class: "status" });
+  const reason = element("p", { class: "reason" });
+  const picture = k.hasPicture(f.name) ? element("div", { class: "picture" }) : null;
+  const form = element("form", { class: "args" },
+    ...inputs.map((input, i) => element("label", {}, f.args[i], input)));
+
+  function run() {
+    const args = inputs.map((i) => i.value);
+    let text, verdict, why = "";
+    try {
+      text = k.call(f.name, ...args);
+      verdict = "ok";
+    } catch (e) {
+      if (e instanceof KorvelError) {
+        text = e.answer;
+        verdict = e.statusName;
+        why = e.reason;
+      } else if (e instanceof CodePageError) {
+        text = null;
+        verdict = "not sent";
+        why = e.message;
+      } else {
+        throw e;
+      }
+    }
+    answer.textContent = text === null && verdict === "not sent" ? "" : shown(text);
+    status.textContent = verdict;
+    status.className = `status ${verdict === "ok" ? "ok" : "not-ok"}`;
+    reason.textContent = why;
+    if (picture) drawPicture(k, f.name, text, picture);
+  }
+
+  // A function that keeps state between calls is called on demand only:
+  // answering every keystroke would count, write or read as many times.
+  if (f.keepsState) {
+    form.append(element("button", { type: "submit", textContent: "Call" }));
+    form.addEventListener("submit", (e) => { e.preventDefault(); run(); });
+  } else {
+    form.addEventListener("input", run);
+    form.addEventListener("submit", (e) => e.preventDefault());
+  }
+  const card = element("article", { class: "fn", id: `fn-${f.name}`, dataset: { search: `${f.name} ${f.summary} ${f.heading} ${f.family}`.toLowerCase() } },
+    element("h3", {}, f.name),
+    element("p", { class: "summary" }, f.summary),
+    f.keepsState ? element("p", { class: "state-note" }, `Keeps between calls: ${f.state}.`) : null,
+    form,
+    element("div", { class: "result" }, answer, status, reason, picture));
+  if (!f.keepsState) run();
+  return card;
+}
+
+function drawPicture(k, name, text, box) {
+  box.replaceChildren();
+  if (text === null || text === "") return;
+  try {
+    const { svg, warning } = k.picture(name, text);
+    const doc = new DOMParser().parseFromString(svg, "image/svg+xml");
+    box.append(document.importNode(doc.documentElement, true));
+    if (warning) box.append(element("p", { class: "warning" }, warning));
+  } catch (e) {
+    box.append(element("p", { class: "warning" }, e.message));
+  }
+}
+
+async function main() {
+  const k = await load({ printErr: (t) => console.warn(t) });
+  // The sequence validation asks before it ends a run: here the person asks.
+  k.setMessageBox((caption, text, okCancel) => okCancel ? window.confirm(`${caption}\n\n${text}`) : (window.alert(`${caption}\n\n${text}`), true));
+  window.korvel = k;  // for the console
+  $("#version").textContent = k.version;
+
+  const list = $("#functions");
+  const nav = $("#families");
+  const headings = new Map();
+  for (const f of k.functions) {
+    if (!headings.has(f.heading)) headings.set(f.heading, []);
+    headings.get(f.heading).push(f);
+  }
+  const sections = [];
+  for (const [heading, fs] of headings) {
+    const id = `family-${slug(heading)}`;
+    const h2 = element("h2", { id }, heading);
+    list.append(h2);
+    const cards = fs.map((f) => functionCard(k, f));
+    list.append(...cards);
+    const link = element("a", { href: `#${id}` }, heading, element("span", {}, String(fs.length)));
+    nav.append(link);
+    sections.push({ h2, cards, link });
+  }
+
+  const search = $("#search");
+  const count = $("#count");
+  function filter() {
+    const words = search.value.toLowerCase().split(/\s+/).filter(Boolean);
+    let shownCount = 0;
+    for (const s of sections) {
+      let any = false;
+      for (const c of s.cards) {
+        const hit = words.every((w) => c.dataset.search.includes(w));
+        c.hidden = !hit;
+        any ||= hit;
+        shownCount += hit;
+      }
+      s.h2.hidden = !any;
+      s.link.hidden = !any;
+    }
+    count.textContent = `${shownCount} of ${k.functions.length} functions`;
+  }
+  search.addEventListener("input", filter);
+  filter();
+
+  slipPanel(k, $("#slip"), { element });
+  $("#loading").remove();
+  document.body.dataset.ready = "true";
+}
+
+main().catch((e) => {
+  $("#loading").textContent = `The module did not load: ${e.message}`;
+  document.body.dataset.ready = "failed";
+  throw e;
+});

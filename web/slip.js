@@ -1,0 +1,103 @@
+// The slip panel: a pasted typed line (or barcode) read into its fields,
+// each check digit's verdict and the barcode's picture; or a collection
+// slip built from its parts.
+
+const ORDINALS = ["first", "second", "third", "fourth"];
+
+// The check digits a reading judged: where each stands in the typed line
+// and how a problem names it. A barcode given alone has only its general
+// digit to judge (the typed line's are computed from it).
+function checkDigits(slip, digitsGiven) {
+  const line = slip.typedLine;
+  const general = slip.kind === "collection" ? slip.barcode[4] : slip.barcode[3];
+  const list = [];
+  if (digitsGiven !== 44) {
+    const positions = slip.kind === "collection" ? [9, 20, 31] : [11, 23, 35, 47];
+    const unit = slip.kind === "collection" ? "field" : "block";
+    positions.forEach((p, i) => list.push({ name: `${ORDINALS[i]} ${unit}`, problem: `the ${ORDINALS[i]} ${unit}'s check digit`, digit: line[p] }));
+  }
+  list.push({ name: "general (barcode)", problem: "the general check digit", digit: general });
+  return list.map((c) => {
+    const problem = slip.problems.find((p) => p.startsWith(c.problem));
+    return { ...c, ok: !problem, why: problem || "" };
+  });
+}
+
+// The slip's barcode as slips print it, from its 44 digits: a slip read
+// from its typed line has no font text of its own to draw.
+function drawSlip(k, slip, box, element) {
+  box.replaceChildren();
+  if (slip.barcode.length !== 44) return;
+  try {
+    const doc = new DOMParser().parseFromString(k.slipPicture(slip), "image/svg+xml");
+    box.append(document.importNode(doc.documentElement, true));
+  } catch (e) {
+    box.append(element("p", { class: "warning" }, e.message));
+  }
+}
+
+export function slipPanel(k, panel, { element }) {
+  const text = element("textarea", { id: "slip-text", spellcheck: false, placeholder: "Paste a typed line (47 or 48 digits) or a barcode (44 digits)" });
+  const ref = element("input", { id: "slip-ref", placeholder: "today", size: 10, title: "Reference date for the due date (DD/MM/YYYY)" });
+  const out = element("div", { id: "slip-result" });
+  const build = {
+    bank: element("input", { name: "bank", value: "001", size: 3 }),
+    dueDate: element("input", { name: "dueDate", value: "15/08/2025", size: 10 }),
+    amount: element("input", { name: "amount", value: "1234.56", size: 10 }),
+    freeField: element("input", { name: "freeField", value: "0000001234567890123456789", size: 27 }),
+  };
+  const buildForm = element("form", { class: "args", id: "slip-build" },
+    ...Object.entries(build).map(([name, input]) => element("label", {}, name, input)),
+    element("button", { type: "submit", textContent: "Build a slip" }));
+
+  function show() {
+    out.replaceChildren();
+    const value = text.value.trim();
+    if (!value) return;
+    const slip = k.slipRead(value, ref.value.trim() || undefined);
+    const given = value.replace(/[^0-9]/g, "").length;
+    const verdict = element("p", { id: "slip-verdict", class: `verdict ${slip.valid ? "ok" : "bad"}` },
+      slip.valid ? `A valid ${slip.kind} slip` : slip.kind ? `An invalid ${slip.kind} slip` : "Not read as a slip");
+    out.append(verdict);
+    if (!slip.kind) {
+      out.append(element("p", { class: "problems" }, slip.problems.join("; ") || slip.reason));
+      return;
+    }
+    const fields = slip.kind === "collection"
+      ? [["Bank", slip.bank], ["Currency", slip.currency], ["Due-date factor", slip.factor], ["Due date", slip.dueDate || "none"],
+         ["Amount", slip.amount || "to be filled in"], ["Free field", slip.freeField]]
+      : [["Segment", slip.segment], ["Value kind", slip.valueKind], ["Value", slip.value], ["Amount", slip.amount || "none"],
+         ["Company", slip.company], ["Free field", slip.freeField]];
+    fields.push(["Barcode", slip.barcode], ["Typed line", slip.printedLine]);
+    const table = element("table", { id: "slip-fields" },
+      ...fields.map(([name, v]) => element("tr", {}, element("th", {}, name), element("td", { class: "mono" }, v))));
+    const digits = element("table", { id: "slip-digits" },
+      element("tr", {}, element("th", {}, "Check digit"), element("th", {}, "Digit"), element("th", {}, "Verdict")),
+      ...checkDigits(slip, given).map((c) => element("tr", { dataset: { digit: c.name } },
+        element("td", {}, c.name), element("td", { class: "mono" }, c.digit || ""),
+        element("td", { class: `verdict ${c.ok ? "ok" : "bad"}` }, c.ok ? "correct" : c.why))));
+    const picture = element("div", { class: "picture", id: "slip-picture" });
+    out.append(element("div", { class: "slip-grid" }, table, element("div", {}, digits, picture)));
+    if (slip.problems.length) out.append(element("ul", { class: "problems" }, ...slip.problems.map((p) => element("li", {}, p))));
+    drawSlip(k, slip, picture, element);
+  }
+
+  text.addEventListener("input", show);
+  ref.addEventListener("input", show);
+  buildForm.addEventListener("submit", (e) => {
+    e.preventDefault();
+    const built = k.slipBuild(Object.fromEntries(Object.entries(build).map(([n, i]) => [n, i.value])));
+    if (built.typedLine) {
+      text.value = built.printedLine;
+      show();
+    } else {
+      out.replaceChildren(element("p", { class: "problems" }, built.problems.join("; ") || built.reason));
+    }
+  });
+
+  panel.append(element("h2", {}, "Bank and utility slips"),
+    element("div", { class: "args" }, element("label", { style: "flex:1" }, "Typed line or barcode", text),
+      element("label", {}, "Reference date", ref)),
+    buildForm, out);
+  panel.hidden = false;
+}
