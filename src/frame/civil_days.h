@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace korvel::platform {
 
@@ -69,6 +70,22 @@ constexpr long long wall_seconds(long long year_since_1900, long long mon, long 
   const long long year = 1900 + year_since_1900 + floor_div(mon, 12);
   const long long days = days_from_civil(year, mon - floor_div(mon, 12) * 12 + 1, 1) + mday - 1;
   return days * kDay + hour * 3600 + min * 60 + sec;
+}
+
+// The broken-down time of wall-clock seconds from 1970, every field but
+// tm_isdst (and tm_gmtoff where there is one), which the caller knows.
+inline void broken_down(long long wall, std::tm& out) {
+  const long long days = floor_div(wall, kDay), rest = wall - days * kDay;
+  const Civil c = civil_from_days(days);
+  out = std::tm{};
+  out.tm_year = static_cast<int>(c.y - 1900);
+  out.tm_mon = static_cast<int>(c.m - 1);
+  out.tm_mday = static_cast<int>(c.d);
+  out.tm_hour = static_cast<int>(rest / 3600);
+  out.tm_min = static_cast<int>(rest / 60 % 60);
+  out.tm_sec = static_cast<int>(rest % 60);
+  out.tm_wday = static_cast<int>(((days % 7) + 11) % 7);
+  out.tm_yday = static_cast<int>(days - days_from_civil(c.y, 1, 1));
 }
 
 }  // namespace korvel::platform

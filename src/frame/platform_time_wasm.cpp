@@ -55,17 +55,7 @@ bool local_time(long long t, std::tm& out) {
   if (t < -kLimit || t > kLimit || !offset_at(t, offset)) return false;
   const long long wall = t + offset;
   if (!year_offsets(wall, standard, summer)) return false;
-  const long long days = floor_div(wall, kDay), rest = wall - days * kDay;
-  const Civil c = civil_from_days(days);
-  out = std::tm{};
-  out.tm_year = static_cast<int>(c.y - 1900);
-  out.tm_mon = static_cast<int>(c.m - 1);
-  out.tm_mday = static_cast<int>(c.d);
-  out.tm_hour = static_cast<int>(rest / 3600);
-  out.tm_min = static_cast<int>(rest / 60 % 60);
-  out.tm_sec = static_cast<int>(rest % 60);
-  out.tm_wday = static_cast<int>(((days % 7) + 11) % 7);
-  out.tm_yday = static_cast<int>(days - days_from_civil(c.y, 1, 1));
+  broken_down(wall, out);
   out.tm_isdst = offset != standard ? 1 : 0;
   out.tm_gmtoff = static_cast<long>(offset);
   return true;

@@ -68,17 +68,7 @@ bool local_by_arithmetic(long long t, std::tm& out) {
   constexpr long long kLimit = 400000LL * 366 * kDay;  // far beyond the years 1 to 9999
   if (t < -kLimit || t > kLimit) return false;
   const long long wall = wall_of(t);
-  const long long days = floor_div(wall, kDay), rest = wall - days * kDay;
-  const Civil c = civil_from_days(days);
-  out = std::tm{};
-  out.tm_year = static_cast<int>(c.y - 1900);
-  out.tm_mon = static_cast<int>(c.m - 1);
-  out.tm_mday = static_cast<int>(c.d);
-  out.tm_hour = static_cast<int>(rest / 3600);
-  out.tm_min = static_cast<int>(rest / 60 % 60);
-  out.tm_sec = static_cast<int>(rest % 60);
-  out.tm_wday = static_cast<int>(((days % 7) + 11) % 7);
-  out.tm_yday = static_cast<int>(days - days_from_civil(c.y, 1, 1));
+  broken_down(wall, out);
   out.tm_isdst = wall - t != standard_offset();
   return true;
 }
