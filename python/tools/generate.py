@@ -11,20 +11,24 @@ check=False and the error it would raise. An example whose answer is not
 the one the help row gives stops the generation.
 """
 
-import importlib.util
 import json
 import keyword
 import os
 import sys
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 NATIVE = os.path.join(HERE, "..", "korvel32", "_native.py")
 
 
 def load_native():
-    spec = importlib.util.spec_from_file_location("_korvel32_native", NATIVE)
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    """The package's native layer, run from its file: the package itself
+    may not be importable yet (its generated module is what we write)."""
+    mod = types.ModuleType("_korvel32_native")
+    mod.__file__ = NATIVE
+    sys.modules[mod.__name__] = mod
+    with open(NATIVE, encoding="utf-8") as f:
+        exec(compile(f.read(), NATIVE, "exec"), mod.__dict__)
     return mod
 
 
