@@ -120,6 +120,23 @@ bool load_quoted(QuotedTable& t, const char* filename) {
   return true;
 }
 
+// Where LKUPTAB finds `code` at the row offset r >= 1: the first row of
+// the code from which the row r - 1 further on also holds the code; a row
+// beyond the table ends the search. On none, `row` is the row found.
+services::LookupMiss find_row(const QuotedTable& t, const char* code, long r, long& row) {
+  using services::LookupMiss;
+  auto [lo, hi] = t.index.rows_of(t.codes, code);
+  if (lo == hi) return LookupMiss::no_code;
+  for (const short* p = lo; p != hi; ++p) {
+    const long i = *p;
+    if (r - 1 >= t.cnt - i) return LookupMiss::past_table;
+    row = i + r - 1;
+    if (std::strcmp(t.codes[row], code) == 0)
+      return t.values[row][0] == '\0' ? LookupMiss::empty_value : LookupMiss::none;
+  }
+  return LookupMiss::other_code;
+}
+
 const char* lkuptab(const char* filename, const char* code, const char* row) {
   QuotedTable& t = current().services.lkuptab_state;
   if (!t.first_time) {
@@ -128,21 +145,9 @@ const char* lkuptab(const char* filename, const char* code, const char* row) {
   }
   char c2[kTabCode + 1];
   answer(c2, arg_view(code, kTabCode));
-  long r = read_long(arg_view(row, kTabCode));
-  // The first row of the code from which the row r - 1 further on also
-  // holds the code answers; a row beyond the table ends the search.
-  if (r >= 1) {
-    auto [lo, hi] = t.index.rows_of(t.codes, c2);
-    for (const short* p = lo; p != hi; ++p) {
-      long i = *p;
-      if (r - 1 >= t.cnt - i) break;
-      long j = i + r - 1;
-      if (std::strcmp(t.codes[j], c2) == 0) {
-        if (t.values[j][0] == '\0') break;
-        return answer(current().Korvel32.strlkp, t.values[j]);
-      }
-    }
-  }
+  long r = read_long(arg_view(row, kTabCode)), found = 0;
+  if (r >= 1 && find_row(t, c2, r, found) == services::LookupMiss::none)
+    return answer(current().Korvel32.strlkp, t.values[found]);
   return answer(current().Korvel32.mod10resp, " ");
 }
 
@@ -386,16 +391,8 @@ LookupMiss lkuptab_miss(std::string_view code, long r) {
   if (t.cnt == 0) return LookupMiss::no_rows;
   char c2[kTabCode + 1];
   answer(c2, code.substr(0, kTabCode));
-  auto [lo, hi] = t.index.rows_of(t.codes, c2);
-  if (lo == hi) return LookupMiss::no_code;
-  for (const short* p = lo; p != hi; ++p) {
-    long i = *p;
-    if (r - 1 >= t.cnt - i) return LookupMiss::past_table;
-    long j = i + r - 1;
-    if (std::strcmp(t.codes[j], c2) == 0)
-      return t.values[j][0] == '\0' ? LookupMiss::empty_value : LookupMiss::none;
-  }
-  return LookupMiss::other_code;
+  long row = 0;
+  return find_row(t, c2, r, row);
 }
 
 LookupMiss lkupcols_miss(std::string_view code, long r) {
