@@ -8,7 +8,7 @@
 #include "frame/session.h"
 #include "frame/checks.h"
 #include "frame/numbers.h"
-#include "frame/reasons.h"
+#include "frame/reason.h"
 
 namespace korvel {
 namespace {

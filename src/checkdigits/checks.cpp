@@ -7,7 +7,7 @@
 #include "dates/calendar.h"
 #include "frame/checks.h"
 #include "frame/numbers.h"
-#include "frame/reasons.h"
+#include "frame/reason.h"
 
 namespace korvel {
 namespace {

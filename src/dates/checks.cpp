@@ -7,7 +7,7 @@
 #include "frame/checks.h"
 #include "frame/civil_days.h"
 #include "frame/numbers.h"
-#include "frame/reasons.h"
+#include "frame/reason.h"
 
 namespace korvel {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "frame/catalogue.h"
 #include "frame/checks.h"
-#include "frame/reasons.h"
+#include "frame/reason.h"
 
 namespace korvel {
 namespace {

@@ -1,10 +1,14 @@
 // The sentence a check gives for a call: built only when a check fails,
 // from pieces of text, numbers (written as the library writes them, no
-// locale) and arguments quoted and shortened so a reason stays one line.
+// locale) and arguments quoted and shortened so a reason stays one line;
+// and the pieces the checks share (how a character, a text and a position
+// are shown, the digit scans of the clean case).
 #pragma once
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -71,3 +75,68 @@ inline std::string_view plural(std::size_t n, std::string_view one, std::string_
 }
 
 }  // namespace korvel
+
+namespace korvel::reasons {
+
+inline bool printable(char c) { return c >= 0x20 && c < 0x7F; }
+
+// A character as a reason names it: 'A', or the byte 0x01.
+inline std::string shown(char c) {
+  if (printable(c)) return std::string("'") + c + "'";
+  constexpr char hex[] = "0123456789ABCDEF";
+  const auto b = static_cast<unsigned char>(c);
+  return std::string("the byte 0x") + hex[b >> 4] + hex[b & 15];
+}
+
+// A text in double quotes as every reason shows one (frame/reason.h).
+inline std::string in_quotes(std::string_view s) { return (Reason() << quoted(s)).str(); }
+
+// "character 3": positions counted from 1, as a reader counts them.
+inline std::string character(std::size_t index) { return "character " + std::to_string(index + 1); }
+
+// "1 character", "7 characters".
+inline std::string count(std::size_t n, std::string_view what = "character") {
+  return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
+// The first index at or after `from` whose byte is not a digit, or npos.
+inline std::size_t first_non_digit(std::string_view s, std::size_t from = 0) {
+  for (std::size_t i = from; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i] - '0') > 9) return i;
+  return std::string_view::npos;
+}
+
+// The last index whose byte is not a digit, or npos.
+inline std::size_t last_non_digit(std::string_view s) {
+  for (std::size_t i = s.size(); i-- > 0;)
+    if (static_cast<unsigned char>(s[i] - '0') > 9) return i;
+  return std::string_view::npos;
+}
+
+// Whether every byte is a digit, eight at a time: the checks of the
+// check digits run on every call, so the clean case must cost little. A
+// byte is a digit when its high nibble is 3 and adding 6 leaves it 3
+// (a carry out of a byte only comes from a byte whose nibble is not 3,
+// which the first test already flags). The words' flags are gathered
+// without a branch, and the last word overlaps the one before it rather
+// than ending in a loop of single bytes.
+inline bool all_digits(std::string_view s) {
+  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u, threes = 0x3030303030303030u;
+  constexpr std::uint64_t sixes = 0x0606060606060606u;
+  const std::size_t n = s.size();
+  if (n < 8) {
+    for (char c : s)
+      if (static_cast<unsigned char>(c - '0') > 9) return false;
+    return true;
+  }
+  auto bad = [&s](std::size_t at) {
+    std::uint64_t x;
+    std::memcpy(&x, s.data() + at, 8);
+    return ((x & high) ^ threes) | (((x + sixes) & high) ^ threes);
+  };
+  std::uint64_t flags = bad(n - 8);
+  for (std::size_t i = 0; i + 8 < n; i += 8) flags |= bad(i);
+  return flags == 0;
+}
+
+}  // namespace korvel::reasons

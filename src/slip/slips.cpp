@@ -22,7 +22,6 @@
 #include "frame/out.h"
 #include "frame/platform_time.h"
 #include "frame/reason.h"
-#include "frame/reasons.h"
 
 namespace korvel::slip {
 namespace {

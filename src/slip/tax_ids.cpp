@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "checkdigits/weighted.h"
-#include "frame/reasons.h"
+#include "frame/reason.h"
 
 namespace korvel::slip {
 namespace {
