@@ -13,83 +13,6 @@
 
 namespace korvel::checkdigits {
 
-namespace {
-
-// The pass itself, inlined where the member is known when compiling, so
-// that each check digit gets a loop of its own with its parameters folded.
-[[gnu::always_inline]] inline long long sum_of(std::string_view cad, const Pass& pass) {
-  long long s = 0;
-  const std::size_t n = cad.size();
-  const std::size_t end = pass.limit != 0 && pass.limit < n ? pass.limit : n;
-  if (pass.weights.len == 0) return 0;
-  // One turn of the weight cycle per outer round: with the cycle known,
-  // each weight is a constant of its own step.
-  for (std::size_t i = 0;;) {
-    for (std::size_t wi = 0; wi < pass.weights.len; ++wi, ++i) {
-      if (i == end) return s;
-      const char c = pass.dir == Direction::right ? cad[n - 1 - i] : cad[i];
-      const int d = sbyte(c) - '0';
-      if (pass.stop == Stop::non_digit && (d < 0 || d > 9)) return s;
-      long long p = static_cast<long long>(pass.weights.w[wi]) * d;
-      if (p > 9) {
-        if (pass.product == Product::digit_sum) p -= 9;
-        if (pass.product == Product::units) p %= 10;
-      }
-      s += p;
-    }
-  }
-}
-
-// Sums of the non-digit-stopping passes are never negative; the
-// non-negative remainder keeps every mapping a digit regardless.
-long long pos_mod(long long a, long long m) {
-  const long long r = a % m;
-  return r < 0 ? r + m : r;
-}
-
-char digit(long long v) { return static_cast<char>('0' + v); }
-
-[[gnu::always_inline]] inline char map_of(long long s, const Mapping& m) {
-  switch (m.kind) {
-    case Map::tens:
-      return digit(9 * pos_mod(s, 10) % 10);
-    case Map::tens_stepped: {
-      // Truncating division on purpose: a negative sum (characters below
-      // '0' under no test) gives a character above '9', still one character.
-      long long v = 10 * (s / 10 + 1) - s;
-      if (v == 10) v = 0;
-      return digit(v);
-    }
-    case Map::tens_plus_108:
-      return digit(9 * pos_mod(s + 108, 10) % 10);
-    case Map::elevens: {
-      const long long c = 10 * pos_mod(s, 11) % 11;
-      if (c == 10) return m.sub10;
-      if (c == 0 && m.sub_other != '\0') return m.sub_other;
-      return digit(c);
-    }
-    case Map::eleven_minus: {
-      const long long c = 11 - pos_mod(s, 11);
-      if (c == 10) return m.sub10;
-      if (c == 11) return m.sub_other;
-      return digit(c);
-    }
-    case Map::remainder: {
-      const long long r = pos_mod(s, 11);
-      return r == 10 ? m.sub10 : digit(r);
-    }
-    case Map::remainder_swaps: {
-      const long long r = pos_mod(s, 11);
-      if (r == 0) return '1';
-      if (r == 1) return '0';
-      return digit(11 - r);
-    }
-  }
-  return '0';
-}
-
-}  // namespace
-
 long long weighted_sum(std::string_view cad, const Pass& pass) { return sum_of(cad, pass); }
 
 char map_sum(long long s, const Mapping& m) { return map_of(s, m); }
@@ -121,7 +44,7 @@ constexpr Weights w9to2{9, 8, 7, 6, 5, 4, 3, 2};
 // name, longest argument read, {direction, limit, stop rule, weights,
 // product rule}, {mapping, substitute for 10, other substitute}, buffer
 constexpr Member members[] = {
-    {"WMOD10", 0, {R, 0, DIG, {2, 1}, DSUM}, {tens}, BUF(Commfunc, mod10resp)},
+    {"WMOD10", 0, kWmod10Pass, kWmod10Map, BUF(Commfunc, mod10resp)},
     {"MOD10EVEN", 0, {R, 0, DIG, {1, 2}, DSUM}, {tens}, BUF(Korvel32, mod10resp)},
     {"MOD10ODD", 49, {R, 0, ALL, {2, 1}, DSUM}, {tens_stepped}, BUF(Korvel32, mod10resp)},
     {"WMOD10PS", 0, {L, 7, DIG, {9, 7, 3, 1, 9, 7, 3}, FULL}, {tens_plus_108}, BUF(PrintK32, bufcad)},
@@ -134,7 +57,7 @@ constexpr Member members[] = {
     {"WDVM11P", 0, {R, 0, DIG, {2, 3, 4, 5, 6, 7}, FULL}, {elevens, 'P'}, BUF(Korvel32, resp)},
     {"WDVM11CR", 0, {L, 0, DIG, {8, 6, 4, 2, 3, 5, 9, 7}, FULL}, {elevens, '0', '5'},
      BUF(Korvel32, bufcad)},
-    {"WBRA11", 0, {R, 0, DIG, w2to9, FULL}, {eleven_minus, '1', '1'}, BUF(Korvel32, bra11resp)},
+    {"WBRA11", 0, kWbra11Pass, kWbra11Map, BUF(Korvel32, bra11resp)},
     {"WDVM11SAN", 0, {R, 0, DIG, w2to9, FULL}, {eleven_minus, '0', '1'}, BUF(Korvel32, bra11resp)},
     {"WDVM11CEN", 0, {R, 0, DIG, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, FULL}, {remainder_swaps},
      BUF(Korvel32, bufcad)},
@@ -211,13 +134,6 @@ char wmod10_digit(std::string_view cad) {
 }
 
 long long wbra11_sum(std::string_view cad) { return sum_of(cad, member("WBRA11").pass); }
-
-char wbra11_map(long long sum) { return map_of(sum, member("WBRA11").map); }
-
-char wbra11_digit(std::string_view cad) {
-  constexpr const Member& m = member("WBRA11");
-  return map_of(sum_of(cad, m.pass), m.map);
-}
 
 char ean_digit(std::string_view data) {
   constexpr const Member& m = member("EAN");

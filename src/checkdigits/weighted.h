@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+
+#include "frame/out.h"
 
 namespace korvel::checkdigits {
 
@@ -41,6 +44,31 @@ struct Pass {
   Product product;
 };
 
+// The pass itself, inlined where the member is known when compiling, so
+// that each check digit gets a loop of its own with its parameters folded.
+[[gnu::always_inline]] inline long long sum_of(std::string_view cad, const Pass& pass) {
+  long long s = 0;
+  const std::size_t n = cad.size();
+  const std::size_t end = pass.limit != 0 && pass.limit < n ? pass.limit : n;
+  if (pass.weights.len == 0) return 0;
+  // One turn of the weight cycle per outer round: with the cycle known,
+  // each weight is a constant of its own step.
+  for (std::size_t i = 0;;) {
+    for (std::size_t wi = 0; wi < pass.weights.len; ++wi, ++i) {
+      if (i == end) return s;
+      const char c = pass.dir == Direction::right ? cad[n - 1 - i] : cad[i];
+      const int d = sbyte(c) - '0';
+      if (pass.stop == Stop::non_digit && (d < 0 || d > 9)) return s;
+      long long p = static_cast<long long>(pass.weights.w[wi]) * d;
+      if (p > 9) {
+        if (pass.product == Product::digit_sum) p -= 9;
+        if (pass.product == Product::units) p %= 10;
+      }
+      s += p;
+    }
+  }
+}
+
 // The weighted sum S of the pass over cad.
 long long weighted_sum(std::string_view cad, const Pass& pass);
 
@@ -63,6 +91,97 @@ struct Mapping {
 // The answer character for the sum S.
 char map_sum(long long s, const Mapping& mapping);
 
+namespace detail {
+// Sums of the non-digit-stopping passes are never negative; the
+// non-negative remainder keeps every mapping a digit regardless.
+inline long long pos_mod(long long a, long long m) {
+  const long long r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+inline char digit(long long v) { return static_cast<char>('0' + v); }
+}  // namespace detail
+
+[[gnu::always_inline]] inline char map_of(long long s, const Mapping& m) {
+  using detail::digit;
+  using detail::pos_mod;
+  switch (m.kind) {
+    case Map::tens:
+      return digit(9 * pos_mod(s, 10) % 10);
+    case Map::tens_stepped: {
+      // Truncating division on purpose: a negative sum (characters below
+      // '0' under no test) gives a character above '9', still one character.
+      long long v = 10 * (s / 10 + 1) - s;
+      if (v == 10) v = 0;
+      return digit(v);
+    }
+    case Map::tens_plus_108:
+      return digit(9 * pos_mod(s + 108, 10) % 10);
+    case Map::elevens: {
+      const long long c = 10 * pos_mod(s, 11) % 11;
+      if (c == 10) return m.sub10;
+      if (c == 0 && m.sub_other != '\0') return m.sub_other;
+      return digit(c);
+    }
+    case Map::eleven_minus: {
+      const long long c = 11 - pos_mod(s, 11);
+      if (c == 10) return m.sub10;
+      if (c == 11) return m.sub_other;
+      return digit(c);
+    }
+    case Map::remainder: {
+      const long long r = pos_mod(s, 11);
+      return r == 10 ? m.sub10 : digit(r);
+    }
+    case Map::remainder_swaps: {
+      const long long r = pos_mod(s, 11);
+      if (r == 0) return '1';
+      if (r == 1) return '0';
+      return digit(11 - r);
+    }
+  }
+  return '0';
+}
+
+// WMOD10's and WBRA11's rows, which the slip family also runs over fields
+// of a fixed length.
+inline constexpr Pass kWmod10Pass{Direction::right, 0, Stop::non_digit, {2, 1}, Product::digit_sum};
+inline constexpr Mapping kWmod10Map{Map::tens};
+inline constexpr Pass kWbra11Pass{Direction::right, 0, Stop::non_digit, {2, 3, 4, 5, 6, 7, 8, 9},
+                                  Product::full};
+inline constexpr Mapping kWbra11Map{Map::eleven_minus, '1', '1'};
+
+// The pass over exactly N characters that the caller has found to be
+// digits. The stop rule has nothing to stop, so the pass is each
+// character's weight laid out in memory order: a dot product, in 16 bits
+// (eight characters to a vector step) since the largest sum fits.
+template <std::size_t N>
+constexpr std::array<std::uint16_t, N> laid_out(const Pass& pass) {
+  std::array<std::uint16_t, N> w{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::size_t k = pass.dir == Direction::right ? N - 1 - i : i;
+    const int weight = pass.limit != 0 && k >= pass.limit ? 0 : pass.weights.w[k % pass.weights.len];
+    if (weight < 0 || N * 9 * weight > 0xFFFF) throw "the sum would not fit in 16 bits";
+    w[i] = static_cast<std::uint16_t>(weight);
+  }
+  return w;
+}
+
+template <std::size_t N, const Pass& pass>
+[[gnu::always_inline]] inline int digits_sum(const char* digits) {
+  static_assert(pass.weights.len > 0);
+  static constexpr auto w = laid_out<N>(pass);
+  std::uint16_t s = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto d = static_cast<std::uint16_t>(static_cast<unsigned char>(digits[i]) - '0');
+    auto p = static_cast<std::uint16_t>(w[i] * d);
+    if (pass.product == Product::digit_sum && p > 9) p = static_cast<std::uint16_t>(p - 9);
+    if (pass.product == Product::units) p = static_cast<std::uint16_t>(p % 10);
+    s = static_cast<std::uint16_t>(s + p);
+  }
+  return s;
+}
+
 // The longest MICR line that MICRCHKDGT reads (its local copy).
 inline constexpr std::size_t kMicrMax = 99;
 
@@ -72,13 +191,6 @@ char wmod10_digit(std::string_view cad);
 // The sum of WBRA11's pass (weights 2..9 from the right, full products,
 // stopping at a non-digit), for mappings of its sum other than WBRA11's.
 long long wbra11_sum(std::string_view cad);
-
-// WBRA11's digit for the sum of its pass.
-char wbra11_map(long long sum);
-
-// The WBRA11 check digit of cad (11 minus the remainder, 10 and 11 giving
-// '1'), computed without touching WBRA11's buffer.
-char wbra11_digit(std::string_view cad);
 
 // The EAN and UPC check digits: weight 3 on the first character and every
 // second one after it (EAN), or on the last and every second one before it

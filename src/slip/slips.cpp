@@ -280,10 +280,12 @@ string_view without(const char* barcode, std::size_t skip, char (&rest)[43]) {
 // A collection slip's general digit, over the barcode without position 4:
 // its last 39 digits, then its first 4 weighing on in WBRA11's cycle of 8
 // (as they would followed by 7 zeros). Summed in place, without a copy.
+// The barcode's digits are known to be digits.
 char general_digit(const char* barcode) {
-  char head[11] = {barcode[0], barcode[1], barcode[2], barcode[3], '0', '0', '0', '0', '0', '0', '0'};
-  return cd::wbra11_map(cd::wbra11_sum(string_view(barcode + 5, 39)) +
-                        cd::wbra11_sum(string_view(head, sizeof head)));
+  const char head[11] = {barcode[0], barcode[1], barcode[2], barcode[3], '0', '0', '0', '0', '0', '0', '0'};
+  return cd::map_of(cd::digits_sum<39, cd::kWbra11Pass>(barcode + 5) +
+                        cd::digits_sum<11, cd::kWbra11Pass>(head),
+                    cd::kWbra11Map);
 }
 
 void put_font_text(korvel_slip& s, const char* barcode) {
@@ -313,12 +315,21 @@ struct Field {
 };
 constexpr Field kLineFields[] = {{0, 9}, {10, 20}, {21, 31}};
 
+// The digit of field k of a typed line, whose bytes are known to be digits.
+template <std::size_t k>
+char field_digit(const char* line) {
+  constexpr Field f = kLineFields[k];
+  return cd::map_of(cd::digits_sum<f.digit - f.from, cd::kWmod10Pass>(line + f.from), cd::kWmod10Map);
+}
+
 void line_to_barcode(const char* line, char* barcode) { copy_runs<kToBarcode>(barcode, line); }
 
 // The typed line of a barcode, its field digits computed.
 void barcode_to_line(const char* barcode, char* line) {
   copy_runs<kToLine>(line, barcode);
-  for (const Field& f : kLineFields) line[f.digit] = mod10(string_view(line + f.from, f.digit - f.from));
+  line[kLineFields[0].digit] = field_digit<0>(line);
+  line[kLineFields[1].digit] = field_digit<1>(line);
+  line[kLineFields[2].digit] = field_digit<2>(line);
 }
 
 void fill_collection(const char* barcode, const char* line_given, const Date& ref,
@@ -333,12 +344,12 @@ void fill_collection(const char* barcode, const char* line_given, const Date& re
     barcode_to_line(barcode, made);
     line = made;
   } else {
+    const char should[3] = {field_digit<0>(line), field_digit<1>(line), field_digit<2>(line)};
     for (std::size_t k = 0; k < 3; ++k) {
-      const Field& f = kLineFields[k];
-      const char is = line[f.digit], should = mod10(string_view(line + f.from, f.digit - f.from));
-      if (is != should) {
+      const char is = line[kLineFields[k].digit];
+      if (is != should[k]) {
         Problem p(s);
-        p << "the " << kOrdinal[k] << " field's check digit is " << is << ", it should be " << should;
+        p << "the " << kOrdinal[k] << " field's check digit is " << is << ", it should be " << should[k];
       }
     }
   }
@@ -512,10 +523,22 @@ bool read_date(string_view t, Date& d) {
          d.day <= days_in_month(d.year, d.month);
 }
 
-bool today(Date& d) {
+bool today(Date& d, PlatformState* known) {
+  const long long t = platform::now();
+  if (known && known->today_known && known->today_second == t) {
+    d = {known->today_year, known->today_month, known->today_day};
+    return true;
+  }
   std::tm tm{};
-  if (!platform::local_time(platform::now(), tm)) return false;
+  if (!platform::local_time(t, tm)) return false;
   d = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+  if (known) {
+    known->today_known = true;
+    known->today_second = t;
+    known->today_year = d.year;
+    known->today_month = d.month;
+    known->today_day = d.day;
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "frame/session.h"
 #include "korvel.h"
 
 namespace korvel::slip {
@@ -19,8 +20,9 @@ struct Date {
 bool read_date(std::string_view text, Date& d);
 
 // Today's local date, from the platform's clock; false when the clock or
-// its conversion fails.
-bool today(Date& d);
+// its conversion fails. With a session's platform state, a second already
+// converted there is not converted again.
+bool today(Date& d, PlatformState* known = nullptr);
 
 // The parts of a slip to build; an empty due date or amount is none.
 struct CollectionParts {

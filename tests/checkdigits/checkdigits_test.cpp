@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "checkdigits/weighted.h"
 #include "frame/session.h"
 #include "support.h"
 
@@ -259,3 +261,31 @@ TEST(CheckDigits, LongArgumentsAreCut) {
 }
 
 }  // namespace
+
+namespace {
+namespace cd = korvel::checkdigits;
+// A pass from the left that reads only the first 8 characters.
+constexpr cd::Pass kLeftEight{cd::Direction::left, 8, cd::Stop::non_digit, {2, 3, 4, 5, 6, 7, 8, 9},
+                              cd::Product::units};
+
+template <std::size_t N, const cd::Pass& pass>
+void same_as_the_pass(std::mt19937& gen) {
+  std::uniform_int_distribution<int> digit(0, 9);
+  for (int round = 0; round < 200; ++round) {
+    std::string s(N, '0');
+    for (char& c : s) c = static_cast<char>('0' + (round == 0 ? 9 : digit(gen)));
+    EXPECT_EQ((cd::digits_sum<N, pass>(s.data())), cd::weighted_sum(s, pass)) << s;
+  }
+}
+}  // namespace
+
+// The fixed-length form of the pass that the slips use gives the pass's
+// own sums over digits, whatever the direction, limit or product rule.
+TEST(CheckDigits, FixedLengthPassSumsAsThePass) {
+  std::mt19937 gen(17);
+  same_as_the_pass<9, cd::kWmod10Pass>(gen);
+  same_as_the_pass<10, cd::kWmod10Pass>(gen);
+  same_as_the_pass<11, cd::kWbra11Pass>(gen);
+  same_as_the_pass<39, cd::kWbra11Pass>(gen);
+  same_as_the_pass<12, kLeftEight>(gen);
+}

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/platform_time.h"
 #include "korvel.h"
+#include "slip/slips.h"
 #include "svg.h"
 
 namespace {
@@ -367,6 +369,28 @@ TEST(CheckedInterface, StatusesAndReasonsOfTheSlipFunctions) {
     const string got = r.slip.due_date;
     EXPECT_TRUE(got == iso(today) || got == iso(today - chr::days{1}) || got == iso(today + chr::days{1})) << got;
   }
+}
+
+// A session keeps the date of the last second it converted for today: the
+// same second gives that date without a conversion, any other second a
+// fresh one.
+TEST(CheckedInterface, TodayIsConvertedOncePerSecond) {
+  korvel::PlatformState known;
+  korvel::slip::Date fresh, got;
+  ASSERT_TRUE(korvel::slip::today(fresh, &known));
+  ASSERT_TRUE(known.today_known);
+  known.today_year = 1999;  // a date no clock gives now, to see where the answer comes from
+  bool from_known = false;
+  for (int tries = 0; tries < 3 && !from_known; ++tries) {
+    known.today_second = korvel::platform::now();
+    ASSERT_TRUE(korvel::slip::today(got, &known));
+    from_known = got.year == 1999;
+  }
+  EXPECT_TRUE(from_known) << "the second's date was converted again";
+  known.today_second -= 1;
+  ASSERT_TRUE(korvel::slip::today(got, &known));
+  EXPECT_NE(got.year, 1999) << "another second's date was taken for today";
+  EXPECT_EQ(known.today_year, got.year);
 }
 
 // ---- Utility slips -------------------------------------------------------
