@@ -498,9 +498,20 @@ bool printed_digits(const char* p) {
   return bad == 0;
 }
 
+constexpr std::size_t kPrintedSeparators[] = {5, 11, 17, 24, 30, 37, 39};
+
+// The printed form itself, its dots and blanks where they stand.
 bool is_printed(string_view t) {
   return t[5] == '.' && t[11] == ' ' && t[17] == '.' && t[24] == ' ' && t[30] == '.' &&
          t[37] == ' ' && t[39] == ' ';
+}
+
+// The printed form's layout with any separators in its places, as a paste
+// may give it (blanks for dots, a line break between fields).
+bool separated_as_printed(string_view t) {
+  bool all = true;
+  for (std::size_t at : kPrintedSeparators) all &= kByteClass[static_cast<unsigned char>(t[at])] == 2;
+  return all;
 }
 
 }  // namespace
@@ -616,8 +627,8 @@ bool read(string_view text, const Date& ref, korvel_slip& s) {
   clear(s);
   // The digits, past the printed form's dots, a utility line's hyphens and
   // whatever blanks and line breaks a paste adds. The forms a slip is
-  // mostly given in (digits alone, the printed line) are copied whole and
-  // tested eight bytes at a time; any other text is gathered byte by byte,
+  // mostly given in (digits alone, the printed line's layout) are copied
+  // whole and tested eight bytes at a time; any other text is gathered byte by byte,
   // every byte stored and the count moved on past the digits only.
   char d[64];
   std::size_t total = 0;
@@ -626,11 +637,10 @@ bool read(string_view text, const Date& ref, korvel_slip& s) {
   if ((text.size() == 44 || text.size() == 47 || text.size() == 48) && only_digits(text.data(), text.size())) {
     std::memcpy(d, text.data(), text.size());
     total = text.size();
-  } else if (text.size() == 54 && is_printed(text) &&
-             printed_digits(text.data())) {
+  } else if (text.size() == 54 && separated_as_printed(text) && printed_digits(text.data())) {
     copy_runs<kPrintedDigits>(d, text.data());
     total = 47;
-    printed = text;
+    if (is_printed(text)) printed = text;
   } else {
     for (const char c : text) {
       const unsigned char k = kByteClass[static_cast<unsigned char>(c)];
