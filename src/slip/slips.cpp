@@ -498,12 +498,20 @@ bool printed_digits(const char* p) {
   return bad == 0;
 }
 
-constexpr std::size_t kPrintedSeparators[] = {5, 11, 17, 24, 30, 37, 39};
+// Where the printed form's separators stand.
+constexpr auto kPrintedSeparators = [] {
+  std::array<std::size_t, 7> at{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < kPrintedLayout.size(); ++i)
+    if (kPrintedLayout[i] != 'd') at[n++] = i;
+  return at;
+}();
 
 // The printed form itself, its dots and blanks where they stand.
 bool is_printed(string_view t) {
-  return t[5] == '.' && t[11] == ' ' && t[17] == '.' && t[24] == ' ' && t[30] == '.' &&
-         t[37] == ' ' && t[39] == ' ';
+  bool all = true;
+  for (std::size_t at : kPrintedSeparators) all &= t[at] == kPrintedLayout[at];
+  return all;
 }
 
 // The printed form's layout with any separators in its places, as a paste
