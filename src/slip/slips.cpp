@@ -22,6 +22,7 @@
 #include "frame/out.h"
 #include "frame/platform_time.h"
 #include "frame/reason.h"
+#include "frame/session.h"
 
 namespace korvel::slip {
 namespace {

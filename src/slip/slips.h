@@ -5,8 +5,11 @@
 
 #include <string_view>
 
-#include "frame/session.h"
 #include "korvel.h"
+
+namespace korvel {
+struct PlatformState;
+}
 
 namespace korvel::slip {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/platform_time.h"
+#include "frame/session.h"
 #include "korvel.h"
 #include "slip/slips.h"
 #include "svg.h"
@@ -112,30 +113,29 @@ struct Read {
   }
 };
 
-Read read(const string& text, const char* ref = "01/01/2026") {
+// One call of a slip function on a session of its own: its status, the
+// struct it filled and the session's reason.
+template <class Fn, class... Texts>
+Read on_session(Fn fn, Texts... texts) {
   Session s;
   Read r{};
-  r.status = korvel_slip_read(s.s, text.c_str(), ref, &r.slip);
+  r.status = fn(s.s, texts..., &r.slip);
   r.reason = s.reason();
   return r;
+}
+
+Read read(const string& text, const char* ref = "01/01/2026") {
+  return on_session(korvel_slip_read, text.c_str(), ref);
 }
 
 Read build(const char* bank, const char* currency, const char* due, const char* amount,
            const char* free) {
-  Session s;
-  Read r{};
-  r.status = korvel_slip_build(s.s, bank, currency, due, amount, free, &r.slip);
-  r.reason = s.reason();
-  return r;
+  return on_session(korvel_slip_build, bank, currency, due, amount, free);
 }
 
 Read build_utility(const char* segment, const char* kind, const char* value, const char* company,
                    const char* free) {
-  Session s;
-  Read r{};
-  r.status = korvel_utility_build(s.s, segment, kind, value, company, free, &r.slip);
-  r.reason = s.reason();
-  return r;
+  return on_session(korvel_utility_build, segment, kind, value, company, free);
 }
 
 const char* kFree = "1234567890123456789012345";
