@@ -98,9 +98,25 @@ TEST(Help, CommittedReferenceIsCurrent) {
   std::stringstream committed;
   committed << in.rdbuf();
   EXPECT_TRUE(committed.str() == korvel_tool::help_markdown())
-      << "docs/functions.md is out of date with functions.tsv or tools/help/rows_*.inc; "
-      << "regenerate it with\n"
+      << "docs/functions.md is out of date with src/frame/*.tsv; regenerate it with\n"
       << "  build/tools/korvel help --markdown > docs/functions.md\n"
+      << "(build being your build directory) and commit it";
+}
+
+// Hosts build against the committed header: it must be what the table
+// gives, and the template must place every heading of the table.
+TEST(Help, CommittedHeaderIsCurrent) {
+  std::string problem;
+  const std::string generated = korvel_tool::help_header(&problem);
+  EXPECT_EQ(problem, "");
+  const std::string path = std::string(KORVEL_SOURCE_DIR) + "/include/korvel32.h";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream committed;
+  committed << in.rdbuf();
+  EXPECT_TRUE(committed.str() == generated)
+      << "include/korvel32.h is out of date with src/frame/*.tsv or src/frame/korvel32.h.in; "
+      << "regenerate it with\n"
+      << "  build/tools/korvel help --header > include/korvel32.h\n"
       << "(build being your build directory) and commit it";
 }
 
