@@ -1694,10 +1694,10 @@ def CALC(number1: str, operation: str, number2: str, operation2: str, number3: s
       operation2: empty or one blank for none, or the operation applied to the first result
       number3: the operand of operation2
 
-    The library writes into its arguments (with a second operation: number1
-    gets the first result ("%.2f"), operation a copy of operation2, number2
-    a copy of number3; each needs 32 writable bytes); this package passes
-    copies, so the texts given never change.
+    The library writes into its arguments (number1, operation and number2
+    (32 writable bytes each) with a second operation: number1 gets the first
+    result ("%.2f"), operation a copy of operation2, number2 a copy of
+    number3); this package passes copies, so the texts given never change.
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
