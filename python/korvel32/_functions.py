@@ -69,7 +69,7 @@ ROWS = {
     'UPLOW': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
     'LOWER': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
     'UPPER': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'DAYWEEK': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
+    'DAYWEEK': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': True},
     'DSEMANA': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
     'DSEMANA2000': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
     'SOMADATA1': {'count': 2, 'family': 'dates', 'state': '', 'cp850': False, 'null': True},
@@ -1202,11 +1202,13 @@ def UPPER(text: str, *, check: bool = True, session: Optional[Session] = None) -
     return (session or _session())._call('UPPER', b'UPPER', (text,), check, False, True)
 
 
-def DAYWEEK(day_number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def DAYWEEK(day_number: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """English weekday name of "0" (Sunday) to "6"; NULL for anything else.
 
     Arguments:
       day_number: 0 (Sunday) to 6 (Saturday); only the first character is read
+
+    It may answer no text: NullAnswerError, or None with check=False.
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
