@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "barcodes/itf.h"
-#include "checkdigits/slip.h"
+#include "checkdigits/slip_fields.h"
 #include "checkdigits/weighted.h"
 #include "frame/civil_days.h"
 #include "frame/numbers.h"
