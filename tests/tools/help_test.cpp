@@ -51,7 +51,7 @@ TEST(Help, EveryFunctionHasOneRowThatAgreesWithTheTable) {
       EXPECT_EQ(r.examples[i].argc, e->count) << name << ": example " << i + 1;
   }
   for (const auto& e : korvel::catalogue())
-    EXPECT_TRUE(rows.count(std::string(e.name))) << e.name << " has no help row (tools/help/rows_*.inc)";
+    EXPECT_TRUE(rows.count(std::string(e.name))) << e.name << " has no help row (src/frame/functions.tsv)";
 }
 
 TEST(Help, EveryExampleGivesItsAnswer) {
@@ -168,7 +168,7 @@ TEST(Help, EveryArgumentHasANameThatSaysWhatItHoldsAndOneLine) {
   for (const HelpFunction& f : korvel_tool::help_functions()) {
     std::string_view name = f.entry->name;
     ASSERT_NE(f.row, nullptr) << name;
-    ASSERT_NE(f.notes, nullptr) << name << " has no argument notes (tools/help/arg_notes.inc)";
+    ASSERT_NE(f.notes, nullptr) << name << " has no argument notes (src/frame/arguments.tsv)";
     std::set<std::string> seen;
     int i = 0;
     std::string_view args = f.row->args;
