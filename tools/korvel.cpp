@@ -43,7 +43,7 @@ const char* const kUsageText =
     "       korvel [--lib PATH] demo\n"
     "       korvel [--lib PATH] slip build|read ... | cpf NUMBER | cnpj NUMBER  (korvel help slip)\n"
     "       korvel [--lib PATH] pix build|read ...  (korvel help pix)\n"
-    "       korvel help [NAME | WORD... | --markdown | --json | --header]\n"
+    "       korvel help [NAME | WORD... | --markdown | --json]\n"
     "       korvel [--lib PATH] --version\n"
     "\n"
     "Calls the function NAME (any case) of the library (libkorvel32.so, on\n"
@@ -88,8 +88,7 @@ const char* const kUsageText =
     "  help NAME    what NAME does, its arguments, buffer, checks and examples; help\n"
     "               WORD... the functions whose help holds every word; help\n"
     "               alone lists the families; --markdown the whole reference;\n"
-    "               --json every row of the table and the help, for bindings;\n"
-    "               --header the drop-in C header korvel32.h\n"
+    "               --json every row of the table and the help, for bindings\n"
     "  --version    the command's version and the library it loads\n"
     "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer,\n"
     "4 (--check) answered, but a call was refused, outside its bounds, null or failed.\n";
@@ -420,15 +419,6 @@ int run_help(const Options& o) {
   }
   if (o.words[0] == "--json") {
     std::fputs(help_json().c_str(), stdout);
-    return kOk;
-  }
-  if (o.words[0] == "--header") {
-    std::string problem, header = help_header(&problem);
-    if (!problem.empty()) {
-      std::fprintf(stderr, "korvel: %s\n", problem.c_str());
-      return kFailure;
-    }
-    write_stdout(header, "the help");
     return kOk;
   }
   if (o.words.size() == 1) {

@@ -116,7 +116,7 @@ TEST(Help, CommittedHeaderIsCurrent) {
   EXPECT_TRUE(committed.str() == generated)
       << "include/korvel32.h is out of date with src/frame/*.tsv or src/frame/korvel32.h.in; "
       << "regenerate it with\n"
-      << "  build/tools/korvel help --header > include/korvel32.h\n"
+      << "  cmake --build build --target korvel_header && build/tools/korvel_header > include/korvel32.h\n"
       << "(build being your build directory) and commit it";
 }
 

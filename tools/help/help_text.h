@@ -53,8 +53,8 @@ std::string help_markdown();
 // U+00FF), so a reader gets the exact bytes back and decodes them itself.
 std::string help_json();
 
-// include/korvel32.h, as `korvel help --header` prints it: the header's
-// template with each function's summary and declaration. A template that
+// include/korvel32.h, as korvel_header prints it: the header's template
+// with each function's summary and declaration. A template that
 // leaves out a heading of the table, or names one it lacks, sets *problem.
 std::string help_header(std::string* problem = nullptr);
 
