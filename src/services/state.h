@@ -127,7 +127,7 @@ struct LineIndex {
   // known: its number and where it begins.
   std::pair<std::uint64_t, std::uint64_t> known_before(std::uint64_t r) const {
     const std::uint64_t m = (r - 1) / stride;
-    std::pair<std::uint64_t, std::uint64_t> at{m * stride + 1, marks[m]};
+    std::pair<std::uint64_t, std::uint64_t> at{m * stride + 1, marks[static_cast<std::size_t>(m)]};
     if (next_line > at.first && next_line <= r) at = {next_line, next_at};
     return at;
   }
