@@ -168,7 +168,8 @@ void imprel_after(const Args& a, const char* answer, Verdict& v) {
 
 // The reason of a lookup that found no value. When the table file had
 // more lines than the table keeps, a miss of the code may be the cut's
-// doing: such a miss is outside the bounds rather than refused.
+// doing, and the reason says so; the miss itself is still a refusal, since
+// the answer is the failure answer.
 void report_miss(LookupMiss miss, std::string_view code, long r, std::string_view answer_is,
                  long long dropped, Verdict& v) {
   Reason reason;
@@ -204,10 +205,7 @@ void report_miss(LookupMiss miss, std::string_view code, long r, std::string_vie
     reason << "; the table file could not be read past its first " << services::kRows
            << " lines (all a table keeps), so the code may be on a later line";
   reason << "; the answer is " << answer_is;
-  if (cut)
-    v.outside(reason);
-  else
-    v.refused(reason);
+  v.refused(reason);
 }
 
 // Table codes are cut to 11 characters: a longer code is never found.
