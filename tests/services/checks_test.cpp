@@ -131,7 +131,7 @@ TEST_F(ServicesChecks, TablesCutShort) {
       {"LKUPTAB", "tab701.txt", "701", "1", KORVEL_REFUSED, "no row of the table holds the code \"701\"; " + cut701},
       {"LKUPTAB", "tab701.txt", "700", "1", KORVEL_OK, ""},
       {"LKUPTAB", "tab701.txt", "700", "2", KORVEL_REFUSED, "lies past the end of the table; " + cut701},
-      {"LKUPTAB", "tab10000.txt", "9999", "1", KORVEL_OUT_OF_BOUNDS, "the table file has 10000 lines"},
+      {"LKUPTAB", "tab10000.txt", "9999", "1", KORVEL_REFUSED, "the table file has 10000 lines"},
       {"LKUPTAB", "tab700.txt", "701", "1", KORVEL_REFUSED, "no row of the table holds the code \"701\"; the answer"},
       {"LKUPTAB", "tab700.txt", "700", "2", KORVEL_REFUSED, "lies past the end of the table; the answer"},
       {"LKUPCOLS", "cols701.txt", "701", "1", KORVEL_REFUSED, "holds the code \"701\"; " + cut701},
