@@ -6,8 +6,8 @@ target_sources(korvel_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp
   ${PROJECT_SOURCE_DIR}/tools/svg.cpp
   ${PROJECT_SOURCE_DIR}/tools/help/help_table.cpp ${PROJECT_SOURCE_DIR}/tools/help/help_text.cpp
-  ${PROJECT_SOURCE_DIR}/tools/library.cpp
-  ${PROJECT_SOURCE_DIR}/tools/loader_posix.cpp)
+  ${PROJECT_SOURCE_DIR}/tools/library.cpp ${PROJECT_SOURCE_DIR}/tools/session.cpp
+  ${PROJECT_SOURCE_DIR}/tools/output.cpp ${PROJECT_SOURCE_DIR}/tools/loader_posix.cpp)
 target_include_directories(korvel_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 target_compile_definitions(korvel_tests PRIVATE KORVEL_PROJECT_VERSION="${PROJECT_VERSION}")
 

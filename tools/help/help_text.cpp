@@ -1,9 +1,8 @@
 #include "help/help_text.h"
 
-#include <cstdio>
 #include <vector>
 
-#include "codepage.h"
+#include "escape.h"
 
 namespace korvel_tool {
 
@@ -14,28 +13,6 @@ std::string upper(std::string_view s) {
   for (char& c : u)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return u;
-}
-
-// Code page 1252 (or 850) bytes as a quoted UTF-8 text; control bytes, and
-// bytes without a character, as \xNN so that every byte stays visible.
-std::string quoted(std::string_view bytes, bool cp850 = false) {
-  std::string out = "\"";
-  for (char ch : bytes) {
-    auto b = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (b < 0x20 || b == 0x7F ||
-               (b >= 0x80 && !cp850 && cp1252_to_unicode(b) == kNoMapping)) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      out += hex;
-    } else {
-      std::string_view one(&ch, 1);
-      out += cp850 ? cp850_to_utf8(one) : cp1252_to_utf8(one);
-    }
-  }
-  return out + "\"";
 }
 
 // "label" and the text, the text wrapped at blanks to the terminal's width.
@@ -352,26 +329,6 @@ const std::vector<Topic>& topics() {
   return t;
 }
 
-// A JSON string: bytes 0x20-0x7E as they are (quote and backslash escaped),
-// every other byte as the code point of its value.
-std::string json_text(std::string_view bytes) {
-  std::string out = "\"";
-  for (char ch : bytes) {
-    auto b = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (b < 0x20 || b >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04X", b);
-      out += hex;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 const std::string* help_topic(std::string_view name) {
@@ -394,9 +351,9 @@ bool keeps_state(std::string_view name) {
 
 std::string example_line(const HelpFunction& f, const HelpExample& e) {
   std::string line = std::string(f.entry->name) + "(";
-  for (int i = 0; i < e.argc && i < 5; ++i) line += (i ? ", " : "") + quoted(e.args[i]);
+  for (int i = 0; i < e.argc && i < 5; ++i) line += (i ? ", " : "") + shown_text(e.args[i]);
   line += ")  ->  ";
-  line += e.null_answer ? "NULL" : quoted(e.answer, f.row && f.row->answer_cp850);
+  line += e.null_answer ? "NULL" : shown_text(e.answer, f.row && f.row->answer_cp850);
   return line;
 }
 
