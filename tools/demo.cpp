@@ -67,6 +67,12 @@ class Demo {
     return std::string(r.bytes);
   }
 
+  // The picture of an answer, its check digit checked by the library.
+  bool picture(const std::string& path, const std::string& name, const std::string& answer, std::string& error,
+               std::string& warning) {
+    return write_svg(path, name, answer, error, warning, {}, library_check_digit(session_));
+  }
+
   int finish() {
     if (!missing_.empty()) {
       std::string names;
@@ -229,7 +235,7 @@ void barcodes(Demo& d, const std::string& slip) {
     d.text(std::string(42, ' ') + "bytes " + hex_bytes(*answer));
     std::string error, warning;
     const std::string path = (dir / s.file).string();
-    if (ec || !write_svg(path, s.name, *answer, error, warning))
+    if (ec || !d.picture(path, s.name, *answer, error, warning))
       d.text(std::string(42, ' ') + "-- no picture: " + (ec ? ec.message() : error));
     else
       written.push_back(path);

@@ -289,7 +289,7 @@ std::string show_answer(std::string_view bytes, const std::string& name, const O
 int picture(Session& session, const std::string& name, const std::string& answer, const std::string& file,
             const PrintSize& size) {
   std::string error, warning;
-  if (!write_svg(file, name, answer, error, warning, size)) {
+  if (!write_svg(file, name, answer, error, warning, size, library_check_digit(session))) {
     complain("no picture: " + error);
     return kFailure;
   }
