@@ -1,5 +1,7 @@
 # The korvel command and the installed package.
 
+include(${PROJECT_SOURCE_DIR}/tools/help/topics.cmake)
+
 # Unit tests of the command's code page table, escapes and pictures, and
 # of the help table against the library.
 target_sources(korvel_tests PRIVATE
