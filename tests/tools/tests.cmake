@@ -35,7 +35,7 @@ add_test(NAME install.package
     ${PROJECT_BINARY_DIR} ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}" ${CMAKE_INSTALL_LIBDIR}
     ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR})
 
-# The README's example hosts against the build tree.
+# The example hosts the documentation shows, against the build tree.
 add_test(NAME examples.build_tree
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/examples_test.sh
     ${PROJECT_SOURCE_DIR} $<TARGET_FILE:korvel32> ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}")
