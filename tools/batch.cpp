@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,18 +30,23 @@ bool may_stop_the_run(std::string_view name) {
 // A line longer than kMaxLine is answered too_long as soon as it passes
 // the limit, and the next call skips the rest of it first: memory stays
 // bounded however long the line (/dev/zero has no end of line at all).
+// A stream (a pipe, a terminal) is read for what it has at hand, and
+// `before_wait` runs before each read that may wait: a host driving the
+// command writes a line and waits for its answer, so the answers so far
+// must be out before the command waits for more.
 class LineReader {
  public:
   enum class Got { line, too_long, end };
 
-  explicit LineReader(std::FILE* f) : f_(f), buf_(1 << 16) {}
+  LineReader(std::FILE* f, bool stream, std::function<void()> before_wait)
+      : f_(f), stream_(stream), before_wait_(std::move(before_wait)), buf_(1 << 16) {}
 
   Got next(std::string& line) {
     line.clear();
     bool any = false;
     for (;;) {
       if (pos_ == len_) {
-        len_ = eof_ ? 0 : std::fread(buf_.data(), 1, buf_.size(), f_);
+        len_ = eof_ ? 0 : fill();
         pos_ = 0;
         if (len_ == 0) {
           eof_ = true;
@@ -77,10 +83,21 @@ class LineReader {
       }
     }
   }
-  bool failed() const { return std::ferror(f_) != 0; }
+  bool failed() const { return error_ || std::ferror(f_) != 0; }
 
  private:
+  std::size_t fill() {
+    if (!stream_) return std::fread(buf_.data(), 1, buf_.size(), f_);
+    before_wait_();
+    const long got = read_available(f_, buf_.data(), buf_.size());
+    error_ = error_ || got < 0;
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  }
+
   std::FILE* f_;
+  bool stream_;
+  std::function<void()> before_wait_;
+  bool error_ = false;
   std::vector<char> buf_;
   std::size_t pos_ = 0, len_ = 0;
   bool eof_ = false;
@@ -119,7 +136,9 @@ int run_batch(const Library& lib, const BatchOptions& o) {
   // Someone at a terminal sees each answer as its line is done.
   Answers answers(is_terminal(stdout));
   bool unclean = false;  // a checked call that was not clean
-  LineReader reader(in);
+  // A file on disk is read in large blocks; anything else is a stream
+  // whose writer may wait for each answer (the reader flushes them).
+  LineReader reader(in, !is_regular_file(in), [&answers] { answers.flush(); });
   std::string line;
   std::vector<std::string_view> fields;
   std::vector<std::string> args;
