@@ -91,25 +91,84 @@ HANDLE open_here(const char* name, const char* mode, DWORD disposition) {
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
-// A failed open of the name: refused as a link when the name is one.
+// The path the system has for an open file or folder, every link on the
+// way resolved; empty when it cannot tell.
+std::string final_path(HANDLE h) {
+  std::string path(MAX_PATH, '\0');
+  for (int tries = 0; tries < 2; ++tries) {
+    DWORD n = GetFinalPathNameByHandleA(h, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.assign(n + 1, '\0');
+  }
+  return {};
+}
+
+// The name with every component in its long form, as the system's paths
+// show it; the name itself when it cannot be told.
+std::string long_name(const std::string& name) {
+  DWORD n = GetLongPathNameA(name.c_str(), nullptr, 0);
+  if (n == 0) return name;
+  std::string full(n, '\0');
+  DWORD len = GetLongPathNameA(name.c_str(), full.data(), n);
+  if (len == 0 || len >= n) return name;
+  full.resize(len);
+  return full;
+}
+
+// Whether the name leads to the open file h directly, through no link in
+// its last component: the file must be found under that component in the
+// folder the name's folder resolves to (which may be a link itself). A
+// reparse point opened as such always passes; this catches the links the
+// system follows without telling (under wine, a unix symbolic link looks
+// like the file it leads to, and deleting it deletes that file). True
+// when the system cannot tell.
+bool reached_directly(HANDLE h, const char* name) {
+  std::string full = long_name(absolute_name(name));
+  std::size_t cut = full.find_last_of("\\/");
+  if (cut == std::string::npos) return true;
+  std::string folder = full.substr(0, cut + 1);
+  HANDLE d = CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (d == INVALID_HANDLE_VALUE) return true;
+  std::string want = final_path(d);
+  CloseHandle(d);
+  std::string got = final_path(h);
+  if (want.empty() || got.empty()) return true;
+  if (want.back() != '\\') want += '\\';
+  want += full.substr(cut + 1);
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, want.data(), static_cast<int>(want.size()),
+                        got.data(), static_cast<int>(got.size())) == CSTR_EQUAL;
+}
+
+// Whether the open file is a link: a reparse point, or a file the name
+// reaches only through a link the system followed.
+bool is_link(HANDLE h, const char* name) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(h) != FILE_TYPE_DISK) return false;
+  if (GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return true;
+  return !reached_directly(h, name);
+}
+
+// A failed open of the name: refused as a link when the name is one, or
+// when it is taken and yet leads to nothing (a link that leads nowhere,
+// which wine shows as missing).
 Opened failed_open(const char* name, DWORD error) {
   Opened o;
-  if (kind_here(name) == FileKind::link) o.kind = FileKind::link;
+  FileKind here = kind_here(name);
+  bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+  if (here == FileKind::link || (taken && here == FileKind::missing)) o.kind = FileKind::link;
   else o.error = errno_of(error);
   return o;
 }
 
-// The stream of a handle just opened; a reparse point (what the name
-// itself is, opened as such) is refused.
+// The stream of a handle just opened.
 Opened stream_of(HANDLE h, const char* mode) {
   Opened o;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
-      (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    o.kind = FileKind::link;
-    CloseHandle(h);
-    return o;
-  }
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), mode[0] == 'a' ? _O_APPEND : 0);
   if (fd < 0) {
     o.error = errno ? errno : EMFILE;
@@ -121,6 +180,27 @@ Opened stream_of(HANDLE h, const char* mode) {
     o.error = errno ? errno : EMFILE;
     _close(fd);
   }
+  return o;
+}
+
+// Removes the regular file the name leads to directly, by a handle of
+// its own, so that what is removed is what was looked at; a link is
+// refused and left as it is. Answers the error or the kind link as
+// create_fresh does; neither when the name is free.
+Opened remove_regular(const char* name) {
+  Opened o;
+  HANDLE h = CreateFileA(name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) o = failed_open(name, error);
+    return o;
+  }
+  FILE_DISPOSITION_INFO remove = {TRUE};
+  if (is_link(h, name)) o.kind = FileKind::link;
+  else if (!SetFileInformationByHandle(h, FileDispositionInfo, &remove, sizeof remove))
+    o.error = errno_of(GetLastError());
+  CloseHandle(h);
   return o;
 }
 
@@ -189,21 +269,21 @@ Opened create_fresh(const char* name, const char* mode) {
     o.kind = here;
     return o;
   }
-  if (here == FileKind::regular && !DeleteFileA(name)) {
-    DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND) return failed_open(name, error);
+  if (here == FileKind::regular) {
+    Opened removed = remove_regular(name);
+    if (removed.error || removed.kind != FileKind::regular) return removed;
   }
   // CREATE_NEW: whatever took the name since (a link included) is not opened.
   HANDLE h = open_here(name, mode, CREATE_NEW);
   if (h == INVALID_HANDLE_VALUE) return failed_open(name, GetLastError());
-  Opened o = stream_of(h, mode);
   // A device name ("NUL.aud" is the null device) is no file of the run's.
-  if (o.file && kind_of_handle(handle_of(o.file)) != FileKind::regular) {
-    o.kind = kind_of_handle(handle_of(o.file));
-    std::fclose(o.file);
-    o.file = nullptr;
+  if (FileKind kind = kind_of_handle(h); kind != FileKind::regular) {
+    CloseHandle(h);
+    Opened o;
+    o.kind = kind;
+    return o;
   }
-  return o;
+  return stream_of(h, mode);
 }
 
 Appending open_to_append(const char* name, const char* mode) {
@@ -214,6 +294,10 @@ Appending open_to_append(const char* name, const char* mode) {
     h = open_here(name, mode, CREATE_NEW);
     error = h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
     a.created = !error;
+  } else if (!error && is_link(h, name)) {
+    CloseHandle(h);
+    a.opened.kind = FileKind::link;
+    return a;
   }
   if (error) a.opened = failed_open(name, error);
   else a.opened = stream_of(h, mode);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frame/session.h"
 #include "frame/export.h"
@@ -125,9 +126,10 @@ void padded(Out& line, const char* page) {
 // Opens the journal for the line of this call, never through a link
 // under its name. Starting over removes the journal and creates it again,
 // but only a journal: whatever else has the name (a directory) is left
-// alone. Otherwise the line is appended to the journal this run wrote
-// last, and to no other file put in its place since; a journal that is
-// missing is created again. Null, the reason reported, when it cannot be.
+// alone. Otherwise the line is appended to the journal of that name this
+// run wrote last, and to no other file put in its place since; a journal
+// that is missing is created again. Null, the reason reported, when it
+// cannot be.
 std::FILE* open_journal(Journal& j, const char* name) {
   platform::Opened o;
   bool created = true;
@@ -152,12 +154,14 @@ std::FILE* open_journal(Journal& j, const char* name) {
     }
   }
   std::optional<platform::FileId> id = platform::file_id(o.file);
-  if (!created && j.id && id != j.id) {
+  std::string path = platform::absolute_name(name);
+  if (!created && j.id && path == j.path && id != j.id) {
     std::fclose(o.file);
     report_system("the journal " + quoted(name) + " was replaced since this run last wrote it; refused");
     return nullptr;
   }
   j.id = id;
+  j.path = std::move(path);
   return o.file;
 }
 

@@ -116,8 +116,10 @@ struct Journal {
   bool started = false;            // a call has set first_page
   long first_page = 0;             // the page of the process's first call
   long last_page = 0;              // the page of the latest call
-  // The journal this run last wrote: a later call appends to it only.
+  // The journal this run last wrote, and a name that leads to it from any
+  // working folder: a later call of that name appends to that file only.
   std::optional<platform::FileId> id;
+  std::string path;
 };
 
 struct Listing {

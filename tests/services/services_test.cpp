@@ -754,6 +754,19 @@ TEST(Gravajrn, AJournalSwappedBetweenCallsIsNotWritten) {
   }
 }
 
+// The journal a call appends to is the one its data file names: a run
+// that writes two in turn is not taken for a swap.
+TEST(Gravajrn, JournalsOfTwoDataFilesTakeTheirOwnLines) {
+  Sandbox box;
+  expect_in_child(box, [] {
+    for (const char* call : {"A1", "B2", "A3", "B4"})
+      EXPECT_EQ(answer(GRAVAJRN(Arg("K"), Arg(call + 1), Arg(std::string(1, call[0])), Arg(call + 1))), " ")
+          << call;
+  });
+  EXPECT_EQ(box.read("A.JRN"), "K;0001;0000\r\nK;0003;0000\r\n");
+  EXPECT_EQ(box.read("B.JRN"), "K;0002;0000\r\nK;0004;0001\r\n");
+}
+
 // Only the last component of a name is not followed: the folders above it
 // may be links. The audit file is still found once the host has moved to
 // another working folder.
