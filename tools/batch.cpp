@@ -57,18 +57,23 @@ bool may_stop_the_run(std::string_view name) {
 // A line longer than kMaxLine is answered too_long as soon as it passes
 // the limit, and the next call skips the rest of it first: memory stays
 // bounded however long the line (/dev/zero has no end of line at all).
+// A stream (a pipe, a terminal) is read for what it has at hand, and
+// `before_wait` runs before each read that may wait: a host driving the
+// command writes a line and waits for its answer, so the answers so far
+// must be out before the command waits for more.
 class LineReader {
  public:
   enum class Got { line, too_long, end };
 
-  explicit LineReader(std::FILE* f) : f_(f), buf_(1 << 16) {}
+  LineReader(std::FILE* f, bool stream, void (*before_wait)())
+      : f_(f), stream_(stream), before_wait_(before_wait), buf_(1 << 16) {}
 
   Got next(std::string& line) {
     line.clear();
     bool any = false;
     for (;;) {
       if (pos_ == len_) {
-        len_ = eof_ ? 0 : std::fread(buf_.data(), 1, buf_.size(), f_);
+        len_ = eof_ ? 0 : fill();
         pos_ = 0;
         if (len_ == 0) {
           eof_ = true;
@@ -105,10 +110,21 @@ class LineReader {
       }
     }
   }
-  bool failed() const { return std::ferror(f_) != 0; }
+  bool failed() const { return error_ || std::ferror(f_) != 0; }
 
  private:
+  std::size_t fill() {
+    if (!stream_) return std::fread(buf_.data(), 1, buf_.size(), f_);
+    before_wait_();
+    const long got = read_available(f_, buf_.data(), buf_.size());
+    error_ = error_ || got < 0;
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  }
+
   std::FILE* f_;
+  bool stream_;
+  void (*before_wait_)();
+  bool error_ = false;
   std::vector<char> buf_;
   std::size_t pos_ = 0, len_ = 0;
   bool eof_ = false;
@@ -143,6 +159,9 @@ int run_batch(const Library& lib, const BatchOptions& o) {
   }
   // Someone at a terminal sees each answer as its line is done.
   const bool per_line = is_terminal(stdout);
+  // A file on disk is read in large blocks; anything else is a stream
+  // whose writer may wait for each answer (the reader flushes them).
+  const bool stream = !is_regular_file(in);
   std::string open_error;
   std::optional<CheckedSession> checked =
       o.check ? CheckedSession::open(lib, open_error) : std::nullopt;
@@ -160,7 +179,7 @@ int run_batch(const Library& lib, const BatchOptions& o) {
   // Each name is resolved once: a host finds its functions once, too.
   std::unordered_map<std::string, Resolved> names;
   ArgumentBlocks blocks;
-  LineReader reader(in);
+  LineReader reader(in, stream, flush_answers);
   std::string line;
   std::vector<std::string_view> fields;
   std::vector<std::string> args;

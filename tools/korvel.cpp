@@ -71,7 +71,8 @@ const char* const kUsageText =
     "               arguments separated by tabs, escapes \\t \\n \\r \\\\ \\\" \\xNN;\n"
     "               one answer per line: \"quoted, escaped\" or NULL (ERROR for\n"
     "               a line that could not be called); blank and # lines skipped;\n"
-    "               a line of more than 1 MiB (1048576 bytes) is answered ERROR\n"
+    "               a line of more than 1 MiB (1048576 bytes) is answered ERROR;\n"
+    "               from a pipe or terminal each line is answered at once\n"
     "  --box-answer ask|ok|cancel\n"
     "               the answer to an OK/Cancel box (a sequence break): ask the\n"
     "               user on the terminal (the default; without one, Cancel), or\n"
@@ -119,6 +120,16 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     return std::string(argv[++i]);
   };
+  // A file's name: an empty one (an unset variable, most likely) names
+  // no file, and taken as "none given" it would quietly do nothing.
+  auto file = [&](const std::string& opt) -> std::optional<std::string> {
+    std::optional<std::string> v = value(opt);
+    if (v && v->empty()) {
+      complain(opt + " needs a file name, not an empty word");
+      return std::nullopt;
+    }
+    return v;
+  };
   std::string mode_option;  // the option that chose the mode, for messages
   auto set_mode = [&](Options::Mode m, const std::string& opt) {
     if (!mode_option.empty() && mode_option != opt) {
@@ -151,12 +162,12 @@ std::optional<Options> parse(int argc, char** argv) {
       // called --check as ./--check).
       o.check = true;
       ++i;  // past --check: the file comes next
-      auto v = value(a);
+      auto v = file(a);
       if (!v) return std::nullopt;
       if (!set_mode(Options::Mode::batch, a)) return std::nullopt;
       o.batch_file = *v;
     } else if (a == "--lib" || a == "--batch" || a == "--svg" || a == "--locale") {
-      auto v = value(a);
+      auto v = a == "--locale" ? value(a) : file(a);
       if (!v) return std::nullopt;
       if (a == "--lib") {
         o.lib = *v;
@@ -199,6 +210,10 @@ std::optional<Options> parse(int argc, char** argv) {
       }
     } else if (a.rfind("--lib=", 0) == 0) {
       o.lib = a.substr(6);
+      if (o.lib.empty()) {
+        complain("--lib needs a file name, not an empty word");
+        return std::nullopt;
+      }
     } else if (a.rfind("--locale=", 0) == 0) {
       o.locale = a.substr(9);
     } else if (a.size() > 1 && a[0] == '-') {

@@ -1,9 +1,9 @@
 #include "pix_command.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
 
 #include "batch.h"
@@ -12,6 +12,7 @@
 #include "korvel.h"
 #include "options.h"
 #include "output.h"
+#include "pix/pix.h"
 #include "qr.h"
 
 namespace korvel_tool {
@@ -131,6 +132,41 @@ bool parse(const std::vector<std::string>& args, std::size_t from,
   return true;
 }
 
+// `pix read -` reads no more than the longest payload and room for the
+// blanks and line ends around it: more is refused once that much has
+// come, so a stream without end (or a file sent by mistake) is never
+// kept or waited on. A NUL byte would cut the text short, so it is
+// refused too. False with the complaint made and the command's status.
+constexpr std::size_t kStdinLimit = 2 * korvel::pix::kMaxPayload;
+
+bool read_stdin_payload(std::string& text, int& status) {
+  char buf[kStdinLimit + 1];
+  std::size_t n = 0;
+  while (n < sizeof buf) {
+    const std::size_t got = std::fread(buf + n, 1, sizeof buf - n, stdin);
+    if (got == 0) break;
+    n += got;
+  }
+  if (std::ferror(stdin)) {
+    complain(std::string("cannot read standard input: ") + std::strerror(errno));
+    status = kInvalid;
+    return false;
+  }
+  status = kUsage;
+  if (const void* nul = std::memchr(buf, '\0', n)) {
+    complain("standard input has a NUL byte at byte " +
+             std::to_string(static_cast<const char*>(nul) - buf + 1) + "; a payload is text");
+    return false;
+  }
+  if (n > kStdinLimit) {
+    complain("standard input holds more than " + std::to_string(kStdinLimit) +
+             " bytes; a payload has at most " + std::to_string(korvel::pix::kMaxPayload) + " characters");
+    return false;
+  }
+  text.assign(buf, n);
+  return true;
+}
+
 bool write_file(const std::string& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
@@ -230,7 +266,7 @@ int pix_read(const Library& lib, const Parsed& p) {
   if (!read) return no_function(api, "PIX functions");
   std::string text;
   if (p.words.size() == 1 && p.words[0] == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (int status; !read_stdin_payload(text, status)) return status;
   } else {
     // A payload pasted without quotes arrives as several words.
     for (const auto& w : p.words) text += (text.empty() ? "" : " ") + w;

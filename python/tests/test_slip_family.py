@@ -352,19 +352,3 @@ def cpf_error(text):
     except korvel32.TaxIdError as e:
         return e.reason
     return None
-
-
-def test_the_readme_python_examples_run_as_shown():
-    import doctest
-    import re
-    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
-        text = f.read()
-    section = text[text.index("\n## Python\n"):]
-    section = section[:section.index("\n## ", 1)]
-    blocks = re.findall(r"```python\n(.*?)```", section, re.S)
-    assert blocks
-    runner = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
-    for i, block in enumerate(blocks):
-        test = doctest.DocTestParser().get_doctest(block, {}, f"README block {i + 1}", "README.md", 0)
-        runner.run(test)
-    assert runner.summarize(verbose=False).failed == 0

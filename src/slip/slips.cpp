@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "barcodes/itf.h"
-#include "checkdigits/slip.h"
+#include "checkdigits/slip_fields.h"
 #include "checkdigits/weighted.h"
 #include "frame/civil_days.h"
 #include "frame/numbers.h"
@@ -543,7 +543,7 @@ bool read_date(string_view t, Date& d) {
          d.day <= days_in_month(d.year, d.month);
 }
 
-bool today(Date& d, PlatformState* known) {
+bool today(Date& d, SlipState* known) {
   const long long t = platform::now();
   if (known && known->today_known && known->today_second == t) {
     d = {known->today_year, known->today_month, known->today_day};
