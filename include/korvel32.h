@@ -389,17 +389,19 @@ KORVEL32_API const char *KORVEL32_CALL PESQUISA(const char *filename, const char
 /* First two characters of the ten-character slot number slot (from 1) of a record. */
 KORVEL32_API const char *KORVEL32_CALL RESEARCH(const char *slot, const char *record);
 /* Appends a record of length + 2 bytes (the text, then CR LF or zero bytes) to the audit file named
- * after data_file; a record not written whole is cut off again. */
+ * after data_file; a record not written whole is cut off again. A link under the audit file's name
+ * is refused, and no record is written once the name no longer leads to the file opened. */
 KORVEL32_API const char *KORVEL32_CALL GRAVAUDIT(const char *record, const char *length,
                                                  const char *data_file);
 /* Appends "key;page;page/4" (pages of four digits) to data_file.JRN, starting it over at a page not
- * above the first; a line not written whole is cut off again, and only a regular file is
- * removed. */
+ * above the first; a line not written whole is cut off again, and only a regular file is removed. A
+ * link under the journal's name is refused, and so is a journal put in place of the one last
+ * written. */
 KORVEL32_API const char *KORVEL32_CALL GRAVAJRN(const char *key, const char *logical_page,
                                                 const char *data_file, const char *page_number);
 /* Adds record record_number to the control listing of its batch of batch_size records (base.rel or
  * baseNN.rel); "" when the listing or the record line could not be written (the listing keeps whole
- * lines only). */
+ * lines only) or a link has the listing's name. */
 KORVEL32_API const char *KORVEL32_CALL IMPREL(const char *input_file, const char *control_field,
                                               const char *record_number, const char *batch_size,
                                               const char *record_length);
