@@ -420,22 +420,16 @@ int run_help(const Options& o) {
       return kOk;
     }
   }
-  // A topic's page, then the functions that mention its word.
-  const std::string* topic = o.words.size() == 1 ? help_topic(o.words[0]) : nullptr;
-  std::string found = help_search(o.words);
-  if (!topic && found.empty()) {
+  // A topic's page, then the functions that mention its words.
+  std::string found = help_words(o.words);
+  if (found.empty()) {
     std::string asked;
     for (const auto& w : o.words) asked += (asked.empty() ? "" : " ") + w;
     complain("no function or topic mentions \"" + asked +
              "\" (korvel help lists the families and their functions)");
     return kUsage;
   }
-  std::string out = topic ? *topic : std::string();
-  if (!found.empty()) {
-    if (topic) out += "\nFunctions that mention it (korvel help NAME shows one)\n\n";
-    out += found;
-  }
-  write_stdout(out, "the help");
+  write_stdout(found, "the help");
   return kOk;
 }
 
