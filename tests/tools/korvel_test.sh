@@ -262,7 +262,7 @@ slip)
   run --lib "$real" slip build --bank 1 --free $free
   [[ $rc == 2 && $err == *'korvel_slip_build: the bank code must be 3 digits, not "1"'* ]] || fail "bad part: $rc '$err'"
   run --lib "$real" slip frobnicate
-  [[ $rc == 2 && $err == *"slip takes build or read"* ]] || fail "bad subcommand: $rc '$err'"
+  [[ $rc == 2 && $err == *"slip takes build, read or print"* ]] || fail "bad subcommand: $rc '$err'"
   run --lib "$real" slip read 123 --frob 1
   [[ $rc == 2 && $err == *"unknown option --frob"* ]] || fail "unknown option: $rc '$err'"
   run --lib "$real" slip read 123 --utility
