@@ -14,17 +14,32 @@ namespace {
 
 struct BankName {
   std::string_view code, name;
+  std::string_view digit;  // printed beside the code; "" where not known
 };
 constexpr BankName kBankNames[] = {
-    {"001", "Banco do Brasil"}, {"004", "Banco do Nordeste"}, {"021", "Banestes"},
-    {"033", "Santander"},       {"041", "Banrisul"},          {"070", "BRB"},
-    {"077", "Banco Inter"},     {"084", "Uniprime"},          {"085", "Ailos"},
-    {"097", "CrediSIS"},        {"104", "Caixa"},             {"136", "Unicred"},
-    {"208", "BTG Pactual"},     {"237", "Bradesco"},          {"260", "Nubank"},
-    {"341", "Ita\xfa"},         {"389", "Mercantil do Brasil"}, {"399", "HSBC"},
-    {"422", "Safra"},           {"745", "Citibank"},          {"748", "Sicredi"},
-    {"756", "Sicoob"},
+    {"001", "Banco do Brasil", "9"}, {"004", "Banco do Nordeste", "3"}, {"021", "Banestes", "3"},
+    {"033", "Santander", "7"},       {"041", "Banrisul", "8"},          {"070", "BRB", "1"},
+    {"077", "Banco Inter", "9"},     {"084", "Uniprime", ""},           {"085", "Ailos", ""},
+    {"097", "CrediSIS", "3"},        {"104", "Caixa", "0"},             {"136", "Unicred", "8"},
+    {"208", "BTG Pactual", ""},      {"237", "Bradesco", "2"},          {"260", "Nubank", ""},
+    {"341", "Ita\xfa", "7"},         {"389", "Mercantil do Brasil", "1"}, {"399", "HSBC", "9"},
+    {"422", "Safra", "7"},           {"745", "Citibank", "5"},          {"748", "Sicredi", "X"},
+    {"756", "Sicoob", "0"},
 };
+
+// The digits are the modulus 11 of the code (weights 2, 3, 4 from the
+// right, 11 minus the remainder, 11 giving 0 and 10 X), as each bank
+// took it when its code was given, except Caixa's 0 for a 10.
+constexpr char modulus11_digit(std::string_view code) {
+  const int d = 11 - ((code[0] - '0') * 4 + (code[1] - '0') * 3 + (code[2] - '0') * 2) % 11;
+  return d == 10 ? 'X' : d == 11 ? '0' : static_cast<char>('0' + d);
+}
+constexpr bool digits_follow_modulus11() {
+  for (const BankName& b : kBankNames)
+    if (!b.digit.empty() && b.digit[0] != modulus11_digit(b.code) && b.code != "104") return false;
+  return true;
+}
+static_assert(digits_follow_modulus11());
 
 std::string bank_name(std::string_view code) {
   for (const BankName& b : kBankNames)
@@ -412,14 +427,9 @@ bool read_printed_fields(const Options& options, PrintedSlip& out, std::string& 
 }
 
 std::string bank_code_digit(std::string_view bank) {
-  if (bank.size() != 3) return "";
-  int sum = 0;
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (bank[i] < '0' || bank[i] > '9') return "";
-    sum += (bank[i] - '0') * static_cast<int>(4 - i);
-  }
-  const int d = 11 - sum % 11;
-  return d == 10 ? "X" : d == 11 ? "0" : std::string(1, static_cast<char>('0' + d));
+  for (const BankName& b : kBankNames)
+    if (b.code == bank) return std::string(b.digit);
+  return "";
 }
 
 bool slip_page(const PrintedSlip& slip, Page& page, std::string& error) {

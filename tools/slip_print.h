@@ -54,9 +54,9 @@ bool is_print_option(std::string_view name);
 // more lines than its box has.
 bool read_printed_fields(const Options& options, PrintedSlip& out, std::string& error);
 
-// The check digit printed beside a bank's code: modulus 11 of its three
-// digits, weights 2, 3, 4 from the right, 11 minus the remainder, "0" for
-// 11 and "X" for 10 ("341" gives "7", "748" "X", "104" "0").
+// The check digit a bank prints beside its code ("341" gives "7", "748"
+// "X", "104" "0"); "" for a bank whose digit the command does not know,
+// which then prints its code alone unless --bank-digit gives it.
 std::string bank_code_digit(std::string_view bank);
 
 // The page of a collection slip. False, with the reason in `error`, when
