@@ -5,7 +5,7 @@
 
 #include "codepage.h"
 #include "qr.h"
-#include "svg.h"
+#include "bars.h"
 
 namespace korvel_tool {
 namespace {
