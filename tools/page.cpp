@@ -54,14 +54,14 @@ std::string page_svg(const Page& page) {
   std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + len(page.width()) + "mm\" height=\"" +
        len(page.height()) + "mm\" viewBox=\"0 0 " + std::to_string(page.width()) + " " +
-       std::to_string(page.height()) + "\">\n";
+       std::to_string(page.height()) + "\" shape-rendering=\"crispEdges\">\n";
   s += "<title>" + xml_text(page.title()) + "</title>\n";
   s += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
   std::vector<Area> clips;
   for (const PageItem& i : page.items()) {
     switch (i.kind) {
       case PageItem::Kind::box:
-        s += "<rect " + rect(i.area) + " fill=\"#000\" shape-rendering=\"crispEdges\"/>\n";
+        s += "<rect " + rect(i.area) + "/>\n";
         break;
       case PageItem::Kind::line:
         s += "<line x1=\"" + std::to_string(i.area.x) + "\" y1=\"" + std::to_string(i.area.y) + "\" x2=\"" +

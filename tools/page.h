@@ -80,7 +80,8 @@ class Page {
 };
 
 // The page as an SVG file: millimetres outside, hundredths inside, a white
-// ground, texts as UTF-8 with XML's escapes.
+// ground and black boxes, lines and texts drawn with crisp edges, texts as
+// UTF-8 with XML's escapes.
 std::string page_svg(const Page& page);
 
 }  // namespace korvel_tool

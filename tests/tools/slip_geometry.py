@@ -81,4 +81,4 @@ for t in root.iter(NS + "text"):
     if y - size < band[3] and y + size / 4 > band[1]:
         fail(f"text \"{''.join(t.itertext())}\" beside the barcode")
 print(f"form {fw:.2f} x {fh:.2f} mm; {len(bars)} bars, narrow {narrow} mm, "
-      f"wide {widths[-1]} mm, 13 mm high; quiet zones {code[0] - form[0]:.2f} mm and more")
+      f"wide {widths[-1]} mm, 13 mm high; quiet zones clear")
