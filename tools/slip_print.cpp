@@ -90,7 +90,10 @@ std::string printed_amount(std::string_view amount) {
     if (i > 0 && (whole.size() - i) % 3 == 0) s += '.';
     s += whole[i];
   }
-  if (dot != std::string_view::npos) s += "," + std::string(amount.substr(dot + 1));
+  if (dot != std::string_view::npos) {
+    s += ',';
+    s += amount.substr(dot + 1);
+  }
   return s;
 }
 

@@ -403,7 +403,7 @@ print)
   here=$(dirname "${BASH_SOURCE[0]}")
   free=1101234567880057123457000
   # Printed fields typed in UTF-8 with letters of code page 1252.
-  fields=(--beneficiary "Empresa Exemplo Ltda - CNPJ 12.345.678/0001-95" --beneficiary-code 0057/12345-7
+  fields=(--beneficiary "Silva & Filhos <Exemplo> Ltda - CNPJ 12.345.678/0001-95" --beneficiary-code 0057/12345-7
           --our-number 110/12345678-8 --payer "José Conceição" --payer "Rua das Flores, 123 - São Paulo - SP"
           --instructions "Não receber após 30 dias do vencimento" --instructions "Multa de 2% após o vencimento"
           --document-number "NF 4521" --document-date 01/03/2026 --wallet 110)
@@ -443,11 +443,12 @@ print)
   # The form's size and its barcode's, from the SVG's geometry.
   python3 "$here/slip_geometry.py" "$dir/s.svg" || fail "geometry"
   grep -q '>José Conceição</text>' "$dir/s.svg" || fail "the payer's letters in the SVG"
+  grep -q '>Silva &amp; Filhos &lt;Exemplo&gt; Ltda' "$dir/s.svg" || fail "the beneficiary's escapes in the SVG"
   grep -q '>341-7</text>' "$dir/s.svg" || fail "the bank code and its digit"
   if ((pdf)); then
     command -v pdftotext >/dev/null || { echo "no pdftotext (poppler-utils)"; exit $skip; }
     text=$(pdftotext "$dir/s.pdf" -)
-    for want in "José Conceição" "Não receber após 30 dias do vencimento" "Agência/Código do Beneficiário" \
+    for want in "José Conceição" "Silva & Filhos <Exemplo> Ltda" "Não receber após 30 dias do vencimento" "Agência/Código do Beneficiário" \
         "341-7" "15/03/2026" "1.234,56" "34191.10121 34567.880058 71234.570001 9 13860000123456"; do
       [[ $text == *"$want"* ]] || fail "the PDF's text lacks '$want'"
     done
