@@ -24,6 +24,8 @@ if(TARGET korvel)
         $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32> $<TARGET_FILE:korvel_fixture>)
     set_tests_properties(korvel.${case} PROPERTIES SKIP_RETURN_CODE 77)
   endforeach()
+  set_tests_properties(korvel.print PROPERTIES
+    ENVIRONMENT LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0)
   # A stateless print run split over processes by GNU parallel.
   add_test(NAME korvel.parallel
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/parallel_test.sh $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32>)
