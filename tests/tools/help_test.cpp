@@ -337,6 +337,28 @@ TEST(Help, EveryNameOfTheCheckedInterfaceFindsItsTopic) {
   }
 }
 
+// Every topic the index lists has a page, and the page fits a terminal of
+// 80 columns as the function pages do.
+TEST(Help, TopicPagesFitTheTerminal) {
+  const std::string index = korvel_tool::help_index();
+  std::stringstream lines(index.substr(index.find("\nTopics (korvel help TOPIC)\n") + 1));
+  std::string line;
+  std::getline(lines, line);
+  int topics = 0;
+  for (; std::getline(lines, line) && line.starts_with("  "); ++topics) {
+    const std::string name = line.substr(2, line.find(' ', 2) - 2);
+    const std::string* page = korvel_tool::help_topic(name);
+    ASSERT_NE(page, nullptr) << name;
+    std::stringstream text(*page);
+    for (std::string row; std::getline(text, row);) {
+      std::size_t columns = 0;
+      for (char c : row) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 79u) << name << ": " << row;
+    }
+  }
+  EXPECT_GT(topics, 0);
+}
+
 TEST(Help, TheIndexGivesEverySummary) {
   std::string index = korvel_tool::help_index();
   for (const HelpFunction& f : korvel_tool::help_functions()) {
