@@ -31,6 +31,8 @@ if(TARGET korvel)
   add_test(NAME korvel.manpages
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/manpage_test.sh ${PROJECT_SOURCE_DIR} $<TARGET_FILE:korvel>)
   set_tests_properties(korvel.manpages PROPERTIES SKIP_RETURN_CODE 77)
+  add_test(NAME korvel.synopsis
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/synopsis_test.sh ${PROJECT_SOURCE_DIR} $<TARGET_FILE:korvel>)
   # A stateless print run split over processes by GNU parallel.
   add_test(NAME korvel.parallel
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/parallel_test.sh $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32>)
