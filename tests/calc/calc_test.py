@@ -411,6 +411,34 @@ def own_and_cells(office):
     print(f"the add-in's own functions and cells: {len(cases) + 1} formulas")
 
 
+def example_sheet(office):
+    """examples/slips.fods recalculated gives the answers saved in it."""
+    path = os.path.join(root, "examples", "slips.fods")
+    doc = office.desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0,
+                                              (prop("Hidden", True),))
+    sheet = doc.Sheets.getByIndex(0)
+    used = sheet.createCursor()
+    used.gotoEndOfUsedArea(False)
+    end = used.getRangeAddress()
+    saved = {}
+    for r in range(end.EndRow + 1):
+        for c in range(end.EndColumn + 1):
+            cell = sheet.getCellByPosition(c, r)
+            if cell.getFormula().startswith("="):
+                saved[(r, c)] = cell.getString()
+    doc.calculateAll()
+    for (r, c), text in saved.items():
+        cell = sheet.getCellByPosition(c, r)
+        check(cell.getError() == 0 and cell.getString() == text,
+              f"examples/slips.fods row {r + 1} column {c + 1}: {cell.getFormula()}",
+              f"{cell.getString()!r} != saved {text!r}")
+    check(any("KORVEL.SLIP(" in sheet.getCellByPosition(c, r).getFormula().upper() or
+              "FUNCTIONS.SLIP(" in sheet.getCellByPosition(c, r).getFormula().upper()
+              for r, c in saved), "examples/slips.fods calls the add-in")
+    doc.close(True)
+    print(f"examples/slips.fods: {len(saved)} formulas give their saved answers")
+
+
 def wizard(office, help_rows):
     fd = office.smgr.createInstanceWithContext("com.sun.star.sheet.FunctionDescriptions",
                                                office.ctx)
@@ -471,6 +499,7 @@ def main():
     try:
         every_function(office, help_rows, calc_dir, batch_dir)
         own_and_cells(office)
+        example_sheet(office)
         wizard(office, help_rows)
         timed(office, rows_timed)
     finally:
