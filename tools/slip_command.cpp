@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "bank_command.h"
 #include "batch.h"
 #include "checked_api.h"
 #include "korvel.h"
@@ -20,9 +21,10 @@ constexpr int kValid = 0, kInvalid = 1, kUsage = 2;
 const char* const kSlipUsage =
     "usage: korvel [--lib PATH] slip build --bank BBB [--currency C] [--due DD/MM/YYYY]\n"
     "                                [--amount 1234.56] --free 25DIGITS [--json] [--svg FILE [--pix PAYLOAD]]\n"
+    "       korvel [--lib PATH] slip build --bank BBB --INPUT VALUE... [--layout NAME] ...  (korvel help bank BBB)\n"
     "       korvel [--lib PATH] slip build --utility --segment S --kind 6|7|8|9\n"
     "                                --value 1234.56 --company DIGITS --free DIGITS [--json] [--svg FILE]\n"
-    "       korvel [--lib PATH] slip read LINE_OR_BARCODE [--ref DD/MM/YYYY] [--json] [--svg FILE]\n"
+    "       korvel [--lib PATH] slip read LINE_OR_BARCODE [--ref DD/MM/YYYY] [--layout NAME] [--json] [--svg FILE]\n"
     "       korvel [--lib PATH] cpf NUMBER [--json]\n"
     "       korvel [--lib PATH] cnpj NUMBER [--json]\n"
     "Exit status: 0 valid, 1 invalid, 2 usage error.\n";
@@ -34,7 +36,8 @@ using TaxFn = int (*)(korvel_session*, const char*, korvel_tax_id*);
 
 int no_function(const Api& api, const Library&) { return korvel_tool::no_function(api, "slip functions"); }
 
-std::string slip_json(const korvel_slip& s) {
+// `bank`: the bank's part of a slip built or read from account data.
+std::string slip_json(const korvel_slip& s, const korvel_bank_slip* bank = nullptr) {
   const bool utility = s.kind == KORVEL_SLIP_UTILITY;
   std::string j = "{\n";
   auto key = [&](const char* k, const std::string& v) { j += "  \"" + std::string(k) + "\": " + v + ",\n"; };
@@ -54,12 +57,13 @@ std::string slip_json(const korvel_slip& s) {
   key("barcode", json_or_null(s.barcode));
   key("typed_line", json_or_null(s.typed_line));
   key("printed_line", json_or_null(s.printed_line));
+  if (bank && !utility) j += bank_json(*bank);
   key("valid", s.valid ? "true" : "false");
   j += json_problems_closing(s);
   return j;
 }
 
-std::string slip_plain(const korvel_slip& s) {
+std::string slip_plain(const korvel_slip& s, const korvel_bank_slip* bank = nullptr) {
   std::string t;
   auto line = [&](const char* label, std::string_view v) { t += labelled_line(label, v, 14); };
   line("kind", s.kind == KORVEL_SLIP_COLLECTION ? "collection slip"
@@ -84,6 +88,7 @@ std::string slip_plain(const korvel_slip& s) {
     line("typed line", s.typed_line);
     line("printed", s.printed_line);
   }
+  if (bank && s.kind == KORVEL_SLIP_COLLECTION) t += bank_plain(*bank);
   for (int i = 0; i < s.problem_count; ++i) line("problem", s.problems[i]);
   return t;
 }
@@ -117,14 +122,22 @@ struct Parsed : Options {
 };
 
 bool parse(const std::vector<std::string>& args, std::size_t from,
-           std::initializer_list<const char*> with_value, Parsed& p) {
+           std::initializer_list<const char*> with_value, Parsed& p, bool bank_inputs = false) {
   OptionRules rules;
   rules.flags = {{"--utility", &p.utility}};
+  if (bank_inputs) {
+    rules.own = bank_options();
+    rules.take = [&p](const std::string& name, const std::string& value) {
+      p.values.emplace_back(name, value);
+      return true;
+    };
+  }
   return parse_options(args, from, with_value, rules, p);
 }
 
-int report_slip(const Library& lib, const korvel_slip& s, int status, const Parsed& p) {
-  const std::string text = p.json ? slip_json(s) : slip_plain(s);
+int report_slip(const Library& lib, const korvel_slip& s, int status, const Parsed& p,
+                const korvel_bank_slip* bank = nullptr) {
+  const std::string text = p.json ? slip_json(s, bank) : slip_plain(s, bank);
   write_stdout(text, "the report");
   flush_stdout("the report");
   if (!p.svg.empty() && s.kind != KORVEL_SLIP_NONE && !write_picture(lib, s, p.svg, p.value("--pix")))
@@ -143,6 +156,17 @@ int slip_build(const Library& lib, const Parsed& p) {
     const std::string* v = p.value(name);
     return v ? v->c_str() : nullptr;
   };
+  // Without a ready free field, the bank's table builds one from its inputs.
+  if (!p.utility && is_bank_build(p)) {
+    auto b = std::make_unique<korvel_bank_slip>();
+    int status = 0;
+    if (!bank_build(api, p, *b, status)) return no_function(api, lib);
+    if (status != KORVEL_OK) {
+      complain(api.reason());
+      return kUsage;
+    }
+    return report_slip(lib, b->slip, status, p, b.get());
+  }
   std::vector<std::string> needed = p.utility ? std::vector<std::string>{"--segment", "--kind", "--value", "--company", "--free"}
                                               : std::vector<std::string>{"--bank", "--free"};
   for (const auto& n : needed)
@@ -154,6 +178,10 @@ int slip_build(const Library& lib, const Parsed& p) {
     const bool mine = p.utility ? k == "--segment" || k == "--kind" || k == "--value" || k == "--company" || k == "--free"
                                 : k == "--bank" || k == "--currency" || k == "--due" || k == "--amount" || k == "--free";
     if (k == "--pix") continue;
+    if (!mine && !p.utility && k != "--layout") {
+      complain(k + " takes account data to build the free field; give it without --free");
+      return kUsage;
+    }
     if (!mine) {
       complain(k + " means nothing for " + (p.utility ? "a utility slip" : "a collection slip"));
       return kUsage;
@@ -187,7 +215,7 @@ int slip_read(const Library& lib, const Parsed& p) {
     return kUsage;
   }
   for (const auto& [k, v] : p.values)
-    if (k != "--ref" && k != "--pix") {
+    if (k != "--ref" && k != "--pix" && k != "--layout") {
       complain(k + " means nothing for slip read");
       return kUsage;
     }
@@ -199,8 +227,19 @@ int slip_read(const Library& lib, const Parsed& p) {
   std::string text;
   for (const auto& w : p.words) text += (text.empty() ? "" : " ") + w;
   const std::string* ref = p.value("--ref");
+  // The bank's table decodes the free field where the library has it.
+  auto b = std::make_unique<korvel_bank_slip>();
+  int status = 0;
+  if (bank_read(api, text, ref, p.value("--layout"), *b, status)) {
+    if (status == KORVEL_OUT_OF_BOUNDS || status == KORVEL_SYSTEM_FAILURE) {
+      complain(api.reason());
+      return kUsage;
+    }
+    return report_slip(lib, b->slip, status, p, b.get());
+  }
+  if (p.value("--layout")) return no_function(api, lib);
   auto s = std::make_unique<korvel_slip>();
-  const int status = fn(api.session(), text.c_str(), ref ? ref->c_str() : nullptr, s.get());
+  status = fn(api.session(), text.c_str(), ref ? ref->c_str() : nullptr, s.get());
   if (status == KORVEL_OUT_OF_BOUNDS || status == KORVEL_SYSTEM_FAILURE) {
     complain(api.reason());
     return kUsage;
@@ -257,7 +296,7 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
     }
     if (sub == "build") {
       if (!parse(words, 2, {"--bank", "--currency", "--due", "--amount", "--free", "--segment", "--kind",
-                            "--value", "--company", "--pix"}, p))
+                            "--value", "--company", "--pix"}, p, true))
         return kUsage;
       if (p.value("--pix") && p.svg.empty()) {
         complain("--pix draws the PIX code beside the barcode in the --svg picture; give --svg FILE too");
@@ -265,7 +304,7 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
       }
       return slip_build(lib, p);
     }
-    if (!parse(words, 2, {"--ref", "--pix"}, p)) return kUsage;
+    if (!parse(words, 2, {"--ref", "--pix", "--layout"}, p)) return kUsage;
     if (p.value("--pix") && p.svg.empty()) {
       complain("--pix draws the PIX code beside the barcode in the --svg picture; give --svg FILE too");
       return kUsage;

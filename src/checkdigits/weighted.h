@@ -204,6 +204,12 @@ char upc_digit(std::string_view data);
 // non-digit: the modulus-11 remainder of the two-digit control numbers.
 int d11(std::string_view cad);
 
+// The two digits of the control number of WMOD10DV1 and WMOD10BNSP for a
+// run of digits (at most 63), computed in a local array: D1 by WMOD10's
+// row, raised while the remainder of d11 over the digits and D1 is 1, then
+// D2 from that remainder. Several banks' slips carry it over a key.
+void control_digits(std::string_view digits, char (&d)[2]);
+
 // How a one-pass member reads its argument, for the checks of its calls:
 // which characters its digit is computed from.
 struct Reading {
