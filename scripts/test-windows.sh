@@ -13,6 +13,7 @@
 #    and the files its calls write, alike too; and alike again when the
 #    Windows runs set a locale whose decimal point is ",";
 #  - special files refused at once, and answers to a full device reported;
+#  - a batch driven through pipes answers each line before reading on;
 #  - a sequence break with no box installed and no console ends the run
 #    instead of waiting for a person; korvel's own box answers it.
 # Installs what it needs (scripts/deps.sh --windows) when it is missing.
@@ -287,6 +288,47 @@ pix_agrees() {
     [[ $got == *"built without libqrencode"* && $got == *000201* && ! -e $scratch/pix.svg ]] ||
       { echo "    $arch, --svg: $got"; ok=1; }
   done
+  # From standard input (binary, so a NUL byte and its place are seen):
+  # no more than a payload and its margin, then refused without reading on.
+  stdin_runs() {  # stdin_runs KORVEL...
+    printf '%s\n' "$example" | "$@" pix read -; echo "exit $?"
+    printf '%s\r\n\0x' "$example" | "$@" pix read -; echo "exit $?"
+    head -c 1025 /dev/zero | tr '\0' 0 | "$@" pix read -; echo "exit $?"
+    timeout 60 "$@" pix read - </dev/zero; echo "exit $?"
+  }
+  want=$(stdin_runs build-test/tools/korvel --lib build-test/src/libkorvel32.so 2>&1)
+  for arch in i686 x86_64; do
+    got=$(stdin_runs wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll" 2>&1 |
+      tr -d '\r')
+    [[ $got == "$want" ]] || { echo "    $arch, standard input, differs from Linux:"; diff <(echo "$want") <(echo "$got") | head; ok=1; }
+  done
+  [[ $want == *"NUL byte at byte $((${#example} + 3));"* && $want == *"more than 1024 bytes"* ]] ||
+    { echo "    the Linux run itself is off: $want"; ok=1; }
+  return $ok
+}
+
+# ---- A host driving the command through pipes ----
+# It writes a line and waits for that line's answer: each answer must
+# come before the command waits for the next line, plain and checked.
+coprocess_answers() {
+  local arch mode ok=0 i answer
+  for arch in i686 x86_64; do
+    for mode in "" --check; do
+      # shellcheck disable=SC2086
+      coproc KORVEL { exec wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll" \
+        $mode --batch - 2>/dev/null; }
+      for ((i = 1; i <= 1000; ++i)); do
+        printf 'WMOD10\t%d\n' "$i" >&"${KORVEL[1]}"
+        if ! IFS= read -r -t 10 answer <&"${KORVEL[0]}" || [[ ${answer%$'\r'} != '"'?'"' ]]; then
+          echo "    $arch ${mode:-plain}: line $i: no answer within 10 s (${answer:-nothing})"
+          ok=1
+          break
+        fi
+      done
+      exec {KORVEL[1]}>&-
+      wait "$KORVEL_PID" || { echo "    $arch ${mode:-plain}: exit $?"; ok=1; }
+    done
+  done
   return $ok
 }
 
@@ -378,7 +420,8 @@ check "the same answers and files under a comma-decimal locale (i686, x86_64)" c
 check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees
 check "slips, CPF and CNPJ through both DLLs, as on Linux" slips_agree
 fresh
-check "PIX payloads built and read with each DLL, as on Linux" pix_agrees
+check "PIX payloads built and read with each DLL, from standard input too, as on Linux" pix_agrees
+check "a batch driven through pipes answers each line at once (i686, x86_64)" coprocess_answers
 check "special files refused, a journal's directory kept, lost answers reported" special_files_refused
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
   check "boxes: nobody to answer, or korvel answering OK" boxes_answer

@@ -52,69 +52,31 @@ const std::vector<const char*>& bank_options() {
 
 bool is_bank_build(const Options& p) { return !p.value("--free"); }
 
-bool bank_build(Api& api, const Options& p, korvel_bank_slip& out, int& status) {
-  auto fn = api.get<BankBuild>("korvel_bank_slip_build");
+bool bank_build(const Session& session, const Options& p, korvel_bank_slip& out, int& status,
+                std::string& missing) {
+  auto fn = session.function<BankBuild>("korvel_bank_slip_build", missing);
   if (!fn) return false;
   std::vector<std::string> keys;
   std::vector<const char*> k, v;
-  for (const auto& [option, value] : p.values) {
-    if (option == "--pix") continue;
-    keys.push_back(key_of(option));
-  }
+  for (const auto& [option, value] : p.values)
+    if (option != "--pix") keys.push_back(key_of(option));
   std::size_t i = 0;
   for (const auto& [option, value] : p.values) {
     if (option == "--pix") continue;
     k.push_back(keys[i++].c_str());
     v.push_back(value.c_str());
   }
-  status = fn(api.session(), k.data(), v.data(), k.size(), &out);
+  status = fn(session.handle(), k.data(), v.data(), k.size(), &out);
   return true;
 }
 
-bool bank_read(Api& api, const std::string& text, const std::string* ref, const std::string* layout,
-               korvel_bank_slip& out, int& status) {
-  auto fn = api.get<BankRead>("korvel_bank_slip_read");
+bool bank_read(const Session& session, const std::string& text, const std::string* ref,
+               const std::string* layout, korvel_bank_slip& out, int& status, std::string& missing) {
+  auto fn = session.function<BankRead>("korvel_bank_slip_read", missing);
   if (!fn) return false;
-  status = fn(api.session(), text.c_str(), ref ? ref->c_str() : nullptr, layout ? layout->c_str() : nullptr, &out);
+  status = fn(session.handle(), text.c_str(), ref ? ref->c_str() : nullptr, layout ? layout->c_str() : nullptr,
+              &out);
   return true;
-}
-
-std::string bank_json(const korvel_bank_slip& b) {
-  std::string j;
-  j += "  \"layout\": " + json_or_null(b.layout) + ",\n";
-  std::string layouts = "[";
-  for (std::string_view rest = b.layouts; !rest.empty();) {
-    const std::size_t comma = rest.find(", ");
-    layouts += (layouts.size() > 1 ? ", " : "") + json_text(rest.substr(0, comma));
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
-  }
-  j += "  \"layouts\": " + layouts + "],\n";
-  std::string fields = "{";
-  for (int i = 0; i < b.field_count; ++i)
-    fields += std::string(i ? ", " : "") + json_text(b.fields[i].name) + ": " + json_text(b.fields[i].value);
-  j += "  \"bank_fields\": " + (b.layout[0] ? fields + "}" : std::string("null")) + ",\n";
-  j += "  \"our_number\": " + json_or_null(b.our_number) + ",\n";
-  j += "  \"beneficiary\": " + json_or_null(b.beneficiary) + ",\n";
-  return j;
-}
-
-std::string bank_plain(const korvel_bank_slip& b) {
-  std::string t;
-  auto line = [&](const char* label, std::string_view v) { t += labelled_line(label, v, 14); };
-  if (b.layout[0]) {
-    line("layout", b.layout);
-  } else if (b.layouts[0]) {
-    line("layout", "cannot tell: " + std::string(b.layouts) + " (give --layout)");
-  } else {
-    return t;
-  }
-  if (b.our_number[0]) line("our number", b.our_number);
-  if (b.beneficiary[0]) line("beneficiary", b.beneficiary);
-  for (int i = 0; i < b.field_count; ++i) {
-    const std::string label = option_of(b.fields[i].name).substr(2);
-    line(label.c_str(), b.fields[i].value);
-  }
-  return t;
 }
 
 namespace {

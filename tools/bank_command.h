@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "checked_api.h"
 #include "korvel.h"
 #include "options.h"
+#include "session.h"
 
 namespace korvel_tool {
 
@@ -20,18 +20,14 @@ const std::vector<const char*>& bank_options();
 bool is_bank_build(const Options& p);
 
 // korvel_bank_slip_build with the request's --bank, --currency, --due,
-// --amount, --layout and bank inputs; false when the library lacks it.
-bool bank_build(Api& api, const Options& p, korvel_bank_slip& out, int& status);
+// --amount, --layout and bank inputs; false (the function named in
+// `missing`) when the library lacks it.
+bool bank_build(const Session& session, const Options& p, korvel_bank_slip& out, int& status,
+                std::string& missing);
 
 // korvel_bank_slip_read; false when the library lacks it.
-bool bank_read(Api& api, const std::string& text, const std::string* ref, const std::string* layout,
-               korvel_bank_slip& out, int& status);
-
-// The report's members for the bank's part ("layout", "bank_fields",
-// "our_number", "beneficiary"), each a line "  \"key\": value,\n"; and its
-// plain lines.
-std::string bank_json(const korvel_bank_slip& b);
-std::string bank_plain(const korvel_bank_slip& b);
+bool bank_read(const Session& session, const std::string& text, const std::string* ref,
+               const std::string* layout, korvel_bank_slip& out, int& status, std::string& missing);
 
 // korvel help bank (the banks) and korvel help bank CODE (its layouts and
 // inputs); "" for a code without a table.

@@ -59,16 +59,16 @@ ROWS = {
     'EAN13': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
     'MODUPC': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
     'CODBAR': {'count': 2, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'CONVW2X': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'CONVX2W': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'MINMAI': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'MAIMIN': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'CHG': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'MAIMINS': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'MAIMINT': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'UPLOW': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'LOWER': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'UPPER': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
+    'CONVW2X': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'CONVX2W': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'MINMAI': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'MAIMIN': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'CHG': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'MAIMINS': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'MAIMINT': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'UPLOW': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'LOWER': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'UPPER': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
     'DAYWEEK': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
     'DSEMANA': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
     'DSEMANA2000': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
@@ -2297,7 +2297,7 @@ def LKUPTAB(filename: str, code: str, row: str, *, check: bool = True, session: 
     n-th line of a repeated code.
 
     Arguments:
-      filename: the table file of lines "code","value"; read by the first call only (at most 63 characters)
+      filename: the table file of lines "code","value"; read by the first call only (at most 63 characters); its first 700 lines are kept
       code: the code to look for, at most 31 characters
       row: 1 for the code's first line, 2 for the line after it, and so on
 
@@ -2322,7 +2322,7 @@ def LKUPCOLS(filename: str, code: str, column: str, *, check: bool = True, sessi
     may hold commas).
 
     Arguments:
-      filename: the comma-separated table file; read by the first call with a good column (at most 127 characters)
+      filename: the comma-separated table file; read by the first call with a good column (at most 127 characters); its first 700 lines are kept
       code: the code to look for in the first column, at most 127 characters
       column: the column to answer, 1 to 20
 
@@ -2348,7 +2348,7 @@ def PESQUISA(filename: str, line: str, *, check: bool = True, session: Optional[
     " " past the end, and for what is not a regular file.
 
     Arguments:
-      filename: the file to read
+      filename: the file to read; a line of more than 2047 bytes, its line end included, answers its first 2047
       line: the line to answer, from 1; 0 answers the last line again
 
     Keeps state between calls, per session: the last line read (row 0

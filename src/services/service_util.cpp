@@ -85,4 +85,18 @@ long read_text_line(std::FILE* f, char* buf, std::size_t cap) {
   return any && !std::ferror(f) ? static_cast<long>(n) : -1;
 }
 
+long long count_lines(std::FILE* f) {
+  char block[4096];
+  long long lines = 0;
+  bool open_line = false;  // bytes read since the last line feed
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) {
+    for (const char* p = block; (p = static_cast<const char*>(std::memchr(p, '\n', n - (p - block))));
+         ++p)
+      ++lines;
+    open_line = block[n - 1] != '\n';
+  }
+  if (std::ferror(f)) return -1;
+  return lines + open_line;
+}
+
 }  // namespace korvel::services

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ void report_system(const std::string& reason);
 // error (ferror tells them apart).
 long read_text_line(std::FILE* f, char* buf, std::size_t cap);
 
+// Counts the lines from the file's position to its end as read_text_line
+// reads them, keeping none; -1 on a read error.
+long long count_lines(std::FILE* f);
+
 // What the checks ask of the services' state, after a call.
 
 // Why a lookup answers no value.
@@ -57,9 +62,16 @@ LookupMiss lkuptab_miss(std::string_view code, long r);
 LookupMiss lkupcols_miss(std::string_view code, long r);
 // The columns LKUPCOLS's table file announced on its first line.
 int lkupcols_columns();
+// The lines of LKUPTAB's (LKUPCOLS's) table file past those its table
+// keeps: 0 when it kept them all, -1 when they could not be counted.
+long long lkuptab_lines_dropped();
+long long lkupcols_lines_dropped();
 
 // Whether PESQUISA's last call found no line of its row.
 bool pesquisa_missed_row();
+// The bytes of the line PESQUISA's last call answered (its line end
+// included) when the answer could not hold them all; else 0.
+std::uint64_t pesquisa_cut_line();
 
 // Whether the audit file is open.
 bool audit_open();

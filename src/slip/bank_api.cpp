@@ -34,7 +34,7 @@ KORVEL32_API int korvel_bank_slip_read(korvel_session* s, const char* text, cons
   if (!out) return korvel::api::no_struct(s, fn);
   ks::Date ref;
   const std::string_view r = korvel::api::text_of(ref_date);
-  if (r.empty() ? !ks::today(ref, s ? &s->session.platform : nullptr) : !ks::read_date(r, ref)) {
+  if (r.empty() ? !ks::today(ref, s ? &s->session.slip : nullptr) : !ks::read_date(r, ref)) {
     std::memset(out, 0, sizeof *out);
     const std::string why =
         r.empty() ? std::string("the clock gave no date for today; give the reference date")

@@ -154,18 +154,11 @@ namespace {
 
 // The interface looks a function's checks up in its family's table only.
 TEST(Checked, EveryCheckRowIsInItsFunctionsFamily) {
-  struct Family {
-    const char* name;
-    std::span<const korvel::CheckRow> (*rows)();
-  } families[] = {{"frame", korvel::frame_checks},       {"checkdigits", korvel::checkdigits_checks},
-                  {"barcodes", korvel::barcodes_checks}, {"dates", korvel::dates_checks},
-                  {"numtext", korvel::numtext_checks},   {"text", korvel::text_checks},
-                  {"services", korvel::services_checks}};
-  for (const Family& f : families)
+  for (const korvel::FamilyChecks& f : korvel::family_checks())
     for (const korvel::CheckRow& row : f.rows()) {
       const korvel::CatalogueEntry* e = korvel::find_in_catalogue(row.name);
-      ASSERT_NE(e, nullptr) << row.name << " in " << f.name << "'s checks is no function";
-      EXPECT_EQ(e->family, f.name) << row.name << ": its checks belong in src/" << e->family;
+      ASSERT_NE(e, nullptr) << row.name << " in " << f.family << "'s checks is no function";
+      EXPECT_EQ(e->family, f.family) << row.name << ": its checks belong in src/" << e->family;
       EXPECT_EQ(korvel::find_checks(row.name, e->family), &row) << row.name << ": one row only";
     }
 }

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -247,8 +248,8 @@ TEST(Pesquisa, AnswersTheLineWithItsLineEndAsBlanks) {
         {"crlf.txt", "0", "CD  "},  // the last line read, by the call that ran off the end
         {"lf.txt", "1", "AB "},    {"lf.txt", "2", "CD"},     {"lf.txt", "-1", " "},
         {"lf.txt", "4294967296", " "},  // beyond a 32-bit long: no line, not row 0
-        {"odd.txt", "1", "A"},     {"odd.txt", "2", "\r  "},  {"odd.txt", "4", "xxx "},
-        {"odd.txt", "5", " "},     {"odd.txt", "2", "\r  "},
+        {"odd.txt", "1", "A"},     {"odd.txt", "2", "\r  "},  {"odd.txt", "4", " "},
+        {"odd.txt", "2", "\r  "},
     };
     for (const Case& c : cases) {
       const char* got = PESQUISA(Arg(c.file), Arg(c.row));
@@ -256,6 +257,55 @@ TEST(Pesquisa, AnswersTheLineWithItsLineEndAsBlanks) {
       EXPECT_EQ(got, korvel::current().Korvel32.respp);
     }
     EXPECT_EQ(answer(PESQUISA(Arg("odd.txt"), Arg("3"))), std::string(2047, 'x'));
+  });
+}
+
+// A line is counted by its line feed alone: however long it is, and
+// whatever bytes it holds. A line the answer cannot hold answers its
+// first 2047 bytes.
+TEST(Pesquisa, CountsEveryLineWhateverItsLengthOrBytes) {
+  Sandbox box;
+  const std::string file = "L1\n" + std::string(3000, 'x') + "\n" + std::string(5000, '\0') + "\n" +
+                           std::string(2047, 'y') + "\n" + std::string(2046, 'z') + "\r\n" + "L6\r\n" +
+                           std::string(3000, '\0') + "N7\n" + std::string(2100, 'w');
+  box.write("f.txt", file);
+  expect_in_child(box, [] {
+    struct Case {
+      const char* row;
+      std::string want;
+    } cases[] = {
+        {"6", "L6  "},  // read through the long lines before it
+        {"2", std::string(2047, 'x')}, {"3", ""}, {"4", std::string(2047, 'y')},
+        {"5", std::string(2046, 'z') + " "},  // the carriage return as a blank, the line feed cut
+        {"1", "L1 "},   {"7", ""},  // from where the index knows the lines begin
+        {"8", std::string(2047, 'w')},  // the last line, without a line end
+        {"9", " "},     {"0", std::string(2047, 'w')},
+        {"6", "L6  "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg(c.row))), c.want) << "row " << c.row;
+  });
+}
+
+// The index of where the lines begin takes bounded memory however many
+// lines the file has, and still finds every line.
+TEST(Pesquisa, TheIndexStaysBoundedForAFileOfManyLines) {
+  Sandbox box;
+  constexpr int kLines = 2'000'000;
+  std::string file;
+  for (int i = 1; i <= kLines; ++i) file += std::to_string(i) + "\n";
+  box.write("f.txt", file);
+  expect_in_child(box, [] {
+    auto peak_kib = [] {
+      struct rusage u;
+      getrusage(RUSAGE_SELF, &u);
+      return static_cast<long>(u.ru_maxrss);
+    };
+    const long before = peak_kib();
+    EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("-1"))), " ");  // reads every line
+    EXPECT_LT(peak_kib() - before, 4096) << "KiB more at the peak";
+    for (int row : {1, 2, 65536, 65537, 65538, 131073, 1999999, 2000000, 1000000, 1000001, 1000002, 7, 3})
+      EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg(std::to_string(row)))), std::to_string(row) + " ");
+    EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("2000001"))), " ");
   });
 }
 
@@ -437,9 +487,8 @@ TEST(Lookup, LongLinesAreSkippedInBoundedMemory) {
     EXPECT_EQ(answer(LKUPCOLS(Arg("cols.txt"), Arg("A"), Arg("2"))), "2" + std::string(62, 'x'));
     EXPECT_EQ(answer(LKUPCOLS(Arg("cols.txt"), Arg("B"), Arg("2"))), "4");
     EXPECT_EQ(answer(LKUPTAB(Arg("tab.txt"), Arg("B"), Arg("1"))), "2");
-    // Each 2047-byte piece of a long line counts as a line of PESQUISA.
-    int pieces = static_cast<int>(((3 << 20) + 1 + 2046) / 2047);
-    EXPECT_EQ(answer(PESQUISA(Arg("lines.txt"), Arg(std::to_string(2 + pieces)))), "L3 ");
+    EXPECT_EQ(answer(PESQUISA(Arg("lines.txt"), Arg("3"))), "L3 ");
+    EXPECT_EQ(answer(PESQUISA(Arg("lines.txt"), Arg("2"))), std::string(2047, 'x'));
     EXPECT_EQ(reason(), "");
   });
 }

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "barcodes/barcodes.h"
 #include "frame/session.h"
 #include "frame/export.h"
 #include "frame/letters.h"
 #include "frame/out.h"
+#include "text/text.h"
 
-namespace korvel {
+namespace korvel::text {
 namespace {
 
 using Table = std::array<unsigned char, 256>;
@@ -109,8 +109,8 @@ char toup(char c) { return static_cast<char>(toup(static_cast<unsigned char>(c))
 
 // ---- Arguments -------------------------------------------------------------
 
-constexpr std::size_t kLongBound = barcodes::kLongText;
-constexpr std::size_t kCasetBound = barcodes::kCasetText;
+constexpr std::size_t kLongBound = kLongText;
+constexpr std::size_t kCasetBound = kCasetText;
 
 // ---- Byte-for-byte conversions ----------------------------------------------
 
@@ -300,21 +300,21 @@ const char* upper(const char* val) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::text
 
 KORVEL_EXPORT const char* KORVEL32_CALL CONVW2X(const char* cadent) {
-  return korvel::map_bytes(korvel::convw2x_map, cadent);
+  return korvel::text::map_bytes(korvel::text::convw2x_map, cadent);
 }
 KORVEL_EXPORT const char* KORVEL32_CALL CONVX2W(const char* cadent) {
-  return korvel::map_bytes(korvel::convx2w_map, cadent);
+  return korvel::text::map_bytes(korvel::text::convx2w_map, cadent);
 }
-KORVEL_EXPORT const char* KORVEL32_CALL MINMAI(char* cad) { return korvel::minmai(cad); }
-KORVEL_EXPORT const char* KORVEL32_CALL MAIMIN(const char* cad) { return korvel::maimin(cad); }
-KORVEL_EXPORT const char* KORVEL32_CALL CHG(const char* cad) { return korvel::maimin(cad); }
-KORVEL_EXPORT const char* KORVEL32_CALL MAIMINS(char* cad) { return korvel::maimins(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL MINMAI(char* cad) { return korvel::text::minmai(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL MAIMIN(const char* cad) { return korvel::text::maimin(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL CHG(const char* cad) { return korvel::text::maimin(cad); }
+KORVEL_EXPORT const char* KORVEL32_CALL MAIMINS(char* cad) { return korvel::text::maimins(cad); }
 KORVEL_EXPORT const char* KORVEL32_CALL MAIMINT(const char* cad) {
-  return korvel::map_bytes(korvel::maimint_map, cad);
+  return korvel::text::map_bytes(korvel::text::maimint_map, cad);
 }
-KORVEL_EXPORT const char* KORVEL32_CALL UPLOW(const char* val) { return korvel::uplow(val); }
-KORVEL_EXPORT const char* KORVEL32_CALL LOWER(const char* val) { return korvel::lower(val); }
-KORVEL_EXPORT const char* KORVEL32_CALL UPPER(const char* val) { return korvel::upper(val); }
+KORVEL_EXPORT const char* KORVEL32_CALL UPLOW(const char* val) { return korvel::text::uplow(val); }
+KORVEL_EXPORT const char* KORVEL32_CALL LOWER(const char* val) { return korvel::text::lower(val); }
+KORVEL_EXPORT const char* KORVEL32_CALL UPPER(const char* val) { return korvel::text::upper(val); }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "checkdigits/slip.h"
+#include "checkdigits/slip_fields.h"
 #include "dates/calendar.h"
 #include "frame/session.h"
 #include "frame/export.h"
