@@ -275,6 +275,7 @@ class Values {
   }
 
   string_view missing() const { return missing_; }
+  void forget_missing() { missing_ = {}; }
 
  private:
   bool miss(string_view name) {
@@ -352,6 +353,16 @@ std::string digit_problem(const bt::Layout& l, string_view what, string_view is,
     if (!d.name.empty() && d.name == what) about = d.about;
   if (about.empty()) about = "the " + std::string(what);
   return (Reason() << about << " is " << is << ", it should be " << should).str();
+}
+
+// Whether any input a template names is known.
+bool some_known(Values& v, string_view t) {
+  for (std::size_t i = t.find('{'); i != string_view::npos; i = t.find('{', i + 1)) {
+    const std::size_t end = t.find_first_of(":}", i);
+    const int at = v.input_index(t.substr(i + 1, end - i - 1));
+    if (at >= 0 && v.input(static_cast<std::size_t>(at)).known) return true;
+  }
+  return false;
 }
 
 // A given input that its computed fallback contradicts: the problem, or "".
@@ -605,7 +616,13 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
       Out o(text);
       Slot& s = v->input(i);
       if (!s.known) {
-        if (v->expand(in.fallback, o)) fit(*layout, in, string_view(text, o.size()), s, nullptr);
+        if (v->expand(in.fallback, o)) {
+          fit(*layout, in, string_view(text, o.size()), s, nullptr);
+        } else if (const int part = v->input_index(v->missing()); part >= 0 && some_known(*v, in.fallback)) {
+          // Made of inputs of which only some are given: the one missing.
+          problem((Reason() << layout->phrase << " needs " << wanted(layout->inputs[part])).str());
+        }
+        v->forget_missing();
       } else if (std::string p = fallback_problem(*v, in, slip); !p.empty()) {
         problem(std::move(p));
       }
