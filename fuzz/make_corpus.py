@@ -153,6 +153,17 @@ PIX_SEEDS = [
     (0xEB, ["", "pix.example.com/qr/v2/abc", "Loja", "Recife", "", "", ""]),
 ]
 
+# Slips from a bank's account data, from 0xE0: a byte that picks the
+# layout (its place in the banks' table), then the layout's inputs in turn.
+BANK_SEEDS = [
+    (0xE0, [chr(20), "109", "12345678", "0057", "12345"]),
+    (0xE0, [chr(0), "1234", "567", "57", "12345", "18"]),
+    (0xE0, [chr(25), "CNR", "1122334", "12345678"]),
+    (0xE0, [chr(28), "1", "0165", "02", "623", "07", "2", "3"]),
+    # The layout named without the word that names it (CNR's wallet).
+    (0xE0, [chr(25), "", "0", "21119209"]),
+]
+
 
 def functions():
     """The table's names and argument counts."""
@@ -178,6 +189,9 @@ def main():
     for n, (first, args) in enumerate(SLIP_SEEDS):
         data = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)
         (OUT / f"slip-{n}").write_bytes(data)
+    for n, (first, args) in enumerate(BANK_SEEDS):
+        data = bytes([first]) + args[0].encode("latin-1") + b"\0".join(a.encode("latin-1") for a in args[1:])
+        (OUT / f"bank-{n}").write_bytes(data)
     for n, (first, args) in enumerate(PIX_SEEDS):
         data = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)
         (OUT / f"pix-{n}").write_bytes(data)

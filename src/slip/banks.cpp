@@ -5,15 +5,19 @@
 #include "slip/banks.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
+#include <new>
 #include <string>
+#include <type_traits>
 
 #include "checkdigits/weighted.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
 #include "frame/reason.h"
+#include "slip/bank_rows.h"
 #include "slip/bank_table.h"
 
 namespace korvel::slip {
@@ -65,23 +69,6 @@ void each_alternative(string_view allowed, Fn fn) {
   }
 }
 
-bool allowed_ok(string_view allowed, string_view v) {
-  if (allowed.empty()) return true;
-  const bool negated = allowed[0] == '!';
-  if (negated) allowed.remove_prefix(1);
-  bool hit = false;
-  each_alternative(allowed, [&](string_view alt) {
-    const std::size_t dash = alt.find('-');
-    if (dash == string_view::npos) {
-      hit |= alt == v;
-    } else {
-      const string_view lo = alt.substr(0, dash), hi = alt.substr(dash + 1);
-      hit |= v.size() == lo.size() && lo <= v && v <= hi;
-    }
-  });
-  return hit != negated;
-}
-
 // "1 or 2", "from 2 to 7", "other than 21".
 std::string allowed_text(string_view allowed) {
   std::string t;
@@ -131,6 +118,237 @@ std::string wanted(const bt::Input& in) {
   return t;
 }
 
+// ---- Templates, compiled with the table ---------------------------------------
+
+// What a piece of a template stands for.
+enum class Src : unsigned char { literal, input, digit, due_ddmmyy, due_julian, amount_given, free };
+constexpr unsigned char kWhole = 255;
+
+struct Piece {
+  Src src = Src::literal;
+  unsigned char index = 0;  // input or digit
+  unsigned char from = 0, count = kWhole;
+  char lit = 0;
+};
+
+template <std::size_t N>
+struct Tpl {
+  std::array<Piece, N> p{};
+  unsigned char n = 0;
+};
+
+constexpr int find_input(const bt::Layout& l, string_view name) {
+  for (std::size_t i = 0; i < bt::kMaxInputs; ++i)
+    if (!l.inputs[i].name.empty() && l.inputs[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+constexpr int find_digit(const bt::Layout& l, string_view name) {
+  for (std::size_t i = 0; i < bt::kMaxDigits; ++i)
+    if (!l.digits[i].name.empty() && l.digits[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+constexpr unsigned char small(string_view t) {
+  unsigned v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') throw "a template's range is no number";
+    v = 10 * v + static_cast<unsigned>(c - '0');
+  }
+  return static_cast<unsigned char>(v);
+}
+
+// A template of the table as pieces; a name that is none of the layout's
+// inputs, digits or the slip's values fails the build.
+template <std::size_t N>
+constexpr Tpl<N> compile(const bt::Layout& l, string_view t) {
+  Tpl<N> out;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (out.n == N) throw "a template has more pieces than its room";
+    Piece& piece = out.p[out.n++];
+    if (t[i] != '{') {
+      piece.lit = t[i];
+      continue;
+    }
+    const std::size_t close = t.find('}', i);
+    if (close == string_view::npos) throw "a template's brace is not closed";
+    string_view ref = t.substr(i + 1, close - i - 1);
+    i = close;
+    if (const std::size_t colon = ref.find(':'); colon != string_view::npos) {
+      const string_view range = ref.substr(colon + 1);
+      const std::size_t plus = range.find('+');
+      piece.from = small(range.substr(0, plus));
+      piece.count = small(range.substr(plus + 1));
+      ref = ref.substr(0, colon);
+    }
+    if (const int in = find_input(l, ref); in >= 0) {
+      piece.src = Src::input;
+      piece.index = static_cast<unsigned char>(in);
+    } else if (const int d = find_digit(l, ref); d >= 0) {
+      piece.src = Src::digit;
+      piece.index = static_cast<unsigned char>(d);
+    } else if (ref == "due_ddmmyy") {
+      piece.src = Src::due_ddmmyy;
+    } else if (ref == "due_julian") {
+      piece.src = Src::due_julian;
+    } else if (ref == "amount_given") {
+      piece.src = Src::amount_given;
+    } else if (ref == "free") {
+      piece.src = Src::free;
+    } else {
+      throw "a template names nothing of its layout";
+    }
+  }
+  return out;
+}
+
+// An input's allowed values as ranges of numbers of its width: "1|2",
+// "2-7", "!107|122".
+struct Ranges {
+  std::array<std::uint64_t, 12> lo{}, hi{};
+  unsigned char n = 0;
+  bool negated = false, any = true;
+};
+
+constexpr std::uint64_t number_of(string_view t) {
+  std::uint64_t v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') throw "an allowed value that is no number";
+    v = 10 * v + static_cast<std::uint64_t>(c - '0');
+  }
+  return v;
+}
+
+constexpr Ranges ranges_of(string_view allowed) {
+  Ranges r;
+  if (allowed.empty()) return r;
+  r.any = false;
+  r.negated = allowed[0] == '!';
+  if (r.negated) allowed.remove_prefix(1);
+  while (!allowed.empty()) {
+    const std::size_t bar = allowed.find('|');
+    const string_view alt = allowed.substr(0, bar);
+    const std::size_t dash = alt.find('-');
+    if (r.n == r.lo.size()) throw "more allowed values than room";
+    r.lo[r.n] = number_of(alt.substr(0, dash));
+    r.hi[r.n] = dash == string_view::npos ? r.lo[r.n] : number_of(alt.substr(dash + 1));
+    ++r.n;
+    if (bar == string_view::npos) break;
+    allowed.remove_prefix(bar + 1);
+  }
+  return r;
+}
+
+// Digits known to be digits, as a number.
+inline bool in_ranges(const Ranges& r, string_view digits) {
+  if (r.any) return true;
+  std::uint64_t v = 0;
+  for (char c : digits) v = 10 * v + static_cast<std::uint64_t>(c - '0');
+  bool hit = false;
+  for (std::size_t i = 0; i < r.n; ++i) hit |= v >= r.lo[i] && v <= r.hi[i];
+  return hit != r.negated;
+}
+
+// A layout's templates compiled, and where each piece of its free field
+// stands.
+struct Plan {
+  Tpl<16> free{};
+  std::array<unsigned char, 16> at{}, width{};
+  std::array<Tpl<12>, bt::kMaxDigits> over{};
+  // A one-pass digit over a template of a fixed width: its pass laid out.
+  std::array<cd::LaidOut, bt::kMaxDigits> laid{};
+  std::array<bool, bt::kMaxDigits> fixed{};
+  // The allowed values of a digit input, as numbers.
+  std::array<Ranges, bt::kMaxInputs> ranges{};
+  Tpl<12> our{}, ben{};
+  std::array<Tpl<4>, bt::kMaxInputs> fallback{};
+  // A fallback computed from the slip (a digit, or whether it has an
+  // amount) checks a value given: the digit's index, kAmount, or kNone.
+  std::array<signed char, bt::kMaxInputs> checks{};
+  unsigned char inputs = 0;
+};
+constexpr signed char kNone = -1, kAmount = -2;
+
+constexpr unsigned char piece_width(const bt::Layout& l, const Piece& p);
+
+// The width of what a template writes; 0 when it is not fixed.
+template <std::size_t N>
+constexpr unsigned over_width(const bt::Layout& l, const Tpl<N>& t) {
+  unsigned w = 0;
+  for (std::size_t i = 0; i < t.n; ++i) {
+    const Piece& p = t.p[i];
+    if (p.src == Src::free) {
+      if (p.count == kWhole) return 0;
+      w += p.count;
+    } else if (p.src == Src::literal && (p.lit < '0' || p.lit > '9')) {
+      return 0;
+    } else if (p.src == Src::input && l.inputs[p.index].fit == bt::Fit::word) {
+      return 0;
+    } else {
+      w += piece_width(l, p);
+    }
+  }
+  return w;
+}
+
+constexpr unsigned char piece_width(const bt::Layout& l, const Piece& p) {
+  switch (p.src) {
+    case Src::literal: return 1;
+    case Src::input: return p.count != kWhole ? p.count : l.inputs[p.index].width;
+    case Src::digit: return l.digits[p.index].rule == bt::Rule::control ? 2 : 1;
+    case Src::due_ddmmyy: return 6;
+    case Src::due_julian: return 4;
+    case Src::amount_given: return 1;
+    case Src::free: break;
+  }
+  throw "the free field cannot hold itself";
+}
+
+constexpr Plan plan(const bt::Layout& l) {
+  Plan p;
+  while (p.inputs < bt::kMaxInputs && !l.inputs[p.inputs].name.empty()) ++p.inputs;
+  p.free = compile<16>(l, l.free);
+  unsigned pos = 0;
+  for (std::size_t i = 0; i < p.free.n; ++i) {
+    p.at[i] = static_cast<unsigned char>(pos);
+    p.width[i] = piece_width(l, p.free.p[i]);
+    pos += p.width[i];
+  }
+  if (pos != 25) throw "a free field that is not 25 digits";
+  for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
+    if (l.digits[d].name.empty()) continue;
+    p.over[d] = compile<12>(l, l.digits[d].over);
+    const unsigned w = over_width(l, p.over[d]);
+    if (l.digits[d].rule == bt::Rule::pass && w > 0 && w <= 32) {
+      p.laid[d] = cd::lay_out(l.digits[d].pass, w);
+      p.fixed[d] = true;
+    }
+  }
+  for (std::size_t i = 0; i < p.inputs; ++i)
+    if (l.inputs[i].fit != bt::Fit::word) p.ranges[i] = ranges_of(l.inputs[i].allowed);
+  p.our = compile<12>(l, l.our_number);
+  p.ben = compile<12>(l, l.beneficiary);
+  for (std::size_t i = 0; i < p.inputs; ++i) {
+    p.checks[i] = kNone;
+    const string_view f = l.inputs[i].fallback;
+    if (f.empty()) continue;
+    p.fallback[i] = compile<4>(l, f);
+    const Piece& only = p.fallback[i].p[0];
+    if (p.fallback[i].n == 1 && only.src == Src::digit) p.checks[i] = static_cast<signed char>(only.index);
+    if (p.fallback[i].n == 1 && only.src == Src::amount_given) p.checks[i] = kAmount;
+  }
+  return p;
+}
+
+constexpr auto kPlans = [] {
+  std::array<Plan, std::size(bt::rows::kLayouts)> a{};
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = plan(bt::rows::kLayouts[i]);
+  return a;
+}();
+
+const Plan& plan_of(const bt::Layout& l) {
+  return kPlans[static_cast<std::size_t>(&l - bt::rows::kLayouts)];
+}
+
 // ---- Values of a layout ----------------------------------------------------
 
 struct Slot {
@@ -154,21 +372,14 @@ struct SlipValues {
 
 class Values {
  public:
-  Values(const bt::Layout& l, const SlipValues& slip) : layout_(l), slip_(slip) {}
+  Values(const bt::Layout& l, const SlipValues& slip) : layout_(l), plan_(plan_of(l)), slip_(slip) {}
 
   const bt::Layout& layout() const { return layout_; }
+  const Plan& plan() const { return plan_; }
   Slot& input(std::size_t i) { return in_[i]; }
 
-  int input_index(string_view name) const {
-    for (std::size_t i = 0; i < bt::kMaxInputs && !layout_.inputs[i].name.empty(); ++i)
-      if (layout_.inputs[i].name == name) return static_cast<int>(i);
-    return -1;
-  }
-  int digit_index(string_view name) const {
-    for (std::size_t i = 0; i < bt::kMaxDigits && !layout_.digits[i].name.empty(); ++i)
-      if (layout_.digits[i].name == name) return static_cast<int>(i);
-    return -1;
-  }
+  int input_index(string_view name) const { return find_input(layout_, name); }
+  int digit_index(string_view name) const { return find_digit(layout_, name); }
 
   // The free field as far as it is written, for the digits over it.
   void set_free(const char* f, std::size_t n) {
@@ -176,69 +387,66 @@ class Values {
     free_len_ = n;
   }
 
-  // The value of a name, written into o; false when it has none (the name
-  // that had none is then missing()).
-  bool value(string_view name, Out& o) {
-    if (name == "free") {
-      o.append(string_view(free_, free_len_));
-      return true;
-    }
-    if (const int i = input_index(name); i >= 0) {
-      if (!in_[i].known) return miss(name);
-      o.append(in_[i].view());
-      return true;
-    }
-    if (const int d = digit_index(name); d >= 0) {
-      if (!digit(static_cast<std::size_t>(d))) return false;
-      o.append(dig_[d].view());
-      return true;
-    }
-    if (name == "amount_given") {
-      o.put(slip_.has_amount ? '1' : '0');
-      return true;
-    }
-    if (name == "due_ddmmyy" || name == "due_julian") {
-      if (!slip_.has_due) return miss(name);
-      const Date& d = slip_.due;
-      if (name == "due_ddmmyy") {
-        o.append_padded(static_cast<unsigned>(d.day), 2).append_padded(static_cast<unsigned>(d.month), 2);
-        o.append_padded(static_cast<unsigned>(d.year % 100), 2);
-      } else {
-        constexpr int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-        const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-        const int day = before[d.month - 1] + d.day + (leap && d.month > 2 ? 1 : 0);
-        o.append_padded(static_cast<unsigned>(day), 3).append_padded(static_cast<unsigned>(d.year % 10), 1);
+  // The value of a piece, written into o; false when it has none (the
+  // name that had none is then missing()).
+  bool value(const Piece& p, Out& o) {
+    switch (p.src) {
+      case Src::literal:
+        o.put(p.lit);
+        return true;
+      case Src::free:
+        o.append(string_view(free_, free_len_));
+        return true;
+      case Src::input:
+        if (!in_[p.index].known) return miss(layout_.inputs[p.index].name);
+        o.append(in_[p.index].view());
+        return true;
+      case Src::digit:
+        if (!digit(p.index)) return false;
+        o.append(dig_[p.index].view());
+        return true;
+      case Src::amount_given:
+        o.put(slip_.has_amount ? '1' : '0');
+        return true;
+      case Src::due_ddmmyy:
+      case Src::due_julian: {
+        if (!slip_.has_due) return miss(p.src == Src::due_julian ? "due_julian" : "due_ddmmyy");
+        const Date& d = slip_.due;
+        if (p.src == Src::due_ddmmyy) {
+          o.append_padded(static_cast<unsigned>(d.day), 2).append_padded(static_cast<unsigned>(d.month), 2);
+          o.append_padded(static_cast<unsigned>(d.year % 100), 2);
+        } else {
+          constexpr int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+          const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+          const int day = before[d.month - 1] + d.day + (leap && d.month > 2 ? 1 : 0);
+          o.append_padded(static_cast<unsigned>(day), 3).append_padded(static_cast<unsigned>(d.year % 10), 1);
+        }
+        return true;
       }
-      return true;
     }
-    return miss(name);
+    return false;
   }
 
-  // A template filled: digits stand for themselves, {name} and {name:f+n}
-  // for values. False, with missing() set, when a value is missing.
-  bool expand(string_view t, Out& o) {
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (t[i] != '{') {
-        o.put(t[i]);
-        continue;
-      }
-      const std::size_t close = t.find('}', i);
-      string_view ref = t.substr(i + 1, close - i - 1);
-      i = close;
-      std::size_t from = 0, count = string_view::npos;
-      if (const std::size_t colon = ref.find(':'); colon != string_view::npos) {
-        const string_view range = ref.substr(colon + 1);
-        const std::size_t plus = range.find('+');
-        from = small_number(range.substr(0, plus));
-        count = small_number(range.substr(plus + 1));
-        ref = ref.substr(0, colon);
-      }
-      char text[64];
-      Out v(text);
-      if (!value(ref, v)) return false;
-      const string_view got(text, v.size());
-      o.append(from < got.size() ? got.substr(from, count) : string_view());
+  // A piece into o, cut to its range.
+  bool put(const Piece& p, Out& o) {
+    if (p.src == Src::literal) {
+      o.put(p.lit);
+      return true;
     }
+    if (p.count == kWhole && p.from == 0) return value(p, o);
+    char text[64];
+    Out v(text);
+    if (!value(p, v)) return false;
+    const string_view got(text, v.size());
+    o.append(p.from < got.size() ? got.substr(p.from, p.count) : string_view());
+    return true;
+  }
+
+  // A template filled; false, with missing() set, when a value is missing.
+  template <std::size_t N>
+  bool expand(const Tpl<N>& t, Out& o) {
+    for (std::size_t i = 0; i < t.n; ++i)
+      if (!put(t.p[i], o)) return false;
     return true;
   }
 
@@ -250,14 +458,17 @@ class Values {
     const bt::Digit& rule = layout_.digits[d];
     char text[64];
     Out o(text);
-    const bool ok = layout_.digits[d].over.empty() ? false : expand(rule.over, o);
+    const bool ok = expand(plan_.over[d], o);
     busy_[d] = false;
     if (!ok) return false;
     const string_view over(text, o.size());
     char c[2];
     switch (rule.rule) {
       case bt::Rule::pass:
-        c[0] = cd::map_of(cd::sum_of(over, rule.pass), rule.map);
+        // Inputs are digits by now; the laid-out pass where its width holds.
+        c[0] = cd::map_of(plan_.fixed[d] && over.size() == plan_.laid[d].len ? cd::laid_sum(plan_.laid[d], text)
+                                                                              : cd::sum_of(over, rule.pass),
+                          rule.map);
         dig_[d].assign(string_view(c, 1));
         break;
       case bt::Rule::control:
@@ -281,12 +492,6 @@ class Values {
   bool miss(string_view name) {
     if (missing_.empty()) missing_ = name;
     return false;
-  }
-
-  static std::size_t small_number(string_view t) {
-    std::size_t v = 0;
-    for (char c : t) v = 10 * v + static_cast<std::size_t>(c - '0');
-    return v;
   }
 
   // The decimal sum of the operands of "A+B+C", digit by digit.
@@ -314,36 +519,24 @@ class Values {
   }
 
   const bt::Layout& layout_;
+  const Plan& plan_;
   const SlipValues& slip_;
-  std::array<Slot, bt::kMaxInputs> in_{};
-  std::array<Slot, bt::kMaxDigits> dig_{};
+  // Only the lengths start known: the texts are written before they are read.
+  std::array<Slot, bt::kMaxInputs> in_;
+  std::array<Slot, bt::kMaxDigits> dig_;
   std::array<bool, bt::kMaxDigits> busy_{};
   const char* free_ = nullptr;
   std::size_t free_len_ = 0;
   string_view missing_;
 };
 
-std::size_t input_count(const bt::Layout& l) {
-  std::size_t n = 0;
-  while (n < bt::kMaxInputs && !l.inputs[n].name.empty()) ++n;
-  return n;
-}
+std::size_t input_count(const bt::Layout& l) { return plan_of(l).inputs; }
 
 // The inputs of a layout, for "it takes ...".
 std::string input_names(const bt::Layout& l) {
   std::string t;
   for (std::size_t i = 0; i < input_count(l); ++i) t += (i ? ", " : "") + std::string(l.inputs[i].name);
   return t;
-}
-
-// The fallback of an input checks a given value when it is computed from
-// the slip (a digit, whether it has an amount), not a constant or inputs.
-bool computed_fallback(const bt::Layout& l, const bt::Input& in) {
-  if (in.fallback.size() < 2 || in.fallback.front() != '{' || in.fallback.back() != '}') return false;
-  const string_view name = in.fallback.substr(1, in.fallback.size() - 2);
-  for (const bt::Digit& d : l.digits)
-    if (!d.name.empty() && d.name == name) return true;
-  return name == "amount_given";
 }
 
 // "the account's digit is 6, it should be 7": a digit's own words, or the input's.
@@ -356,38 +549,34 @@ std::string digit_problem(const bt::Layout& l, string_view what, string_view is,
 }
 
 // Whether any input a template names is known.
-bool some_known(Values& v, string_view t) {
-  for (std::size_t i = t.find('{'); i != string_view::npos; i = t.find('{', i + 1)) {
-    const std::size_t end = t.find_first_of(":}", i);
-    const int at = v.input_index(t.substr(i + 1, end - i - 1));
-    if (at >= 0 && v.input(static_cast<std::size_t>(at)).known) return true;
-  }
+template <std::size_t N>
+bool some_known(Values& v, const Tpl<N>& t) {
+  for (std::size_t i = 0; i < t.n; ++i)
+    if (t.p[i].src == Src::input && v.input(t.p[i].index).known) return true;
   return false;
 }
 
 // A given input that its computed fallback contradicts: the problem, or "".
-std::string fallback_problem(Values& v, const bt::Input& in, const SlipValues& slip) {
+std::string fallback_problem(Values& v, std::size_t i, const SlipValues& slip) {
   const bt::Layout& l = v.layout();
-  if (!computed_fallback(l, in)) return {};
+  const signed char check = v.plan().checks[i];
+  if (check == kNone || !v.input(i).known) return {};
   char text[64];
   Out o(text);
-  const int at = v.input_index(in.name);
-  if (at < 0 || !v.input(static_cast<std::size_t>(at)).known || !v.expand(in.fallback, o)) return {};
-  const string_view is = v.input(static_cast<std::size_t>(at)).view(), should(text, o.size());
+  if (!v.expand(v.plan().fallback[i], o)) return {};
+  const string_view is = v.input(i).view(), should(text, o.size());
   if (is == should) return {};
-  const string_view name = in.fallback.substr(1, in.fallback.size() - 2);
-  if (name != "amount_given") return digit_problem(l, name, is, should);
-  return digit_problem(l, in.name, is, should) +
+  if (check != kAmount) return digit_problem(l, l.digits[static_cast<std::size_t>(check)].name, is, should);
+  return digit_problem(l, l.inputs[i].name, is, should) +
          (slip.has_amount ? " (the slip has an amount)" : " (the slip has no amount)");
 }
 
 void put_printed(Values& v, korvel_bank_slip& out) {
-  const bt::Layout& l = v.layout();
   Out o(out.our_number);
-  if (!v.expand(l.our_number, o)) o.truncate(0);
+  if (!v.expand(v.plan().our, o)) o.truncate(0);
   o.finish();
   Out b(out.beneficiary);
-  if (!v.expand(l.beneficiary, b)) b.truncate(0);
+  if (!v.expand(v.plan().ben, b)) b.truncate(0);
   b.finish();
 }
 
@@ -422,25 +611,31 @@ bool is_slip_key(string_view k) {
   return false;
 }
 
+// The request's keys and values, measured once.
+constexpr std::size_t kMaxKeys = 24;
+
 class Request {
  public:
-  Request(const char* const* keys, const char* const* values, std::size_t n) : keys_(keys), values_(values), n_(n) {}
-  std::size_t size() const { return n_; }
-  string_view key(std::size_t i) const { return keys_ && keys_[i] ? string_view(keys_[i]) : string_view(); }
-  string_view value(std::size_t i) const {
-    return values_ && values_[i] ? string_view(values_[i]) : string_view();
+  Request(const char* const* keys, const char* const* values, std::size_t n) : n_(n < kMaxKeys ? n : kMaxKeys) {
+    for (std::size_t i = 0; i < n_; ++i) {
+      keys_[i] = keys && keys[i] ? string_view(keys[i]) : string_view();
+      values_[i] = values && values[i] ? string_view(values[i]) : string_view();
+    }
   }
+  std::size_t size() const { return n_; }
+  string_view key(std::size_t i) const { return keys_[i]; }
+  string_view value(std::size_t i) const { return values_[i]; }
   // The value of a key; empty when it is not given (or given empty).
   string_view operator[](string_view k) const {
     for (std::size_t i = 0; i < n_; ++i)
-      if (key(i) == k) return value(i);
+      if (keys_[i].size() == k.size() && keys_[i] == k) return values_[i];
     return {};
   }
 
  private:
-  const char* const* keys_;
-  const char* const* values_;
   std::size_t n_;
+  std::array<string_view, kMaxKeys> keys_;
+  std::array<string_view, kMaxKeys> values_;
 };
 
 // An input's text fitted to its width; the problem when it does not fit.
@@ -461,6 +656,7 @@ bool fit(const bt::Layout& l, const bt::Input& in, string_view text, Slot& slot,
     return hit || refuse(in_quotes(text));
   }
   if (!all_digits(text)) return refuse(in_quotes(text));
+  const Ranges& allowed = plan_of(l).ranges[static_cast<std::size_t>(&in - l.inputs.data())];
   const std::size_t longest = in.fit == bt::Fit::last ? in.longest : in.width;
   const bool fits = in.fit == bt::Fit::exact ? text.size() == in.width : text.size() <= longest;
   if (!fits) return refuse(std::to_string(text.size()));
@@ -469,7 +665,7 @@ bool fit(const bt::Layout& l, const bt::Input& in, string_view text, Slot& slot,
   Out o(padded);
   for (std::size_t k = text.size(); k < in.width; ++k) o.put('0');
   o.append(text);
-  if (!allowed_ok(in.allowed, string_view(padded, o.size()))) return refuse(in_quotes(text));
+  if (!in_ranges(allowed, string_view(padded, o.size()))) return refuse(in_quotes(text));
   slot.assign(string_view(padded, o.size()));
   return true;
 }
@@ -551,6 +747,8 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
     ++count;
   };
 
+  if (n > kMaxKeys) problem((Reason() << "a request has at most " << kMaxKeys << " keys, not " << n).str());
+  n = r.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (r.key(i).empty()) {
       problem("a key is missing (a null or empty name)");
@@ -573,6 +771,9 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
   free[25] = '\0';
   const bt::Layout* layout = nullptr;
   std::optional<Values> v;
+  // Each key's input in the layout, or -1.
+  std::array<signed char, kMaxKeys> given_input;
+  given_input.fill(-1);
 
   if (bank_code.empty()) {
     problem("a slip from account data needs a bank (3 digits; korvel help bank lists the banks)");
@@ -587,8 +788,10 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
     if (!layout) problem(why);
     for (std::size_t i = 0; i < n; ++i) {
       const string_view k = r.key(i);
-      if (k.empty() || is_slip_key(k)) continue;
-      if (layout && !bank_takes(std::span(layout, 1), k)) {
+      if (k.empty()) continue;
+      if (layout) given_input[i] = static_cast<signed char>(find_input(*layout, k));
+      if (given_input[i] >= 0 || is_slip_key(k)) continue;
+      if (layout) {
         problem((Reason() << layout->phrase << " takes no " << k << " (it takes " << input_names(*layout) << ")")
                     .str());
       } else if (!layout && !bank_takes(layouts, k)) {
@@ -600,10 +803,17 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
   if (layout) {
     v.emplace(*layout, slip);
     const std::size_t inputs = input_count(*layout);
+    std::array<string_view, bt::kMaxInputs> given_of{};
+    for (std::size_t k = 0; k < n; ++k)
+      if (given_input[k] >= 0) given_of[static_cast<std::size_t>(given_input[k])] = r.value(k);
     for (std::size_t i = 0; i < inputs; ++i) {
       const bt::Input& in = layout->inputs[i];
-      const string_view given = r[in.name];
-      if (given.empty()) continue;
+      const string_view given = given_of[i];
+      if (given.empty()) {
+        // A word that names the layout, with the layout named: its value.
+        if (in.fit == bt::Fit::word && !in.optional) v->input(i).assign(in.allowed.substr(0, in.allowed.find('|')));
+        continue;
+      }
       std::string why;
       if (!fit(*layout, in, given, v->input(i), &why)) problem(why);
     }
@@ -616,14 +826,15 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
       Out o(text);
       Slot& s = v->input(i);
       if (!s.known) {
-        if (v->expand(in.fallback, o)) {
+        if (v->expand(v->plan().fallback[i], o)) {
           fit(*layout, in, string_view(text, o.size()), s, nullptr);
-        } else if (const int part = v->input_index(v->missing()); part >= 0 && some_known(*v, in.fallback)) {
+        } else if (const int part = v->input_index(v->missing());
+                   part >= 0 && some_known(*v, v->plan().fallback[i])) {
           // Made of inputs of which only some are given: the one missing.
           problem((Reason() << layout->phrase << " needs " << wanted(layout->inputs[part])).str());
         }
         v->forget_missing();
-      } else if (std::string p = fallback_problem(*v, in, slip); !p.empty()) {
+      } else if (std::string p = fallback_problem(*v, i, slip); !p.empty()) {
         problem(std::move(p));
       }
     }
@@ -633,12 +844,10 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
       bool ok = true;
       // The free field piece by piece, so that a digit over it sees what
       // is written before it.
-      const string_view t = layout->free;
-      for (std::size_t i = 0; i < t.size() && ok; ++i) {
-        const std::size_t end = t[i] == '{' ? t.find('}', i) : i;
-        ok = v->expand(t.substr(i, end - i + 1), f);
+      const auto& t = v->plan().free;
+      for (std::size_t i = 0; i < t.n && ok; ++i) {
+        ok = v->put(t.p[i], f);
         v->set_free(free, f.size());
-        i = end;
       }
       if (!ok) {
         const string_view m = v->missing();
@@ -696,16 +905,6 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
 
 namespace {
 
-// A digit or slip value of the free field, where it stands.
-struct Check {
-  string_view name;
-  unsigned char at, width;
-};
-
-std::size_t slip_value_width(string_view name) {
-  return name == "due_julian" ? 4 : name == "due_ddmmyy" ? 6 : 1;
-}
-
 // The free field cut into the layout's inputs, and whether its constants
 // and allowed values hold (shape) and its digits (digits). With emit, each
 // failure is a problem of that slip.
@@ -715,98 +914,72 @@ struct Decoded {
 
 Decoded decode(Values& v, const char* free, const SlipValues& slip, korvel_slip* emit) {
   const bt::Layout& l = v.layout();
+  const Plan& plan = v.plan();
   Decoded d;
-  std::array<Check, 8> checks{};
-  std::size_t n_checks = 0;
-  const string_view t = l.free;
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < t.size() && pos < 25; ++i) {
-    if (t[i] != '{') {
-      if (free[pos] != t[i]) {
-        d.shape = false;
-        if (emit)
-          add_problem(*emit, (Reason() << "the free field's digit " << pos + 1 << " is " << free[pos] << "; "
-                                       << l.phrase << " has " << t[i] << " there")
-                                 .str());
-      }
-      ++pos;
-      continue;
-    }
-    const std::size_t close = t.find('}', i);
-    string_view ref = t.substr(i + 1, close - i - 1);
-    i = close;
-    std::size_t from = 0, count = 0;
-    if (const std::size_t colon = ref.find(':'); colon != string_view::npos) {
-      const string_view range = ref.substr(colon + 1);
-      const std::size_t plus = range.find('+');
-      for (char c : range.substr(0, plus)) from = 10 * from + static_cast<std::size_t>(c - '0');
-      for (char c : range.substr(plus + 1)) count = 10 * count + static_cast<std::size_t>(c - '0');
-      ref = ref.substr(0, colon);
-    }
-    std::size_t width;
-    if (const int in = v.input_index(ref); in >= 0) {
-      const bt::Input& input = l.inputs[in];
-      width = count ? count : input.width;
-      Slot& s = v.input(static_cast<std::size_t>(in));
-      if (from + width <= kSlot - 1 && pos + width <= 25) std::memcpy(s.text + from, free + pos, width);
-      s.len = input.width;
+  for (std::size_t i = 0; i < plan.free.n; ++i) {
+    const Piece& p = plan.free.p[i];
+    const std::size_t pos = plan.at[i];
+    if (p.src == Src::literal && free[pos] != p.lit) {
+      d.shape = false;
+      if (!emit) return d;
+      add_problem(*emit, (Reason() << "the free field's digit " << pos + 1 << " is " << free[pos] << "; "
+                                   << l.phrase << " has " << p.lit << " there")
+                             .str());
+    } else if (p.src == Src::input) {
+      Slot& s = v.input(p.index);
+      const std::size_t from = p.count == kWhole ? 0 : p.from;
+      // A few bytes: a loop, not a call.
+      for (std::size_t k = 0; k < plan.width[i]; ++k) s.text[from + k] = free[pos + k];
+      s.len = l.inputs[p.index].width;
       s.known = true;
-    } else if (const int dg = v.digit_index(ref); dg >= 0) {
-      width = l.digits[dg].rule == bt::Rule::control ? 2 : 1;
-      if (n_checks < checks.size()) checks[n_checks++] = {ref, static_cast<unsigned char>(pos), static_cast<unsigned char>(width)};
-    } else {
-      width = slip_value_width(ref);
-      if (n_checks < checks.size()) checks[n_checks++] = {ref, static_cast<unsigned char>(pos), static_cast<unsigned char>(width)};
     }
-    pos += width;
   }
   v.set_free(free, 25);
 
-  const std::size_t inputs = input_count(l);
+  const std::size_t inputs = plan.inputs;
   for (std::size_t i = 0; i < inputs; ++i) {
     const bt::Input& in = l.inputs[i];
     Slot& s = v.input(i);
     if (!s.known) {
       // A word that names the layout: its only value.
-      if (in.fit == bt::Fit::word && !in.optional) {
-        const std::size_t bar = in.allowed.find('|');
-        s.assign(in.allowed.substr(0, bar));
-      }
+      if (in.fit == bt::Fit::word && !in.optional) s.assign(in.allowed.substr(0, in.allowed.find('|')));
       continue;
     }
-    if (in.fit != bt::Fit::word && !allowed_ok(in.allowed, s.view())) {
+    if (in.fit != bt::Fit::word && !in_ranges(plan.ranges[i], s.view())) {
       d.shape = false;
-      if (emit)
-        add_problem(*emit, (Reason() << "the free field's " << in.name << " is " << s.view() << "; " << l.phrase
-                                     << " takes " << allowed_text(in.allowed))
-                               .str());
+      if (!emit) return d;
+      add_problem(*emit, (Reason() << "the free field's " << in.name << " is " << s.view() << "; " << l.phrase
+                                   << " takes " << allowed_text(in.allowed))
+                             .str());
     }
   }
   if (!d.shape && !emit) return d;
 
-  for (std::size_t c = 0; c < n_checks; ++c) {
-    const Check& k = checks[c];
-    const string_view is(free + k.at, k.width);
+  for (std::size_t i = 0; i < plan.free.n; ++i) {
+    const Piece& p = plan.free.p[i];
+    if (p.src == Src::literal || p.src == Src::input) continue;
+    const string_view is(free + plan.at[i], plan.width[i]);
     char text[64];
     Out o(text);
-    const bool known = v.value(k.name, o);
+    const bool known = v.value(p, o);
     const string_view should(text, o.size());
     if (known && is == should) continue;
     d.digits = false;
     if (!emit) return d;
-    if (!known && k.name.substr(0, 4) == "due_")
+    if (!known && (p.src == Src::due_julian || p.src == Src::due_ddmmyy))
       add_problem(*emit, (Reason() << "the free field holds a due date (" << is << ") but the slip has none").str());
     else if (!known)
       add_problem(*emit, (Reason() << l.phrase << " cannot compute " << v.missing()).str());
-    else if (v.digit_index(k.name) >= 0)
-      add_problem(*emit, digit_problem(l, k.name, is, should));
+    else if (p.src == Src::digit)
+      add_problem(*emit, digit_problem(l, l.digits[p.index].name, is, should));
     else
       add_problem(*emit, (Reason() << "the free field's due date is " << is << ", it should be " << should
                                    << " (the slip's due date)")
                              .str());
   }
   for (std::size_t i = 0; i < inputs; ++i) {
-    std::string p = fallback_problem(v, l.inputs[i], slip);
+    if (plan.checks[i] == kNone) continue;
+    std::string p = fallback_problem(v, i, slip);
     if (p.empty()) continue;
     d.digits = false;
     if (!emit) return d;
@@ -840,6 +1013,15 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
   const char* free = s.free_field;
 
   const bt::Layout* chosen = nullptr;
+  // Each layout's values as its try left them; the one that fits with
+  // every digit right needs no second pass.
+  // Raw room, not optionals: zeroing eight of them would cost more than
+  // the tries. Values is trivially destructible.
+  static_assert(std::is_trivially_destructible_v<Values>);
+  constexpr std::size_t kTries = 8;
+  alignas(Values) unsigned char room[kTries][sizeof(Values)];
+  Values* tried[kTries];
+  Values* clean = nullptr;
   if (!layout.empty()) {
     for (const bt::Layout& l : layouts)
       if (same_word(l.name, layout)) chosen = &l;
@@ -856,8 +1038,9 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     std::array<const bt::Layout*, 8> fit{}, shaped{};
     std::size_t n_fit = 0, n_shaped = 0;
     bool current_fit = false, current_shaped = false;
-    for (const bt::Layout& l : layouts) {
-      Values v(l, slip);
+    for (std::size_t i = 0; i < layouts.size() && i < kTries; ++i) {
+      const bt::Layout& l = layouts[i];
+      Values& v = *(tried[i] = new (room[i]) Values(l, slip));
       const Decoded d = decode(v, free, slip, nullptr);
       if (d.shape && d.digits) {
         fit[n_fit++] = &l;
@@ -880,6 +1063,7 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     drop_legacy(shaped, n_shaped, current_shaped);
     if (n_fit == 1) {
       chosen = fit[0];
+      clean = tried[static_cast<std::size_t>(chosen - layouts.data())];
     } else if (n_fit > 1) {
       set(out.layouts, names_of(std::span(fit.data(), n_fit)));
       return s.valid != 0;
@@ -905,12 +1089,14 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     }
   }
 
-  Values v(*chosen, slip);
-  decode(v, free, slip, &s);
+  if (!clean) {
+    clean = new (room[0]) Values(*chosen, slip);
+    decode(*clean, free, slip, &s);
+  }
   set(out.layout, chosen->name);
   set(out.layouts, chosen->name);
-  put_printed(v, out);
-  put_fields(v, out);
+  put_printed(*clean, out);
+  put_fields(*clean, out);
   return s.valid != 0;
 }
 
