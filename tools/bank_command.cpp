@@ -83,8 +83,10 @@ namespace {
 
 std::string weights_text(const bt::Digit& d) {
   std::string t = "weights ";
-  for (std::size_t i = 0; i < d.pass.weights.len; ++i)
-    t += (i ? "," : "") + std::to_string(d.pass.weights.w[i]);
+  for (std::size_t i = 0; i < d.pass.weights.len; ++i) {
+    if (i) t += ',';
+    t += std::to_string(d.pass.weights.w[i]);
+  }
   t += d.pass.dir == korvel::checkdigits::Direction::right ? " from the right" : " from the left";
   if (d.pass.product == korvel::checkdigits::Product::digit_sum) t += ", products' digits summed";
   return t;
@@ -175,8 +177,10 @@ std::string bank_help(const std::vector<std::string>& codes) {
       std::string name(b.name);
       name.resize(name.size() < 26 ? 26 : name.size() + 1, ' ');
       std::string layouts;
-      for (const bt::Layout& l : bt::layouts_of(b.code))
-        layouts += (layouts.empty() ? "" : ", ") + std::string(l.name) + (l.less_certain ? "*" : "");
+      for (const bt::Layout& l : bt::layouts_of(b.code)) {
+        if (!layouts.empty()) layouts += ", ";
+        layouts.append(l.name).append(l.less_certain ? "*" : "");
+      }
       t += "  " + std::string(b.code) + "  " + name + layouts + "\n";
     }
     t += "\n* less certain: the rules come from one library, or are retired, and no bank\n"
@@ -196,11 +200,15 @@ std::string bank_help(const std::vector<std::string>& codes) {
   for (const std::string& code : codes) {
     const bt::Bank* b = bt::bank_of(code);
     if (!b) return "";
-    t += (t.empty() ? "" : "\n") + std::string("Bank ") + std::string(b->code) + " " + std::string(b->name) + "\n";
+    if (!t.empty()) t += '\n';
+    t.append("Bank ").append(b->code).append(" ").append(b->name).append("\n");
     if (!b->chooser.empty())
-      t += "The layout is picked by --" + option_of(b->chooser).substr(2) + ": " + std::string(b->choice) +
-           "; or named by --layout.\n";
-    for (const bt::Layout& l : bt::layouts_of(b->code)) t += "\n" + layout_help(l);
+      t.append("The layout is picked by --")
+          .append(option_of(b->chooser).substr(2))
+          .append(": ")
+          .append(b->choice)
+          .append("; or named by --layout.\n");
+    for (const bt::Layout& l : bt::layouts_of(b->code)) t.append("\n").append(layout_help(l));
   }
   return t;
 }
