@@ -258,6 +258,14 @@ slips_agree() {
     "$@" slip read 83620000000-5 66780048100-0 18097565731-3 00158963608-1 </dev/null; echo "exit $?"
     "$@" cpf 529.982.247-26 </dev/null; echo "exit $?"
     "$@" cnpj 12abc34501de --json </dev/null; echo "exit $?"
+    # A slip from a bank's account data, read back, and one with the
+    # our-number's digit wrong.
+    "$@" slip build --bank 341 --wallet 109 --agency 0057 --account 12345 --our-number 12345678 \
+      --due 15/08/2025 --amount 1234.56 --json </dev/null; echo "exit $?"
+    "$@" slip read 34191.09123 34567.800056 71234.570001 1 11740000123456 --ref 01/03/2026 </dev/null; echo "exit $?"
+    "$@" slip build --bank 341 --free 1091234567830057123457000 --due 15/08/2025 </dev/null |
+      sed -n 's/^typed line *//p' | { read -r bad; "$@" slip read "$bad" --ref 01/03/2026 --json </dev/null; echo "exit $?"; }
+    "$@" slip build --bank 001 --agreement 1234567 --sequence 12345678901 --wallet 18 </dev/null; echo "exit $?"
   }
   want=$(slip_runs build-test/tools/korvel --lib build-test/src/libkorvel32.so 2>&1)
   for arch in i686 x86_64; do
@@ -265,7 +273,8 @@ slips_agree() {
       tr -d '\r')
     [[ $got == "$want" ]] || { echo "    $arch differs from Linux:"; diff <(echo "$want") <(echo "$got") | head; ok=1; }
   done
-  [[ $want == *'"valid": true'* && $want == *"the first field's check digit is 0"* ]] ||
+  [[ $want == *'"valid": true'* && $want == *"the first field's check digit is 0"* &&
+     $want == *'"our_number": "109/12345678-0"'* && $want == *"the our-number's digit is 3, it should be 0"* ]] ||
     { echo "    the Linux run itself is off: $want"; ok=1; }
   return $ok
 }
