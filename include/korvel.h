@@ -25,7 +25,9 @@ extern "C" {
 
 typedef struct korvel_session korvel_session;
 
-/* The statuses a call returns. */
+/* The statuses a call returns. A call whose argument is outside the
+ * bounds and whose answer then failed too (refused, null, a system
+ * failure) returns the failure; its reason names the bound after it. */
 #define KORVEL_OK 0                 /* a clean call: the answer is the function's */
 #define KORVEL_NO_SUCH_FUNCTION 1   /* no function of that name */
 #define KORVEL_WRONG_ARG_COUNT 2    /* nargs is not the function's argument count */
