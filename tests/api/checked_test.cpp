@@ -195,9 +195,10 @@ TEST(Checked, SessionsNamesAndVersion) {
   EXPECT_STREQ(korvel_version(), "1.1.0");
   EXPECT_STREQ(korvel_version(), KORVEL32_VERSION);
   const char* names[] = {"ok", "no such function", "wrong argument count", "refused",
-                         "outside the bounds", "output too small", "null answer", "system failure"};
-  for (int st = 0; st < 8; ++st) EXPECT_STREQ(korvel_status_name(st), names[st]);
-  EXPECT_STREQ(korvel_status_name(8), "unknown status");
+                         "outside the bounds", "output too small", "null answer", "system failure",
+                         "session busy"};
+  for (int st = 0; st < 9; ++st) EXPECT_STREQ(korvel_status_name(st), names[st]);
+  EXPECT_STREQ(korvel_status_name(9), "unknown status");
   EXPECT_STREQ(korvel_status_name(-1), "unknown status");
 }
 

@@ -144,6 +144,9 @@ TEST(Exports, NothingWritableButTheDefaultSessionAndItsPointer) {
   const std::set<std::string> allowed = {
       "korvel::(anonymous namespace)::the_default",  // the default session
       "korvel::detail::current_session",             // this thread's session
+      // A thread's refusal from a session another thread was in: of no
+      // session, since the thread could not enter it.
+      "korvel::api::detail::refused_on", "korvel::api::(anonymous namespace)::refused_reason",
       // The host's message box: the process's, set once by the host (atomic).
       "korvel::platform::(anonymous namespace)::host_box",
       // Built once, on first use, from constant tables; never written after.
