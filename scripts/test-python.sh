@@ -19,13 +19,27 @@ echo "== a wheel carrying the library"
 stage=$work/stage
 mkdir -p "$stage"
 cp -r "$root/python/pyproject.toml" "$root/python/setup.py" "$root/python/README.md" \
-  "$root/python/korvel32" "$stage/"
+  "$root/python/LICENSE" "$root/python/korvel32" "$stage/"
 cp -L "$lib" "$stage/korvel32/libkorvel32.so.1"
 "$py" -m venv --system-site-packages "$work/venv"
 "$work/venv/bin/pip" wheel -q --no-build-isolation --no-deps -w "$work/dist" "$stage"
 wheel=$(ls "$work"/dist/korvel32-*.whl)
 [[ $wheel == *-py3-none-linux_* ]] || { echo "not a platform wheel: $wheel"; exit 1; }
 "$work/venv/bin/pip" install -q --no-deps "$wheel"
+# The package's page is its description, and the licence travels with it.
+"$py" - "$wheel" "$root" <<'PY'
+import email, sys, zipfile
+wheel, root = sys.argv[1:]
+with zipfile.ZipFile(wheel) as z:
+    names = z.namelist()
+    meta = email.message_from_bytes(z.read(next(n for n in names if n.endswith(".dist-info/METADATA"))))
+    licence = [n for n in names if ".dist-info/" in n and n.endswith("/LICENSE")]
+    assert licence, f"no LICENSE in {wheel}"
+    assert z.read(licence[0]) == open(f"{root}/LICENSE", "rb").read(), "python/LICENSE differs from LICENSE"
+readme = open(f"{root}/python/README.md", encoding="utf-8").read()
+assert meta["Description-Content-Type"] == "text/markdown", meta["Description-Content-Type"]
+assert meta.get_payload().strip() == readme.strip(), "the wheel's description is not python/README.md"
+PY
 
 cd "$work"  # nothing of the source tree on the path: the installed package runs
 vpy=$work/venv/bin/python

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "batch.h"
+#include "output.h"
 
 namespace korvel_tool {
 
@@ -39,6 +39,11 @@ bool parse_options(const std::vector<std::string>& args, std::size_t from,
     }
     const std::string& v = args[++i];
     if (a == "--svg") {
+      // Empty, it would read as no picture asked for and draw nothing.
+      if (v.empty()) {
+        complain("--svg needs a file name, not an empty word");
+        return false;
+      }
       o.svg = v;
     } else if (own) {
       if (!rules.take(a, v)) return false;

@@ -1,18 +1,21 @@
 #include "pix_command.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
+#include <optional>
 
-#include "batch.h"
-#include "checked_api.h"
 #include "codepage.h"
+#include "frame/numbers.h"
 #include "korvel.h"
 #include "options.h"
 #include "output.h"
+#include "pix/pix.h"
 #include "qr.h"
+#include "readings.h"
+#include "session.h"
 
 namespace korvel_tool {
 namespace {
@@ -31,58 +34,11 @@ const char* const kPixUsage =
 using Build = int (*)(korvel_session*, const korvel_pix_request*, char*, size_t, size_t*);
 using Read = int (*)(korvel_session*, const char*, korvel_pix*);
 
-const char* kind_name(int kind) {
-  switch (kind) {
-    case KORVEL_PIX_KEY_CPF: return "cpf";
-    case KORVEL_PIX_KEY_CNPJ: return "cnpj";
-    case KORVEL_PIX_KEY_PHONE: return "phone";
-    case KORVEL_PIX_KEY_EMAIL: return "email";
-    case KORVEL_PIX_KEY_RANDOM: return "random";
-    default: return nullptr;
-  }
-}
-
-std::string pix_json(const korvel_pix& p, const std::string* payload) {
-  std::string j = "{\n";
-  auto key = [&](const char* k, const std::string& v) { j += "  \"" + std::string(k) + "\": " + v + ",\n"; };
-  if (payload) key("payload", json_text(*payload));
-  key("valid", p.valid ? "true" : "false");
-  key("dynamic", p.dynamic ? "true" : "false");
-  key("once", p.once ? "true" : "false");
-  key("key", json_or_null(p.key));
-  const char* kind = kind_name(p.key_kind);
-  key("key_kind", kind ? json_text(kind) : "null");
-  key("url", json_or_null(p.url));
-  key("amount", json_or_null(p.amount));
-  key("name", json_or_null(p.name));
-  key("city", json_or_null(p.city));
-  key("txid", json_or_null(p.txid));
-  key("description", json_or_null(p.description));
-  key("crc", json_or_null(p.crc));
-  key("crc_computed", json_or_null(p.crc_computed));
-  j += json_problems_closing(p);
-  return j;
-}
-
-std::string pix_plain(const korvel_pix& p) {
-  std::string t;
-  auto line = [&](const char* label, std::string_view v) { t += labelled_line(label, v, 13); };
-  line("valid", p.valid ? "yes" : "no");
-  if (p.dynamic) {
-    line("location", p.url);
-  } else {
-    const char* kind = kind_name(p.key_kind);
-    line("key", p.key[0] ? std::string(p.key) + (kind ? " (" + std::string(kind) + ")" : "") : "none");
-  }
-  line("amount", p.amount[0] ? p.amount : "none (the payer types it)");
-  line("name", p.name);
-  line("city", p.city);
-  line("txid", p.txid);
-  if (p.description[0]) line("description", p.description);
-  line("use", p.once ? "one payment" : "reusable");
-  line("check code", p.crc[0] ? std::string(p.crc) + (std::string(p.crc) == p.crc_computed ? "" : " (its bytes give " + std::string(p.crc_computed) + ")") : "none");
-  for (int i = 0; i < p.problem_count; ++i) line("problem", p.problems[i]);
-  return t;
+// The checked session the commands need, or null with the complaint made.
+std::optional<Session> open_session(const Library& lib, std::string& missing) {
+  std::optional<Session> s = Session::checked(lib, false, missing);
+  if (!s) no_function(lib, missing, "PIX functions");
+  return s;
 }
 
 struct Parsed : Options {
@@ -95,10 +51,10 @@ struct Parsed : Options {
 bool module_size(const std::string& text, long& out) {
   long whole = 0, cents = 0;
   std::size_t i = 0, decimals = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 3; ++i) whole = whole * 10 + (text[i] - '0');
+  for (; i < text.size() && korvel::is_digit(text[i]) && i < 3; ++i) whole = whole * 10 + (text[i] - '0');
   if (i == 0) return false;
   if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9' && decimals < 2; ++i, ++decimals)
+    for (++i; i < text.size() && korvel::is_digit(text[i]) && decimals < 2; ++i, ++decimals)
       cents = cents * 10 + (text[i] - '0');
     if (decimals == 0) return false;
     if (decimals == 1) cents *= 10;
@@ -128,6 +84,41 @@ bool parse(const std::vector<std::string>& args, std::size_t from,
     complain("--module sizes the --svg picture; give --svg FILE too");
     return false;
   }
+  return true;
+}
+
+// `pix read -` reads no more than the longest payload and room for the
+// blanks and line ends around it: more is refused once that much has
+// come, so a stream without end (or a file sent by mistake) is never
+// kept or waited on. A NUL byte would cut the text short, so it is
+// refused too. False with the complaint made and the command's status.
+constexpr std::size_t kStdinLimit = 2 * korvel::pix::kMaxPayload;
+
+bool read_stdin_payload(std::string& text, int& status) {
+  char buf[kStdinLimit + 1];
+  std::size_t n = 0;
+  while (n < sizeof buf) {
+    const std::size_t got = std::fread(buf + n, 1, sizeof buf - n, stdin);
+    if (got == 0) break;
+    n += got;
+  }
+  if (std::ferror(stdin)) {
+    complain(std::string("cannot read standard input: ") + std::strerror(errno));
+    status = kInvalid;
+    return false;
+  }
+  status = kUsage;
+  if (const void* nul = std::memchr(buf, '\0', n)) {
+    complain("standard input has a NUL byte at byte " +
+             std::to_string(static_cast<const char*>(nul) - buf + 1) + "; a payload is text");
+    return false;
+  }
+  if (n > kStdinLimit) {
+    complain("standard input holds more than " + std::to_string(kStdinLimit) +
+             " bytes; a payload has at most " + std::to_string(korvel::pix::kMaxPayload) + " characters");
+    return false;
+  }
+  text.assign(buf, n);
   return true;
 }
 
@@ -183,11 +174,12 @@ int pix_build(const Library& lib, const Parsed& p) {
     complain("pix build needs --key (a static code) or --url (a dynamic charge)\n" + std::string(kPixUsage));
     return kUsage;
   }
-  Api api(lib);
-  if (!api.open()) return no_function(api, "PIX functions");
-  auto build = api.get<Build>("korvel_pix_build");
-  auto read = api.get<Read>("korvel_pix_read");
-  if (!build || !read) return no_function(api, "PIX functions");
+  std::string missing;
+  std::optional<Session> session = open_session(lib, missing);
+  if (!session) return kInvalid;
+  auto build = session->function<Build>("korvel_pix_build", missing);
+  auto read = session->function<Read>("korvel_pix_read", missing);
+  if (!build || !read) return no_function(lib, missing, "PIX functions");
   auto arg = [&](const char* name) -> const char* {
     const std::string* v = p.value(name);
     return v ? v->c_str() : nullptr;
@@ -206,14 +198,14 @@ int pix_build(const Library& lib, const Parsed& p) {
                        arg("--amount"), arg("--txid"), description.c_str(), p.once ? 1 : 0};
   char out[KORVEL_PIX_PAYLOAD_SIZE];
   size_t len = 0;
-  const int status = build(api.session(), &q, out, sizeof out, &len);
+  const int status = build(session->handle(), &q, out, sizeof out, &len);
   if (status != KORVEL_OK) {
-    complain(api.reason());
+    complain(session->reason());
     return kUsage;
   }
   const std::string payload(out, len);
   auto r = std::make_unique<korvel_pix>();
-  const int read_status = read(api.session(), payload.c_str(), r.get());
+  const int read_status = read(session->handle(), payload.c_str(), r.get());
   return report(*r, read_status, p, &payload, payload);
 }
 
@@ -224,19 +216,20 @@ int pix_read(const Library& lib, const Parsed& p) {
              "\n" + kPixUsage);
     return kUsage;
   }
-  Api api(lib);
-  if (!api.open()) return no_function(api, "PIX functions");
-  auto read = api.get<Read>("korvel_pix_read");
-  if (!read) return no_function(api, "PIX functions");
+  std::string missing;
+  std::optional<Session> session = open_session(lib, missing);
+  if (!session) return kInvalid;
+  auto read = session->function<Read>("korvel_pix_read", missing);
+  if (!read) return no_function(lib, missing, "PIX functions");
   std::string text;
   if (p.words.size() == 1 && p.words[0] == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (int status; !read_stdin_payload(text, status)) return status;
   } else {
     // A payload pasted without quotes arrives as several words.
     for (const auto& w : p.words) text += (text.empty() ? "" : " ") + w;
   }
   auto r = std::make_unique<korvel_pix>();
-  const int status = read(api.session(), text.c_str(), r.get());
+  const int status = read(session->handle(), text.c_str(), r.get());
   // The picture of the payload as read, without the blanks around it.
   const std::size_t a = text.find_first_not_of(" \t\r\n"), b = text.find_last_not_of(" \t\r\n");
   const std::string picture = a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
@@ -266,13 +259,14 @@ int run_pix_command(const Library& lib, const std::vector<std::string>& words,
 }
 
 bool pix_drawing(const Library& lib, const std::string& payload, Drawing& d) {
-  Api api(lib);
-  if (!api.open()) return no_function(api, "PIX functions") == 0;
-  auto read = api.get<Read>("korvel_pix_read");
-  if (!read) return no_function(api, "PIX functions") == 0;
+  std::string missing;
+  std::optional<Session> session = open_session(lib, missing);
+  if (!session) return false;
+  auto read = session->function<Read>("korvel_pix_read", missing);
+  if (!read) return no_function(lib, missing, "PIX functions") == 0;
   auto r = std::make_unique<korvel_pix>();
-  if (read(api.session(), payload.c_str(), r.get()) != KORVEL_OK) {
-    complain("--pix: " + api.reason());
+  if (read(session->handle(), payload.c_str(), r.get()) != KORVEL_OK) {
+    complain("--pix: " + session->reason());
     return false;
   }
   std::string error;

@@ -51,6 +51,19 @@ export class CodePageError extends TypeError {
   }
 }
 
+// What a wrong argument is, for the TypeError that refuses it.
+function kindOf(value) {
+  if (value === null) return "null";
+  if (Array.isArray(value)) return "an array";
+  return typeof value;
+}
+
+// The TypeError for `what` ("slipBuild: parts.bank") being `value`
+// where `wanted` ("a string") goes.
+export function wrongType(what, value, wanted) {
+  return new TypeError(`${what} is ${kindOf(value)}, not ${wanted}`);
+}
+
 function describe(text, i) {
   const cp = text.codePointAt(i);
   const hex = cp.toString(16).toUpperCase().padStart(4, "0");

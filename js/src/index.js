@@ -11,7 +11,7 @@
 
 import createKorvelModule from "./korvel32.js";
 import { functions } from "./functions.js";
-import { decode, encodeInto, encode, CodePageError } from "./codepage.js";
+import { decode, encodeInto, encode, CodePageError, wrongType } from "./codepage.js";
 import { slipApi } from "./slip.js";
 
 export { functions, CodePageError };
@@ -141,7 +141,7 @@ class Korvel {
     this.#session = M._korvel_session_new();
     if (!this.#session) throw new RangeError("the module cannot allocate a session");
     this.#scratch = new Scratch(M);
-    this.#out = M._malloc(this.#outSize);
+    this.#out = this.#alloc(this.#outSize);
     this.version = this.#cString(M._korvel_version());
     this.functions = functions;
     this.FS = M.FS;  // the instance's files (the services read and write them)
@@ -169,19 +169,44 @@ class Korvel {
     return decode(heap, ptr, end - ptr);
   }
 
-  #namePtr(name) {
-    let p = this.#names.get(name);
-    if (p === undefined) {
-      if (typeof name !== "string") throw new TypeError("a function's name is a string");
-      const bytes = encode(name, "the function's name");
-      p = this.#M._malloc(bytes.length + 1);
-      this.#M.HEAPU8.set(bytes, p);
-      this.#M.HEAPU8[p + bytes.length] = 0;
-      // The names of a program are few; unknown ones are not kept.
-      if (byName.has(name)) this.#names.set(name, p);
-      else queueMicrotask(() => this.#M._free(p));
-    }
+  // The module's memory for `bytes` bytes; throws when it has none left.
+  #alloc(bytes) {
+    const p = this.#M._malloc(bytes);
+    if (!p) throw new RangeError(`the module cannot allocate ${bytes} bytes`);
     return p;
+  }
+
+  // Frees `p` on the way out of a call. A call that trapped or ended the
+  // run leaves the module unusable, and freeing then would only hide
+  // the error that ended it.
+  #release(p) {
+    try {
+      this.#M._free(p);
+    } catch {
+      // the instance has ended; its memory goes with it
+    }
+  }
+
+  // Calls fn with the function's name as NUL-terminated bytes in the
+  // module. The names of the table are kept (a program calls few, many
+  // times); any other name is freed before this returns or throws.
+  #withName(name, what, fn) {
+    if (typeof name !== "string") throw wrongType(`${what}: the function's name`, name, "a string");
+    let p = this.#names.get(name);
+    if (p !== undefined) return fn(p);
+    const bytes = encode(name, "the function's name");
+    p = this.#alloc(bytes.length + 1);
+    this.#M.HEAPU8.set(bytes, p);
+    this.#M.HEAPU8[p + bytes.length] = 0;
+    if (byName.has(name)) {
+      this.#names.set(name, p);
+      return fn(p);
+    }
+    try {
+      return fn(p);
+    } finally {
+      this.#release(p);
+    }
   }
 
   #guard(fn) {
@@ -206,9 +231,12 @@ class Korvel {
   // strings or as Uint8Arrays of bytes. Answers { status, answer } with
   // answer null or [pointer, length] into the module's memory, valid until
   // the next call.
-  #invoke(name, args) {
+  #invoke(what, name, args) {
+    return this.#withName(name, what, (np) => this.#invokeNamed(name, np, args));
+  }
+
+  #invokeNamed(name, np, args) {
     const M = this.#M;
-    const np = this.#namePtr(name);
     const n = args.length;
     const header = 4 * n + 4;  // the argument pointers, then the answer's length
     let bytes = header;
@@ -255,8 +283,7 @@ class Korvel {
   #grow(bytes) {
     const M = this.#M;
     const size = Math.max(bytes, this.#outSize * 2);
-    const p = M._malloc(size);
-    if (!p) throw new RangeError(`the module cannot allocate ${size} bytes`);
+    const p = this.#alloc(size);
     M._free(this.#out);
     this.#out = p;
     this.#outSize = size;
@@ -270,7 +297,7 @@ class Korvel {
   // when the call was not clean (the answer is kept on the error).
   call(name, ...args) {
     return this.#guard(() => {
-      const { status, answer } = this.#invoke(name, args);
+      const { status, answer } = this.#invoke("call", name, args);
       const f = byName.get(name);
       const text = answer ? decode(this.#M.HEAPU8, answer[0], answer[1], f ? f.cp850 : false) : null;
       if (status === Status.OK) return text;
@@ -284,7 +311,8 @@ class Korvel {
   // call's status: { status, statusName, reason, answer: Uint8Array | null }.
   callBytes(name, args) {
     return this.#guard(() => {
-      const { status, answer } = this.#invoke(name, args);
+      if (!Array.isArray(args)) throw wrongType("callBytes: argument 2 (the arguments)", args, "an array");
+      const { status, answer } = this.#invoke("callBytes", name, args);
       return {
         status,
         statusName: this.#statusName(status),
@@ -298,8 +326,7 @@ class Korvel {
   // "" for none, null for no such function.
   describeChecks(name) {
     return this.#guard(() => {
-      const p = this.#M._korvel_describe_checks(this.#namePtr(name));
-      return this.#cString(p);
+      return this.#withName(name, "describeChecks", (np) => this.#cString(this.#M._korvel_describe_checks(np)));
     });
   }
 
@@ -311,8 +338,9 @@ class Korvel {
     this.#guard(() => {
       const M = this.#M;
       const old = this.#box;
+      if (box !== null && box !== undefined && typeof box !== "function")
+        throw wrongType("setMessageBox: argument 1 (the box)", box, "a function or null");
       if (box) {
-        if (typeof box !== "function") throw new TypeError("the message box is a function");
         this.#box = M.addFunction((caption, text, okCancel) => {
           try {
             return box(this.#cString(caption), this.#cString(text), okCancel !== 0) ? 1 : 2;
@@ -330,7 +358,7 @@ class Korvel {
 
   // True when the answers of the function `name` have a barcode picture.
   hasPicture(name) {
-    return this.#guard(() => this.#M._korvel_js_has_picture(this.#namePtr(name)) === 1);
+    return this.#guard(() => this.#withName(name, "hasPicture", (np) => this.#M._korvel_js_has_picture(np) === 1));
   }
 
   // The picture of a barcode function's answer (its font text), as the
@@ -338,16 +366,18 @@ class Korvel {
   // or what a scanner will refuse; throws an Error when the font text
   // draws no barcode.
   picture(name, answer) {
-    return this.#guard(() => {
+    return this.#guard(() => this.#withName(name, "picture", (np) => {
       const M = this.#M;
+      if (typeof answer !== "string" && !(answer instanceof Uint8Array))
+        throw wrongType("picture: argument 2 (the answer)", answer, "a string or a Uint8Array");
       const bytes = typeof answer === "string" ? encode(answer, `${name}'s answer`) : answer;
       const p = this.#scratch.at(bytes.length + 1);
       M.HEAPU8.set(bytes, p);
       M.HEAPU8[p + bytes.length] = 0;
-      if (!M._korvel_js_picture(this.#namePtr(name), p, bytes.length))
+      if (!M._korvel_js_picture(np, p, bytes.length))
         throw new Error(`${name}: no picture: ${this.#utf8(M._korvel_js_picture_error())}`);
       return { svg: this.#utf8(M._korvel_js_picture_svg()), warning: this.#utf8(M._korvel_js_picture_warning()) };
-    });
+    }));
   }
 
   // The picture of a slip's barcode as slips print it (from its 44
@@ -356,8 +386,11 @@ class Korvel {
   slipPicture(slip) {
     return this.#guard(() => {
       const M = this.#M;
-      const barcode = encode(String(slip.barcode ?? ""), "the slip's barcode");
-      const line = encode(String(slip.printedLine ?? ""), "the slip's printed line");
+      if (typeof slip !== "object" || slip === null) throw wrongType("slipPicture: argument 1 (the slip)", slip, "an object");
+      for (const field of ["barcode", "printedLine"])
+        if (typeof slip[field] !== "string") throw wrongType(`slipPicture: slip.${field}`, slip[field], "a string");
+      const barcode = encode(slip.barcode, "the slip's barcode");
+      const line = encode(slip.printedLine, "the slip's printed line");
       const p = this.#scratch.at(barcode.length + line.length + 2);
       M.HEAPU8.set(barcode, p);
       M.HEAPU8[p + barcode.length] = 0;

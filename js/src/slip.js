@@ -1,7 +1,7 @@
 // The slip family as plain JavaScript functions answering objects: the
 // structs the C functions fill are read from the module's memory by the
 // layout the module itself reports.
-import { decode, encodeInto } from "./codepage.js";
+import { decode, encodeInto, wrongType } from "./codepage.js";
 
 const KINDS = [null, "collection", "utility"];
 const SLIP_FIELDS = {
@@ -43,25 +43,27 @@ export function slipApi(M, session, describe, guard) {
   };
   const int = (base, f) => M.HEAP32[(base + f.offset) >> 2];
 
-  // Calls fn with the texts copied into the module (null stays NULL) and
-  // a zeroed struct of `size` bytes; answers what read(struct) makes of it.
+  // Calls fn with the texts copied into the module (a left-out optional
+  // one is NULL) and a zeroed struct of `size` bytes; answers what
+  // read(struct) makes of it. Each text is [label, value, optional].
   function call(what, texts, size, fn, read) {
     return guard(() => {
       let bytes = size;
-      for (const t of texts) {
-        if (t !== null && t !== undefined && typeof t !== "string")
-          throw new TypeError(`${what}: ${typeof t} where a string goes`);
-        bytes += t ? t.length + 1 : 0;
+      for (const [label, t, optional] of texts) {
+        const absent = t === null || t === undefined;
+        if (absent ? !optional : typeof t !== "string")
+          throw wrongType(`${what}: ${label}`, t, optional ? "a string or undefined" : "a string");
+        bytes += absent ? 0 : t.length + 1;
       }
       const base = M._malloc(bytes);
-      if (!base) throw new RangeError("the module cannot allocate a slip");
+      if (!base) throw new RangeError(`${what}: the module cannot allocate ${bytes} bytes`);
       try {
         M.HEAPU8.fill(0, base, base + size);
         let at = base + size;
-        const ptrs = texts.map((t, i) => {
+        const ptrs = texts.map(([label, t]) => {
           if (t === null || t === undefined) return 0;
           const p = at;
-          at += encodeInto(t, M.HEAPU8, at, `${what}: argument ${i + 1}`);
+          at += encodeInto(t, M.HEAPU8, at, `${what}: ${label}`);
           M.HEAPU8[at++] = 0;
           return p;
         });
@@ -72,6 +74,13 @@ export function slipApi(M, session, describe, guard) {
       }
     });
   }
+
+  // The fields of a parts object as texts, the object itself checked.
+  const parts = (what, p, fields) => {
+    if (typeof p !== "object" || p === null || Array.isArray(p))
+      throw wrongType(`${what}: argument 1 (the parts)`, p, "an object");
+    return fields.map(([name, optional, fallback]) => [`parts.${name}`, p[name] ?? fallback, optional]);
+  };
 
   const s = layout.korvel_slip;
   const readSlip = (base) => {
@@ -90,22 +99,23 @@ export function slipApi(M, session, describe, guard) {
     formatted: text(base, t.formatted),
     checkDigits: text(base, t.check_digits),
   });
-  const tax = (what, fn) => (value) => call(what, [value], taxSize, fn, readTax);
+  const tax = (what, fn) => (value) => call(what, [["argument 1", value]], taxSize, fn, readTax);
 
   return {
     // Reads and checks a typed line (47 or 48 digits) or a barcode (44);
     // refDate ("DD/MM/YYYY" or "YYYY-MM-DD", today when left out) picks the
     // due-date factor's cycle.
     slipRead: (value, refDate) =>
-      call("slipRead", [value, refDate ?? null], slipSize, M._korvel_slip_read, readSlip),
+      call("slipRead", [["argument 1", value], ["argument 2 (the reference date)", refDate, true]],
+        slipSize, M._korvel_slip_read, readSlip),
     // A collection slip from { bank, currency, dueDate, amount, freeField }.
     slipBuild: (p) =>
-      call("slipBuild", [p.bank, p.currency ?? "9", p.dueDate ?? null, p.amount ?? null, p.freeField],
-        slipSize, M._korvel_slip_build, readSlip),
+      call("slipBuild", parts("slipBuild", p, [["bank"], ["currency", true, "9"], ["dueDate", true],
+        ["amount", true], ["freeField"]]), slipSize, M._korvel_slip_build, readSlip),
     // A utility or tax slip from { segment, valueKind, value, company, freeField }.
     utilityBuild: (p) =>
-      call("utilityBuild", [p.segment, p.valueKind, p.value, p.company, p.freeField],
-        slipSize, M._korvel_utility_build, readSlip),
+      call("utilityBuild", parts("utilityBuild", p, [["segment"], ["valueKind"], ["value"], ["company"],
+        ["freeField"]]), slipSize, M._korvel_utility_build, readSlip),
     cpfCheck: tax("cpfCheck", M._korvel_cpf_check),
     cnpjCheck: tax("cnpjCheck", M._korvel_cnpj_check),
     cpfComplete: tax("cpfComplete", M._korvel_cpf_complete),

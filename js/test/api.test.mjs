@@ -3,12 +3,17 @@
 // instance.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { load, functions, KorvelError, KorvelEnded, CodePageError, Status } from "../dist/index.js";
 
 const k = await load({ printErr: () => {} });
 
+// The names of the table of functions, as its file has them.
+const tableNames = readFileSync(new URL("../../src/frame/functions.tsv", import.meta.url), "utf8")
+  .split("\n").filter((l) => l && !l.startsWith("#")).map((l) => l.split("\t")[0]);
+
 test("every function of the table is a method taking its argument count", () => {
-  assert.equal(functions.length, 131);
+  assert.deepEqual(functions.map((f) => f.name), tableNames);
   for (const f of functions) {
     assert.equal(typeof k[f.name], "function", f.name);
     // Too many arguments is the checked interface's refusal, not a crash.
@@ -165,4 +170,73 @@ test("slips and tax numbers are plain functions answering objects", () => {
   assert.equal(k.cpfCheck("111.444.777-36").valid, false);
   assert.equal(k.cnpjComplete("112223330001").formatted, "11.222.333/0001-81");
   assert.throws(() => k.cpfCheck(11144477735), TypeError);
+});
+
+test("arguments of the wrong type throw a TypeError naming the function and the argument", () => {
+  const slip = { barcode: "0".repeat(44), printedLine: "" };
+  const build = { bank: "001", freeField: "0000001234567890123456789" };
+  const utility = { segment: "1", valueKind: "6", value: "1.00", company: "0001", freeField: "1" };
+  const cases = [
+    // [call, message]
+    [() => k.call(undefined), /^call: the function's name is undefined, not a string$/],
+    [() => k.call(7, "1"), /^call: the function's name is number, not a string$/],
+    [() => k.WMOD10(undefined), /^WMOD10: argument 1 is undefined, not a string$/],
+    [() => k.callBytes("WMOD10"), /^callBytes: argument 2 \(the arguments\) is undefined, not an array$/],
+    [() => k.callBytes("WMOD10", "1"), /^callBytes: argument 2 \(the arguments\) is string, not an array$/],
+    [() => k.callBytes(null, []), /^callBytes: the function's name is null, not a string$/],
+    [() => k.describeChecks(undefined), /^describeChecks: the function's name is undefined/],
+    [() => k.hasPicture({}), /^hasPicture: the function's name is object/],
+    [() => k.picture("I2OF5"), /^picture: argument 2 \(the answer\) is undefined, not a string or a Uint8Array$/],
+    [() => k.picture("I2OF5", 5), /^picture: argument 2 \(the answer\) is number/],
+    [() => k.slipPicture(undefined), /^slipPicture: argument 1 \(the slip\) is undefined, not an object$/],
+    [() => k.slipPicture({ ...slip, barcode: 1 }), /^slipPicture: slip\.barcode is number, not a string$/],
+    [() => k.slipRead(undefined), /^slipRead: argument 1 is undefined, not a string$/],
+    [() => k.slipRead(23793381286000782713695000063305975520000370000), /^slipRead: argument 1 is number/],
+    [() => k.slipRead("1", 2025), /^slipRead: argument 2 \(the reference date\) is number, not a string or undefined$/],
+    [() => k.slipBuild(undefined), /^slipBuild: argument 1 \(the parts\) is undefined, not an object$/],
+    [() => k.slipBuild("001"), /^slipBuild: argument 1 \(the parts\) is string/],
+    [() => k.slipBuild({ ...build, bank: 1 }), /^slipBuild: parts\.bank is number, not a string$/],
+    [() => k.slipBuild({ bank: "001" }), /^slipBuild: parts\.freeField is undefined, not a string$/],
+    [() => k.slipBuild({ ...build, amount: 12.5 }), /^slipBuild: parts\.amount is number, not a string or undefined$/],
+    [() => k.utilityBuild(null), /^utilityBuild: argument 1 \(the parts\) is null, not an object$/],
+    [() => k.utilityBuild({ ...utility, company: ["0001"] }), /^utilityBuild: parts\.company is an array, not a string$/],
+    [() => k.cpfCheck(), /^cpfCheck: argument 1 is undefined, not a string$/],
+    [() => k.cnpjComplete(112223330001), /^cnpjComplete: argument 1 is number, not a string$/],
+    [() => k.setMessageBox("ok"), /^setMessageBox: argument 1 \(the box\) is string, not a function or null$/],
+  ];
+  for (const [call, message] of cases)
+    assert.throws(call, (e) => e instanceof TypeError && message.test(e.message), String(call));
+  // Optional parts left out still build, and the instance goes on.
+  assert.equal(k.slipBuild({ ...build, dueDate: undefined, amount: null }).status, Status.OK);
+  assert.equal(k.slipRead("00190.00009 01234.567897 01234.567897 3 11740000123456", undefined).bank, "001");
+  assert.equal(k.WMOD10("123456789"), "7");
+});
+
+test("calls in a synchronous loop keep no memory, whatever the name and however they fail", async () => {
+  const m = await load({ printErr: () => {} });
+  // Unknown names are copied into the module for each call; each copy
+  // must be gone when the call returns, also when it throws.
+  const calls = [
+    (i) => m.call(`NOSUCH${i % 1000}`),
+    (i) => m.call(`NOSUCH${i % 1000}`, 1),
+    (i) => m.callBytes(`NOSUCH${i % 1000}`, ["1"]),
+    (i) => m.describeChecks(`NOSUCH${i % 1000}`),
+    (i) => m.hasPicture(`NOSUCH${i % 1000}`),
+  ];
+  const run = (n) => {
+    for (let i = 0; i < n; ++i) {
+      try {
+        calls[i % calls.length](i);
+      } catch {
+        // refused: the memory is what this measures
+      }
+    }
+  };
+  run(20_000);  // the instance's buffers and the JIT settle first
+  const before = process.memoryUsage().rss;
+  run(300_000);
+  const grown = (process.memoryUsage().rss - before) / 2 ** 20;
+  assert.ok(grown < 40, `${grown.toFixed(0)} MiB more after 300000 calls`);
+  assert.equal(m.WMOD10("123456789"), "7");
+  m.close();
 });

@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -15,7 +15,7 @@ test("npm pack's tarball installs offline and answers from ESM, CommonJS and Typ
   try {
     const packed = JSON.parse(execFileSync("npm", ["pack", "--json", "--pack-destination", dir], { cwd: pkg, encoding: "utf8" }));
     const files = packed[0].files.map((f) => f.path).sort();
-    for (const f of ["dist/index.js", "dist/index.cjs", "dist/index.d.ts", "dist/index.d.cts", "dist/korvel32.js", "dist/korvel32.wasm", "dist/functions.js", "package.json"])
+    for (const f of ["dist/index.js", "dist/index.cjs", "dist/index.d.ts", "dist/index.d.cts", "dist/korvel32.js", "dist/korvel32.wasm", "dist/functions.js", "package.json", "README.md", "LICENSE"])
       assert.ok(files.includes(f), `${f} in the tarball`);
     assert.ok(!files.some((f) => f.startsWith("test/") || f.startsWith("node_modules/")), "nothing but the package");
     const tarball = join(dir, packed[0].filename);
@@ -25,6 +25,11 @@ test("npm pack's tarball installs offline and answers from ESM, CommonJS and Typ
     writeFileSync(join(project, "package.json"), JSON.stringify({ name: "user", version: "1.0.0", private: true }));
     execFileSync("npm", ["install", "--offline", "--no-audit", "--no-fund", tarball], { cwd: project, stdio: "pipe" });
     assert.deepEqual(readdirSync(join(project, "node_modules")).filter((n) => !n.startsWith(".")), ["korvel32"]);
+    // The package's page and the project's licence, as they are.
+    const installed = join(project, "node_modules", "korvel32");
+    assert.equal(readFileSync(join(installed, "README.md"), "utf8"), readFileSync(join(pkg, "README.md"), "utf8"));
+    assert.equal(readFileSync(join(installed, "LICENSE"), "utf8"), readFileSync(join(pkg, "..", "LICENSE"), "utf8"),
+      "js/LICENSE is the project's LICENSE");
 
     writeFileSync(join(project, "esm.mjs"), `
       import { load, KorvelError } from "korvel32";

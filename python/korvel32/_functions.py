@@ -59,17 +59,17 @@ ROWS = {
     'EAN13': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
     'MODUPC': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
     'CODBAR': {'count': 2, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'CONVW2X': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'CONVX2W': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'MINMAI': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'MAIMIN': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'CHG': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'MAIMINS': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'MAIMINT': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'UPLOW': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'LOWER': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'UPPER': {'count': 1, 'family': 'barcodes', 'state': '', 'cp850': False, 'null': False},
-    'DAYWEEK': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
+    'CONVW2X': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'CONVX2W': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'MINMAI': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'MAIMIN': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'CHG': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'MAIMINS': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'MAIMINT': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'UPLOW': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'LOWER': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'UPPER': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
+    'DAYWEEK': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': True},
     'DSEMANA': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
     'DSEMANA2000': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
     'SOMADATA1': {'count': 2, 'family': 'dates', 'state': '', 'cp850': False, 'null': True},
@@ -1202,11 +1202,13 @@ def UPPER(text: str, *, check: bool = True, session: Optional[Session] = None) -
     return (session or _session())._call('UPPER', b'UPPER', (text,), check, False, True)
 
 
-def DAYWEEK(day_number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def DAYWEEK(day_number: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """English weekday name of "0" (Sunday) to "6"; NULL for anything else.
 
     Arguments:
       day_number: 0 (Sunday) to 6 (Saturday); only the first character is read
+
+    It may answer no text: NullAnswerError, or None with check=False.
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1694,10 +1696,10 @@ def CALC(number1: str, operation: str, number2: str, operation2: str, number3: s
       operation2: empty or one blank for none, or the operation applied to the first result
       number3: the operand of operation2
 
-    The library writes into its arguments (with a second operation: number1
-    gets the first result ("%.2f"), operation a copy of operation2, number2
-    a copy of number3; each needs 32 writable bytes); this package passes
-    copies, so the texts given never change.
+    The library writes into its arguments (number1, operation and number2
+    (32 writable bytes each) with a second operation: number1 gets the first
+    result ("%.2f"), operation a copy of operation2, number2 a copy of
+    number3); this package passes copies, so the texts given never change.
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -2297,7 +2299,7 @@ def LKUPTAB(filename: str, code: str, row: str, *, check: bool = True, session: 
     n-th line of a repeated code.
 
     Arguments:
-      filename: the table file of lines "code","value"; read by the first call only (at most 63 characters)
+      filename: the table file of lines "code","value"; read by the first call only (at most 63 characters); its first 700 lines are kept
       code: the code to look for, at most 31 characters
       row: 1 for the code's first line, 2 for the line after it, and so on
 
@@ -2322,7 +2324,7 @@ def LKUPCOLS(filename: str, code: str, column: str, *, check: bool = True, sessi
     may hold commas).
 
     Arguments:
-      filename: the comma-separated table file; read by the first call with a good column (at most 127 characters)
+      filename: the comma-separated table file; read by the first call with a good column (at most 127 characters); its first 700 lines are kept
       code: the code to look for in the first column, at most 127 characters
       column: the column to answer, 1 to 20
 
@@ -2348,7 +2350,7 @@ def PESQUISA(filename: str, line: str, *, check: bool = True, session: Optional[
     " " past the end, and for what is not a regular file.
 
     Arguments:
-      filename: the file to read
+      filename: the file to read; a line of more than 2047 bytes, its line end included, answers its first 2047
       line: the line to answer, from 1; 0 answers the last line again
 
     Keeps state between calls, per session: the last line read (row 0
@@ -2390,7 +2392,9 @@ def RESEARCH(slot: str, record: str, *, check: bool = True, session: Optional[Se
 def GRAVAUDIT(record: str, length: str, data_file: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """Appends a record of length + 2 bytes (the text, then CR LF or zero
     bytes) to the audit file named after data_file; a record not written
-    whole is cut off again.
+    whole is cut off again. A link under the audit file's name is refused,
+    and no record is written once the name no longer leads to the file
+    opened.
 
     Arguments:
       record: the text of the record
@@ -2417,7 +2421,9 @@ def GRAVAUDIT(record: str, length: str, data_file: str, *, check: bool = True, s
 def GRAVAJRN(key: str, logical_page: str, data_file: str, page_number: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """Appends "key;page;page/4" (pages of four digits) to data_file.JRN,
     starting it over at a page not above the first; a line not written whole
-    is cut off again, and only a regular file is removed.
+    is cut off again, and only a regular file is removed. A link under the
+    journal's name is refused, and so is a journal put in place of the one
+    last written.
 
     Arguments:
       key: the record's key, at most 248 characters
@@ -2444,7 +2450,8 @@ def GRAVAJRN(key: str, logical_page: str, data_file: str, page_number: str, *, c
 def IMPREL(input_file: str, control_field: str, record_number: str, batch_size: str, record_length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Adds record record_number to the control listing of its batch of
     batch_size records (base.rel or baseNN.rel); "" when the listing or the
-    record line could not be written (the listing keeps whole lines only).
+    record line could not be written (the listing keeps whole lines only) or
+    a link has the listing's name.
 
     Arguments:
       input_file: the input data file; its size over record_length gives the number of records

@@ -26,9 +26,7 @@ void Entry::refuse(const Door* d) noexcept {
   out.append(kInUse).append("; a session is for one thread at a time").finish();
 }
 
-PlatformState* Entry::platform() const {
-  return d_ ? &static_cast<korvel_session*>(d_)->session.platform : nullptr;
-}
+Session* Entry::state() const { return d_ ? &static_cast<korvel_session*>(d_)->session : nullptr; }
 
 }  // namespace korvel::api
 

@@ -2,7 +2,7 @@
 // session for the length of one call, so that a second thread entering
 // it meanwhile is refused as busy instead of sharing its buffers; it
 // starts the session's reason afresh, takes the call's reason and hands
-// out the platform state. The families' functions of korvel.h go through
+// out the state the session keeps for the families. The families' functions of korvel.h go through
 // enter() and see nothing else of a session.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "korvel.h"
 
 namespace korvel {
-struct PlatformState;
+struct Session;
 }
 
 namespace korvel::api {
@@ -89,8 +89,9 @@ class Entry {
     return KORVEL_REFUSED;
   }
 
-  // The session's platform state, or null without a session.
-  PlatformState* platform() const;
+  // The state of the session's calls (every family's and the platform
+  // layer's, frame/session.h), or null without a session.
+  Session* state() const;
 
   // The session taken, for the checked call of src/api: its reason,
   // empty at entry, is the caller's to write whole.

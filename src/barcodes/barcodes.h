@@ -1,6 +1,5 @@
 // The barcodes family's shared pieces: the longest data each encoder
-// handles whole (its engines and the checks of their calls), and the name
-// styler that the dates in words use.
+// handles whole (its engines and the checks of their calls).
 #pragma once
 
 #include <cstddef>
@@ -21,18 +20,4 @@ inline constexpr std::size_t kMaxDecodewn = 127;  // letters of DECODEWN
 inline constexpr std::size_t kMaxModupc = 15;  // MODUPC's working text
 inline constexpr std::size_t kUpcaDigits = 11;
 
-// The longest texts the letter-case functions answer whole.
-inline constexpr std::size_t kLongText = 511;   // the 512-byte buffers
-inline constexpr std::size_t kShortText = 255;  // MAIMINT's 256-byte buffer
-inline constexpr std::size_t kCasetText = 99;   // caset and strlkp, 100 bytes
-
 }  // namespace korvel::barcodes
-
-namespace korvel {
-
-// MAIMIN's work: each word with a capital initial, the particles "Da",
-// "De", "Do", "Das" and "Dos" lowered, in the Korvel32 module's bufcad (at
-// most 511 characters). Answers the text in bufcad.
-const char* maimin(const char* cad);
-
-}  // namespace korvel

@@ -258,21 +258,6 @@ void codbar_after(const Args& a, const char* answer, Verdict& v) {
     v.refused("the code has " + count(cad.size()) + "; a UPC-A symbol takes 11 digits and the answer is two blanks");
 }
 
-// ---- Letter case ----
-
-template <std::size_t Max>
-void text_before(const Args& a, Verdict& v) {
-  if (a[0].size() > Max)
-    v.outside("the text has " + count(a[0].size()) + "; the answer holds only the first " +
-              std::to_string(Max));
-}
-static_assert(sizeof current().PrintK32.bufcad - 1 == kShortText && sizeof current().PrintK32.cadsai - 1 == kLongText);
-
-constexpr Checks kLong{text_before<kLongText>, nullptr};
-constexpr Checks kCaset{text_before<kCasetText>, nullptr};
-constexpr std::string_view kLongLine = "the text is at most 511 characters";
-constexpr std::string_view kCasetLine = "the text is at most 99 characters";
-
 constexpr std::string_view kPairCountLine =
     "the count is a number from 0 to the data's length, at most 1018; an odd count below the "
     "length also takes the character after it";
@@ -284,7 +269,6 @@ constexpr CheckRow rows[] = {
      "empty data, or a character outside 0x01 to '~': no symbol (an empty answer)"},
     {"BARC128XER", {barc128xer_before, barc128xer_after}, "the data is at most 125 digits",
      "a non-digit: no text (a null answer)\nempty data: no symbol (an empty answer)"},
-    {"CHG", kLong, kLongLine, ""},
     {"COD128A", {cod128a_before, nullptr},
      "the count is a number from 0 to the data's length, at most 252\n"
      "the characters encoded are space to '_'",
@@ -293,8 +277,6 @@ constexpr CheckRow rows[] = {
      "a type other than 10 and 11, or a code that is not 11 digits: the answer is two blanks"},
     {"CODEWN", {codewn_before, codewn_after}, "the data is 1 to 202 digits",
      "a non-digit: no text (a null answer)"},
-    {"CONVW2X", kLong, kLongLine, ""},
-    {"CONVX2W", kLong, kLongLine, ""},
     {"DECODEWN", {decodewn_before, decodewn_after},
      "the letters between the frame are whole groups of five, at most 127",
      "a text without its frame '<' and '>': the answer is a blank\n"
@@ -311,14 +293,7 @@ constexpr CheckRow rows[] = {
     {"I2OF5C", {pair_count_before, pairs_after},
      kPairCountLine,
      "a pair with a non-digit, or past the data: the error byte 0x1F in its place"},
-    {"LOWER", kCaset, kCasetLine, ""},
-    {"MAIMIN", kLong, kLongLine, ""},
-    {"MAIMINS", kLong, kLongLine, ""},
-    {"MAIMINT", {text_before<kShortText>, nullptr}, "the text is at most 255 characters", ""},
-    {"MINMAI", kLong, kLongLine, ""},
     {"MODUPC", {modupc_before, nullptr}, "the argument is at most 15 digits", ""},
-    {"UPLOW", kCaset, kCasetLine, ""},
-    {"UPPER", kCaset, kCasetLine, ""},
 };
 
 static_assert(rows_in_name_order(rows));

@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "checkdigits/slip.h"
+#include "checkdigits/slip_fields.h"
 #include "checkdigits/weighted.h"
 #include "dates/calendar.h"
 #include "frame/checks.h"

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "barcodes/barcodes.h"
 #include "dates/calendar.h"
 #include "frame/session.h"
 #include "frame/export.h"
 #include "frame/letters.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
+#include "text/text.h"
 
 namespace korvel {
 namespace {
@@ -41,7 +41,7 @@ void month_in_case(char (&nome)[10], long m, long formato) {
     for (char& c : nome) c = upper_letter(c);
     return;
   }
-  Out(nome).append(maimin(nome)).finish();
+  Out(nome).append(text::maimin(nome)).finish();
 }
 
 const char* dtextenso(const char* cad, const char* formato) {

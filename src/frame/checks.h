@@ -1,6 +1,9 @@
 // Where the checked interface finds a function's checks. Each family
 // keeps its functions' checks beside their code, in its checks.cpp, as a
-// table of rows in name order.
+// table of rows in name order that its function <family>_checks()
+// answers. Frame finds those functions by the table of functions' family
+// column (the build's korvel/family_rows.inc): a family of the table
+// without one does not link.
 #pragma once
 
 #include <cstddef>
@@ -25,13 +28,17 @@ constexpr bool rows_in_name_order(std::span<const CheckRow> rows) {
   return true;
 }
 
-std::span<const CheckRow> frame_checks();
-std::span<const CheckRow> checkdigits_checks();
-std::span<const CheckRow> barcodes_checks();
-std::span<const CheckRow> dates_checks();
-std::span<const CheckRow> numtext_checks();
-std::span<const CheckRow> text_checks();
-std::span<const CheckRow> services_checks();
+#define KORVEL_FAMILY(FAMILY) std::span<const CheckRow> FAMILY##_checks();
+#include "korvel/family_rows.inc"
+#undef KORVEL_FAMILY
+
+struct FamilyChecks {
+  std::string_view family;  // the folder of src/, as the table of functions names it
+  std::span<const CheckRow> (*rows)();
+};
+
+// Every family of the table of functions with its checks.
+std::span<const FamilyChecks> family_checks();
 
 // The row of the function of that name, or null when it has no checks.
 const CheckRow* find_checks(std::string_view name);

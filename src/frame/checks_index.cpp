@@ -1,25 +1,14 @@
-#include <array>
-
 #include "frame/checks.h"
 
 namespace korvel {
 
 namespace {
 
-struct FamilyChecks {
-  std::string_view family;  // the folder of src/, as the table of functions names it
-  std::span<const CheckRow> (*rows)();
+constexpr FamilyChecks kFamilies[] = {
+#define KORVEL_FAMILY(FAMILY) {#FAMILY, FAMILY##_checks},
+#include "korvel/family_rows.inc"
+#undef KORVEL_FAMILY
 };
-
-constexpr std::array<FamilyChecks, 7> kFamilies = {{
-    {"frame", frame_checks},
-    {"checkdigits", checkdigits_checks},
-    {"barcodes", barcodes_checks},
-    {"dates", dates_checks},
-    {"numtext", numtext_checks},
-    {"text", text_checks},
-    {"services", services_checks},
-}};
 
 const CheckRow* find_in(std::span<const CheckRow> rows, std::string_view name) {
   for (const CheckRow& row : rows)
@@ -28,6 +17,8 @@ const CheckRow* find_in(std::span<const CheckRow> rows, std::string_view name) {
 }
 
 }  // namespace
+
+std::span<const FamilyChecks> family_checks() { return kFamilies; }
 
 const CheckRow* find_checks(std::string_view name) {
   for (const FamilyChecks& f : kFamilies)

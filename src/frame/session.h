@@ -9,6 +9,7 @@
 #include "frame/verdict.h"
 #include "numtext/state.h"
 #include "services/state.h"
+#include "slip/state.h"
 #include "text/state.h"
 
 namespace korvel {
@@ -19,11 +20,6 @@ struct PlatformState {
   // calls in a run ask for nearby dates, so it is usually right and saves
   // a conversion. Any value only changes which moment is tried first.
   long last_offset = 0;
-  // The local date of the last second converted for today's date: a host
-  // reading many slips a second converts the clock's reading once.
-  bool today_known = false;
-  long long today_second = 0;
-  int today_year = 0, today_month = 0, today_day = 0;
 };
 
 // The result buffers are the session's base, so that an engine names
@@ -37,6 +33,7 @@ struct Session : Buffers {
   services::ServicesState services;
   numtext::NumtextState numtext;
   text::TextState text;
+  slip::SlipState slip;
   PlatformState platform;
 };
 

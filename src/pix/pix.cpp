@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::string_view kGui = "br.gov.bcb.pix";
 constexpr std::size_t kMaxValue = 99;      // two digits of length
-constexpr std::size_t kMaxPayload = 512;   // the layout's own bound on a payload
 
 // ---- Text ------------------------------------------------------------------
 

@@ -12,6 +12,9 @@
 
 namespace korvel::pix {
 
+// The layout's own bound on a payload, in characters.
+constexpr std::size_t kMaxPayload = 512;
+
 struct Request {
   std::string_view key, url, name, city, amount, txid, description;
   bool once = false;

@@ -7,6 +7,7 @@
 #include "api/entry.h"
 #include "frame/out.h"
 #include "frame/reason.h"
+#include "frame/session.h"
 #include "slip/slips.h"
 #include "slip/tax_ids.h"
 
@@ -67,7 +68,7 @@ KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const cha
     if (!out) return e.no_struct();
     ks::Date ref;
     const std::string_view r = ks::text_of(ref_date);
-    if (r.empty() ? !ks::today(ref, e.platform()) : !ks::read_date(r, ref)) {
+    if (r.empty() ? !ks::today(ref, e.state() ? &e.state()->slip : nullptr) : !ks::read_date(r, ref)) {
       std::memset(out, 0, sizeof *out);
       const std::string why =
           r.empty() ? std::string("the clock gave no date for today; give the reference date")

@@ -6,10 +6,7 @@
 #include <string_view>
 
 #include "korvel.h"
-
-namespace korvel {
-struct PlatformState;
-}
+#include "slip/state.h"
 
 namespace korvel::slip {
 
@@ -23,9 +20,9 @@ struct Date {
 bool read_date(std::string_view text, Date& d);
 
 // Today's local date, from the platform's clock; false when the clock or
-// its conversion fails. With a session's platform state, a second already
+// its conversion fails. With a session's slip state, a second already
 // converted there is not converted again.
-bool today(Date& d, PlatformState* known = nullptr);
+bool today(Date& d, SlipState* known = nullptr);
 
 // The parts of a slip to build; an empty due date or amount is none.
 struct CollectionParts {

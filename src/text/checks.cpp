@@ -1,12 +1,14 @@
 // The checks of the text family's functions, in name order.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "frame/atoi.h"
 #include "frame/checks.h"
 #include "frame/numbers.h"
 #include "frame/reason.h"
+#include "frame/session.h"
 #include "text/text.h"
 
 namespace korvel {
@@ -287,6 +289,22 @@ void ultcad_before(const Args& a, Verdict& v) {
                        << ", in place too");
 }
 
+// ---- Letter case ----
+
+template <std::size_t Max>
+void case_text_before(const Args& a, Verdict& v) {
+  if (a[0].size() > Max)
+    v.outside("the text has " + reasons::count(a[0].size()) + "; the answer holds only the first " +
+              std::to_string(Max));
+}
+static_assert(sizeof current().PrintK32.bufcad - 1 == text::kShortText &&
+              sizeof current().PrintK32.cadsai - 1 == text::kLongText);
+
+constexpr Checks kCaseLong{case_text_before<text::kLongText>, nullptr};
+constexpr Checks kCaseCaset{case_text_before<text::kCasetText>, nullptr};
+constexpr std::string_view kCaseLongLine = "the text is at most 511 characters";
+constexpr std::string_view kCaseCasetLine = "the text is at most 99 characters";
+
 constexpr std::string_view kReadLong = "the text has at most 511 characters";
 
 constexpr CheckRow kRows[] = {
@@ -294,12 +312,15 @@ constexpr CheckRow kRows[] = {
     {"ALINHA", {text_within<kLong>, nullptr}, kReadLong, ""},
     {"CESPE", {cespe_before, nullptr}, "the character is a digit or a letter", ""},
     {"CHANGECHAR", {text_within<kLong>, nullptr}, kReadLong, ""},
+    {"CHG", kCaseLong, kCaseLongLine, ""},
     {"CHR", {chr_before, nullptr}, "the code is a number from 1 to 255", ""},
     {"COMPLABLANC", {complablanc_before, nullptr}, "the width is a number from 0 to 256", ""},
     {"COMPLENG", {compleng_before, nullptr},
      "the length has at most 11 characters\n"
      "the length is a number",
      ""},
+    {"CONVW2X", kCaseLong, kCaseLongLine, ""},
+    {"CONVX2W", kCaseLong, kCaseLongLine, ""},
     {"EXTCAD", {extcad_before, nullptr},
      "the item number is 1 or more\n"
      "the text holds that many items\n"
@@ -319,7 +340,12 @@ constexpr CheckRow kRows[] = {
     {"LENG", {leng_before, nullptr}, "the text has at most 98 characters", ""},
     {"LOSNOM", {losnom_before, nullptr}, "the name is in upper case", ""},
     {"LOWCAD", {text_within<kLong>, nullptr}, kReadLong, ""},
+    {"LOWER", kCaseCaset, kCaseCasetLine, ""},
     {"LTRIMM", {text_within<kLong>, nullptr}, kReadLong, ""},
+    {"MAIMIN", kCaseLong, kCaseLongLine, ""},
+    {"MAIMINS", kCaseLong, kCaseLongLine, ""},
+    {"MAIMINT", {case_text_before<text::kShortText>, nullptr}, "the text is at most 255 characters", ""},
+    {"MINMAI", kCaseLong, kCaseLongLine, ""},
     {"NOVL", {novl_before, nullptr}, "the state code is one of the 22 two-letter codes", ""},
     {"PADLEFT", {padleft_before, nullptr},
      "the text has at most 511 characters\n"
@@ -338,6 +364,8 @@ constexpr CheckRow kRows[] = {
      "the position lies within the text",
      ""},
     {"ULTCAD", {ultcad_before, nullptr}, kReadLong, ""},
+    {"UPLOW", kCaseCaset, kCaseCasetLine, ""},
+    {"UPPER", kCaseCaset, kCaseCasetLine, ""},
     {"VIRGULA", {text_within<100>, nullptr}, "the text has at most 100 characters", ""},
 };
 static_assert(rows_in_name_order(kRows));

@@ -1,7 +1,9 @@
 // Routines of the text utilities that other families call: the search
-// behind the table lookups and the trim behind the edit masks.
+// behind the table lookups, the trim behind the edit masks and the name
+// styler behind the dates in words.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace korvel::text {
@@ -22,5 +24,15 @@ const char* ltrim(const char* cad);
 // anywhere in uf, or -1 when none is; and the code at an index.
 int state_index(std::string_view uf);
 std::string_view state_code(int index);
+
+// MAIMIN's work: each word with a capital initial, the particles "Da",
+// "De", "Do", "Das" and "Dos" lowered, in the Korvel32 module's bufcad (at
+// most 511 characters). Answers the text in bufcad.
+const char* maimin(const char* cad);
+
+// The longest texts the letter-case functions answer whole.
+inline constexpr std::size_t kLongText = 511;   // the 512-byte buffers
+inline constexpr std::size_t kShortText = 255;  // MAIMINT's 256-byte buffer
+inline constexpr std::size_t kCasetText = 99;   // caset and strlkp, 100 bytes
 
 }  // namespace korvel::text

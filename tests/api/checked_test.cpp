@@ -97,7 +97,7 @@ TEST(Checked, AFailedAnswerOutranksTheBounds) {
   } cases[] = {
       {"GRAVAJRN", {k300, "12345", "F.DAT", "1"}, KORVEL_REFUSED,
        "the key has 300 characters, more than 248; nothing is written", "the logical page \"12345\""},
-      {"GRAVAJRN", {"K", "1e308", "nodir/J", "3"}, KORVEL_SYSTEM_FAILURE, "cannot open the journal",
+      {"GRAVAJRN", {"K", "1e308", "nodir/J", "3"}, KORVEL_SYSTEM_FAILURE, "cannot start the journal",
        "the logical page \"1e308\""},
       {"GRAVAUDIT", {"R", "300", ""}, KORVEL_REFUSED, "the data file name \"\" has fewer than 3",
        "the line length 300 is above 250"},
@@ -228,18 +228,11 @@ namespace {
 
 // The interface looks a function's checks up in its family's table only.
 TEST(Checked, EveryCheckRowIsInItsFunctionsFamily) {
-  struct Family {
-    const char* name;
-    std::span<const korvel::CheckRow> (*rows)();
-  } families[] = {{"frame", korvel::frame_checks},       {"checkdigits", korvel::checkdigits_checks},
-                  {"barcodes", korvel::barcodes_checks}, {"dates", korvel::dates_checks},
-                  {"numtext", korvel::numtext_checks},   {"text", korvel::text_checks},
-                  {"services", korvel::services_checks}};
-  for (const Family& f : families)
+  for (const korvel::FamilyChecks& f : korvel::family_checks())
     for (const korvel::CheckRow& row : f.rows()) {
       const korvel::CatalogueEntry* e = korvel::find_in_catalogue(row.name);
-      ASSERT_NE(e, nullptr) << row.name << " in " << f.name << "'s checks is no function";
-      EXPECT_EQ(e->family, f.name) << row.name << ": its checks belong in src/" << e->family;
+      ASSERT_NE(e, nullptr) << row.name << " in " << f.family << "'s checks is no function";
+      EXPECT_EQ(e->family, f.family) << row.name << ": its checks belong in src/" << e->family;
       EXPECT_EQ(korvel::find_checks(row.name, e->family), &row) << row.name << ": one row only";
     }
 }

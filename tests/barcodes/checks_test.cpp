@@ -84,17 +84,4 @@ TEST(BarcodeChecks, EanAndUpc) {
   });
 }
 
-TEST(BarcodeChecks, LetterCaseLengths) {
-  const std::vector<std::pair<std::string, std::size_t>> longest = {
-      {"CONVW2X", 511}, {"CONVX2W", 511}, {"MINMAI", 511}, {"MAIMIN", 511}, {"CHG", 511},
-      {"MAIMINS", 511}, {"MAIMINT", 255}, {"UPLOW", 99},   {"LOWER", 99},  {"UPPER", 99}};
-  std::vector<CheckCase> cases;
-  for (const auto& [name, max] : longest) {
-    cases.push_back({name, {std::string(max, 'a')}, kOk, ""});
-    cases.push_back({name, {std::string(max + 1, 'a')}, kOutside,
-                     "the answer holds only the first " + std::to_string(max)});
-  }
-  expect_checks(cases);
-}
-
 }  // namespace

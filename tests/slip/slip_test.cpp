@@ -375,7 +375,7 @@ TEST(CheckedInterface, StatusesAndReasonsOfTheSlipFunctions) {
 // same second gives that date without a conversion, any other second a
 // fresh one.
 TEST(CheckedInterface, TodayIsConvertedOncePerSecond) {
-  korvel::PlatformState known;
+  korvel::slip::SlipState known;
   korvel::slip::Date fresh, got;
   ASSERT_TRUE(korvel::slip::today(fresh, &known));
   ASSERT_TRUE(known.today_known);

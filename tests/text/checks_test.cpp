@@ -104,4 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TILT", {"ABC", "TNR12", "90", "0"}, KORVEL_OUT_OF_BOUNDS, "below 1"},
         CheckCase{"TILT", {std::string(120, 'x'), "", "", "1"}, KORVEL_OUT_OF_BOUNDS, "first 98"}));
 
+// The letter-case functions answer whole texts up to their buffers.
+TEST(LetterCaseChecks, TextsUpToTheirBuffers) {
+  const std::vector<std::pair<std::string, std::size_t>> longest = {
+      {"CONVW2X", 511}, {"CONVX2W", 511}, {"MINMAI", 511}, {"MAIMIN", 511}, {"CHG", 511},
+      {"MAIMINS", 511}, {"MAIMINT", 255}, {"UPLOW", 99},   {"LOWER", 99},  {"UPPER", 99}};
+  std::vector<CheckCase> cases;
+  for (const auto& [name, max] : longest) {
+    cases.push_back({name, {std::string(max, 'a')}, korvel_test::kOk, ""});
+    cases.push_back({name, {std::string(max + 1, 'a')}, korvel_test::kOutside,
+                     "the answer holds only the first " + std::to_string(max)});
+  }
+  korvel_test::expect_checks(cases);
+}
+
 }  // namespace

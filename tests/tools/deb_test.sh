@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Makes the three Debian packages with scripts/package.sh, holds them to
 # lintian, installs them into a scratch root with dpkg and builds and runs
-# the README's linked example against what they installed.
+# the example hosts against what they installed.
 # Arguments: source dir, C compiler.
 set -euo pipefail
 src=$1 cc=$2
-readme=$src/README.md
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -48,10 +47,10 @@ flags=${flags% }
 [[ $flags == "-lkorvel32" ]] || fail "pkg-config on the /usr install printed '$flags'"
 "$cc" -std=c99 -Wall -Wextra -Werror -I"$usr/include" "$src/examples/linked_host.c" \
   -o "$tmp/linked_host" -L"$libdir" $flags
-expect_readme_output linked_host.c "$(LD_LIBRARY_PATH=$libdir "$tmp/linked_host")" "from the packages"
+expect_shown_output linked_host.c "$(LD_LIBRARY_PATH=$libdir "$tmp/linked_host")" "from the packages"
 "$cc" -std=c99 -Wall -Wextra -Werror -I"$usr/include" "$src/examples/checked_host.c" \
   -o "$tmp/checked_host" -L"$libdir" $flags
-expect_readme_output checked_host.c "$(LD_LIBRARY_PATH=$libdir "$tmp/checked_host")" "from the packages"
+expect_shown_output checked_host.c "$(LD_LIBRARY_PATH=$libdir "$tmp/checked_host")" "from the packages"
 # The packaged command finds the packaged library beside it.
 [[ $("$usr/bin/korvel" numparam wmod10) == 1 ]] || fail "the packaged korvel"
 for page in man1/korvel.1.gz man3/korvel32.3.gz; do

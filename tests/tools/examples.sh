@@ -1,26 +1,36 @@
-# Shared by the example tests: the README's copy of each example host and
-# the output the README says it prints. Sourced; needs $readme.
+# Shared by the example tests: the copy of each example host that the
+# documentation shows and the output it says the host prints. Sourced;
+# needs $src.
 
-# readme_block MARKER: the lines of the fenced block that follows the line MARKER.
-readme_block() {
-  awk -v m="$1" '
+# The page that shows each example, relative to $src.
+declare -A example_page=(
+  [dlopen_host.c]=README.md
+  [linked_host.c]=docs/c-hosts.md
+  [checked_host.c]=docs/checked-interface.md
+)
+
+# shown_block NAME MARKER: the lines of the fenced block that follows the
+# line MARKER on the page that shows examples/NAME.
+shown_block() {
+  local page=${example_page[$1]:?"no page shows examples/$1"}
+  awk -v m="$2" '
     $0 == m { found = 1; next }
     found && /^```/ { if (inside) exit; inside = 1; next }
-    found && inside { print }' "$readme"
+    found && inside { print }' "$src/$page"
 }
 
-# check_readme_copy FILE NAME: the README shows FILE (examples/NAME) as it is.
-check_readme_copy() {
-  local shown
-  shown=$(readme_block "<!-- examples/$2 -->")
-  [[ -n $shown ]] || fail "the README does not show examples/$2"
-  [[ $shown == "$(<"$1")" ]] || fail "the README's copy of examples/$2 differs from the file"
+# check_shown_copy FILE NAME: the page shows FILE (examples/NAME) as it is.
+check_shown_copy() {
+  local shown page=${example_page[$2]}
+  shown=$(shown_block "$2" "<!-- examples/$2 -->")
+  [[ -n $shown ]] || fail "$page does not show examples/$2"
+  [[ $shown == "$(<"$1")" ]] || fail "the copy of examples/$2 in $page differs from the file"
 }
 
-# expect_readme_output NAME OUTPUT WHERE: OUTPUT is what the README says NAME prints.
-expect_readme_output() {
-  local wanted
-  wanted=$(readme_block "<!-- examples/$1 prints -->")
-  [[ -n $wanted ]] || fail "the README does not say what examples/$1 prints"
-  [[ $2 == "$wanted" ]] || fail "examples/$1 ($3) printed '$2', the README says '$wanted'"
+# expect_shown_output NAME OUTPUT WHERE: OUTPUT is what the page says NAME prints.
+expect_shown_output() {
+  local wanted page=${example_page[$1]}
+  wanted=$(shown_block "$1" "<!-- examples/$1 prints -->")
+  [[ -n $wanted ]] || fail "$page does not say what examples/$1 prints"
+  [[ $2 == "$wanted" ]] || fail "examples/$1 ($3) printed '$2', $page says '$wanted'"
 }

@@ -2,13 +2,12 @@
 # Installs the build into a fresh prefix and builds a small C host against
 # the installed files, once through pkg-config and once through
 # find_package, then runs both and the installed korvel command; then the
-# README's example hosts the same ways, checked against what it says.
+# example hosts the same ways, checked against what the documentation says.
 # Arguments: build dir, C compiler, sanitizer list (may be empty), libdir,
 # cmake, source dir.
 set -euo pipefail
 build=$1 cc=$2 sanitize=$3 libdir=$4 cmake=$5 src=$6
 here=$(cd "$(dirname "$0")" && pwd)
-readme=$src/README.md
 # shellcheck source=examples.sh
 source "$here/examples.sh"
 tmp=$(mktemp -d)
@@ -48,23 +47,23 @@ if [[ -x $prefix/bin/korvel ]]; then
   out=$("$prefix/bin/korvel" numparam extensomoeda)
   [[ $out == 5 ]] || fail "installed korvel printed '$out'"
 fi
-# The examples: pkg-config and LD_LIBRARY_PATH, as the README shows.
+# The examples: pkg-config and LD_LIBRARY_PATH, as the documentation shows.
 ex=$src/examples
 # shellcheck disable=SC2046
 "$cc" "${flags[@]}" "$ex/linked_host.c" -o "$tmp/linked_host" $(pkg-config --cflags --libs korvel32)
-expect_readme_output linked_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/linked_host")" "installed, pkg-config"
+expect_shown_output linked_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/linked_host")" "installed, pkg-config"
 # shellcheck disable=SC2046
 "$cc" "${flags[@]}" "$ex/checked_host.c" -o "$tmp/checked_host" $(pkg-config --cflags --libs korvel32)
-expect_readme_output checked_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/checked_host")" "installed, pkg-config"
+expect_shown_output checked_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/checked_host")" "installed, pkg-config"
 # (ISO C has no cast from dlsym's object pointer to a function pointer; POSIX has.)
 posix_flags=()
 for f in "${flags[@]}"; do [[ $f == -pedantic ]] || posix_flags+=("$f"); done
 "$cc" "${posix_flags[@]}" "$ex/dlopen_host.c" -o "$tmp/dlopen_host" -ldl
-expect_readme_output dlopen_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/dlopen_host")" "installed"
+expect_shown_output dlopen_host.c "$(LD_LIBRARY_PATH=$lib "$tmp/dlopen_host")" "installed"
 # And examples/CMakeLists.txt through find_package, whose build has the rpath.
 "$cmake" -S "$ex" -B "$tmp/examples-build" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="${posix_flags[*]}" >/dev/null
 "$cmake" --build "$tmp/examples-build" >/dev/null
-expect_readme_output linked_host.c "$("$tmp/examples-build/linked_host")" "installed, find_package"
-expect_readme_output checked_host.c "$("$tmp/examples-build/checked_host")" "installed, find_package"
+expect_shown_output linked_host.c "$("$tmp/examples-build/linked_host")" "installed, find_package"
+expect_shown_output checked_host.c "$("$tmp/examples-build/checked_host")" "installed, find_package"
 echo "installed package: pkg-config and find_package hosts and the examples run"

@@ -165,10 +165,46 @@ batch)
   expect "stdin --raw --hex" "$out" $'30 7C 31 7C E7 7C E7 7C 62 7C 63\n""'
   expect "clean status" "$rc" 0
   ;;
+coprocess)
+  # A host drives the command through pipes: it writes a line and waits
+  # for that line's answer before it writes the next. The answers must
+  # match those of the same lines read from a file.
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  for ((i = 1; i <= 1000; ++i)); do
+    case $((i % 100)) in
+      7) printf 'NOSUCH\t%d\n' $i ;;       # ERROR, its reason on stderr
+      8) printf '# a note\nWMOD10\t%d\n' $i ;;
+      *) printf 'WMOD10\t%d\n' $i ;;
+    esac
+  done >"$dir/lines"
+  for mode in "" --check; do
+    # shellcheck disable=SC2086
+    "$korvel" --lib "$real" $mode --batch "$dir/lines" >"$dir/wanted" 2>/dev/null
+    mapfile -t wanted <"$dir/wanted"
+    mapfile -t lines < <(grep -v '^#' "$dir/lines")
+    ((${#wanted[@]} == 1000 && ${#lines[@]} == 1000)) || fail "$mode: ${#wanted[@]} answers of the file"
+    # shellcheck disable=SC2086
+    coproc KORVEL { exec "$korvel" --lib "$real" $mode --batch - 2>"$dir/err"; }
+    for ((i = 0; i < 1000; ++i)); do
+      ((i % 100 == 7)) && printf '# a note\n' >&"${KORVEL[1]}"
+      printf '%s\n' "${lines[i]}" >&"${KORVEL[1]}"
+      IFS= read -r -t 5 answer <&"${KORVEL[0]}" || fail "${mode:-plain}: no answer to line $((i + 1)) within 5 s"
+      [[ $answer == "${wanted[i]}" ]] || fail "${mode:-plain}: line $((i + 1)): '$answer', wanted '${wanted[i]}'"
+    done
+    exec {KORVEL[1]}>&-
+    wait "$KORVEL_PID"
+    rc=$?
+    expect "${mode:-plain}: status" "$rc" 1
+    expect "${mode:-plain}: reasons" "$(wc -l <"$dir/err")" 10
+  done
+  ;;
 list)
   run --lib "$real" --list
   expect "status" "$rc" 0
-  expect "entries" "$(wc -l <<<"$out")" 131
+  # as many as the table of functions has rows
+  table=$(dirname "${BASH_SOURCE[0]}")/../../src/frame/functions.tsv
+  expect "entries" "$(wc -l <<<"$out")" "$(awk -F'\t' '!/^#/ && NF' "$table" | wc -l)"
   grep -Eq '^NUMPARAM +1$' <<<"$out" || fail "NUMPARAM line"
   grep -Eq '^EXTENSOMOEDA +5' <<<"$out" || fail "EXTENSOMOEDA line"
   [[ $err == *"exported by $real"* ]] || fail "summary: '$err'"
@@ -295,6 +331,22 @@ pix)
   [[ $rc == 1 && $out == *'field 59 says 13 characters but 12 follow'* ]] || fail "length: $rc '$out'"
   out=$(printf '%s\n' "$example" | "$korvel" --lib "$real" pix read - --json) || fail "stdin: $out"
   [[ $out == *'"crc": "6EE5"'* ]] || fail "stdin: $out"
+  # Standard input is read only as far as a payload can go: more is
+  # refused at once (an endless stream too), and so is a NUL byte, which
+  # would cut the payload short. 1024 bytes still reach the library.
+  long=$(printf '%*s' 1000 '' | tr ' ' 9)
+  for c in "printf 'x%.0s' {1..1024}|1|payload has 1024 characters" \
+      "printf 'x%.0s' {1..1025}|2|korvel: standard input holds more than 1024 bytes; a payload has at most 512 characters" \
+      "yes $long|2|korvel: standard input holds more than 1024 bytes; a payload has at most 512 characters" \
+      "cat /dev/zero|2|korvel: standard input has a NUL byte at byte 1; a payload is text" \
+      "printf '%s\\0junk' \"\$example\"|2|korvel: standard input has a NUL byte at byte $((${#example} + 1)); a payload is text"; do
+    IFS='|' read -r feed want_rc want_err <<<"$c"
+    e=$(mktemp)
+    out=$(eval "$feed" | timeout 10 "$korvel" --lib "$real" pix read - 2>"$e")
+    rc=$? err=$(<"$e")
+    rm -f "$e"
+    [[ $rc == "$want_rc" && $out$err == *"$want_err"* ]] || fail "stdin from $feed: $rc '$err'"
+  done
   # Refusals and usage: exit 2 with the reason.
   run --lib "$real" pix build --key 52998224726 --name N --city C
   [[ $rc == 2 && $err == *'korvel_pix_build: the CPF key "52998224726" fails'* ]] || fail "bad key: $rc '$err'"
@@ -416,6 +468,23 @@ usage)
   done
   run --lib "$real" demo extra
   expect "demo message" "$err" 'korvel: demo takes no arguments ("extra" given)'
+  # An empty file name (an unset variable) names no file: refused, not
+  # taken as no picture, no batch or the default library.
+  # Each case: the option, then the words with @ for the empty one.
+  line=23793381286000782713695000063305975520000370000
+  for c in "--svg|--svg @ EAN13 590123412345" "--svg|--svg @ slip read $line" "--svg|slip read $line --svg @" \
+      "--svg|pix read x --svg @" "--batch|--batch @" "--batch|--check --batch @" "--batch|--batch --check @" \
+      "--lib|--lib @ WMOD10 1"; do
+    IFS='|' read -r opt words <<<"$c"
+    read -ra args <<<"$words"
+    args=("${args[@]/#@/}")
+    [[ $opt == --lib ]] || args=(--lib "$real" "${args[@]}")
+    run "${args[@]}"
+    [[ $rc == 2 && $err == "korvel: $opt needs a file name, not an empty word" && -z $out ]] ||
+      fail "empty file name, '$words': $rc '$out' '$err'"
+  done
+  run --lib= WMOD10 1
+  [[ $rc == 2 && $err == "korvel: --lib needs a file name, not an empty word" ]] || fail "--lib=: $rc '$err'"
   # A line written with blanks for tabs says so.
   out=$(printf 'NUMPARAM wmod10\n' | "$korvel" --lib "$real" --batch - 2>&1)
   [[ $out == *"separated by tabs"* ]] || fail "blank-separated line: '$out'"

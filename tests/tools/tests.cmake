@@ -1,13 +1,17 @@
 # The korvel command and the installed package.
 
+include(${PROJECT_SOURCE_DIR}/tools/help/topics.cmake)
+
 # Unit tests of the command's code page table, escapes and pictures, and
 # of the help table against the library.
 target_sources(korvel_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp
-  ${PROJECT_SOURCE_DIR}/tools/svg.cpp
+  ${PROJECT_SOURCE_DIR}/tools/svg.cpp ${PROJECT_SOURCE_DIR}/tools/bars.cpp ${PROJECT_SOURCE_DIR}/tools/bars/code128.cpp
+  ${PROJECT_SOURCE_DIR}/tools/bars/itf.cpp ${PROJECT_SOURCE_DIR}/tools/bars/ean_upc.cpp
   ${PROJECT_SOURCE_DIR}/tools/help/help_table.cpp ${PROJECT_SOURCE_DIR}/tools/help/help_text.cpp
-  ${PROJECT_SOURCE_DIR}/tools/library.cpp
-  ${PROJECT_SOURCE_DIR}/tools/loader_posix.cpp)
+  ${PROJECT_SOURCE_DIR}/tools/help/header_text.cpp
+  ${PROJECT_SOURCE_DIR}/tools/library.cpp ${PROJECT_SOURCE_DIR}/tools/session.cpp
+  ${PROJECT_SOURCE_DIR}/tools/output.cpp ${PROJECT_SOURCE_DIR}/tools/loader_posix.cpp)
 target_include_directories(korvel_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 target_compile_definitions(korvel_tests PRIVATE KORVEL_PROJECT_VERSION="${PROJECT_VERSION}")
 
@@ -15,7 +19,7 @@ target_compile_definitions(korvel_tests PRIVATE KORVEL_PROJECT_VERSION="${PROJEC
 add_library(korvel_fixture MODULE ${CMAKE_CURRENT_LIST_DIR}/fixture.c)
 
 if(TARGET korvel)
-  foreach(case call check errors null codepage batch list demo help version usage boxes svg slip pix locale)
+  foreach(case call check errors null codepage batch coprocess list demo help version usage boxes svg slip pix locale)
     add_test(NAME korvel.${case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/korvel_test.sh ${case}
         $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32> $<TARGET_FILE:korvel_fixture>)
@@ -32,7 +36,7 @@ add_test(NAME install.package
     ${PROJECT_BINARY_DIR} ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}" ${CMAKE_INSTALL_LIBDIR}
     ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR})
 
-# The README's example hosts against the build tree.
+# The example hosts the documentation shows, against the build tree.
 add_test(NAME examples.build_tree
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/examples_test.sh
     ${PROJECT_SOURCE_DIR} $<TARGET_FILE:korvel32> ${CMAKE_C_COMPILER} "${KORVEL_SANITIZE}")
