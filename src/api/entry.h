@@ -2,8 +2,9 @@
 // session for the length of one call, so that a second thread entering
 // it meanwhile is refused as busy instead of sharing its buffers; it
 // starts the session's reason afresh, takes the call's reason and hands
-// out the state the session keeps for the families. The families' functions of korvel.h go through
-// enter() and see nothing else of a session.
+// out the state the session keeps for the families. The families'
+// functions of korvel.h go through enter() and see nothing else of a
+// session.
 #pragma once
 
 #include <atomic>
@@ -24,9 +25,13 @@ inline std::string_view text_of(const char* p) { return p ? std::string_view(p) 
 // What every entry touches of a session: the public session is built on
 // it (api/session_api.h).
 struct Door {
+  Door();
   // Taken by the call in progress: one thread at a time.
   mutable std::atomic<bool> in_use{false};
   std::string reason;  // the last call's, the function's name in front
+  // This session's number among those the process made: a thread's note
+  // of a refusal never names a later session made at the same address.
+  const unsigned long long serial;
 };
 
 // A session as its door; null for null.
@@ -38,9 +43,9 @@ namespace detail {
 #else
 #define KORVEL_ENTRY_TLS
 #endif
-// The session this thread was last refused as busy: until the thread
-// enters it, korvel_reason tells it that refusal, since the session's own
-// reason belongs to the thread inside.
+// The session this thread was last refused as busy (and its serial):
+// until the thread enters it, korvel_reason tells it that refusal, since
+// the session's own reason belongs to the thread inside.
 extern thread_local constinit KORVEL_ENTRY_TLS const Door* refused_on;
 }  // namespace detail
 
@@ -92,10 +97,6 @@ class Entry {
   // The state of the session's calls (every family's and the platform
   // layer's, frame/session.h), or null without a session.
   Session* state() const;
-
-  // The session taken, for the checked call of src/api: its reason,
-  // empty at entry, is the caller's to write whole.
-  Door* door() const { return d_; }
 
  private:
   // Marks the call refused as busy and notes it for korvel_reason; kept
