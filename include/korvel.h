@@ -8,7 +8,10 @@
  *
  * A session holds all the library's state for its calls (answer buffers,
  * work arrays, lookup caches, journal and listing state). Sessions share
- * nothing: give each thread its own, or guard a shared one with a lock.
+ * nothing: give each thread its own, or guard a shared one with a lock. A
+ * session is for one thread at a time: any function here that is given a
+ * session another thread is in a call on does nothing and returns
+ * KORVEL_SESSION_BUSY.
  * The exports of korvel32.h run on the process's default session and so
  * are for one thread at a time.
  */
@@ -25,7 +28,9 @@ extern "C" {
 
 typedef struct korvel_session korvel_session;
 
-/* The statuses a call returns. */
+/* The statuses a call returns. A call whose argument is outside the
+ * bounds and whose answer then failed too (refused, null, a system
+ * failure) returns the failure; its reason names the bound after it. */
 #define KORVEL_OK 0                 /* a clean call: the answer is the function's */
 #define KORVEL_NO_SUCH_FUNCTION 1   /* no function of that name */
 #define KORVEL_WRONG_ARG_COUNT 2    /* nargs is not the function's argument count */
@@ -34,6 +39,8 @@ typedef struct korvel_session korvel_session;
 #define KORVEL_OUTPUT_TOO_SMALL 5   /* out_size cannot hold the answer; nothing was written */
 #define KORVEL_NULL_ANSWER 6        /* the function answered no text at all */
 #define KORVEL_SYSTEM_FAILURE 7     /* a file, the clock or memory failed */
+#define KORVEL_SESSION_BUSY 8       /* another thread is in a call on the session;
+                                       nothing was done */
 
 /* A new session, or NULL when out of memory. */
 KORVEL32_API korvel_session *korvel_session_new(void);
@@ -51,7 +58,9 @@ KORVEL32_API int korvel_call(korvel_session *s, const char *name, const char *co
 
 /* The last call's reason, one English sentence naming the function, the
  * argument, the rule and what the answer did; "" after a clean call. The
- * text stays valid until the session's next call. */
+ * text stays valid until the session's next call. A thread whose last
+ * call on s was refused as busy gets that refusal's reason; asked while
+ * another thread is in a call on s, it says so. */
 KORVEL32_API const char *korvel_reason(const korvel_session *s);
 
 /* A short name of a status ("ok", "refused", ...). */

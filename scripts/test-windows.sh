@@ -7,7 +7,8 @@
 #  - a 32-bit host that calls every export and checks the stack pointer,
 #    and installs its own box through the hook;
 #  - two threads, each with a session of its own, through the checked
-#    interface of both DLLs;
+#    interface of both DLLs, then two threads on one session (the second
+#    in is refused as busy);
 #  - a batch of every corpus seed and test-table call, answered byte for
 #    byte alike by both DLLs and the Linux library (clock answers by form),
 #    and the files its calls write, alike too; and alike again when the
@@ -131,7 +132,7 @@ stack_holds() {
     "$root/build-wine/built.txt" </dev/null)
 }
 
-# ---- Two threads, two sessions, through the checked interface ----
+# ---- Two threads, two sessions, then one session, through the checked interface ----
 sessions_apart() {
   fresh
   local arch out
@@ -530,7 +531,7 @@ check "export tables (i686)" exports_hold i686
 check "export tables (x86_64)" exports_hold x86_64
 check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
-check "two threads with two sessions through the checked interface" sessions_apart
+check "two threads with two sessions, and on one session, through the checked interface" sessions_apart
 check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
 check "the same answers and files under a comma-decimal locale (i686, x86_64)" comma_locale_agrees
 check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees
