@@ -2390,7 +2390,9 @@ def RESEARCH(slot: str, record: str, *, check: bool = True, session: Optional[Se
 def GRAVAUDIT(record: str, length: str, data_file: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """Appends a record of length + 2 bytes (the text, then CR LF or zero
     bytes) to the audit file named after data_file; a record not written
-    whole is cut off again.
+    whole is cut off again. A link under the audit file's name is refused,
+    and no record is written once the name no longer leads to the file
+    opened.
 
     Arguments:
       record: the text of the record
@@ -2417,7 +2419,9 @@ def GRAVAUDIT(record: str, length: str, data_file: str, *, check: bool = True, s
 def GRAVAJRN(key: str, logical_page: str, data_file: str, page_number: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """Appends "key;page;page/4" (pages of four digits) to data_file.JRN,
     starting it over at a page not above the first; a line not written whole
-    is cut off again, and only a regular file is removed.
+    is cut off again, and only a regular file is removed. A link under the
+    journal's name is refused, and so is a journal put in place of the one
+    last written.
 
     Arguments:
       key: the record's key, at most 248 characters
@@ -2444,7 +2448,8 @@ def GRAVAJRN(key: str, logical_page: str, data_file: str, page_number: str, *, c
 def IMPREL(input_file: str, control_field: str, record_number: str, batch_size: str, record_length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Adds record record_number to the control listing of its batch of
     batch_size records (base.rel or baseNN.rel); "" when the listing or the
-    record line could not be written (the listing keeps whole lines only).
+    record line could not be written (the listing keeps whole lines only) or
+    a link has the listing's name.
 
     Arguments:
       input_file: the input data file; its size over record_length gives the number of records

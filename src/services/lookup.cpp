@@ -142,8 +142,8 @@ services::LookupMiss find_row(const QuotedTable& t, const char* code, long r, lo
 
 const char* lkuptab(const char* filename, const char* code, const char* row) {
   QuotedTable& t = current().services.lkuptab_state;
-  if (!t.first_time) {
-    t.first_time = 1;
+  if (!t.load_tried) {
+    t.load_tried = true;
     if (!load_quoted(t, filename)) return answer(current().Korvel32.mod10resp, " ");
   }
   char c2[kTabCode + 1];
@@ -276,8 +276,8 @@ const char* lkupcols(const char* filename, const char* code, const char* col) {
   answer(fname, std::string_view(filename, name_len));
   long r = read_long(c3);
   if (r > kColumns || r < 1) return answer(current().Korvel32.bufstr, "Column range has to be between 1 and 20");
-  if (!t.first_time) {
-    t.first_time = 1;
+  if (!t.load_tried) {
+    t.load_tried = true;
     // A cut name would be another file: such a table stays empty.
     const char* failed = name_len > kColsArg ? " " : load_columns(t, fname);
     if (failed) return answer(current().Korvel32.bufstr, failed);

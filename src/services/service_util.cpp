@@ -21,6 +21,17 @@ std::string failed(std::string_view doing, std::string_view name, int error) {
 
 void report_system(const std::string& reason) { report_failure(Status::system_failure, reason); }
 
+void report_not_opened(const platform::Opened& o, std::string_view what, std::string_view doing,
+                       const char* name) {
+  std::string shown = std::string(what) + " " + quoted(name);
+  if (o.error)
+    report_system(failed(doing, name, o.error));
+  else if (o.kind == platform::FileKind::link)
+    report_system(shown + " is a symbolic link; refused");
+  else
+    report_system(shown + " is " + platform::kind_name(o.kind) + ", not a regular file; refused");
+}
+
 std::FILE* open_to_read(const char* name, const char* mode, std::string_view what) {
   platform::Opened o = platform::open_regular(name, mode);
   if (o.file) return o.file;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "frame/out.h"
+#include "frame/platform_file.h"
 
 namespace korvel::services {
 
@@ -30,6 +31,12 @@ std::FILE* open_to_read(const char* name, const char* mode, std::string_view wha
 
 // Reports a system failure to the checked interface.
 void report_system(const std::string& reason);
+
+// Reports why a file to write was not opened (what: "the audit file",
+// doing: "cannot create the audit file"): a name that is a link or is no
+// regular file is refused, any other failure has the system's reason.
+void report_not_opened(const platform::Opened& o, std::string_view what, std::string_view doing,
+                       const char* name);
 
 // Reads one line of a text-mode file into buf (cap bytes): its
 // characters, then its line feed, then a terminator. Carriage return and

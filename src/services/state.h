@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,7 @@ struct CodeIndex {
 };
 
 struct QuotedTable {
-  int first_time = 0;
+  bool load_tried = false;  // the first call has read the file, or tried to
   int cnt = 0;
   long long dropped = 0;  // the file's lines past the kRows kept; -1: not counted (a read error)
   char* codes[kRows];
@@ -54,7 +55,7 @@ struct QuotedTable {
 };
 
 struct ColumnTable {
-  int first_time = 0;
+  bool load_tried = false;  // a call past the column check has read the file, or tried to
   int cnt = 0;
   long long dropped = 0;  // the file's lines past the kRows kept; -1: not counted (a read error)
   int cols = 0;
@@ -145,29 +146,37 @@ struct Pesquisa {
 constexpr std::size_t kNameMax = 127;  // a file name built from nomearq
 
 struct Audit {
-  std::FILE* fp_aud = nullptr;
-  long tamlinha = 0;
-  long tamaud = 0;
-  std::uint64_t whole = 0;  // bytes of the whole records written
-  char name[kNameMax + 1] = {};
+  std::FILE* file = nullptr;  // open from the first record to the end of the process
+  long line_length = 0;       // fixed by the call that opens the file
+  long record_length = 0;     // the line and its two closing bytes
+  std::uint64_t records_end = 0;  // where the whole records written end
+  char name[kNameMax + 1] = {};   // as the host named it, for reasons
+  // The file opened, and a name that leads to it from any working folder:
+  // a record goes in only while the name still leads there.
+  std::optional<platform::FileId> id;
+  std::string path;
 };
 
 struct Journal {
-  std::FILE* fp_jrn = nullptr;
-  int flag_primpag = 0;
-  long pag1 = 0;
-  long pag2 = 0;
+  std::FILE* left_open = nullptr;  // by a call whose write failed; closed by the next
+  bool started = false;            // a call has set first_page
+  long first_page = 0;             // the page of the process's first call
+  long last_page = 0;              // the page of the latest call
+  // The journal this run last wrote, and a name that leads to it from any
+  // working folder: a later call of that name appends to that file only.
+  std::optional<platform::FileId> id;
+  std::string path;
 };
 
 struct Listing {
-  int flag1 = 1;  // a new listing file is due
-  std::FILE* fpsai = nullptr;
-  std::uint64_t whole = 0;  // bytes of the whole lines written
+  bool listing_due = true;  // the next call creates a new listing file
+  std::FILE* file = nullptr;
+  std::uint64_t lines_end = 0;  // where the whole lines written end
   char name[kNameMax + 1] = {};
 };
 
 struct FieldTest {
-  long first_time = 0;
+  bool primed = false;  // the first call has set oldval and currval
   char oldval[100];
   char currval[100];
 };
