@@ -21,6 +21,7 @@ korvel32.cnpj (check, complete, format) and korvel32.pix (build, read).
 """
 
 from korvel32._native import (
+    CodePageError,
     KorvelError,
     NoSuchFunctionError,
     NullAnswerError,
@@ -77,7 +78,7 @@ Session.__getattr__ = _bound
 __all__ = [
     "KorvelError", "NoSuchFunctionError", "WrongArgCountError", "RefusedError",
     "OutOfBoundsError", "OutputTooSmallError", "NullAnswerError", "SystemFailureError",
-    "Session", "session", "call", "version", "library_path", "describe_checks",
+    "CodePageError", "Session", "session", "call", "version", "library_path", "describe_checks",
     "FUNCTIONS", "STATEFUL",
     "slip", "cpf", "cnpj", "pix", "SlipError", "TaxIdError", "PixError",
 ] + list(_function_names)
