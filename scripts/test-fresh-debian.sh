@@ -19,6 +19,7 @@ skip() { echo "test-fresh-debian: $*; skipped"; exit 0; }
 [[ ${KORVEL_FRESH_DEBIAN:-} ]] || skip "set KORVEL_FRESH_DEBIAN=1 to run it (about 30 minutes)"
 [[ $(id -u) -eq 0 ]] || skip "it needs root (debootstrap, chroot and mounts)"
 command -v debootstrap >/dev/null || skip "it needs debootstrap (apt-get install debootstrap)"
+command -v unshare >/dev/null || skip "it needs unshare (util-linux)"
 root=$(realpath -m "${1:-$src/build-fresh}")
 suite=bookworm
 
@@ -73,6 +74,7 @@ rm -f "$log"
 # The machine's apt settings for the mirror (a mirror of a fixed date needs
 # its Release files taken as valid), its sources and its name server.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
 rm -f "$root/etc/apt/sources.list"
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
   [[ -f $f ]] && grep -qE "$url|debian-security" "$f" && cp "$f" "$root/etc/apt/${f#/etc/apt/}"
@@ -88,9 +90,26 @@ for m in proc sys dev; do
   esac
   mounted+=("$root/$m")
 done
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+# Runs a command in the root, entered by pivot_root in a mount namespace
+# of its own rather than by chroot: a chrooted process may make no user
+# namespace, and Chromium's sandbox needs one (as on any Debian machine).
+enter() {
+  unshare --mount --propagation private -- /bin/sh -c '
+    set -e
+    r=$1
+    shift
+    mount --rbind "$r" "$r"
+    cd "$r"
+    mkdir -p .host
+    pivot_root . .host
+    cd /
+    umount -l /.host
+    rmdir /.host
+    exec "$@"' sh "$root" "$@"
+}
+in_root() { enter /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 # As the user, in a login shell, with no terminal and nothing on standard input.
-as_user() { chroot "$root" /usr/sbin/runuser -l user -c "cd ~/korvel32 && $*" </dev/null; }
+as_user() { enter /usr/sbin/runuser -l user -c "cd ~/korvel32 && $*" </dev/null; }
 
 step "sudo, and a user who may use it"
 in_root apt-get update -qq
