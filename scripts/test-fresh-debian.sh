@@ -113,7 +113,13 @@ as_user() { enter /usr/sbin/runuser -l user -c "cd ~/korvel32 && $*" </dev/null;
 
 step "sudo, and a user who may use it"
 in_root apt-get update -qq
-in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo >/dev/null
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo ca-certificates >/dev/null
+# The certificate authorities this machine added itself: a network that
+# reaches the registries through its own proxy needs them, as this machine does.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  in_root update-ca-certificates >/dev/null
+fi
 in_root useradd -m -s /bin/bash user
 echo "user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/user"
 chmod 440 "$root/etc/sudoers.d/user"
