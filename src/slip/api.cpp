@@ -83,7 +83,13 @@ KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const cha
     return r.empty() ? KORVEL_SYSTEM_FAILURE : KORVEL_OUT_OF_BOUNDS;
   }
   ks::read(ks::text_of(text), ref, *out);
-  return korvel::api::problems_status(s, fn, *out);
+  const int status = korvel::api::problems_status(s, fn, *out);
+  // The mend, when one was sought, after the problems it mends.
+  if (s && status != KORVEL_OK && out->mend[0]) {
+    s->reason += "; ";
+    s->reason += out->mend;
+  }
+  return status;
 }
 
 #define KORVEL_TAX_ID(NAME, ENGINE)                                               \
