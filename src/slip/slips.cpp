@@ -92,8 +92,9 @@ void clear(korvel_slip& s) {
   s.candidate_count = 0;
   for (char* f : {s.barcode, s.typed_line, s.printed_line, s.font_text, s.bank, s.currency,
                   s.factor, s.due_date, s.amount, s.free_field, s.segment, s.value_kind, s.value,
-                  s.company, s.suggestion, s.candidates[0], s.candidates[1], s.candidates[2], s.mend})
+                  s.company})
     f[0] = '\0';
+  s.suggestion[0] = s.candidates[0][0] = s.candidates[1][0] = s.candidates[2][0] = s.mend[0] = '\0';
 }
 
 // A part that must be exactly n digits, or the problem it is.
@@ -266,7 +267,7 @@ void digit_problem(korvel_slip& s, string_view what, char is, char should) {
 // digit and the general one: that is one problem, the field's, so that
 // nobody mends it by rewriting two check digits.
 template <std::size_t N>
-void digit_problems(korvel_slip& s, string_view unit, const char* line, const std::size_t (&at)[N],
+[[gnu::noinline, gnu::cold]] void digit_problems(korvel_slip& s, string_view unit, const char* line, const std::size_t (&at)[N],
                     const char (&should)[N], char general_is, char general_should) {
   std::size_t failing = 0, which = 0;
   for (std::size_t k = 0; k < N; ++k)
@@ -349,7 +350,7 @@ void barcode_to_line(const char* barcode, char* line) {
 }
 
 // AAABC.CCCCX DDDDD.DDDDDY EEEEE.EEEEEZ K UUUUVVVVVVVVVV
-void put_printed_collection(Out& p, const char* line) {
+[[gnu::always_inline]] inline void put_printed_collection(Out& p, const char* line) {
   p.append(string_view(line, 5)).put('.').append(string_view(line + 5, 5)).put(' ');
   p.append(string_view(line + 10, 5)).put('.').append(string_view(line + 15, 6)).put(' ');
   p.append(string_view(line + 21, 5)).put('.').append(string_view(line + 26, 6)).put(' ');
@@ -367,14 +368,15 @@ void fill_collection(const char* barcode, const char* line_given, const Date& re
   if (!line) {
     barcode_to_line(barcode, made);
     line = made;
-  }
-  const char general = general_digit(barcode);
-  if (line_given) {
+    const char general = general_digit(barcode);
+    if (barcode[4] != general) digit_problem(s, "the general", barcode[4], general);
+  } else {
     const char should[3] = {field_digit<0>(line), field_digit<1>(line), field_digit<2>(line)};
-    digit_problems(s, "field", line, {kLineFields[0].digit, kLineFields[1].digit, kLineFields[2].digit},
-                   should, barcode[4], general);
-  } else if (barcode[4] != general) {
-    digit_problem(s, "the general", barcode[4], general);
+    const char general = general_digit(barcode);
+    if (line[kLineFields[0].digit] != should[0] || line[kLineFields[1].digit] != should[1] ||
+        line[kLineFields[2].digit] != should[2] || barcode[4] != general)
+      digit_problems(s, "field", line, {kLineFields[0].digit, kLineFields[1].digit, kLineFields[2].digit},
+                     should, barcode[4], general);
   }
   if (barcode[0] == '8') {
     Problem(s) << "the bank code " << string_view(barcode, 3)
@@ -425,7 +427,7 @@ DigitFn utility_modulus(char kind) {
 }
 
 // BBBBBBBBBBB-X four times, a blank between.
-void put_printed_utility(Out& p, const char* line) {
+[[gnu::always_inline]] inline void put_printed_utility(Out& p, const char* line) {
   for (std::size_t b = 0; b < 4; ++b) {
     if (b) p.put(' ');
     p.append(string_view(line + 12 * b, 11)).put('-').put(line[12 * b + 11]);
@@ -522,7 +524,7 @@ std::size_t part_of(std::size_t i, std::size_t n) {
 // Searches the n digits of a typed line (47: a collection slip's, 48: a
 // utility slip's) for its mends, into candidate_count, suggestion,
 // candidates and mend.
-void search_mends(korvel_slip& s, const char* typed, std::size_t n) {
+[[gnu::noinline, gnu::cold]] void search_mends(korvel_slip& s, const char* typed, std::size_t n) {
   bool (*holds)(const char*) = n == 47 ? collection_holds : utility_holds;
   void (*printed)(Out&, const char*) = n == 47 ? put_printed_collection : put_printed_utility;
   char line[48];
