@@ -45,7 +45,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* korvel_js_layout(void) {
     KORVEL_FIELD(out, korvel_slip, company);
     KORVEL_FIELD(out, korvel_slip, problem_count);
     KORVEL_FIELD(out, korvel_slip, problems);
+    KORVEL_FIELD(out, korvel_slip, candidate_count);
+    KORVEL_FIELD(out, korvel_slip, suggestion);
+    KORVEL_FIELD(out, korvel_slip, candidates);
+    KORVEL_FIELD(out, korvel_slip, mend);
     field(out, "problem_size", 0, KORVEL_SLIP_PROBLEM_SIZE);
+    field(out, "line_size", 0, KORVEL_SLIP_LINE_SIZE);
     field(out, "korvel_tax_id", 0, sizeof(korvel_tax_id));
     KORVEL_FIELD(out, korvel_tax_id, valid);
     KORVEL_FIELD(out, korvel_tax_id, number);
