@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "korvel.h"
 
@@ -21,41 +22,19 @@ void field(std::string& out, const char* name, std::size_t offset, std::size_t s
 
 }  // namespace
 
-#define KORVEL_FIELD(OUT, TYPE, NAME) field(OUT, #NAME, offsetof(TYPE, NAME), sizeof(TYPE::NAME))
-
+// Every struct of korvel.h with every member, as the build reads them from
+// the header: a member added there is here without an edit.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* korvel_js_layout(void) {
   static const std::string layout = [] {
     std::string out;
-    field(out, "korvel_slip", 0, sizeof(korvel_slip));
-    KORVEL_FIELD(out, korvel_slip, kind);
-    KORVEL_FIELD(out, korvel_slip, valid);
-    KORVEL_FIELD(out, korvel_slip, barcode);
-    KORVEL_FIELD(out, korvel_slip, typed_line);
-    KORVEL_FIELD(out, korvel_slip, printed_line);
-    KORVEL_FIELD(out, korvel_slip, font_text);
-    KORVEL_FIELD(out, korvel_slip, bank);
-    KORVEL_FIELD(out, korvel_slip, currency);
-    KORVEL_FIELD(out, korvel_slip, factor);
-    KORVEL_FIELD(out, korvel_slip, due_date);
-    KORVEL_FIELD(out, korvel_slip, amount);
-    KORVEL_FIELD(out, korvel_slip, free_field);
-    KORVEL_FIELD(out, korvel_slip, segment);
-    KORVEL_FIELD(out, korvel_slip, value_kind);
-    KORVEL_FIELD(out, korvel_slip, value);
-    KORVEL_FIELD(out, korvel_slip, company);
-    KORVEL_FIELD(out, korvel_slip, problem_count);
-    KORVEL_FIELD(out, korvel_slip, problems);
-    KORVEL_FIELD(out, korvel_slip, candidate_count);
-    KORVEL_FIELD(out, korvel_slip, suggestion);
-    KORVEL_FIELD(out, korvel_slip, candidates);
-    KORVEL_FIELD(out, korvel_slip, mend);
-    field(out, "problem_size", 0, KORVEL_SLIP_PROBLEM_SIZE);
-    field(out, "line_size", 0, KORVEL_SLIP_LINE_SIZE);
-    field(out, "korvel_tax_id", 0, sizeof(korvel_tax_id));
-    KORVEL_FIELD(out, korvel_tax_id, valid);
-    KORVEL_FIELD(out, korvel_tax_id, number);
-    KORVEL_FIELD(out, korvel_tax_id, formatted);
-    KORVEL_FIELD(out, korvel_tax_id, check_digits);
+#define KORVEL_STRUCT(TYPE) field(out, #TYPE, 0, sizeof(TYPE));
+#define KORVEL_STRUCT_FIELD(TYPE, NAME)                                       \
+  field(out, #NAME, offsetof(TYPE, NAME), sizeof(TYPE::NAME));                \
+  if (std::string_view(#TYPE) == "korvel_slip" && std::string_view(#NAME) == "problems") \
+    field(out, "problem_size", 0, KORVEL_SLIP_PROBLEM_SIZE);  // one problem's, under the slip's
+#include "korvel/struct_fields.inc"
+#undef KORVEL_STRUCT_FIELD
+#undef KORVEL_STRUCT
     return out;
   }();
   return layout.c_str();

@@ -34,7 +34,7 @@ export function slipApi(M, session, describe, guard) {
   const taxSize = layout.korvel_tax_id.size;
   const problemSize = layout.korvel_slip.problem_size.size;
   const problemCount = layout.korvel_slip.problems.size / problemSize;
-  const lineSize = layout.korvel_slip.line_size.size;
+  const lineSize = layout.korvel_slip.suggestion.size;  // one printed line
   const candidateSlots = layout.korvel_slip.candidates.size / lineSize;
 
   const text = (base, f) => {
