@@ -89,13 +89,21 @@ struct Description {
   std::size_t width;
 };
 
+// The members of a reading, its problems last.
 template <typename S>
-std::string json_of(const S& s, const Description<S>& d, JsonObject j = {}) {
+JsonObject json_members(const S& s, const Description<S>& d, JsonObject j = {}) {
   for (const Field<S>& f : d.fields)
     if (!f.key.empty() && (!f.json_when || f.json_when(s))) j.add(f.key, json_value(s, f));
   std::vector<std::string> problems;
-  for (int i = 0; i < s.problem_count; ++i) problems.push_back(json_text(s.problems[i]));
-  return j.add("problems", json_list(problems)).str();
+  for (int i = 0; i < s.problem_count && i < static_cast<int>(std::size(s.problems)); ++i)
+    problems.push_back(json_text(s.problems[i]));
+  j.add("problems", json_list(problems));
+  return j;
+}
+
+template <typename S>
+std::string json_of(const S& s, const Description<S>& d, JsonObject j = {}) {
+  return json_members(s, d, std::move(j)).str();
 }
 
 std::string labelled(std::string_view label, std::string_view value, std::size_t width) {
@@ -195,8 +203,33 @@ constexpr Description<korvel_pix> kPix{kPixFields, 13};
 
 }  // namespace
 
-std::string slip_plain(const korvel_slip& s) { return plain_of(s, kSlip); }
-std::string slip_json(const korvel_slip& s) { return json_of(s, kSlip); }
+// A typed line read that fails: the mends its search found, after the
+// problems they mend.
+JsonObject with_mends(const korvel_slip& s, JsonObject j) {
+  std::vector<std::string> listed;
+  for (const char* c : s.candidates)
+    if (c[0]) listed.push_back(json_text(c));
+  return j.add("candidate_count", std::to_string(s.candidate_count))
+      .add("suggestion", json_or_null(s.suggestion))
+      .add("candidates", json_list(listed))
+      .add("mend", json_or_null(s.mend));
+}
+
+std::string slip_plain(const korvel_slip& s, long line) {
+  std::string t = line ? labelled("line", std::to_string(line), kSlip.width) : std::string();
+  t += plain_of(s, kSlip);
+  if (s.mend[0]) t += labelled("mend", s.mend, kSlip.width);
+  for (const char* c : s.candidates)
+    if (c[0]) t += labelled("candidate", c, kSlip.width);
+  return t;
+}
+std::string slip_json(const korvel_slip& s) { return with_mends(s, json_members(s, kSlip)).str(); }
+
+void append_slip_json_line(std::string& out, const korvel_slip& s, long line) {
+  JsonObject j;
+  if (line) j.add("line", std::to_string(line));
+  with_mends(s, json_members(s, kSlip, std::move(j))).append_line(out);
+}
 
 std::string pix_plain(const korvel_pix& p) { return plain_of(p, kPix); }
 std::string pix_json(const korvel_pix& p, const std::string* payload) {
