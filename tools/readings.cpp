@@ -89,21 +89,13 @@ struct Description {
   std::size_t width;
 };
 
-// The members of a reading, its problems last.
 template <typename S>
-JsonObject json_members(const S& s, const Description<S>& d, JsonObject j = {}) {
+std::string json_of(const S& s, const Description<S>& d, JsonObject j = {}) {
   for (const Field<S>& f : d.fields)
     if (!f.key.empty() && (!f.json_when || f.json_when(s))) j.add(f.key, json_value(s, f));
   std::vector<std::string> problems;
-  for (int i = 0; i < s.problem_count && i < static_cast<int>(std::size(s.problems)); ++i)
-    problems.push_back(json_text(s.problems[i]));
-  j.add("problems", json_list(problems));
-  return j;
-}
-
-template <typename S>
-std::string json_of(const S& s, const Description<S>& d, JsonObject j = {}) {
-  return json_members(s, d, std::move(j)).str();
+  for (int i = 0; i < s.problem_count; ++i) problems.push_back(json_text(s.problems[i]));
+  return j.add("problems", json_list(problems)).str();
 }
 
 std::string labelled(std::string_view label, std::string_view value, std::size_t width) {
@@ -203,16 +195,71 @@ constexpr Description<korvel_pix> kPix{kPixFields, 13};
 
 }  // namespace
 
-// A typed line read that fails: the mends its search found, after the
-// problems they mend.
-JsonObject with_mends(const korvel_slip& s, JsonObject j) {
-  std::vector<std::string> listed;
-  for (const char* c : s.candidates)
-    if (c[0]) listed.push_back(json_text(c));
-  return j.add("candidate_count", std::to_string(s.candidate_count))
-      .add("suggestion", json_or_null(s.suggestion))
-      .add("candidates", json_list(listed))
-      .add("mend", json_or_null(s.mend));
+// An object's members written straight into its text, a member a line as
+// JsonObject writes them or all on one line (a run writes one a slip, by
+// the hundred thousand).
+class JsonMembers {
+ public:
+  JsonMembers(std::string& out, bool one_line) : out_(out), one_line_(one_line) { out_ += one_line ? "{" : "{\n"; }
+  // Starts the member `key` (plain ASCII, as every key here is); its
+  // value follows.
+  std::string& key(std::string_view key) {
+    if (n_++) out_.append(one_line_ ? ", \"" : ",\n  \"");
+    else out_.append(one_line_ ? "\"" : "  \"");
+    return out_.append(key).append("\": ");
+  }
+  void text_or_null(std::string_view key, const char* t) {
+    if (t[0]) append_json_text(this->key(key), t);
+    else this->key(key) += "null";
+  }
+  // The texts, as an array on one line.
+  template <class Texts>
+  void list(std::string_view key, const Texts& texts) {
+    std::string& o = this->key(key) += '[';
+    bool first = true;
+    for (const char* t : texts) {
+      if (!t[0]) continue;
+      if (!first) o += ", ";
+      append_json_text(o, t);
+      first = false;
+    }
+    o += ']';
+  }
+  void end() { out_ += one_line_ ? "}" : "\n}\n"; }
+
+ private:
+  std::string& out_;
+  bool one_line_;
+  int n_ = 0;
+};
+
+// A slip's JSON: its fields, its problems, and the mends its search found.
+void append_slip_json(std::string& out, const korvel_slip& s, long line, bool one_line) {
+  JsonMembers j(out, one_line);
+  if (line) j.key("line") += std::to_string(line);
+  for (const SlipField& f : kSlip.fields) {
+    if (f.key.empty() || (f.json_when && !f.json_when(s))) continue;
+    switch (f.kind) {
+      case Kind::text: j.text_or_null(f.key, text_of(s, f)); break;
+      case Kind::flag: j.key(f.key) += int_of(s, f) != 0 ? "true" : "false"; break;
+      case Kind::choice: {
+        const std::string_view w = word(f.words, int_of(s, f));
+        if (w.empty()) j.key(f.key) += "null";
+        else append_json_text(j.key(f.key), w);
+      }
+    }
+  }
+  const int problems = std::clamp(s.problem_count, 0, KORVEL_SLIP_MAX_PROBLEMS);
+  std::vector<const char*> listed;
+  for (int i = 0; i < problems; ++i) listed.push_back(s.problems[i]);
+  j.list("problems", listed);
+  j.key("candidate_count") += std::to_string(s.candidate_count);
+  j.text_or_null("suggestion", s.suggestion);
+  listed.clear();
+  for (const char* c : s.candidates) listed.push_back(c);
+  j.list("candidates", listed);
+  j.text_or_null("mend", s.mend);
+  j.end();
 }
 
 std::string slip_plain(const korvel_slip& s, long line) {
@@ -223,13 +270,13 @@ std::string slip_plain(const korvel_slip& s, long line) {
     if (c[0]) t += labelled("candidate", c, kSlip.width);
   return t;
 }
-std::string slip_json(const korvel_slip& s) { return with_mends(s, json_members(s, kSlip)).str(); }
-
-void append_slip_json_line(std::string& out, const korvel_slip& s, long line) {
-  JsonObject j;
-  if (line) j.add("line", std::to_string(line));
-  with_mends(s, json_members(s, kSlip, std::move(j))).append_line(out);
+std::string slip_json(const korvel_slip& s) {
+  std::string out;
+  append_slip_json(out, s, 0, false);
+  return out;
 }
+
+void append_slip_json_line(std::string& out, const korvel_slip& s, long line) { append_slip_json(out, s, line, true); }
 
 std::string pix_plain(const korvel_pix& p) { return plain_of(p, kPix); }
 std::string pix_json(const korvel_pix& p, const std::string* payload) {

@@ -279,9 +279,10 @@ int slip_read_stdin(const Library& lib, const SlipRun& o) {
       continue;
     }
     // Each item's whole report, a blank line between them.
-    std::string report = (first ? "" : "\n") + slip_plain(*s, lineno);
-    report.pop_back();  // its line end is the answer's
-    run.answers().begin(lineno) += report;
+    std::string& out = run.answers().begin(lineno);
+    if (!first) out += '\n';
+    out += slip_plain(*s, lineno);
+    out.pop_back();  // its line end is the answer's
     run.answers().done();
     if (!s->valid) run.note_invalid();
     first = false;
