@@ -13,7 +13,7 @@ from typing import Optional, Tuple
 
 from korvel32._native import (
     OK, OUTPUT_TOO_SMALL, REFUSED, _ERRORS, KorvelError, Session, decode,
-    encode, library, session as thread_session,
+    encode_argument, library, session as thread_session,
 )
 
 SLIP_MAX_PROBLEMS = 8
@@ -158,10 +158,7 @@ def text_arg(fname: str, what: str, value: Optional[str]) -> Optional[bytes]:
         return None
     if not isinstance(value, str):
         raise TypeError(f"{fname}: {what} must be a str, not {type(value).__name__}")
-    data = encode(value)
-    if b"\0" in data:
-        raise ValueError(f"{fname}: {what} holds a NUL character, which would end the text there")
-    return data
+    return encode_argument(fname, what, value)
 
 
 def text(field) -> str:

@@ -646,6 +646,16 @@ demo)
       "ONE THOUSAND TWO HUNDRED THIRTY FOUR DOLLARS AND FIFTY SIX CENTS"; do
     [[ $out == *"$want"* ]] || fail "demo lacks '$want'"
   done
+  # Columns that fit a terminal of 100 characters, an answer never run
+  # into its note, the form DELTADT answers in told, and where to go next.
+  long=$(LC_ALL=C.UTF-8 awk 'length($0) > 100' <<<"$out")
+  [[ -z $long ]] || fail "demo lines wider than 100 characters: $long"
+  [[ $out == *"Maria Jose dos Santos"$'\n'"$(printf '%61s' '')the payer in name style"* ]] ||
+    fail "a long answer and its note"
+  [[ $out == *'DELTADT("30", "1")'*"the same in form 1: month, \".\", the day"* ]] || fail "DELTADT's form"
+  tail=$(tail -n 4 <<<"$out")
+  [[ $tail == "The command:  $korvel"*"The library:  $real"*"Try next:     korvel help DELTADT"* ]] ||
+    fail "the closing lines: '$tail'"
   ;;
 help)
   run help
