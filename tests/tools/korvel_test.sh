@@ -387,7 +387,7 @@ line 5 true" 1
   for c in "slip read --batch $dir/bad.tsv|line 1: \"colour\" names no column; the header names its columns among line, ref" \
       "slip build --batch $dir/read.tsv|line 1: \"line\" names no column; the header names its columns among bank, currency, due, amount, free, utility, segment, kind, value, company" \
       "slip read --batch $dir/none.tsv|cannot open $dir/none.tsv: No such file or directory" \
-      "slip read - --svg $dir/x.svg|--svg draws one slip; give its typed line itself, not a run of them" \
+      "slip read - --svg $dir/x.svg|--svg goes with one slip; give its typed line itself, not a run of them" \
       "slip read - --ref 31/02/2026|--ref: the reference date \"31/02/2026\" is not a date (DD/MM/YYYY or YYYY-MM-DD)" \
       "slip build --batch $dir/build.tsv --bank 001|slip build --batch takes its fields from the file; only --utility and --json go with it"; do
     run --lib "$real" ${c%%|*} </dev/null
