@@ -288,7 +288,7 @@ slips_agree() {
   done
   [[ $want == *'"valid": true'* && $want == *"the first field's check digit is 0"* &&
      $want == *'"our_number": "109/12345678-0"'* && $want == *"the our-number's digit is 3, it should be 0"* &&
-     $want == *"did you mean"* && $want == *"NUL byte at byte 48"* && $want == *"longer than 1024 bytes"* &&
+     $want == *"3 mends fit (one digit, or two neighbours swapped)"* && $want == *"NUL byte at byte 48"* && $want == *"longer than 1024 bytes"* &&
      $want == *"line 3: invalid: the bank code"* ]] ||
     { echo "    the Linux run itself is off: $want"; ok=1; }
   return $ok
