@@ -75,7 +75,7 @@ def map(name: str, first, *more, check: bool = True, session: "Session | None" =
     its chunk have run); false gives each answer as it is (None for a
     null answer).
 
-        >>> korvel32.map("WMOD10", ["123456789", "7992739871"])
+        >>> map("WMOD10", ["123456789", "7992739871"])
         ['7', '3']
     """
     upper = name.upper() if isinstance(name, str) else name
