@@ -555,6 +555,28 @@ help)
   run help slip
   [[ $rc == 0 && $out == "korvel slip build"*"Functions that mention it"*"WBRA11"*"GFATVENC"* ]] ||
     fail "slip: $rc '$out'"
+  # The field's words open the page they are about, typed as a terminal
+  # sends them (UTF-8, any case); the C interfaces' names find theirs.
+  for asked in boleto "linha digitável" "LINHA DIGITAVEL" "nosso número"; do
+    # shellcheck disable=SC2086
+    run help $asked
+    [[ $rc == 0 && $out == "korvel slip build"*"Functions that mention it"*"WMOD10"* ]] || fail "help $asked: $rc '$out'"
+  done
+  run help korvel_slip_build
+  [[ $rc == 0 && $out == "korvel slip build"*"Topics (korvel help TOPIC)"$'\n'"  checked  The checked interface"* ]] ||
+    fail "korvel_slip_build: $rc '$out'"
+  run help korvel_call
+  [[ $rc == 0 && $out == "#include <korvel.h>"*"korvel_call("* ]] || fail "korvel_call: $rc '$out'"
+  # A topic of its own, its functions under their heading only when it has
+  # some, and never listed as a topic of itself.
+  for t in cpf cnpj pix checked; do
+    run help $t
+    [[ $rc == 0 && $out != *$'Functions that mention it (korvel help NAME shows one)\n\nTopics'* &&
+       $out != *"Functions that mention it (korvel help NAME shows one)" && $out != *$'\n  '"$t  "* ]] ||
+      fail "topic $t: $rc '$out'"
+  done
+  run help cpf
+  [[ $out == "korvel cpf NUMBER"* ]] || fail "cpf: '$out'"
   run help due date
   [[ $rc == 0 && $out == *"GFATVENC2"* && $out != *"WMOD10 "* ]] || fail "two words: $rc '$out'"
   run help nosuch
