@@ -80,6 +80,28 @@ inline std::size_t first_offset(std::size_t n, std::size_t lead) {
   else return (L - (n - 1 + lead) % L) % L;
 }
 
+// Helpers are inlined into the loops below, so that the loads stay in
+// functions out of AddressSanitizer's sight (a lambda would not be).
+[[gnu::always_inline]] inline unsigned sse2_non_digits(const __m128i* b) {
+  const __m128i x = _mm_sub_epi8(_mm_load_si128(b), _mm_set1_epi8('0'));
+  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(9)), x);
+  return ~static_cast<unsigned>(_mm_movemask_epi8(digit)) & 0xFFFFu;
+}
+
+template <Product P>
+[[gnu::always_inline]] inline __m128i sse2_rule(__m128i p) {
+  if constexpr (P == Product::digit_sum) {
+    const __m128i nine = _mm_set1_epi16(9);
+    return _mm_sub_epi16(p, _mm_and_si128(_mm_cmpgt_epi16(p, nine), nine));
+  } else if constexpr (P == Product::units) {
+    // (p * 6554) >> 16 is p / 10 for p up to 126
+    const __m128i tens = _mm_mullo_epi16(_mm_mulhi_epu16(p, _mm_set1_epi16(6554)), _mm_set1_epi16(10));
+    return _mm_sub_epi16(p, tens);
+  } else {
+    return p;
+  }
+}
+
 // SSE2: 16 bytes a step, products in 16-bit lanes.
 template <std::size_t L, Product P, Direction D>
 KORVEL_NO_ASAN TextSum sse2_sum(const char* cad, const std::uint8_t* strip) {
@@ -89,30 +111,17 @@ KORVEL_NO_ASAN TextSum sse2_sum(const char* cad, const std::uint8_t* strip) {
   const auto* first = reinterpret_cast<const __m128i*>(start - lead);
   const __m128i zero = _mm_setzero_si128();
   const __m128i c0 = _mm_set1_epi8('0');
-  const __m128i nine = _mm_set1_epi8(9);
 
   // The first character that is not a digit (the terminator is none).
-  auto non_digits = [&](const __m128i* b) {
-    const __m128i x = _mm_sub_epi8(_mm_load_si128(b), c0);
-    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, nine), x))) & 0xFFFFu;
-  };
   const __m128i* b = first;
-  unsigned m = non_digits(b) >> lead << lead;
-  while (m == 0) m = non_digits(++b);
+  unsigned m = sse2_non_digits(b) >> lead << lead;
+  while (m == 0) m = sse2_non_digits(++b);
   const char* stop = reinterpret_cast<const char*>(b) + __builtin_ctz(m);
   if (*stop != '\0') return {std::strlen(cad), 0, false};
   const std::size_t n = static_cast<std::size_t>(stop - cad);
   if (n == 0) return {0, 0, true};
 
   const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i below_ten = _mm_set1_epi16(9);
-  const __m128i ten = _mm_set1_epi16(10);
-  const __m128i tenth = _mm_set1_epi16(6554);  // (p * 6554) >> 16 is p / 10 for p up to 126
-  auto rule = [&](__m128i p) {
-    if constexpr (P == Product::digit_sum) return _mm_sub_epi16(p, _mm_and_si128(_mm_cmpgt_epi16(p, below_ten), below_ten));
-    else if constexpr (P == Product::units) return _mm_sub_epi16(p, _mm_mullo_epi16(_mm_mulhi_epu16(p, tenth), ten));
-    else return p;
-  };
   __m128i acc = zero;
   std::size_t off = first_offset<L, D>(n, lead);
   const auto* last = reinterpret_cast<const __m128i*>(start + n - 1 - (start + n - 1) % B);
@@ -124,8 +133,8 @@ KORVEL_NO_ASAN TextSum sse2_sum(const char* cad, const std::uint8_t* strip) {
       x = _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(tail), lane), x);
     }
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(strip + off));
-    const __m128i lo = rule(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(w, zero)));
-    const __m128i hi = rule(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(w, zero)));
+    const __m128i lo = sse2_rule<P>(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(w, zero)));
+    const __m128i hi = sse2_rule<P>(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(w, zero)));
     // Two products of at most 126 each: the sum stays in the low byte.
     acc = _mm_add_epi64(acc, _mm_sad_epu8(_mm_add_epi16(lo, hi), zero));
     off += B % L;
@@ -150,7 +159,6 @@ KORVEL_AVX2 __m256i avx2_rule(__m256i p) {
     const __m256i nine = _mm256_set1_epi16(9);
     return _mm256_sub_epi16(p, _mm256_and_si256(_mm256_cmpgt_epi16(p, nine), nine));
   } else if constexpr (P == Product::units) {
-    // (p * 6554) >> 16 is p / 10 for p up to 126
     const __m256i tens = _mm256_mullo_epi16(_mm256_mulhi_epu16(p, _mm256_set1_epi16(6554)), _mm256_set1_epi16(10));
     return _mm256_sub_epi16(p, tens);
   } else {
