@@ -1,6 +1,7 @@
-// WMOD10 on arguments of 11, 47 and 200 digits three ways: the export,
+// WMOD10 on arguments of 11, 47 and 200 digits four ways: the export,
 // the scalar pass of the engine on its own (what the export ran before it
-// took vector steps), and a floor: the least an AVX2 pass can do for the
+// took vector steps), the engine's SSE2 steps (what the export runs on a
+// processor without AVX2), and a floor: the least an AVX2 pass can do for the
 // same answer (find the terminator, weigh the digits by a table lookup,
 // add them up), with no test for non-digits and no answer buffer of the
 // library's. The ratio table gives each beside the floor.
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "checkdigits/weighted.h"
+#include "checkdigits/weighted_simd.h"
 #include "compare.h"
 
 namespace korvel_bench {
@@ -26,6 +28,16 @@ using Fn = const char* (*)(const char*);
   namespace cd = korvel::checkdigits;
   static char out[2];
   out[0] = cd::map_of(cd::sum_of(std::string_view(cad), cd::kWmod10Pass), cd::kWmod10Map);
+  return out;
+}
+
+[[gnu::noinline]] const char* sse2_steps(const char* cad) {
+  namespace cd = korvel::checkdigits;
+  static constexpr cd::simd::Strip strip = cd::simd::strip_of(cd::kWmod10Pass);
+  static char out[2];
+  const auto t = cd::simd::sse2_sum<2, cd::Product::digit_sum, cd::Direction::right>(cad, strip.w.data());
+  const long long s = t.digits ? t.sum : cd::sum_of(std::string_view(cad, t.n), cd::kWmod10Pass);
+  out[0] = cd::map_of(s, cd::kWmod10Map);
   return out;
 }
 
@@ -99,7 +111,7 @@ const bool registered = [] {
     const std::string label = " (WMOD10, " + std::to_string(n) + " digits)";
     const std::string floor = "AVX2 floor" + label;
     for (auto [name, fn] : {std::pair{"export" + label, wmod10}, {"scalar pass" + label, scalar_pass},
-                            {floor, avx2_floor}}) {
+                            {"SSE2 steps" + label, sse2_steps}, {floor, avx2_floor}}) {
       benchmark::RegisterBenchmark(name.c_str(), run, fn, wmod10, digits(n))->Unit(benchmark::kNanosecond);
       if (name != floor) extra_ratio_rows().push_back({name, floor});
     }

@@ -94,14 +94,34 @@ std::string_view argument(const char* cad, std::size_t bound) {
 char* answer_char(char* buf, std::size_t size, char c) { return Out(buf, size).put(c).finish(); }
 
 #if KORVEL_WEIGHTED_SIMD
-// Asked once, when the library is loaded; until then (or without AVX2)
-// the SSE2 steps run, which every x86-64 processor has.
-const bool kAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
+// AVX2 is chosen once, when the library is loaded: use_avx2 is an
+// indirect function, bound by the loader to one of two constant answers
+// from what the processor and the system offer. The choice lives in the
+// loader's table, not in a variable of the library's.
+bool avx2_yes() { return true; }
+bool avx2_no() { return false; }
+
+using Answer = bool (*)();
+
+// Runs while the library is relocated, before any sanitizer is set up:
+// registers only, no calls (the cpuid macros are inline assembly).
+extern "C" __attribute__((no_sanitize_address, no_sanitize("undefined"))) Answer korvel_weighted_pick() {
+  unsigned a, b, c, d;
+  __cpuid(0, a, b, c, d);
+  if (a < 7) return avx2_no;
+  __cpuid(1, a, b, c, d);
+  const bool osxsave = (c >> 27) & 1, avx = (c >> 28) & 1;
+  if (!osxsave || !avx) return avx2_no;
+  unsigned xcr0, xcr0_high;
+  __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0_high) : "c"(0));
+  if ((xcr0 & 0x6) != 0x6) return avx2_no;  // the system saves the XMM and YMM registers
+  __cpuid_count(7, 0, a, b, c, d);
+  return (b >> 5) & 1 ? avx2_yes : avx2_no;
+}
+
+bool use_avx2() __attribute__((ifunc("korvel_weighted_pick")));
 #else
-constexpr bool kAvx2 = false;
+constexpr bool use_avx2() { return false; }
 #endif
 
 // The sum of member I's pass over cad: in vector steps where the pass
@@ -114,7 +134,7 @@ template <std::size_t I>
     if (path != SumPath::scalar) {
       constexpr std::size_t len = m.pass.weights.len;
       const simd::TextSum t =
-          path == SumPath::avx2 || (path == SumPath::chosen && kAvx2)
+          path == SumPath::avx2 || (path == SumPath::chosen && use_avx2())
               ? simd::avx2_sum<len, m.pass.product, m.pass.dir>(cad, m.strip.w.data())
               : simd::sse2_sum<len, m.pass.product, m.pass.dir>(cad, m.strip.w.data());
       return t.digits ? t.sum : sum_of(std::string_view(cad, t.n), m.pass);
@@ -206,7 +226,7 @@ std::optional<long long> member_sum(std::string_view name, const char* cad, SumP
   return sum_by_name(name, cad, path, std::make_index_sequence<std::size(members)>{});
 }
 
-bool avx2_available() { return kAvx2; }
+bool avx2_available() { return use_avx2(); }
 
 int d11(std::string_view cad) {
   constexpr Pass pass{Direction::right, 0, Stop::non_digit, {2, 3, 4, 5, 6, 7}, Product::full};

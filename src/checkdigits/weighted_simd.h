@@ -25,6 +25,7 @@
 
 #if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
 #define KORVEL_WEIGHTED_SIMD 1
+#include <cpuid.h>
 #include <immintrin.h>
 #else
 #define KORVEL_WEIGHTED_SIMD 0
