@@ -16,6 +16,7 @@
 #include "demo.h"
 #include "escape.h"
 #include "frame/catalogue.h"
+#include "bank_command.h"
 #include "help/help_text.h"
 #include "korvel32.h"
 #include "library.h"
@@ -43,7 +44,7 @@ const char* const kUsageText =
     "              [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
     "       korvel [--lib PATH] [--locale L] demo\n"
-    "       korvel [--lib PATH] slip build|read|print ...  (korvel help slip)\n"
+    "       korvel [--lib PATH] slip build|read|print ...  (korvel help slip, bank)\n"
     "       korvel [--lib PATH] cpf NUMBER | cnpj NUMBER  (korvel help cpf, cnpj)\n"
     "       korvel [--lib PATH] pix build|read ...  (korvel help pix)\n"
     "       korvel help [NAME | WORD... | --markdown | --json]\n"
@@ -410,6 +411,16 @@ int run_help(const Options& o) {
   }
   if (o.words[0] == "--json") {
     std::fputs(help_json().c_str(), stdout);
+    return kOk;
+  }
+  // The banks' tables of slips from account data.
+  if (o.words[0] == "bank") {
+    const std::string text = bank_help(std::vector<std::string>(o.words.begin() + 1, o.words.end()));
+    if (text.empty()) {
+      complain("no bank table for " + o.words.back() + " (korvel help bank lists the banks)");
+      return kUsage;
+    }
+    write_stdout(text, "the help");
     return kOk;
   }
   if (o.words.size() == 1) {

@@ -90,9 +90,15 @@ struct Description {
 };
 
 template <typename S>
-std::string json_of(const S& s, const Description<S>& d, JsonObject j = {}) {
+JsonObject& add_fields(const S& s, const Description<S>& d, JsonObject& j) {
   for (const Field<S>& f : d.fields)
     if (!f.key.empty() && (!f.json_when || f.json_when(s))) j.add(f.key, json_value(s, f));
+  return j;
+}
+
+template <typename S>
+std::string json_of(const S& s, const Description<S>& d, JsonObject j = {}) {
+  add_fields(s, d, j);
   std::vector<std::string> problems;
   for (int i = 0; i < s.problem_count; ++i) problems.push_back(json_text(s.problems[i]));
   return j.add("problems", json_list(problems)).str();
@@ -104,8 +110,9 @@ std::string labelled(std::string_view label, std::string_view value, std::size_t
   return l.append(value).append("\n");
 }
 
+// With `more`, lines of its own go before the problems.
 template <typename S>
-std::string plain_of(const S& s, const Description<S>& d) {
+std::string plain_of(const S& s, const Description<S>& d, const std::string& more = {}) {
   std::vector<const Field<S>*> lines;
   for (const Field<S>& f : d.fields)
     if (!f.label.empty()) lines.push_back(&f);
@@ -113,6 +120,7 @@ std::string plain_of(const S& s, const Description<S>& d) {
   std::string t;
   for (const Field<S>* f : lines)
     if (!f->plain_when || f->plain_when(s)) t += labelled(f->label, plain_value(s, *f), d.width);
+  t += more;
   for (int i = 0; i < s.problem_count; ++i) t += labelled("problem", s.problems[i], d.width);
   return t;
 }
@@ -193,7 +201,59 @@ constexpr PixField kPixFields[] = {
 };
 constexpr Description<korvel_pix> kPix{kPixFields, 13};
 
+// ---- korvel_bank_slip -----------------------------------------------------
+
+// our_number is "our-number" in the plain lines, as its option is named.
+std::string label_of(std::string_view name) {
+  std::string l(name);
+  for (char& c : l) c = c == '_' ? '-' : c;
+  return l;
+}
+
+std::vector<std::string> layouts_of(const korvel_bank_slip& b) {
+  std::vector<std::string> out;
+  for (std::string_view rest = b.layouts; !rest.empty();) {
+    const std::size_t comma = rest.find(", ");
+    out.push_back(json_text(rest.substr(0, comma)));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string bank_slip_plain(const korvel_bank_slip& b) {
+  std::string t;
+  const std::size_t width = kSlip.width;
+  if (b.slip.kind == KORVEL_SLIP_COLLECTION) {
+    if (b.layout[0])
+      t += labelled("layout", b.layout, width);
+    else if (b.layouts[0])
+      t += labelled("layout", "cannot tell: " + std::string(b.layouts) + " (give --layout)", width);
+    if (b.our_number[0]) t += labelled("our number", b.our_number, width);
+    if (b.beneficiary[0]) t += labelled("beneficiary", b.beneficiary, width);
+    for (int i = 0; i < b.field_count; ++i) t += labelled(label_of(b.fields[i].name), b.fields[i].value, width);
+  }
+  return plain_of(b.slip, kSlip, t);
+}
+
+std::string bank_slip_json(const korvel_bank_slip& b) {
+  JsonObject j;
+  add_fields(b.slip, kSlip, j);
+  if (b.slip.kind == KORVEL_SLIP_COLLECTION) {
+    j.add("layout", json_or_null(b.layout));
+    j.add("layouts", json_list(layouts_of(b)));
+    std::string fields = "{";
+    for (int i = 0; i < b.field_count; ++i)
+      fields += std::string(i ? ", " : "") + json_text(b.fields[i].name) + ": " + json_text(b.fields[i].value);
+    j.add("bank_fields", b.layout[0] ? fields + "}" : std::string("null"));
+    j.add("our_number", json_or_null(b.our_number));
+    j.add("beneficiary", json_or_null(b.beneficiary));
+  }
+  std::vector<std::string> problems;
+  for (int i = 0; i < b.slip.problem_count; ++i) problems.push_back(json_text(b.slip.problems[i]));
+  return j.add("problems", json_list(problems)).str();
+}
 
 std::string slip_plain(const korvel_slip& s) { return plain_of(s, kSlip); }
 std::string slip_json(const korvel_slip& s) { return json_of(s, kSlip); }

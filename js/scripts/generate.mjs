@@ -109,6 +109,7 @@ export declare const Status: {
   readonly OUTPUT_TOO_SMALL: 5;
   readonly NULL_ANSWER: 6;
   readonly SYSTEM_FAILURE: 7;
+  readonly SESSION_BUSY: 8;
 };
 
 /** A call whose answer cannot be trusted; the answer is kept on it. */
@@ -128,7 +129,10 @@ export declare class KorvelEnded extends Error {
 
 /** A character with no code page 1252 byte, or a NUL, in an argument. */
 export declare class CodePageError extends TypeError {
+  /** Where in the text. */
   readonly index: number;
+  /** The character refused ("\\0" for a NUL). */
+  readonly character: string;
 }
 
 export interface FunctionInfo {
@@ -237,9 +241,6 @@ export interface LoadOptions {
 export declare function load(options?: LoadOptions): Promise<Korvel>;
 `;
 writeFileSync(join(dist, "index.d.ts"), types);
-// CommonJS gets load() only (the module is ES, so the rest comes with it).
-writeFileSync(join(dist, "index.d.cts"),
-  `${header}import type { Korvel, LoadOptions } from "./index.js";\n` +
-  "export type * from \"./index.js\";\n" +
-  "export declare function load(options?: LoadOptions): Promise<Korvel>;\n");
+// CommonJS has the same exports (index.cjs), declared for it alike.
+writeFileSync(join(dist, "index.d.cts"), types);
 console.log(`${functions.length} functions written to ${dist}`);

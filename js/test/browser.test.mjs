@@ -11,7 +11,7 @@ import { createServer } from "node:http";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, extname, join, normalize, resolve, sep } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -22,9 +22,18 @@ const types = {
   ".wasm": "application/wasm", ".json": "application/json", ".svg": "image/svg+xml",
 };
 
-// Files under the repository's root, nothing outside it.
+// Files under the repository's root, nothing outside it. Under
+// /without-dist/ the same files but js/dist/, as a checkout that has not
+// built it.
 function serve(req, res) {
-  const path = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
+  let path = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
+  if (path.startsWith("/without-dist/")) {
+    path = path.slice("/without-dist".length);
+    if (path.startsWith("/js/dist/")) {
+      res.writeHead(404).end();
+      return;
+    }
+  }
   let file = normalize(join(root, path));
   if (file !== root && !file.startsWith(root + sep)) {
     res.writeHead(403).end();
@@ -183,5 +192,24 @@ test("a barcode function draws its barcode, and zbarimg reads it from a screensh
   for (const file of [picture, shot]) {
     const read = execFileSync("zbarimg", ["--quiet", file], { encoding: "utf8" });
     assert.match(read, /^EAN-13:5901234123457$/m, file);
+  }
+});
+
+test("a page that cannot load the module says why and what to do", async () => {
+  const cases = [
+    // [address, what the page says]
+    [pathToFileURL(join(root, "web", "index.html")).href, /open it through a web server.*python3 -m http\.server/],
+    [`http://127.0.0.1:${server.address().port}/without-dist/web/`, /build it with scripts\/build-wasm\.sh/],
+  ];
+  for (const [address, message] of cases) {
+    const p = await browser.newPage();
+    try {
+      await p.goto(address, { waitUntil: "load" });
+      await p.waitForSelector("body[data-ready]", { timeout: 30_000 });
+      assert.equal(await p.$eval("body", (b) => b.dataset.ready), "failed", address);
+      assert.match(await p.$eval("#loading", (e) => e.textContent), message, address);
+    } finally {
+      await p.close();
+    }
   }
 });

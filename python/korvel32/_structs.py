@@ -13,7 +13,7 @@ from typing import Optional, Tuple
 
 from korvel32._native import (
     OK, OUTPUT_TOO_SMALL, REFUSED, _ERRORS, KorvelError, Session, decode,
-    encode, library, session as thread_session,
+    encode_argument, library, session as thread_session,
 )
 
 SLIP_MAX_PROBLEMS = 8
@@ -91,7 +91,32 @@ class korvel_pix(ctypes.Structure):
     ]
 
 
-STRUCTS = (korvel_slip, korvel_tax_id, korvel_pix_request, korvel_pix)
+BANK_MAX_FIELDS = 9
+BANK_NAME_SIZE = 24
+BANK_VALUE_SIZE = 24
+
+
+class korvel_bank_field(ctypes.Structure):
+    _fields_ = [
+        ("name", _c * BANK_NAME_SIZE),
+        ("value", _c * BANK_VALUE_SIZE),
+    ]
+
+
+class korvel_bank_slip(ctypes.Structure):
+    _fields_ = [
+        ("slip", korvel_slip),
+        ("layout", _c * 24),
+        ("layouts", _c * 96),
+        ("our_number", _c * 40),
+        ("beneficiary", _c * 48),
+        ("field_count", ctypes.c_int),
+        ("fields", korvel_bank_field * BANK_MAX_FIELDS),
+    ]
+
+
+STRUCTS = (korvel_slip, korvel_tax_id, korvel_pix_request, korvel_pix, korvel_bank_field,
+           korvel_bank_slip)
 
 _P = ctypes.c_char_p
 _V = ctypes.c_void_p
@@ -127,10 +152,7 @@ def text_arg(fname: str, what: str, value: Optional[str]) -> Optional[bytes]:
         return None
     if not isinstance(value, str):
         raise TypeError(f"{fname}: {what} must be a str, not {type(value).__name__}")
-    data = encode(value)
-    if b"\0" in data:
-        raise ValueError(f"{fname}: {what} holds a NUL character, which would end the text there")
-    return data
+    return encode_argument(fname, what, value)
 
 
 def text(field) -> str:

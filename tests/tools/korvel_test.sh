@@ -284,6 +284,24 @@ slip)
   [[ $rc == 0 && $out == *'"number": "12ABC34501DE35"'* && $out == *'"valid": true'* ]] || fail "cnpj: $rc '$out'"
   run --lib "$real" cnpj
   [[ $rc == 2 ]] || fail "cnpj without a number: $rc"
+  # From a bank's account data: the options by their names with dashes, the
+  # bank's fields with underscores; read back, and refused with the layout.
+  run --lib "$real" slip build --bank 341 --wallet 109 --agency 0057 --account 12345 --our-number 12345678 \
+    --due 15/08/2025 --amount 1234.56 --json
+  [[ $rc == 0 && $out == *'"free_field": "1091234567800057123457000"'* && $out == *'"our_number": "109/12345678-0"'* &&
+     $out == *'"bank_fields": {"wallet": "109", "our_number": "12345678", "agency": "0057", "account": "12345", "account_dac": "7"}'* ]] ||
+    fail "bank build: $rc '$out'"
+  run --lib "$real" slip read 34191.09123 34567.800056 71234.570001 1 11740000123456 --ref 01/03/2026
+  [[ $rc == 0 && $out == *"layout        standard"* && $out == *"our-number    12345678"* ]] || fail "bank read: $rc '$out'"
+  run --lib "$real" slip read 34191.09123 34567.800056 71234.570001 1 11740000123456 --ref 01/03/2026 --layout special
+  [[ $rc == 1 && $out == *"bank 341 with a special wallet takes 107, 122"* ]] || fail "bank read named: $rc '$out'"
+  run --lib "$real" slip build --bank 001 --agreement 1234567 --sequence 12345678901 --wallet 18
+  [[ $rc == 2 && $err == *"bank 001 with a 7-digit agreement takes a sequence of at most 10 digits, not 11"* ]] ||
+    fail "bank refusal: $rc '$err'"
+  run --lib "$real" slip build --bank 001 --agreement 1234567 --free $free
+  [[ $rc == 2 && $err == *"--agreement is account data"* ]] || fail "bank input with --free: $rc '$err'"
+  run help bank 399
+  [[ $rc == 0 && $out == *"layout cnr: bank 399 CNR"* && $out == *"--our-number"* ]] || fail "help bank: $rc '$out'"
   # The slip picture reads back; I2OF5's picture of a wrong slip warns.
   grep -q 'width="103mm"' "$dir/s.svg" || fail "picture size"
   if command -v zbarimg >/dev/null && command -v rsvg-convert >/dev/null; then
@@ -539,6 +557,16 @@ demo)
       "ONE THOUSAND TWO HUNDRED THIRTY FOUR DOLLARS AND FIFTY SIX CENTS"; do
     [[ $out == *"$want"* ]] || fail "demo lacks '$want'"
   done
+  # Columns that fit a terminal of 100 characters, an answer never run
+  # into its note, the form DELTADT answers in told, and where to go next.
+  long=$(LC_ALL=C.UTF-8 awk 'length($0) > 100' <<<"$out")
+  [[ -z $long ]] || fail "demo lines wider than 100 characters: $long"
+  [[ $out == *"Maria Jose dos Santos"$'\n'"$(printf '%61s' '')the payer in name style"* ]] ||
+    fail "a long answer and its note"
+  [[ $out == *'DELTADT("30", "1")'*"the same in form 1: month, \".\", the day"* ]] || fail "DELTADT's form"
+  tail=$(tail -n 4 <<<"$out")
+  [[ $tail == "The command:  $korvel"*"The library:  $real"*"Try next:     korvel help DELTADT"* ]] ||
+    fail "the closing lines: '$tail'"
   ;;
 help)
   run help
