@@ -105,7 +105,10 @@ using Answer = bool (*)();
 
 // Runs while the library is relocated, before any sanitizer is set up:
 // registers only, no calls (the cpuid macros are inline assembly).
-extern "C" __attribute__((no_sanitize_address, no_sanitize("undefined"))) Answer korvel_weighted_pick() {
+// Hidden, so never an export of the library (clang wants a resolver of
+// external linkage).
+extern "C" __attribute__((visibility("hidden"), no_sanitize_address, no_sanitize("undefined")))
+Answer korvel_weighted_pick() {
   unsigned a, b, c, d;
   __cpuid(0, a, b, c, d);
   if (a < 7) return avx2_no;
