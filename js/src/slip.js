@@ -10,7 +10,7 @@ const SLIP_FIELDS = {
   freeField: "free_field", segment: "segment", valueKind: "value_kind", value: "value", company: "company",
 };
 
-function readLayout(M) {
+export function readLayout(M) {
   const ptr = M._korvel_js_layout();
   let end = ptr;
   while (M.HEAPU8[end]) ++end;
