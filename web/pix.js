@@ -67,6 +67,6 @@ export function pixPanel(k, panel, { element, title }) {
   });
 
   panel.append(element("h2", {}, title),
-    element("div", { class: "args" }, element("label", { style: "flex:1" }, "PIX payload", text)),
+    element("div", { class: "args" }, element("label", { class: "wide" }, "PIX payload", text)),
     buildForm, out);
 }

@@ -108,7 +108,7 @@ export function slipPanel(k, panel, { element, title }) {
   });
 
   panel.append(element("h2", {}, title),
-    element("div", { class: "args" }, element("label", { style: "flex:1" }, "Typed line or barcode", text),
+    element("div", { class: "args" }, element("label", { class: "wide" }, "Typed line or barcode", text),
       element("label", {}, "Reference date", ref)),
     buildForm, out);
 }
