@@ -40,7 +40,7 @@ const FAMILY_ORDER = [
 ];
 const LAST_FAMILY = "Catalogue and functions that do no work";
 
-export function familyRank(heading) {
+function familyRank(heading) {
   const i = FAMILY_ORDER.indexOf(heading);
   if (i >= 0) return i;
   return heading === LAST_FAMILY ? FAMILY_ORDER.length + 1 : FAMILY_ORDER.length;

@@ -25,7 +25,13 @@ export function pixPanel(k, panel, { element, title }) {
     out.replaceChildren();
     const value = text.value.trim();
     if (!value) return;
-    const pix = k.pixRead(value);
+    let pix;
+    try {
+      pix = k.pixRead(value);
+    } catch (e) {
+      out.append(element("p", { class: "problems" }, e.message));  // a character no payload carries
+      return;
+    }
     out.append(element("p", { id: "pix-verdict", class: `verdict ${pix.valid ? "ok" : "bad"}` },
       pix.valid ? "A valid PIX payload" : "An invalid PIX payload"));
     const fields = [
