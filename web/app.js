@@ -1,6 +1,7 @@
 // The page: every function of the library in a form of its own, answered
 // by the WebAssembly build as you type.
 import { slipPanel } from "./slip.js";
+import { bankPanel } from "./bank.js";
 
 // The package is taken in when the page starts, so that a page without
 // it can say what is missing (a static import would fail in silence).
@@ -174,6 +175,7 @@ async function main() {
   filter();
 
   slipPanel(k, $("#slip"), { element });
+  bankPanel(k, $("#bank"), { element });
   $("#loading").remove();
   document.body.dataset.ready = "true";
 }
