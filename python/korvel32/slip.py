@@ -231,7 +231,8 @@ def build_for_bank(bank: str, *, layout: Optional[str] = None, currency: Optiona
     pairs = [(k, _s.text_arg(f, k, v)) for k, v in given.items() if v is not None]
     if bank is None:
         pairs.insert(0, ("bank", None))  # the library names the missing bank
-    keys = (ctypes.c_char_p * max(len(pairs), 1))(*(k.encode("ascii") for k, _ in pairs))
+    keys = (ctypes.c_char_p * max(len(pairs), 1))(*(_s.text_arg(f, "an input's name", k)
+                                                    for k, _ in pairs))
     values = (ctypes.c_char_p * max(len(pairs), 1))(*(v for _, v in pairs))
     out = _s.korvel_bank_slip()
     status, reason = _s.run(f, session, keys, values, len(pairs), ctypes.byref(out))
