@@ -74,7 +74,11 @@ export async function load(...args) {
   return new Korvel(M, options);
 }
 
-// A growing block of the module's memory, kept between calls.
+// A block of the module's memory kept between calls for their arguments
+// and structs, so that a call allocates nothing; a call that needed more
+// than LIMIT bytes gives its block back when it is done.
+const LIMIT = 64 * 1024;
+
 class Scratch {
   constructor(M) {
     this.M = M;
@@ -93,6 +97,13 @@ class Scratch {
     }
     return this.ptr;
   }
+  done() {
+    if (this.size > LIMIT) {
+      this.M._free(this.ptr);
+      this.ptr = 0;
+      this.size = 0;
+    }
+  }
 }
 
 class Korvel {
@@ -104,6 +115,8 @@ class Korvel {
   #out;                // the answer's buffer
   #outSize = 4096;
   #box = 0;            // the message box's table slot
+  #answerLength = -1;  // the last call's answer's length, -1 for no text
+  #statusNames = [];
 
   constructor(M, options) {
     this.#M = M;
@@ -117,22 +130,27 @@ class Korvel {
     for (const f of functions) {
       const name = f.name;
       Object.defineProperty(this, name, {
-        value: (...args) => this.call(name, ...args),
+        value: (...args) => this.#text(name, f, args),
         enumerable: true,
       });
     }
     // The slip family: objects, not texts; the status and reason ride on them.
-    Object.assign(this, slipApi(M, () => this.#session, (status) => ({
-      status,
-      statusName: this.#statusName(status),
-      reason: this.#cString(this.#M._korvel_reason(this.#session)),
-    }), (fn) => this.#guard(fn)));
+    Object.assign(this, slipApi(M, {
+      session: () => this.#session,
+      statusName: (status) => this.#statusName(status),
+      reason: () => this.#cString(this.#M._korvel_reason(this.#session)),
+      enter: () => this.#enter(),
+      failed: (e) => this.#failed(e),
+      at: (bytes) => this.#scratch.at(bytes),
+      done: () => this.#scratch.done(),
+    }));
     if (options.messageBox) this.setMessageBox(options.messageBox);
   }
 
   #cString(ptr) {
     if (!ptr) return null;
     const heap = this.#M.HEAPU8;
+    if (heap[ptr] === 0) return "";
     let end = ptr;
     while (heap[end]) ++end;
     return decode(heap, ptr, end - ptr);
@@ -179,29 +197,53 @@ class Korvel {
   }
 
   #guard(fn) {
-    if (this.#ended) throw this.#ended;
-    if (!this.#session) throw new Error("this korvel32 instance is closed");
+    this.#enter();
     try {
       return fn();
     } catch (e) {
-      if (e && e.name === "ExitStatus") {
-        this.#ended = new KorvelEnded(`the library ended the run with exit status ${e.status}`, e.status);
-        throw this.#ended;
-      }
-      if (e instanceof WebAssembly.RuntimeError) {
-        this.#ended = new KorvelEnded(`the library's code trapped: ${e.message}`, null, e);
-        throw this.#ended;
-      }
-      throw e;
+      throw this.#failed(e);
+    } finally {
+      this.#scratch.done();
     }
   }
 
+  // Throws when the instance answers no more calls.
+  #enter() {
+    if (this.#ended) throw this.#ended;
+    if (!this.#session) throw new Error("this korvel32 instance is closed");
+  }
+
+  // What a call that threw e throws: an exit or a trap ends the instance.
+  #failed(e) {
+    if (e && e.name === "ExitStatus") {
+      this.#ended = new KorvelEnded(`the library ended the run with exit status ${e.status}`, e.status);
+      return this.#ended;
+    }
+    if (e instanceof WebAssembly.RuntimeError) {
+      this.#ended = new KorvelEnded(`the library's code trapped: ${e.message}`, null, e);
+      return this.#ended;
+    }
+    return e;
+  }
+
   // One call through the checked interface, the arguments given as
-  // strings or as Uint8Arrays of bytes. Answers { status, answer } with
-  // answer null or [pointer, length] into the module's memory, valid until
-  // the next call.
+  // strings or as Uint8Arrays of bytes. Answers the status; the answer is
+  // at #out, #answerLength bytes (-1 for none), valid until the next call.
   #invoke(what, name, args) {
     return this.#withName(name, what, (np) => this.#invokeNamed(name, np, args));
+  }
+
+  // The name's bytes in the module for a function of the table, kept.
+  #tableName(name) {
+    let p = this.#names.get(name);
+    if (p === undefined) {
+      const bytes = encode(name, "the function's name");
+      p = this.#alloc(bytes.length + 1);
+      this.#M.HEAPU8.set(bytes, p);
+      this.#M.HEAPU8[p + bytes.length] = 0;
+      this.#names.set(name, p);
+    }
+    return p;
   }
 
   #invokeNamed(name, np, args) {
@@ -246,7 +288,8 @@ class Korvel {
     }
     const answered = status !== Status.NULL_ANSWER && status !== Status.NO_SUCH_FUNCTION &&
       status !== Status.WRONG_ARG_COUNT && status !== Status.OUTPUT_TOO_SMALL;
-    return { status, answer: answered ? [this.#out, M.HEAPU32[lenPtr >> 2]] : null };
+    this.#answerLength = answered ? M.HEAPU32[lenPtr >> 2] : -1;
+    return status;
   }
 
   #grow(bytes) {
@@ -259,20 +302,86 @@ class Korvel {
   }
 
   #statusName(status) {
-    return this.#cString(this.#M._korvel_status_name(status));
+    let name = this.#statusNames[status];
+    if (name === undefined) {
+      name = this.#cString(this.#M._korvel_status_name(status));
+      if (status >= 0 && status < 64) this.#statusNames[status] = name;
+    }
+    return name;
+  }
+
+  // The last call's answer as text (null for none), or its KorvelError.
+  #answer(name, f, status) {
+    const n = this.#answerLength;
+    const text = n >= 0 ? decode(this.#M.HEAPU8, this.#out, n, f ? f.cp850 : false) : null;
+    if (status === Status.OK) return text;
+    return new KorvelError(name, status, this.#statusName(status),
+      this.#cString(this.#M._korvel_reason(this.#session)), text);
+  }
+
+  // A function of the table called by its own method.
+  #text(name, f, args) {
+    this.#enter();
+    let answer;
+    try {
+      answer = this.#answer(name, f, this.#invokeNamed(name, this.#tableName(name), args));
+    } catch (e) {
+      throw this.#failed(e);
+    } finally {
+      this.#scratch.done();
+    }
+    if (answer instanceof KorvelError) throw answer;
+    return answer;
   }
 
   // Calls the function `name`; answers its text, or throws KorvelError
   // when the call was not clean (the answer is kept on the error).
   call(name, ...args) {
+    const f = byName.get(name);
+    if (f) return this.#text(name, f, args);
     return this.#guard(() => {
-      const { status, answer } = this.#invoke("call", name, args);
-      const f = byName.get(name);
-      const text = answer ? decode(this.#M.HEAPU8, answer[0], answer[1], f ? f.cp850 : false) : null;
-      if (status === Status.OK) return text;
-      throw new KorvelError(name, status, this.#statusName(status),
-        this.#cString(this.#M._korvel_reason(this.#session)), text);
+      const answer = this.#answer(name, f, this.#invoke("call", name, args));
+      if (answer instanceof KorvelError) throw answer;
+      return answer;
     });
+  }
+
+  // Calls the function `name` once for each index i of the arrays, with
+  // arrays[0][i], arrays[1][i], ... as its arguments; answers the texts in
+  // order. A call that was not clean throws its KorvelError, with `index`
+  // the item's, and the answers before it in `answers`.
+  map(name, ...arrays) {
+    this.#enter();
+    if (typeof name !== "string") throw wrongType("map: argument 1 (the function's name)", name, "a string");
+    if (arrays.length === 0) throw new TypeError("map takes the function's name and at least one array");
+    for (let j = 0; j < arrays.length; ++j)
+      if (!Array.isArray(arrays[j])) throw wrongType(`map: argument ${j + 2}`, arrays[j], "an array");
+    const count = arrays[0].length;
+    for (let j = 1; j < arrays.length; ++j)
+      if (arrays[j].length !== count)
+        throw new TypeError(`map: argument ${j + 2} has ${arrays[j].length} items, argument 2 has ${count}`);
+    const f = byName.get(name);
+    const answers = new Array(count);
+    const args = new Array(arrays.length);
+    try {
+      return this.#withName(name, "map", (np) => {
+        for (let i = 0; i < count; ++i) {
+          for (let j = 0; j < arrays.length; ++j) args[j] = arrays[j][i];
+          const answer = this.#answer(name, f, this.#invokeNamed(name, np, args));
+          if (answer instanceof KorvelError) {
+            answer.index = i;
+            answer.answers = answers.slice(0, i);
+            throw answer;
+          }
+          answers[i] = answer;
+        }
+        return answers;
+      });
+    } catch (e) {
+      throw this.#failed(e);
+    } finally {
+      this.#scratch.done();
+    }
   }
 
   // The same call with the bytes as they are: arguments as strings (code
@@ -282,12 +391,13 @@ class Korvel {
     checkArity("callBytes", [name, args, ...more], 2);
     return this.#guard(() => {
       if (!Array.isArray(args)) throw wrongType("callBytes: argument 2 (the arguments)", args, "an array");
-      const { status, answer } = this.#invoke("callBytes", name, args);
+      const status = this.#invoke("callBytes", name, args);
+      const n = this.#answerLength;
       return {
         status,
         statusName: this.#statusName(status),
         reason: this.#cString(this.#M._korvel_reason(this.#session)),
-        answer: answer ? this.#M.HEAPU8.slice(answer[0], answer[0] + answer[1]) : null,
+        answer: n >= 0 ? this.#M.HEAPU8.slice(this.#out, this.#out + n) : null,
       };
     });
   }
