@@ -78,6 +78,10 @@ export async function load(...args) {
 // and structs, so that a call allocates nothing; a call that needed more
 // than LIMIT bytes gives its block back when it is done.
 const LIMIT = 64 * 1024;
+// The arguments of one batch of map(), in bytes, within the kept block.
+const BATCH = 32 * 1024;
+// The largest answer of any function, its NUL included.
+const ANSWER_MAX = 2048;
 
 class Scratch {
   constructor(M) {
@@ -347,9 +351,12 @@ class Korvel {
   }
 
   // Calls the function `name` once for each index i of the arrays, with
-  // arrays[0][i], arrays[1][i], ... as its arguments; answers the texts in
-  // order. A call that was not clean throws its KorvelError, with `index`
-  // the item's, and the answers before it in `answers`.
+  // arrays[0][i], arrays[1][i], ... as its arguments, and answers the
+  // texts in order. The items cross into the module in batches, one call
+  // of the checked interface each. When an item's call was not clean,
+  // every item is still called, and the first such item's KorvelError is
+  // thrown with `index` its index, `answers` every item's text (null for
+  // none) and `statuses` every item's status.
   map(name, ...arrays) {
     this.#enter();
     if (typeof name !== "string") throw wrongType("map: argument 1 (the function's name)", name, "a string");
@@ -360,28 +367,98 @@ class Korvel {
     for (let j = 1; j < arrays.length; ++j)
       if (arrays[j].length !== count)
         throw new TypeError(`map: argument ${j + 2} has ${arrays[j].length} items, argument 2 has ${count}`);
-    const f = byName.get(name);
-    const answers = new Array(count);
-    const args = new Array(arrays.length);
     try {
-      return this.#withName(name, "map", (np) => {
-        for (let i = 0; i < count; ++i) {
-          for (let j = 0; j < arrays.length; ++j) args[j] = arrays[j][i];
-          const answer = this.#answer(name, f, this.#invokeNamed(name, np, args));
-          if (answer instanceof KorvelError) {
-            answer.index = i;
-            answer.answers = answers.slice(0, i);
-            throw answer;
-          }
-          answers[i] = answer;
-        }
-        return answers;
-      });
+      return this.#withName(name, "map", (np) => this.#map(name, np, arrays, count));
     } catch (e) {
       throw this.#failed(e);
     } finally {
       this.#scratch.done();
     }
+  }
+
+  #map(name, np, arrays, count) {
+    const M = this.#M;
+    const f = byName.get(name);
+    const cp850 = f ? f.cp850 : false;
+    const nargs = arrays.length;
+    const answers = new Array(count);
+    const statuses = new Array(count);
+    let first = -1;       // the first item that was not clean
+    let firstReason = "";
+    for (let from = 0; from < count;) {
+      // A batch: as many items as fit BATCH bytes of arguments, one at least.
+      let bytes = 0;
+      let to = from;
+      while (to < count && (to === from || bytes < BATCH)) {
+        for (let j = 0; j < nargs; ++j) {
+          const a = arrays[j][to];
+          if (typeof a === "string" || a instanceof Uint8Array) bytes += a.length + 1;
+          else throw new TypeError(`map: ${name}: item ${to}: argument ${j + 1} is ${a === null ? "null" : typeof a}, not a string`);
+        }
+        ++to;
+      }
+      const n = to - from;
+      // The argument pointers, the offsets, the statuses and done, then the texts.
+      const header = 4 * (n * nargs + (n + 1) + n + 1);
+      const base = this.#scratch.at(header + bytes);
+      const heap = M.HEAPU8;
+      const heap32 = M.HEAPU32;
+      const ptrs = base >> 2;
+      const offsets = base + 4 * n * nargs;
+      const statusAt = offsets + 4 * (n + 1);
+      const doneAt = statusAt + 4 * n;
+      let at = base + header;
+      for (let i = 0; i < n; ++i)
+        for (let j = 0; j < nargs; ++j) {
+          const a = arrays[j][from + i];
+          heap32[ptrs + i * nargs + j] = at;
+          if (typeof a === "string") {
+            at += encodeInto(a, heap, at, `map: ${name}: item ${from + i}: argument ${j + 1}`);
+          } else {
+            const nul = a.indexOf(0);
+            if (nul >= 0)
+              throw new CodePageError(`map: ${name}: item ${from + i}: argument ${j + 1}: a NUL at index ${nul} would end the text there`, nul, "\0");
+            heap.set(a, at);
+            at += a.length;
+          }
+          heap[at++] = 0;
+        }
+      for (let done = 0; done < n;) {
+        const status = M._korvel_call_many(this.#session, np, nargs, base + 4 * done * nargs, n - done,
+          this.#out, this.#outSize, offsets, statusAt, doneAt);
+        const did = status === Status.OK ? n - done : status === Status.OUTPUT_TOO_SMALL ? M.HEAPU32[doneAt >> 2] : 0;
+        if (status !== Status.OK && status !== Status.OUTPUT_TOO_SMALL) {
+          // Nothing was called: the function's name or the count of arrays is wrong.
+          throw new KorvelError(name, status, this.#statusName(status),
+            this.#cString(M._korvel_reason(this.#session)), null);
+        }
+        const h = M.HEAPU8;
+        const h32 = M.HEAPU32;
+        const hs = M.HEAP32;
+        for (let i = 0; i < did; ++i) {
+          const st = hs[(statusAt >> 2) + i];
+          const start = h32[(offsets >> 2) + i];
+          const k = from + done + i;
+          statuses[k] = st;
+          answers[k] = st === Status.NULL_ANSWER || st === Status.NO_SUCH_FUNCTION || st === Status.WRONG_ARG_COUNT ||
+            st === Status.OUTPUT_TOO_SMALL ? null : decode(h, this.#out + start, h32[(offsets >> 2) + i + 1] - start - 1, cp850);
+          if (st !== Status.OK && first < 0) {
+            first = k;
+            firstReason = (this.#cString(M._korvel_reason(this.#session)) || "").replace(/^item \d+: /, "");
+          }
+        }
+        done += did;
+        if (status === Status.OUTPUT_TOO_SMALL && did === 0) this.#grow(Math.max(this.#outSize * 2, ANSWER_MAX * 2));
+      }
+      from = to;
+    }
+    if (first < 0) return answers;
+    const st = statuses[first];
+    const e = new KorvelError(name, st, this.#statusName(st), firstReason, answers[first]);
+    e.index = first;
+    e.answers = answers;
+    e.statuses = statuses;
+    throw e;
   }
 
   // The same call with the bytes as they are: arguments as strings (code
