@@ -8,6 +8,7 @@ const SLIP_FIELDS = {
   barcode: "barcode", typedLine: "typed_line", printedLine: "printed_line", fontText: "font_text",
   bank: "bank", currency: "currency", factor: "factor", dueDate: "due_date", amount: "amount",
   freeField: "free_field", segment: "segment", valueKind: "value_kind", value: "value", company: "company",
+  suggestion: "suggestion", mend: "mend",
 };
 
 function readLayout(M) {
@@ -36,6 +37,8 @@ export function slipApi(M, host) {
   const taxSize = layout.korvel_tax_id.size;
   const problemSize = layout.korvel_slip.problem_size.size;
   const problemCount = layout.korvel_slip.problems.size / problemSize;
+  const lineSize = layout.korvel_slip.suggestion.size;  // one printed line
+  const candidateSlots = layout.korvel_slip.candidates.size / lineSize;
 
   // Writes the text t (a left-out optional one is NULL) at `at` and
   // answers where the next goes; ptrs[i] is where it went.
@@ -120,12 +123,21 @@ export function slipApi(M, host) {
   const [amountAt, amountSize] = field("amount"), [freeAt, freeSize] = field("freeField");
   const [segmentAt, segmentSize] = field("segment"), [valueKindAt, valueKindSize] = field("valueKind");
   const [valueAt, valueSize] = field("value"), [companyAt, companySize] = field("company");
+  const [suggestionAt, suggestionSize] = field("suggestion"), [mendAt, mendSize] = field("mend");
+  const [candidateCountAt] = field("candidate_count");
   const problemsAt = layout.korvel_slip.problems.offset;
+  const candidatesAt = layout.korvel_slip.candidates.offset;
   const readSlip = (status, base) => {
     const h = M.HEAPU8, h32 = M.HEAP32;
     const count = Math.min(h32[(base + countAt) >> 2], problemCount);
     const problems = [];
     for (let i = 0; i < count; ++i) problems.push(decodeField(h, base + problemsAt + i * problemSize, problemSize));
+    // A typed line that fails: its mends, as the search found them.
+    const candidates = [];
+    for (let i = 0; i < candidateSlots; ++i) {
+      const c = decodeField(h, base + candidatesAt + i * lineSize, lineSize);
+      if (c) candidates.push(c);
+    }
     return {
       status,
       statusName: host.statusName(status),
@@ -146,7 +158,11 @@ export function slipApi(M, host) {
       valueKind: decodeField(h, base + valueKindAt, valueKindSize),
       value: decodeField(h, base + valueAt, valueSize),
       company: decodeField(h, base + companyAt, companySize),
+      suggestion: decodeField(h, base + suggestionAt, suggestionSize),
+      mend: decodeField(h, base + mendAt, mendSize),
       problems,
+      candidateCount: h32[(base + candidateCountAt) >> 2],
+      candidates,
     };
   };
   const t = layout.korvel_tax_id;
