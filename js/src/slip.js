@@ -41,7 +41,7 @@ export function slipApi(M, host) {
   const layout = readLayout(M);
   const slipSize = layout.korvel_slip.size;
   const taxSize = layout.korvel_tax_id.size;
-  const bankSize = layout.korvel_bank_slip.size;
+  const bankSlipSize = layout.korvel_bank_slip.size;
   const problemSize = layout.korvel_slip.problem_size.size;
   const problemCount = layout.korvel_slip.problems.size / problemSize;
   const lineSize = layout.korvel_slip.suggestion.size;  // one printed line
@@ -229,9 +229,9 @@ export function slipApi(M, host) {
       throw wrongType(`${what}: inputs.bank`, request.bank, "a string");
     const all = [...names.map((n) => [`key ${n}`, n]), ...texts];
     const n = names.length;
-    return call(what, all, bankSize + 8 * n, (session, ...ptrs) => {
+    return call(what, all, bankSlipSize + 8 * n, (session, ...ptrs) => {
       const base = ptrs.pop();
-      const table = base + bankSize;  // two arrays of n 32-bit pointers after the struct
+      const table = base + bankSlipSize;  // two arrays of n 32-bit pointers after the struct
       for (let i = 0; i < n; ++i) {
         M.HEAPU32[(table >> 2) + i] = ptrs[i];
         M.HEAPU32[(table >> 2) + n + i] = ptrs[n + i];
@@ -278,7 +278,7 @@ export function slipApi(M, host) {
         throw wrongType("slipReadForBank: argument 2 (the options)", options, "an object or undefined");
       checkKeys("slipReadForBank", options, "options", ["refDate", "layout"]);
       return call("slipReadForBank", [["argument 1", value], ["options.refDate", options.refDate, true],
-        ["options.layout", options.layout, true]], bankSize, M._korvel_bank_slip_read, readBankSlip);
+        ["options.layout", options.layout, true]], bankSlipSize, M._korvel_bank_slip_read, readBankSlip);
     },
     // The banks whose slips build from account data, each with its layouts
     // and the inputs each takes (names as slipBuildForBank takes them).
