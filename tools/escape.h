@@ -35,6 +35,7 @@ std::string shown_text(std::string_view bytes, bool cp850 = false);
 
 // A JSON string of the bytes.
 std::string json_text(std::string_view bytes);
+void append_json_text(std::string& out, std::string_view bytes);
 
 // The text for an XML document's text or attribute: & < > " as entities.
 std::string xml_text(std::string_view text);

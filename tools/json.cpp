@@ -17,4 +17,15 @@ std::string JsonObject::str() const {
   return out + "}\n";
 }
 
+void JsonObject::append_line(std::string& out) const {
+  out += '{';
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    if (i) out += ", ";
+    out += json_text(members_[i].first);
+    out += ": ";
+    out += members_[i].second;
+  }
+  out += '}';
+}
+
 }  // namespace korvel_tool

@@ -33,6 +33,9 @@ class JsonObject {
   }
   // The whole object, its line end included.
   std::string str() const;
+  // The whole object on one line, for JSON Lines: {"key": value, ...},
+  // without a line end, appended to `out`.
+  void append_line(std::string& out) const;
 
  private:
   std::vector<std::pair<std::string_view, std::string>> members_;

@@ -183,6 +183,14 @@ export interface SlipResult {
   value: string;
   company: string;
   problems: string[];
+  /** A typed line that fails: how many mends (one digit changed, or two neighbours swapped) pass every check. */
+  candidateCount: number;
+  /** The one mend, printed, when exactly one fits; "" otherwise. */
+  suggestion: string;
+  /** The mends, printed, when 2 or 3 fit. */
+  candidates: string[];
+  /** What the search found, in words; "" when none ran. */
+  mend: string;
 }
 
 export interface TaxIdResult {

@@ -8,6 +8,7 @@ const SLIP_FIELDS = {
   barcode: "barcode", typedLine: "typed_line", printedLine: "printed_line", fontText: "font_text",
   bank: "bank", currency: "currency", factor: "factor", dueDate: "due_date", amount: "amount",
   freeField: "free_field", segment: "segment", valueKind: "value_kind", value: "value", company: "company",
+  suggestion: "suggestion", mend: "mend",
 };
 
 function readLayout(M) {
@@ -33,6 +34,8 @@ export function slipApi(M, session, describe, guard) {
   const taxSize = layout.korvel_tax_id.size;
   const problemSize = layout.korvel_slip.problem_size.size;
   const problemCount = layout.korvel_slip.problems.size / problemSize;
+  const lineSize = layout.korvel_slip.suggestion.size;  // one printed line
+  const candidateSlots = layout.korvel_slip.candidates.size / lineSize;
 
   const text = (base, f) => {
     const heap = M.HEAPU8;
@@ -93,6 +96,13 @@ export function slipApi(M, session, describe, guard) {
     out.problems = [];
     for (let i = 0; i < count; ++i)
       out.problems.push(text(base, { offset: s.problems.offset + i * problemSize, size: problemSize }));
+    // A typed line that fails: its mends, as the search found them.
+    out.candidateCount = int(base, s.candidate_count);
+    out.candidates = [];
+    for (let i = 0; i < candidateSlots; ++i) {
+      const c = text(base, { offset: s.candidates.offset + i * lineSize, size: lineSize });
+      if (c) out.candidates.push(c);
+    }
     return out;
   };
   const t = layout.korvel_tax_id;

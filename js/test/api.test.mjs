@@ -164,6 +164,20 @@ test("slips and tax numbers are plain functions answering objects", () => {
   assert.equal(bad.valid, false);
   assert.deepEqual(bad.problems, ["the first field's check digit is 0, it should be 9"]);
   assert.match(bad.reason, /first field's check digit/);
+  // One typo in a field: one problem, and the mends that pass every check.
+  const typo = k.slipRead(line.replace("01234.567897 0", "01234.567897 1"), "01/08/2025");
+  assert.deepEqual(typo.problems, ["the third field's check digit is 7, it should be 6, and the general check digit fails with it (it is 3, it should be 1)"]);
+  assert.deepEqual([typo.candidateCount, typo.suggestion, typo.candidates], [3, "", [line,
+    "00190.00009 01234.567897 15234.567897 3 11740000123456", "00190.00009 01234.567897 11234.567797 3 11740000123456"]]);
+  assert.equal(typo.mend, "3 mends fit (one digit, or two neighbours swapped), all in the third field; the checks cannot tell which is meant");
+  assert.ok(typo.reason.endsWith(typo.mend));
+  const one = k.slipRead(line.replace("00190.00009 01234", "00190.00009 05234"), "01/08/2025");
+  assert.deepEqual([one.candidateCount, one.suggestion, one.candidates], [1, line, []]);
+  assert.equal(one.mend, `did you mean ${line}? digit 12 was typed 5`);
+  const several = k.slipRead(line.replace("01234.567897 3", "01234.567897 7"), "01/08/2025");
+  assert.equal(several.suggestion, "");
+  assert.ok(several.candidateCount > 3 && several.candidates.length === 0, several.mend);
+  assert.match(k.slipBuild({ bank: "841", freeField: "0000001234567890123456789" }).reason, /the bank code "841" begins with 8/);
   const built = k.slipBuild({ bank: "001", dueDate: "15/08/2025", amount: "1234.56", freeField: "0000001234567890123456789" });
   assert.equal(built.printedLine, line);
   assert.equal(k.picture("I2OF5", built.fontText).warning, "");

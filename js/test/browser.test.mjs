@@ -175,6 +175,16 @@ test("the slip panel reads a pasted typed line and judges each check digit", asy
   assert.equal(bad.verdict, "An invalid collection slip");
   assert.deepEqual(bad.digits.map(([name, v]) => [name, v === "correct"]),
     [["first field", true], ["second field", true], ["third field", false], ["general (barcode)", true]]);
+  // A typo in the second field fails the general digit with it; its one
+  // mend is offered, and taking it reads the slip meant.
+  const typo = await paste(line.replace("01234.567897 0", "05234.567897 0"));
+  assert.deepEqual(typo.digits.map(([name, v]) => [name, v === "correct"]),
+    [["first field", true], ["second field", false], ["third field", true], ["general (barcode)", false]]);
+  assert.equal(typo.digits[3][1], "fails with the second field");
+  assert.deepEqual(await page.$$eval("#slip-mend button", (b) => b.map((x) => x.textContent)), [line]);
+  await page.click("#slip-mend button");
+  assert.equal(await page.$eval("#slip-verdict", (v) => v.textContent), "A valid collection slip");
+  assert.equal(await page.$eval("#slip-text", (t) => t.value), line);
   await paste(line);
   const shot = join(artifacts, "slip-panel.png");
   await (await page.$("#slip")).screenshot({ path: shot });

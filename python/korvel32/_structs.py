@@ -18,6 +18,8 @@ from korvel32._native import (
 
 SLIP_MAX_PROBLEMS = 8
 SLIP_PROBLEM_SIZE = 160
+SLIP_LINE_SIZE = 64
+SLIP_MAX_CANDIDATES = 3
 PIX_PAYLOAD_SIZE = 256
 PIX_FIELD_SIZE = 100
 PIX_MAX_PROBLEMS = 8
@@ -46,6 +48,10 @@ class korvel_slip(ctypes.Structure):
         ("company", _c * 9),
         ("problem_count", ctypes.c_int),
         ("problems", (_c * SLIP_PROBLEM_SIZE) * SLIP_MAX_PROBLEMS),
+        ("candidate_count", ctypes.c_int),
+        ("suggestion", _c * SLIP_LINE_SIZE),
+        ("candidates", (_c * SLIP_LINE_SIZE) * SLIP_MAX_CANDIDATES),
+        ("mend", _c * SLIP_PROBLEM_SIZE),
     ]
 
 
