@@ -41,9 +41,7 @@ const char* const kReadLines =
 const char* const kPrintLines =
     "       korvel [--lib PATH] slip print --bank BBB ... --free 25DIGITS\n"
     "         [--beneficiary TEXT] [--payer LINE]... [--instructions LINE]...\n"
-    "         [--svg FILE] [--pdf FILE]  (korvel help slip)\n"
-    "       korvel [--lib PATH] slip print --bank BBB --INPUT VALUE...\n"
-    "         [--layout NAME] ...  (the free field built as slip build builds it)\n";
+    "         [--svg FILE] [--pdf FILE]  (korvel help slip)\n";
 const char* const kTaxLines =
     "       korvel [--lib PATH] cpf NUMBER [--json]\n"
     "       korvel [--lib PATH] cnpj NUMBER [--json]\n";
