@@ -521,23 +521,25 @@ class Values {
   // A template filled; false, with missing() set, when a value is missing.
   template <std::size_t N>
   bool expand(const Tpl<N>& t, Out& o) {
-    for (std::size_t i = 0; i < t.n; ++i) {
-      const Piece& p = t.p[i];
-      // The common pieces without the detour through value().
-      if (p.src == Src::literal) {
-        o.put(p.lit);
-        continue;
-      }
-      if (p.from == 0 && p.count == kWhole) {
-        const Slot* known = p.src == Src::input ? &in_[p.index] : p.src == Src::digit ? &dig_[p.index] : nullptr;
-        if (known && known->known) {
-          o.append_exact(known->text, known->len);
-          continue;
-        }
-      }
-      if (!put(p, o)) return false;
-    }
+    for (std::size_t i = 0; i < t.n; ++i)
+      if (!write(t.p[i], o)) return false;
     return true;
+  }
+
+  // put(), the common pieces without the detour through value().
+  bool write(const Piece& p, Out& o) {
+    if (p.src == Src::literal) {
+      o.put(p.lit);
+      return true;
+    }
+    if (p.from == 0 && p.count == kWhole) {
+      const Slot* known = p.src == Src::input ? &in_[p.index] : p.src == Src::digit ? &dig_[p.index] : nullptr;
+      if (known && known->known) {
+        o.append_exact(known->text, known->len);
+        return true;
+      }
+    }
+    return put(p, o);
   }
 
   // A check digit, computed once.
@@ -957,7 +959,7 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
       // is written before it.
       const auto& t = v->plan().free;
       for (std::size_t i = 0; i < t.n && ok; ++i) {
-        ok = v->put(t.p[i], f);
+        ok = v->write(t.p[i], f);
         v->set_free(free, f.size());
       }
       if (!ok) {
