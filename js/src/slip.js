@@ -11,7 +11,7 @@ const SLIP_FIELDS = {
   suggestion: "suggestion", mend: "mend",
 };
 
-function readLayout(M) {
+export function readLayout(M) {
   const ptr = M._korvel_js_layout();
   let end = ptr;
   while (M.HEAPU8[end]) ++end;
