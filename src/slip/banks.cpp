@@ -137,9 +137,15 @@ struct Tpl {
   unsigned char n = 0;
 };
 
+// Names of one length mostly differ in their first letter: no compare
+// of the rest for those.
+constexpr bool same_name(string_view a, string_view b) {
+  return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+}
+
 constexpr int find_input(const bt::Layout& l, string_view name) {
   for (std::size_t i = 0; i < bt::kMaxInputs; ++i)
-    if (!l.inputs[i].name.empty() && l.inputs[i].name == name) return static_cast<int>(i);
+    if (!l.inputs[i].name.empty() && same_name(l.inputs[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 constexpr int find_digit(const bt::Layout& l, string_view name) {
@@ -722,7 +728,7 @@ class Request {
       values_[i] = values && values[i] ? string_view(values[i]) : string_view();
       // The slip's own keys found once: every step asks for them.
       for (std::size_t k = 0; k < std::size(kSlipKeys); ++k)
-        if (keys_[i] == kSlipKeys[k]) {
+        if (same_name(keys_[i], kSlipKeys[k])) {
           slip_key_[i] = true;
           if (!has_slip_[k]) slip_[k] = values_[i];
           has_slip_[k] = true;
@@ -738,7 +744,7 @@ class Request {
   // The value of a key; empty when it is not given (or given empty).
   string_view operator[](string_view k) const {
     for (std::size_t i = 0; i < n_; ++i)
-      if (keys_[i].size() == k.size() && keys_[i] == k) return values_[i];
+      if (same_name(keys_[i], k)) return values_[i];
     return {};
   }
 
@@ -868,7 +874,7 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
       continue;
     }
     for (std::size_t j = 0; j < i; ++j)
-      if (r.key(j) == r.key(i)) problem((Reason() << "the " << r.key(i) << " is given twice").str());
+      if (same_name(r.key(j), r.key(i))) problem((Reason() << "the " << r.key(i) << " is given twice").str());
   }
 
   const string_view bank_code = r.slip(kKeyBank);
