@@ -4,6 +4,7 @@ import { slipPanel } from "./slip.js";
 import { pixPanel } from "./pix.js";
 import { element, $, slug, svgNode } from "./dom.js";
 import { label } from "./labels.js";
+import { bankPanel } from "./bank.js";
 
 // The package is taken in when the page starts, so that a page without
 // it can say what is missing (a static import would fail in silence).
@@ -15,6 +16,7 @@ let KorvelError, CodePageError;
 const PANELS = [
   { id: "slip", title: "Bank and utility slips", build: slipPanel, words: "slip boleto bank utility typed line barcode collection" },
   { id: "pix", title: "PIX", build: pixPanel, words: "pix qr payload payment key" },
+  { id: "bank", title: "Slips from a bank's account data", build: bankPanel, words: "bank account agency wallet our number nosso numero beneficiary boleto" },
 ];
 
 // The families in the order a slip printer reaches for them: the slip's

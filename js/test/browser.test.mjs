@@ -224,6 +224,31 @@ test("the slip panel reads a pasted typed line and judges each check digit", asy
   assert.match(execFileSync("zbarimg", ["--quiet", shot], { encoding: "utf8" }), /^I2\/5:00193117400001234560000001234567890123456789$/m);
 });
 
+test("the bank panel offers the chosen bank's inputs and builds its slip", async () => {
+  await page.select("#bank-code", "237");
+  const names = await page.$$eval("#bank-inputs input", (is) => is.map((i) => i.name));
+  assert.deepEqual(names, ["agency", "wallet", "ourNumber", "account"]);
+  const values = { agency: "1", wallet: "19", ourNumber: "00000000001", account: "1" };
+  for (const [name, value] of Object.entries(values)) {
+    await page.$eval(`#bank-inputs input[name=${name}]`, (i) => { i.value = ""; });
+    await page.type(`#bank-inputs input[name=${name}]`, value);
+  }
+  await page.click("#bank-form button[type=submit]");
+  assert.equal(await page.$eval("#bank-our-number", (td) => td.textContent), "19/00000000001-P");
+  const line = await page.$eval("#bank-typed-line", (td) => td.textContent);
+  const shot = join(artifacts, "bank-panel.png");
+  await (await page.$("#bank")).screenshot({ path: shot });
+  const read = execFileSync("zbarimg", ["--quiet", shot], { encoding: "utf8" }).match(/^I2\/5:(\d{44})$/m);
+  assert.ok(read, "no barcode read from the bank panel");
+  assert.equal(read[1].slice(0, 3), "237");
+  assert.equal(read[1].slice(19), "0001190000000000100000010");  // agency, wallet, our number, account, 0
+  assert.match(line, /^237\d/);
+  // An input that does not fit is refused by its name on the page.
+  await page.type("#bank-inputs input[name=wallet]", "123");
+  await page.click("#bank-form button[type=submit]");
+  assert.match(await page.$eval("#bank-problems", (u) => u.textContent), /wallet/);
+});
+
 test("a barcode function draws its barcode, and zbarimg reads it from a screenshot", async () => {
   const card = await fill("EAN13", ["590123412345"]);
   await card.waitForSelector(".picture svg");
