@@ -16,14 +16,27 @@ namespace {
 
 constexpr const char* kField = "23790504004188234700300000100105555100000012345";
 
-void checked_wmod10(benchmark::State& state) {
-  auto session_new = reinterpret_cast<decltype(&korvel_session_new)>(dlsym(library(), "korvel_session_new"));
-  auto session_free = reinterpret_cast<decltype(&korvel_session_free)>(dlsym(library(), "korvel_session_free"));
-  auto call = reinterpret_cast<decltype(&korvel_call)>(dlsym(library(), "korvel_call"));
-  if (!session_new || !session_free || !call) {
+// The checked interface's calls, found in the library by name; false,
+// and the benchmark skipped, when it has none.
+struct CheckedCalls {
+  decltype(&korvel_session_new) session_new =
+      reinterpret_cast<decltype(&korvel_session_new)>(dlsym(library(), "korvel_session_new"));
+  decltype(&korvel_session_free) session_free =
+      reinterpret_cast<decltype(&korvel_session_free)>(dlsym(library(), "korvel_session_free"));
+  decltype(&korvel_call) call = reinterpret_cast<decltype(&korvel_call)>(dlsym(library(), "korvel_call"));
+  bool found(benchmark::State& state) const {
+    if (session_new && session_free && call) return true;
     state.SkipWithError("the library has no checked interface");
-    return;
+    return false;
   }
+};
+
+void checked_wmod10(benchmark::State& state) {
+  const CheckedCalls api;
+  if (!api.found(state)) return;
+  auto session_new = api.session_new;
+  auto session_free = api.session_free;
+  auto call = api.call;
   korvel_session* s = session_new();
   const char* args[] = {kField};
   char out[16];
@@ -70,13 +83,11 @@ void bulk_wmod10(benchmark::State& state) {
 }
 
 void single_million(benchmark::State& state) {
-  auto session_new = reinterpret_cast<decltype(&korvel_session_new)>(dlsym(library(), "korvel_session_new"));
-  auto session_free = reinterpret_cast<decltype(&korvel_session_free)>(dlsym(library(), "korvel_session_free"));
-  auto call = reinterpret_cast<decltype(&korvel_call)>(dlsym(library(), "korvel_call"));
-  if (!session_new || !session_free || !call) {
-    state.SkipWithError("the library has no checked interface");
-    return;
-  }
+  const CheckedCalls api;
+  if (!api.found(state)) return;
+  auto session_new = api.session_new;
+  auto session_free = api.session_free;
+  auto call = api.call;
   korvel_session* s = session_new();
   const char* args[] = {kField};
   char out[16];
