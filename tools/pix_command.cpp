@@ -1,10 +1,12 @@
 #include "pix_command.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "batch.h"
 #include "checked_api.h"
@@ -14,6 +16,7 @@
 #include "output.h"
 #include "pix/pix.h"
 #include "qr.h"
+#include "terminal.h"
 
 namespace korvel_tool {
 namespace {
@@ -21,13 +24,33 @@ namespace {
 constexpr int kValid = 0, kInvalid = 1, kUsage = 2;
 constexpr long kDefaultModule = 50;  // 0.5 mm
 
-const char* const kPixUsage =
+const char* const kBuildLines =
     "usage: korvel [--lib PATH] pix build --key KEY --name NAME --city CITY [--amount 1234.56]\n"
     "                               [--txid ID] [--description TEXT] [--once] [--json]\n"
     "                               [--svg FILE [--module MM]]\n"
     "       korvel [--lib PATH] pix build --url LOCATION --name NAME --city CITY ...\n"
-    "       korvel [--lib PATH] pix read PAYLOAD|- [--json] [--svg FILE [--module MM]]\n"
-    "Exit status: 0 valid, 1 invalid, 2 usage error.\n";
+    "       korvel [--lib PATH] pix build --batch FILE|- [--json]\n";
+const char* const kReadLines =
+    "       korvel [--lib PATH] pix read PAYLOAD|- [--json] [--svg FILE [--module MM]]\n";
+const char* const kExit = "Exit status: 0 valid, 1 invalid, 2 usage error.\n";
+
+const std::string kPixUsage = std::string(kBuildLines) + kReadLines + kExit;
+
+// What `pix build --help` and `pix read --help` print.
+const std::string kBuildHelp =
+    std::string(kBuildLines) +
+    "A batch is tab-separated, its first line naming its columns: key, url, name,\n"
+    "city, amount, txid, description and once (1 or yes); an empty value gives none.\n"
+    "Each item answers a line: its payload, or \"line N: invalid: REASON\"; with\n"
+    "--json an object a line, \"valid\": false and its problems for a bad one. A bad\n"
+    "item does not stop the run. Exit status: 0 every item valid, 1 some invalid,\n"
+    "2 usage error.\n";
+const std::string kReadHelp =
+    "usage: korvel [--lib PATH] pix read PAYLOAD|- [--json] [--svg FILE [--module MM]]\n"
+    "With -, standard input holds one payload a line, at most 1024 bytes a line; each\n"
+    "is answered as soon as it is read, with its line number (with --json, an object\n"
+    "a line). A longer line, or one holding a NUL byte, answers its refusal and the\n"
+    "run goes on. Exit status: 0 every payload valid, 1 some invalid, 2 usage error.\n";
 
 using Build = int (*)(korvel_session*, const korvel_pix_request*, char*, size_t, size_t*);
 using Read = int (*)(korvel_session*, const char*, korvel_pix*);
@@ -43,51 +66,138 @@ const char* kind_name(int kind) {
   }
 }
 
-std::string pix_json(const korvel_pix& p, const std::string* payload) {
-  std::string j = "{\n";
-  auto key = [&](const char* k, const std::string& v) { j += "  \"" + std::string(k) + "\": " + v + ",\n"; };
-  if (payload) key("payload", json_text(*payload));
-  key("valid", p.valid ? "true" : "false");
-  key("dynamic", p.dynamic ? "true" : "false");
-  key("once", p.once ? "true" : "false");
-  key("key", json_or_null(p.key));
-  const char* kind = kind_name(p.key_kind);
-  key("key_kind", kind ? json_text(kind) : "null");
-  key("url", json_or_null(p.url));
-  key("amount", json_or_null(p.amount));
-  key("name", json_or_null(p.name));
-  key("city", json_or_null(p.city));
-  key("txid", json_or_null(p.txid));
-  key("description", json_or_null(p.description));
-  key("crc", json_or_null(p.crc));
-  key("crc_computed", json_or_null(p.crc_computed));
-  j += json_problems_closing(p);
-  return j;
+// A reading's texts are the payload's bytes, UTF-8: shown as they are,
+// or, when they are not UTF-8, read as code page 1252 so that the output
+// stays UTF-8 all the same.
+bool is_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0 || s.size() - i < n) return false;
+    const auto b1 = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
+    if ((c == 0xE0 && b1 < 0xA0) || (c == 0xED && b1 > 0x9F) || (c == 0xF0 && b1 < 0x90) || (c == 0xF4 && b1 > 0x8F))
+      return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
 }
 
-std::string pix_plain(const korvel_pix& p) {
+std::string shown_text(std::string_view s) { return is_utf8(s) ? std::string(s) : cp1252_to_utf8(s); }
+
+// A JSON string of UTF-8 text: quotes, backslashes and controls escaped.
+std::string json_utf8(std::string_view raw) {
+  const std::string s = shown_text(raw);
+  std::string out = "\"";
+  for (char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (b < 0x20 || b == 0x7F) {
+      static constexpr char hex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += hex[b >> 4];
+      out += hex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string json_utf8_or_null(std::string_view s) { return s.empty() ? "null" : json_utf8(s); }
+
+// The members of an object, written a member a line or, for JSON Lines,
+// all on one.
+struct Json {
+  std::vector<std::pair<std::string, std::string>> members;
+  void add(std::string key, std::string value) { members.emplace_back(std::move(key), std::move(value)); }
+  std::string str(bool one_line) const {
+    std::string j = one_line ? "{" : "{\n";
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (!one_line) j += "  ";
+      j += "\"" + members[i].first + "\": " + members[i].second;
+      if (i + 1 < members.size()) j += one_line ? ", " : ",\n";
+    }
+    return j + (one_line ? "}\n" : "\n}\n");
+  }
+};
+
+std::string problems_json(const korvel_pix& p) {
+  std::string list = "[";
+  for (int i = 0; i < p.problem_count; ++i) list += (i ? ", " : "") + json_text(p.problems[i]);
+  return list + "]";
+}
+
+void add_reading(Json& j, const korvel_pix& p) {
+  j.add("valid", p.valid ? "true" : "false");
+  j.add("dynamic", p.dynamic ? "true" : "false");
+  j.add("once", p.once ? "true" : "false");
+  j.add("key", json_or_null(p.key));
+  const char* kind = kind_name(p.key_kind);
+  j.add("key_kind", kind ? json_text(kind) : "null");
+  j.add("url", json_or_null(p.url));
+  j.add("amount", json_or_null(p.amount));
+  j.add("name", json_utf8_or_null(p.name));
+  j.add("city", json_utf8_or_null(p.city));
+  j.add("txid", json_or_null(p.txid));
+  j.add("description", json_utf8_or_null(p.description));
+  std::string extra = "[";
+  for (int i = 0; i < p.extra_field_count && i < KORVEL_PIX_MAX_EXTRA; ++i)
+    extra += std::string(i ? ", " : "") + "{\"id\": " + json_text(p.extra_fields[i].id) +
+             ", \"value\": " + json_utf8(p.extra_fields[i].value) + "}";
+  j.add("extra_fields", extra + "]");
+  j.add("crc", json_or_null(p.crc));
+  j.add("crc_computed", json_or_null(p.crc_computed));
+  j.add("problems", problems_json(p));
+}
+
+// `line` is the line of the input the reading answers, 0 for none.
+std::string pix_json(const korvel_pix& p, const std::string* payload, long line = 0, bool one_line = false) {
+  Json j;
+  if (line) j.add("line", std::to_string(line));
+  if (payload) j.add("payload", json_text(*payload));
+  add_reading(j, p);
+  return j.str(one_line);
+}
+
+std::string pix_plain(const korvel_pix& p, long line = 0) {
   std::string t;
-  auto line = [&](const char* label, std::string_view v) { t += labelled_line(label, v, 13); };
-  line("valid", p.valid ? "yes" : "no");
+  auto label = [&](const char* l, std::string_view v) { t += labelled_line(l, v, 13); };
+  if (line) label("line", std::to_string(line));
+  label("valid", p.valid ? "yes" : "no");
   if (p.dynamic) {
-    line("location", p.url);
+    label("location", p.url);
   } else {
     const char* kind = kind_name(p.key_kind);
-    line("key", p.key[0] ? std::string(p.key) + (kind ? " (" + std::string(kind) + ")" : "") : "none");
+    label("key", p.key[0] ? std::string(p.key) + (kind ? " (" + std::string(kind) + ")" : "") : "none");
   }
-  line("amount", p.amount[0] ? p.amount : "none (the payer types it)");
-  line("name", p.name);
-  line("city", p.city);
-  line("txid", p.txid);
-  if (p.description[0]) line("description", p.description);
-  line("use", p.once ? "one payment" : "reusable");
-  line("check code", p.crc[0] ? std::string(p.crc) + (std::string(p.crc) == p.crc_computed ? "" : " (its bytes give " + std::string(p.crc_computed) + ")") : "none");
-  for (int i = 0; i < p.problem_count; ++i) line("problem", p.problems[i]);
+  label("amount", p.amount[0] ? p.amount : "none (the payer types it)");
+  label("name", shown_text(p.name));
+  label("city", shown_text(p.city));
+  label("txid", p.txid);
+  if (p.description[0]) label("description", shown_text(p.description));
+  for (int i = 0; i < p.extra_field_count && i < KORVEL_PIX_MAX_EXTRA; ++i)
+    label(("field " + std::string(p.extra_fields[i].id)).c_str(), shown_text(p.extra_fields[i].value));
+  label("use", p.once ? "one payment" : "reusable");
+  label("check code", p.crc[0] ? std::string(p.crc) + (std::string(p.crc) == p.crc_computed ? "" : " (its bytes give " + std::string(p.crc_computed) + ")") : "none");
+  for (int i = 0; i < p.problem_count; ++i) label("problem", p.problems[i]);
   return t;
+}
+
+// A reason of the checked interface in the command's own words: without
+// the C function's name in front.
+std::string own_words(std::string reason) {
+  if (reason.rfind("korvel_", 0) == 0)
+    if (const std::size_t colon = reason.find(": "); colon != std::string::npos) reason.erase(0, colon + 2);
+  return reason;
 }
 
 struct Parsed : Options {
   bool once = false;
+  bool help = false;
   long module = kDefaultModule;
 };
 
@@ -112,7 +222,8 @@ bool parse(const std::vector<std::string>& args, std::size_t from,
            std::initializer_list<const char*> with_value, Parsed& p) {
   bool module_given = false;
   OptionRules rules;
-  if (with_value.size() > 0) rules.flags = {{"--once", &p.once}};
+  rules.flags = {{"--help", &p.help}, {"-h", &p.help}};
+  if (with_value.size() > 1) rules.flags.push_back({"--once", &p.once});
   rules.own = {"--module"};
   rules.take = [&](const std::string&, const std::string& v) {
     if (!module_size(v, p.module)) {
@@ -122,7 +233,7 @@ bool parse(const std::vector<std::string>& args, std::size_t from,
     module_given = true;
     return true;
   };
-  rules.usage = kPixUsage;
+  rules.usage = kPixUsage.c_str();
   rules.once_each = true;
   if (!parse_options(args, from, with_value, rules, p)) return false;
   if (module_given && p.svg.empty()) {
@@ -132,39 +243,69 @@ bool parse(const std::vector<std::string>& args, std::size_t from,
   return true;
 }
 
-// `pix read -` reads no more than the longest payload and room for the
-// blanks and line ends around it: more is refused once that much has
-// come, so a stream without end (or a file sent by mistake) is never
-// kept or waited on. A NUL byte would cut the text short, so it is
-// refused too. False with the complaint made and the command's status.
-constexpr std::size_t kStdinLimit = 2 * korvel::pix::kMaxPayload;
+// Lines of payloads or batch items, each kept to kLineLimit bytes: a
+// longer line is refused as soon as it is seen to be longer, and the rest
+// of it is read past without being kept, so no line of any length (nor an
+// endless stream without a line end) is stored or waited on whole. A NUL
+// byte is refused likewise, with its place in the line: a C text would end
+// there. The input is read a byte at a time through stdio, which hands
+// over what a pipe has without waiting for more.
+constexpr std::size_t kLineLimit = 2 * korvel::pix::kMaxPayload;
 
-bool read_stdin_payload(std::string& text, int& status) {
-  char buf[kStdinLimit + 1];
-  std::size_t n = 0;
-  while (n < sizeof buf) {
-    const std::size_t got = std::fread(buf + n, 1, sizeof buf - n, stdin);
-    if (got == 0) break;
-    n += got;
+class Lines {
+ public:
+  enum class Got { line, too_long, nul, end };
+
+  explicit Lines(std::FILE* f) : f_(f) {}
+
+  // The next line, without its line end ("\n" or "\r\n"); `nul_at` is
+  // the NUL's byte in the line for Got::nul.
+  Got next(std::string& line, std::size_t& nul_at) {
+    line.clear();
+    if (skipping_) {
+      skipping_ = false;
+      int c;
+      while ((c = std::getc(f_)) != EOF && c != '\n') {}
+      if (c == EOF) return Got::end;
+    }
+    bool any = false;
+    for (;;) {
+      const int c = std::getc(f_);
+      if (c == EOF) {
+        if (!any) return Got::end;
+        break;
+      }
+      any = true;
+      if (c == '\n') break;
+      if (c == '\0') {
+        nul_at = line.size() + 1;
+        skipping_ = true;
+        return Got::nul;
+      }
+      // One byte past the limit may be the "\r" of a "\r\n".
+      if (line.size() == kLineLimit + 1) {
+        skipping_ = true;
+        return Got::too_long;
+      }
+      line.push_back(static_cast<char>(c));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kLineLimit) return Got::too_long;
+    return Got::line;
   }
-  if (std::ferror(stdin)) {
-    complain(std::string("cannot read standard input: ") + std::strerror(errno));
-    status = kInvalid;
-    return false;
-  }
-  status = kUsage;
-  if (const void* nul = std::memchr(buf, '\0', n)) {
-    complain("standard input has a NUL byte at byte " +
-             std::to_string(static_cast<const char*>(nul) - buf + 1) + "; a payload is text");
-    return false;
-  }
-  if (n > kStdinLimit) {
-    complain("standard input holds more than " + std::to_string(kStdinLimit) +
-             " bytes; a payload has at most " + std::to_string(korvel::pix::kMaxPayload) + " characters");
-    return false;
-  }
-  text.assign(buf, n);
-  return true;
+  bool failed() const { return std::ferror(f_) != 0; }
+
+ private:
+  std::FILE* f_;
+  bool skipping_ = false;  // within a line refused
+};
+
+// The refusal of a line that never reached the library.
+std::string line_refusal(Lines::Got got, std::size_t nul_at, const char* what) {
+  if (got == Lines::Got::nul)
+    return "the line has a NUL byte at byte " + std::to_string(nul_at) + "; " + what + " is text";
+  return "the line holds more than " + std::to_string(kLineLimit) + " bytes; a payload has at most " +
+         std::to_string(korvel::pix::kMaxPayload) + " characters";
 }
 
 bool write_file(const std::string& file, const std::string& text) {
@@ -205,52 +346,282 @@ int report(const korvel_pix& p, int status, const Parsed& parsed, const std::str
   return status == KORVEL_OK ? kValid : kInvalid;
 }
 
+// The library's PIX functions, found once for a command or a run.
+struct Pix {
+  Api api;
+  Build build = nullptr;
+  Read read = nullptr;
+  explicit Pix(const Library& lib) : api(lib) {}
+  // False, with the complaint made, when the library lacks them.
+  bool open(bool building) {
+    if (!api.open()) return false;
+    if (building) build = api.get<Build>("korvel_pix_build");
+    read = api.get<Read>("korvel_pix_read");
+    return read && (build || !building);
+  }
+};
+
+// The fields of a request as the command is given them; names, cities
+// and descriptions arrive in UTF-8 and go to the library in code page
+// 1252. False, with the reason, when one has no code page 1252 form.
+struct RequestTexts {
+  std::optional<std::string> key, url, amount, txid;
+  std::string name, city, description;
+  bool once = false;
+};
+
+bool convert(const char* what, const std::string* utf8, std::string& out, std::string& reason) {
+  std::string error;
+  out.clear();
+  if (utf8 && !utf8_to_cp1252(*utf8, out, error)) {
+    reason = std::string(what) + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+// Builds a payload and reads it back: the status of the reading, or -1
+// with `reason` when the library refuses the fields.
+int build_one(Pix& pix, const RequestTexts& t, std::string& payload, korvel_pix& reading, std::string& reason) {
+  auto opt = [](const std::optional<std::string>& v) { return v ? v->c_str() : nullptr; };
+  korvel_pix_request q{opt(t.key),    opt(t.url),  t.name.c_str(),        t.city.c_str(),
+                       opt(t.amount), opt(t.txid), t.description.c_str(), t.once ? 1 : 0};
+  char out[KORVEL_PIX_PAYLOAD_SIZE];
+  size_t len = 0;
+  if (pix.build(pix.api.session(), &q, out, sizeof out, &len) != KORVEL_OK) {
+    reason = own_words(pix.api.reason());
+    return -1;
+  }
+  payload.assign(out, len);
+  return pix.read(pix.api.session(), payload.c_str(), &reading);
+}
+
+// Whether input that is not a file on disk must see each answer at once:
+// its writer may wait for it before it writes the next line.
+void answered(std::FILE* in, const std::string& what) {
+  static const bool stream = !is_regular_file(stdin);
+  if (in != stdin || stream) flush_stdout(what);
+}
+
+const std::array<const char*, 8> kColumns = {"key", "url", "name", "city", "amount", "txid", "description", "once"};
+
+// `pix build --batch FILE`: one request a line, a header line first.
+int pix_build_batch(const Library& lib, const Parsed& p) {
+  const std::string& file = *p.value("--batch");
+  if (p.values.size() > 1 || p.once || !p.svg.empty()) {
+    complain("pix build --batch takes its fields from the file; only --json goes with it\n" + kPixUsage);
+    return kUsage;
+  }
+  Pix pix(lib);
+  if (!pix.open(true)) return no_function(pix.api, "PIX functions");
+  std::FILE* in = stdin;
+  if (file != "-") {
+    in = std::fopen(file.c_str(), "rb");
+    if (!in) {
+      complain("cannot open " + file + ": " + std::strerror(errno));
+      return kUsage;
+    }
+  }
+  struct Closer {
+    std::FILE* f;
+    ~Closer() {
+      if (f != stdin) std::fclose(f);
+    }
+  } closer{in};
+  Lines lines(in);
+  std::string line;
+  std::size_t nul_at = 0;
+  // The header: which column holds which field.
+  std::vector<int> column;  // index into kColumns
+  Lines::Got got = lines.next(line, nul_at);
+  if (got != Lines::Got::line) {
+    complain(got == Lines::Got::end ? file + " is empty; its first line names the columns (" +
+                                           std::string("key, url, name, city, amount, txid, description, once)")
+                                     : "line 1: " + line_refusal(got, nul_at, "a header"));
+    return kUsage;
+  }
+  std::array<bool, kColumns.size()> named{};
+  for (std::size_t from = 0;;) {
+    const std::size_t tab = std::min(line.find('\t', from), line.size());
+    const std::string name = line.substr(from, tab - from);
+    int k = -1;
+    for (std::size_t c = 0; c < kColumns.size(); ++c)
+      if (name == kColumns[c]) k = static_cast<int>(c);
+    if (k < 0 || named[static_cast<std::size_t>(k)]) {
+      complain("line 1: " + (k < 0 ? "\"" + name + "\" names no field" : "\"" + name + "\" is named twice") +
+               "; the header names the columns among key, url, name, city, amount, txid, description, once");
+      return kUsage;
+    }
+    named[static_cast<std::size_t>(k)] = true;
+    column.push_back(k);
+    if (tab == line.size()) break;
+    from = tab + 1;
+  }
+  if (!named[2] || !named[3] || (!named[0] && !named[1])) {
+    complain("line 1: the header names no " + std::string(!named[2] ? "name" : !named[3] ? "city" : "key or url") +
+             " column; a payload needs a name, a city and a key or url");
+    return kUsage;
+  }
+  bool all_valid = true;
+  auto bad = [&](long n, const std::string& reason) {
+    all_valid = false;
+    if (p.json) {
+      Json j;
+      j.add("line", std::to_string(n));
+      j.add("valid", "false");
+      j.add("problems", "[" + json_text(reason) + "]");
+      write_stdout(j.str(true), "the answers");
+    } else {
+      write_stdout("line " + std::to_string(n) + ": invalid: " + reason + "\n", "the answers");
+    }
+  };
+  auto reading = std::make_unique<korvel_pix>();
+  std::string payload;
+  for (long n = 2;; ++n) {
+    got = lines.next(line, nul_at);
+    if (got == Lines::Got::end) break;
+    if (got != Lines::Got::line) {
+      bad(n, line_refusal(got, nul_at, "an item"));
+      answered(in, "the answers");
+      continue;
+    }
+    if (line.empty()) continue;
+    std::vector<std::string> values;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = std::min(line.find('\t', from), line.size());
+      values.push_back(line.substr(from, tab - from));
+      if (tab == line.size()) break;
+      from = tab + 1;
+    }
+    if (values.size() != column.size()) {
+      bad(n, "the line has " + std::to_string(values.size()) + " fields, the header names " +
+                 std::to_string(column.size()));
+      answered(in, "the answers");
+      continue;
+    }
+    RequestTexts t;
+    std::string reason;
+    bool ok = true;
+    for (std::size_t c = 0; c < values.size() && ok; ++c) {
+      const std::string& v = values[c];
+      switch (column[c]) {
+        case 0: if (!v.empty()) t.key = v; break;
+        case 1: if (!v.empty()) t.url = v; break;
+        case 2: ok = convert("name", &v, t.name, reason); break;
+        case 3: ok = convert("city", &v, t.city, reason); break;
+        case 4: if (!v.empty()) t.amount = v; break;
+        case 5: if (!v.empty()) t.txid = v; break;
+        case 6: ok = convert("description", &v, t.description, reason); break;
+        default:
+          t.once = v == "1" || v == "yes";
+          if (!t.once && !v.empty() && v != "0" && v != "no") {
+            reason = "once is 1 or yes (or 0, no or empty), not \"" + v + "\"";
+            ok = false;
+          }
+      }
+    }
+    const int status = ok ? build_one(pix, t, payload, *reading, reason) : -1;
+    if (status < 0) {
+      bad(n, reason);
+    } else {
+      all_valid = all_valid && status == KORVEL_OK;
+      write_stdout(p.json ? pix_json(*reading, &payload, n, true)
+                          : status == KORVEL_OK ? payload + "\n"
+                                                : "line " + std::to_string(n) + ": invalid: " +
+                                                      own_words(pix.api.reason()) + "\n",
+                   "the answers");
+    }
+    answered(in, "the answers");
+  }
+  if (lines.failed()) {
+    complain("cannot read " + (file == "-" ? std::string("standard input") : file) + ": " + std::strerror(errno));
+    return kInvalid;
+  }
+  flush_stdout("the answers");
+  return all_valid ? kValid : kInvalid;
+}
+
 int pix_build(const Library& lib, const Parsed& p) {
   if (!p.words.empty()) {
     complain("pix build takes options only, not \"" + p.words[0] + "\"\n" + kPixUsage);
     return kUsage;
   }
+  if (p.value("--batch")) return pix_build_batch(lib, p);
   for (const char* needed : {"--name", "--city"})
     if (!p.value(needed)) {
       complain("pix build needs " + std::string(needed) + "\n" + kPixUsage);
       return kUsage;
     }
   if (!p.value("--key") && !p.value("--url")) {
-    complain("pix build needs --key (a static code) or --url (a dynamic charge)\n" + std::string(kPixUsage));
+    complain("pix build needs --key (a static code) or --url (a dynamic charge)\n" + kPixUsage);
     return kUsage;
   }
-  Api api(lib);
-  if (!api.open()) return no_function(api, "PIX functions");
-  auto build = api.get<Build>("korvel_pix_build");
-  auto read = api.get<Read>("korvel_pix_read");
-  if (!build || !read) return no_function(api, "PIX functions");
-  auto arg = [&](const char* name) -> const char* {
+  Pix pix(lib);
+  if (!pix.open(true)) return no_function(pix.api, "PIX functions");
+  auto opt = [&](const char* name) {
     const std::string* v = p.value(name);
-    return v ? v->c_str() : nullptr;
+    return v ? std::optional<std::string>(*v) : std::nullopt;
   };
-  // Names and cities arrive in UTF-8; the library reads code page 1252.
-  std::string name, city, description;
-  for (auto [option, text] : {std::pair{"--name", &name}, {"--city", &city}, {"--description", &description}}) {
-    std::string error;
-    const std::string* v = p.value(option);
-    if (v && !utf8_to_cp1252(*v, *text, error)) {
-      complain(std::string(option) + ": " + error);
-      return kUsage;
-    }
-  }
-  korvel_pix_request q{arg("--key"),  arg("--url"),  name.c_str(),        city.c_str(),
-                       arg("--amount"), arg("--txid"), description.c_str(), p.once ? 1 : 0};
-  char out[KORVEL_PIX_PAYLOAD_SIZE];
-  size_t len = 0;
-  const int status = build(api.session(), &q, out, sizeof out, &len);
-  if (status != KORVEL_OK) {
-    complain(api.reason());
+  RequestTexts t{opt("--key"), opt("--url"), opt("--amount"), opt("--txid"), {}, {}, {}, p.once};
+  std::string reason;
+  if (!convert("--name", p.value("--name"), t.name, reason) || !convert("--city", p.value("--city"), t.city, reason) ||
+      !convert("--description", p.value("--description"), t.description, reason)) {
+    complain(reason);
     return kUsage;
   }
-  const std::string payload(out, len);
+  std::string payload;
   auto r = std::make_unique<korvel_pix>();
-  const int read_status = read(api.session(), payload.c_str(), r.get());
+  const int read_status = build_one(pix, t, payload, *r, reason);
+  if (read_status < 0) {
+    complain(reason);
+    return kUsage;
+  }
   return report(*r, read_status, p, &payload, payload);
+}
+
+// `pix read -`: a payload a line, each answered as it comes.
+int pix_read_lines(Pix& pix, const Parsed& p) {
+  Lines lines(stdin);
+  std::string line, last;
+  std::size_t nul_at = 0, read = 0;
+  bool all_valid = true;
+  auto r = std::make_unique<korvel_pix>();
+  for (long n = 1;; ++n) {
+    const Lines::Got got = lines.next(line, nul_at);
+    if (got == Lines::Got::end) break;
+    if (got == Lines::Got::line && line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (got == Lines::Got::line) {
+      all_valid = pix.read(pix.api.session(), line.c_str(), r.get()) == KORVEL_OK && all_valid;
+    } else {
+      std::memset(r.get(), 0, sizeof *r);
+      r->problem_count = 1;
+      korvel::Out(r->problems[0]).append(line_refusal(got, nul_at, "a payload")).finish();
+      all_valid = false;
+    }
+    if (p.json) write_stdout(pix_json(*r, nullptr, n, true), "the readings");
+    else write_stdout((read ? "\n" : "") + pix_plain(*r, n), "the readings");
+    answered(stdin, "the readings");
+    ++read;
+    if (got == Lines::Got::line) last = line;
+  }
+  if (lines.failed()) {
+    complain(std::string("cannot read standard input: ") + std::strerror(errno));
+    return kInvalid;
+  }
+  flush_stdout("the readings");
+  if (!p.svg.empty()) {
+    if (read != 1) {
+      complain("no picture: --svg draws one payload, and standard input held " + std::to_string(read));
+      return kInvalid;
+    }
+    if (!all_valid) {
+      complain("no picture of an invalid payload");
+      return kInvalid;
+    }
+    const std::size_t a = last.find_first_not_of(" \t"), b = last.find_last_not_of(" \t");
+    if (!write_qr(last.substr(a, b - a + 1), p.module, p.svg)) return kInvalid;
+  }
+  return all_valid ? kValid : kInvalid;
 }
 
 int pix_read(const Library& lib, const Parsed& p) {
@@ -260,19 +631,14 @@ int pix_read(const Library& lib, const Parsed& p) {
              "\n" + kPixUsage);
     return kUsage;
   }
-  Api api(lib);
-  if (!api.open()) return no_function(api, "PIX functions");
-  auto read = api.get<Read>("korvel_pix_read");
-  if (!read) return no_function(api, "PIX functions");
+  Pix pix(lib);
+  if (!pix.open(false)) return no_function(pix.api, "PIX functions");
+  if (p.words.size() == 1 && p.words[0] == "-") return pix_read_lines(pix, p);
+  // A payload pasted without quotes arrives as several words.
   std::string text;
-  if (p.words.size() == 1 && p.words[0] == "-") {
-    if (int status; !read_stdin_payload(text, status)) return status;
-  } else {
-    // A payload pasted without quotes arrives as several words.
-    for (const auto& w : p.words) text += (text.empty() ? "" : " ") + w;
-  }
+  for (const auto& w : p.words) text += (text.empty() ? "" : " ") + w;
   auto r = std::make_unique<korvel_pix>();
-  const int status = read(api.session(), text.c_str(), r.get());
+  const int status = pix.read(pix.api.session(), text.c_str(), r.get());
   // The picture of the payload as read, without the blanks around it.
   const std::size_t a = text.find_first_not_of(" \t\r\n"), b = text.find_last_not_of(" \t\r\n");
   const std::string picture = a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
@@ -288,14 +654,21 @@ int run_pix_command(const Library& lib, const std::vector<std::string>& words,
   Parsed p;
   p.svg = svg_file;
   const std::string sub = words.size() > 1 ? words[1] : "";
-  if (sub == "build") {
-    if (!parse(words, 2, {"--key", "--url", "--name", "--city", "--amount", "--txid", "--description"}, p))
-      return kUsage;
-    return pix_build(lib, p);
+  if (sub == "--help" || sub == "-h" || sub == "help") {
+    write_stdout(kPixUsage, "the usage");
+    return kValid;
   }
-  if (sub == "read") {
-    if (!parse(words, 2, {}, p)) return kUsage;
-    return pix_read(lib, p);
+  if (sub == "build" || sub == "read") {
+    const bool building = sub == "build";
+    const bool parsed =
+        building ? parse(words, 2, {"--key", "--url", "--name", "--city", "--amount", "--txid", "--description", "--batch"}, p)
+                 : parse(words, 2, {}, p);
+    if (p.help) {
+      write_stdout(building ? kBuildHelp : kReadHelp, "the usage");
+      return kValid;
+    }
+    if (!parsed) return kUsage;
+    return building ? pix_build(lib, p) : pix_read(lib, p);
   }
   complain("pix takes build or read" + (sub.empty() ? std::string() : ", not " + sub) + "\n" + kPixUsage);
   return kUsage;
@@ -308,7 +681,7 @@ bool pix_drawing(const Library& lib, const std::string& payload, Drawing& d) {
   if (!read) return no_function(api, "PIX functions") == 0;
   auto r = std::make_unique<korvel_pix>();
   if (read(api.session(), payload.c_str(), r.get()) != KORVEL_OK) {
-    complain("--pix: " + api.reason());
+    complain("--pix: " + own_words(api.reason()));
     return false;
   }
   std::string error;

@@ -1,5 +1,6 @@
 #include "slip_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -23,9 +24,19 @@ const char* const kSlipUsage =
     "       korvel [--lib PATH] slip build --utility --segment S --kind 6|7|8|9\n"
     "                                --value 1234.56 --company DIGITS --free DIGITS [--json] [--svg FILE]\n"
     "       korvel [--lib PATH] slip read LINE_OR_BARCODE [--ref DD/MM/YYYY] [--json] [--svg FILE]\n"
-    "       korvel [--lib PATH] cpf NUMBER [--json]\n"
-    "       korvel [--lib PATH] cnpj NUMBER [--json]\n"
+    "       korvel [--lib PATH] cpf [--complete] NUMBER [--json]\n"
+    "       korvel [--lib PATH] cnpj [--complete] NUMBER [--json]\n"
     "Exit status: 0 valid, 1 invalid, 2 usage error.\n";
+
+// What `korvel cpf --help` and `korvel cnpj --help` print.
+std::string tax_usage(const std::string& word) {
+  const bool cpf = word == "cpf";
+  return "usage: korvel [--lib PATH] " + word + " NUMBER [--json]\n"
+         "       korvel [--lib PATH] " + word + " --complete BASE [--json]\n"
+         "Checks a " + (cpf ? "CPF (11 digits" : "CNPJ (14 characters") + ", printed or not); a number without its\n"
+         "check digits is not valid. --complete computes them from the first " + (cpf ? "9" : "12") + "\n"
+         "characters. Exit status: 0 valid, 1 invalid, 2 usage error.\n";
+}
 
 using SlipBuild = int (*)(korvel_session*, const char*, const char*, const char*, const char*,
                           const char*, korvel_slip*);
@@ -114,12 +125,15 @@ bool write_picture(const Library& lib, const korvel_slip& s, const std::string& 
 
 struct Parsed : Options {
   bool utility = false;
+  bool complete = false;
+  bool help = false;
 };
 
 bool parse(const std::vector<std::string>& args, std::size_t from,
            std::initializer_list<const char*> with_value, Parsed& p) {
   OptionRules rules;
-  rules.flags = {{"--utility", &p.utility}};
+  rules.flags = {{"--utility", &p.utility}, {"--help", &p.help}, {"-h", &p.help}};
+  if (with_value.size() == 0) rules.flags.push_back({"--complete", &p.complete});
   return parse_options(args, from, with_value, rules, p);
 }
 
@@ -210,16 +224,14 @@ int slip_read(const Library& lib, const Parsed& p) {
 
 int tax_id(const Library& lib, const std::string& word, const Parsed& p) {
   if (p.words.size() != 1 || !p.svg.empty() || p.utility || !p.values.empty()) {
-    complain(word + " takes one number (and --json)\n" + kSlipUsage);
+    complain(word + " takes one number (and --complete, --json)\n" + tax_usage(word));
     return kUsage;
   }
   Api api(lib);
   if (!api.open()) return no_function(api, lib);
-  // Without its check digits (9 or 12 characters) the number is completed.
-  std::size_t chars = 0;
-  for (char c : p.words[0]) chars += c != '.' && c != '/' && c != '-' && c != ' ';
-  const bool complete = chars == (word == "cpf" ? 9u : 12u);
-  const std::string name = "korvel_" + word + (complete ? "_complete" : "_check");
+  // A number typed without its check digits is checked all the same (and
+  // is not valid); --complete computes them.
+  const std::string name = "korvel_" + word + (p.complete ? "_complete" : "_check");
   auto fn = api.get<TaxFn>(name.c_str());
   if (!fn) return no_function(api, lib);
   korvel_tax_id id{};
@@ -255,6 +267,10 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
       complain("slip takes build or read" + (sub.empty() ? std::string() : ", not " + sub) + "\n" + kSlipUsage);
       return kUsage;
     }
+    if (std::find(words.begin() + 2, words.end(), "--help") != words.end()) {
+      write_stdout(kSlipUsage, "the usage");
+      return kValid;
+    }
     if (sub == "build") {
       if (!parse(words, 2, {"--bank", "--currency", "--due", "--amount", "--free", "--segment", "--kind",
                             "--value", "--company", "--pix"}, p))
@@ -272,7 +288,12 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
     }
     return slip_read(lib, p);
   }
-  if (!parse(words, 1, {}, p)) return kUsage;
+  const bool parsed = parse(words, 1, {}, p);
+  if (p.help) {
+    write_stdout(tax_usage(word), "the usage");
+    return kValid;
+  }
+  if (!parsed) return kUsage;
   return tax_id(lib, word, p);
 }
 

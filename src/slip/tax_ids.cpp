@@ -114,9 +114,20 @@ bool settle(const Kind& k, TaxId& r) {
   return true;
 }
 
+TaxId complete(const Kind& k, std::string_view base);
+
 TaxId check(const Kind& k, std::string_view text) {
   TaxId r;
-  if (!normalise(k, text, k.length, r)) return r;
+  if (!normalise(k, text, k.length, r)) {
+    // Typed without its check digits, a number is no number yet: say what
+    // it would be whole, and leave completing it to the caller.
+    TaxId whole = complete(k, text);
+    if (whole.valid) {
+      r.check_digits = whole.check_digits;
+      r.reason = "no check digits: the complete number is " + whole.formatted;
+    }
+    return r;
+  }
   r.valid = settle(k, r);
   return r;
 }
