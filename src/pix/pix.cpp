@@ -4,9 +4,11 @@
 // field, 63, carries the CRC of everything before its value.
 #include "pix/pix.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "frame/reason.h"
 #include "pix/crc16.h"
@@ -481,7 +483,7 @@ struct Fields {
   }
 };
 
-// The IDs met so far in one run of fields: each may come once.
+// The IDs met in one run of fields: each may come once.
 using Seen = std::array<bool, 100>;
 
 // The templates read as nested fields besides the account and the
@@ -507,35 +509,64 @@ class Reader {
     return true;
   }
 
-  // Does a field's head (2 digits of ID, 2 of length) start at `p`, or
-  // does `t` end there?
-  static bool next_readable(std::string_view t, std::size_t p) {
-    int id;
-    std::size_t len;
-    return p == t.size() || head(t, p, id, len);
-  }
-
-  // Does `t` from `p` on split cleanly into fields of IDs not yet `seen`,
-  // each once, ending exactly at its end?
-  static bool clean_from(std::string_view t, std::size_t p, Seen seen) {
-    while (p < t.size()) {
+  // The lengths, in characters, that split `t` whole into fields with the
+  // fewest declared lengths set right; among those, the one with the most
+  // fields (a wrong length swallows its neighbours, rarely splits them),
+  // then the least change. Found from the end: each position's best split
+  // of the rest. False when no choice of lengths splits it.
+  static bool best_lengths(std::string_view t, std::vector<std::size_t>& lengths) {
+    constexpr std::int64_t kNone = INT64_MAX, kSetRight = 1000000000, kField = 100000;
+    const std::size_t n = t.size();
+    std::vector<std::int64_t> cost(n + 1, kNone);
+    std::vector<std::uint8_t> choice(n + 1, 0);
+    cost[n] = 0;
+    for (std::size_t p = n; p-- > 0;) {
       int id;
       std::size_t len;
-      if (!head(t, p, id, len) || seen[id]) return false;
+      if (!head(t, p, id, len)) continue;
+      std::size_t q = p + 4;
+      for (std::size_t chars = 0; chars <= kMaxValue; ++chars) {
+        if (chars > 0) {
+          if (q >= n) break;
+          q += char_size(t, q);
+        }
+        if (cost[q] == kNone) continue;
+        const auto change = static_cast<std::int64_t>(chars > len ? chars - len : len - chars);
+        const std::int64_t c = cost[q] - kField + (change ? kSetRight + change : 0);
+        if (c < cost[p]) cost[p] = c, choice[p] = static_cast<std::uint8_t>(chars);
+      }
+    }
+    if (cost[0] == kNone) return false;
+    lengths.clear();
+    for (std::size_t p = 0; p < n;) {
+      lengths.push_back(choice[p]);
+      p += 4 + bytes_of(t, p + 4, choice[p]);
+    }
+    return true;
+  }
+
+  // Does `t` split whole into fields of the lengths they declare?
+  static bool splits_as_declared(std::string_view t) {
+    for (std::size_t p = 0; p < t.size();) {
+      int id;
+      std::size_t len;
+      if (!head(t, p, id, len)) return false;
       const std::size_t bytes = bytes_of(t, p + 4, len);
       if (bytes == std::string_view::npos) return false;
-      seen[id] = true;
       p += 4 + bytes;
     }
     return true;
   }
 
   // Splits `t` into its fields. `name` prefixes nested IDs ("26." or "").
-  // A length (in characters) that runs past the end, or after which no
-  // field's head can stand, is set right when another one reads the rest
-  // cleanly: the length the value really has.
+  // Lengths count characters. When the declared lengths do not split `t`
+  // whole, the fewest that must be set right to split it are named, each
+  // with the length its value really has; when none can, the fields are
+  // read as declared up to the first that is no field.
   void split(std::string_view t, const std::string& name, Fields& f) {
-    std::size_t p = 0;
+    std::vector<std::size_t> lengths;
+    const bool repaired = !splits_as_declared(t) && best_lengths(t, lengths);
+    std::size_t p = 0, k = 0;
     Seen seen{};
     while (p < t.size() && f.count < kMaxFields) {
       int id;
@@ -546,27 +577,14 @@ class Reader {
       }
       const std::string label = "field " + name + two(id);
       std::size_t bytes = bytes_of(t, p + 4, len);
-      if (bytes == std::string_view::npos || !next_readable(t, p + 4 + bytes)) {
-        const std::size_t room = chars_of(t.substr(p + 4));
-        Seen with = seen;
-        with[id] = true;
-        auto clean = [&](std::size_t chars) {
-          const std::size_t b = bytes_of(t, p + 4, chars);
-          return b != std::string_view::npos && clean_from(t, p + 4 + b, with);
-        };
-        std::size_t found = kMaxValue + 1;
-        for (std::size_t d = 1; d <= kMaxValue && found > kMaxValue; ++d) {
-          if (len >= d && len - d <= room && clean(len - d)) found = len - d;
-          else if (len + d <= room && len + d <= kMaxValue && clean(len + d)) found = len + d;
-        }
-        if (found <= kMaxValue) {
-          problem(label + " says " + num(len) + " characters but " + num(found) + " follow");
-          bytes = bytes_of(t, p + 4, found);
-        } else if (bytes == std::string_view::npos) {
-          problem(label + " says " + num(len) + " characters but " + num(room) + " follow");
-          bytes = t.size() - p - 4;
-        }
+      if (repaired && lengths[k] != len) {
+        problem(label + " says " + num(len) + " characters but " + num(lengths[k]) + " follow");
+        bytes = bytes_of(t, p + 4, lengths[k]);
+      } else if (bytes == std::string_view::npos) {
+        problem(label + " says " + num(len) + " characters but " + num(chars_of(t.substr(p + 4))) + " follow");
+        bytes = t.size() - p - 4;
       }
+      ++k;
       f.list[f.count++] = {id, p, t.substr(p + 4, bytes)};
       if (seen[id]) problem(label + " appears twice");
       seen[id] = true;
