@@ -13,6 +13,8 @@
 #    and the files its calls write, alike too; and alike again when the
 #    Windows runs set a locale whose decimal point is ",";
 #  - special files refused at once, and answers to a full device reported;
+#  - links under the names of the files a run writes refused, and files
+#    removed or replaced under a run noticed;
 #  - a batch driven through pipes answers each line before reading on;
 #  - a sequence break with no box installed and no console ends the run
 #    instead of waiting for a person; korvel's own box answers it.
@@ -409,6 +411,88 @@ special_files_refused() {
   return $ok
 }
 
+# ---- Files changed under a run ----
+# files_run ARCH CHANGE STEP...: tests/windows/files_host's steps in the
+# scratch folder, CHANGE (a shell command run there) made at its "wait";
+# the lines it printed in $out, each followed by "|".
+files_run() {
+  local arch=$1 change=$2 line r w
+  shift 2
+  out=
+  coproc files_host { cd "$scratch" && exec timeout 60 wine "$root/build-wine/files_host-$arch.exe" \
+    "$root/build-win-$arch/src/Korvel32.dll" "$@" 2>&1; }
+  local pid=$files_host_PID
+  exec {r}<&"${files_host[0]}" {w}>&"${files_host[1]}"
+  while IFS= read -r line <&"$r"; do
+    line=${line%$'\r'}
+    if [[ $line == waiting ]]; then
+      (cd "$scratch" && eval "$change")
+      echo >&"$w"
+    else
+      out+="$line|"
+    fi
+  done
+  exec {r}<&- {w}>&-
+  wait "$pid" 2>/dev/null || true
+}
+# Under wine a unix symbolic link looks like the file it leads to to every
+# Windows call: one planted under the name of a file the run writes is
+# refused all the same, what it leads to keeps its bytes, and a linked
+# folder above the files still works. An audit file removed or replaced
+# under the run (from the unix side: Windows itself refuses to remove
+# it while the run holds it open) takes no more records, and a journal
+# swapped for another file or a link between two calls takes no more
+# lines.
+files_guarded() {
+  local arch ok=0 want victim=$'the bytes of a file the run must leave alone\n'
+  local run=('GRAVAUDIT|ABCDE|5|RUN.TXT' 'IMPREL|X.txt|A|1|0|1' 'GRAVAJRN|K|1|J|1')
+  local refused='the audit file "RUN.aud" is a symbolic link; refused|the listing "X.rel" is a symbolic link; refused|the journal "J.JRN" is a symbolic link; refused|'
+  local lost=' after it was opened; the record is not written|'
+  for arch in i686 x86_64; do
+    "$arch-w64-mingw32-gcc-win32" -O2 -Wall -Wextra -Werror -Iinclude tests/windows/files_host.c \
+      -o "build-wine/files_host-$arch.exe" || return 1
+    for target in victim absent; do
+      fresh
+      printf %s "$victim" >"$scratch/victim"
+      printf data >"$scratch/X.txt"
+      for f in RUN.aud X.rel J.JRN; do ln -s "$target" "$scratch/$f"; done
+      files_run "$arch" : "${run[@]}"
+      [[ $out == "$refused" && $(<"$scratch/victim") == "${victim%$'\n'}" && ! -e $scratch/absent ]] ||
+        { echo "    $arch, links to $target: $out"; ok=1; }
+    done
+
+    fresh
+    mkdir "$scratch/real"
+    ln -s real "$scratch/via"
+    printf data >"$scratch/real/X.txt"
+    files_run "$arch" : 'GRAVAUDIT|ABCDE|5|via/RUN.TXT' 'IMPREL|via/X.txt|A|1|0|1' 'GRAVAJRN|K|1|via/J|1' \
+      'GRAVAJRN|K|2|via/J|2' 'GRAVAUDIT|FGHIJ|5|via/RUN.TXT'
+    [[ $out == 'ok|ok|ok|ok|ok|' ]] && cmp -s "$scratch/real/RUN.aud" <(printf 'ABCDE\r\nFGHIJ\r\n') &&
+      cmp -s "$scratch/real/J.JRN" <(printf 'K;0001;0000\r\nK;0002;0000\r\n') ||
+      { echo "    $arch, a linked folder: $out"; ok=1; }
+
+    for change in 'rm RUN.aud|was removed' 'printf other >other && mv other RUN.aud|was replaced'; do
+      fresh
+      files_run "$arch" "${change%%|*}" 'GRAVAUDIT|ABCDE|5|RUN.TXT' 'delete|RUN.aud' wait 'GRAVAUDIT|FGHIJ|5|RUN.TXT'
+      want="ok|refused|the audit file \"RUN.aud\" ${change#*|}$lost"
+      [[ $out == "$want" ]] || { echo "    $arch, audit file changed by '${change%%|*}': $out"; ok=1; }
+    done
+
+    fresh
+    printf %s "$victim" >"$scratch/victim"
+    printf other >"$scratch/other"
+    files_run "$arch" : 'GRAVAJRN|K|1|J|1' 'replace|other|J.JRN' 'GRAVAJRN|K|2|J|2'
+    [[ $out == 'ok|done|the journal "J.JRN" was replaced since this run last wrote it; refused|' &&
+       $(<"$scratch/J.JRN") == other ]] || { echo "    $arch, journal replaced: $out"; ok=1; }
+    fresh
+    printf %s "$victim" >"$scratch/victim"
+    files_run "$arch" 'rm J.JRN && ln -s victim J.JRN' 'GRAVAJRN|K|1|J|1' wait 'GRAVAJRN|K|2|J|2'
+    [[ $out == 'ok|the journal "J.JRN" is a symbolic link; refused|' && $(<"$scratch/victim") == "${victim%$'\n'}" ]] ||
+      { echo "    $arch, journal swapped for a link: $out"; ok=1; }
+  done
+  return $ok
+}
+
 echo "Windows tests (at ${SECONDS}s):"
 check "export tables (i686)" exports_hold i686
 check "export tables (x86_64)" exports_hold x86_64
@@ -423,6 +507,7 @@ fresh
 check "PIX payloads built and read with each DLL, from standard input too, as on Linux" pix_agrees
 check "a batch driven through pipes answers each line at once (i686, x86_64)" coprocess_answers
 check "special files refused, a journal's directory kept, lost answers reported" special_files_refused
+check "links under the run's file names refused, files changed under a run noticed" files_guarded
 if grep -qx 'SCOLOGR [0-9]' build-wine/built.txt; then
   check "boxes: nobody to answer, or korvel answering OK" boxes_answer
 else

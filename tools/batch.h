@@ -25,8 +25,7 @@ struct BatchOptions {
 // 4 every line answered but some not cleanly).
 int run_batch(const Library& lib, const BatchOptions& o);
 
-// Writes a reason to standard error as "korvel: reason", after whatever
-// answers are still buffered for standard output.
-void complain(const std::string& message);
+// Why --check cannot call through this library.
+std::string no_checked_interface(const Library& lib);
 
 }  // namespace korvel_tool

@@ -1,5 +1,6 @@
 #include "demo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +10,10 @@
 
 #include "codepage.h"
 #include "escape.h"
+#include "frame/numbers.h"
 #include "loader.h"
 #include "output.h"
+#include "session.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -21,7 +24,7 @@ namespace {
 // fatal, so the demonstration shows whatever is there.
 class Demo {
  public:
-  explicit Demo(const Library& lib) : lib_(lib) {}
+  explicit Demo(const Library& lib) : session_(Session::raw(lib)) {}
 
   void section(const char* title) { printf_stdout("\n%s\n", title); }
   void text(const std::string& line) { printf_stdout("  %s\n", line.c_str()); }
@@ -33,22 +36,22 @@ class Demo {
     for (std::size_t i = 0; i < args.size(); ++i)
       shown += (i ? ", \"" : "\"") + cp1252_to_utf8(args[i]) + "\"";
     shown += ")";
-    CallResult r = checked_call(lib_, name, args);
+    const Reply& r = session_.call(name, args);
     std::optional<std::string> answer;
     std::string result;
-    if (r.status == CallResult::Status::not_exported) {
+    if (r.kind == Reply::Kind::not_exported) {
       missing_.push_back(r.name);
       result = "-- not in this library yet";
-    } else if (r.status != CallResult::Status::ok) {
+    } else if (r.kind != Reply::Kind::answered) {
       failed_ = true;
-      result = "-- " + r.message();
-    } else if (r.answer.null) {
+      result = "-- " + r.complaint;
+    } else if (r.null) {
       result = "(null answer)";
     } else {
-      answer = r.answer.bytes;
-      result = cp1252_to_utf8(r.answer.bytes);
+      answer = std::string(r.bytes);
+      result = cp1252_to_utf8(r.bytes);
     }
-    if (r.status == CallResult::Status::ok && !note.empty()) result = pad(result, 16) + " " + note;
+    if (r.kind == Reply::Kind::answered && !note.empty()) result = pad(result, 16) + " " + note;
     // A long call gets its answer on the next line, in the answer column.
     if (shown.size() > 40) shown += "\n" + std::string(42, ' ');
     printf_stdout("  %s  %s\n", pad(shown, 40).c_str(), result.c_str());
@@ -57,11 +60,17 @@ class Demo {
 
   // The answer alone, not shown: for answers the demonstration lays out itself.
   std::optional<std::string> fetch(const std::string& name, const std::vector<std::string>& args) {
-    CallResult r = checked_call(lib_, name, args);
-    if (r.status == CallResult::Status::not_exported) missing_.push_back(r.name);
-    else if (r.status != CallResult::Status::ok) failed_ = true;
-    if (r.status != CallResult::Status::ok || r.answer.null) return std::nullopt;
-    return r.answer.bytes;
+    const Reply& r = session_.call(name, args);
+    if (r.kind == Reply::Kind::not_exported) missing_.push_back(r.name);
+    else if (r.kind != Reply::Kind::answered) failed_ = true;
+    if (r.kind != Reply::Kind::answered || r.null) return std::nullopt;
+    return std::string(r.bytes);
+  }
+
+  // The picture of an answer, its check digit checked by the library.
+  bool picture(const std::string& path, const std::string& name, const std::string& answer, std::string& error,
+               std::string& warning) {
+    return write_svg(path, name, answer, error, warning, {}, library_check_digit(session_));
   }
 
   int finish() {
@@ -84,16 +93,13 @@ class Demo {
   }
 
  private:
-  const Library& lib_;
+  Session session_;
   std::vector<std::string> missing_;
   bool failed_ = false;
 };
 
 bool all_digits(const std::string& s, std::size_t n) {
-  if (s.size() != n) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
+  return s.size() == n && std::all_of(s.begin(), s.end(), korvel::is_digit);
 }
 
 void catalogue(Demo& d) {
@@ -229,7 +235,7 @@ void barcodes(Demo& d, const std::string& slip) {
     d.text(std::string(42, ' ') + "bytes " + hex_bytes(*answer));
     std::string error, warning;
     const std::string path = (dir / s.file).string();
-    if (ec || !write_svg(path, s.name, *answer, error, warning))
+    if (ec || !d.picture(path, s.name, *answer, error, warning))
       d.text(std::string(42, ' ') + "-- no picture: " + (ec ? ec.message() : error));
     else
       written.push_back(path);

@@ -1,23 +1,63 @@
 #include "escape.h"
 
-#include <cstdio>
-
 #include "codepage.h"
+#include "frame/numbers.h"
 
 namespace korvel_tool {
 namespace {
 
 int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
+  if (korvel::is_digit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
 void append_hex(std::string& out, unsigned char b) {
-  char buf[3];
-  std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned>(b));
-  out += buf;
+  out += kHex[b >> 4];
+  out += kHex[b & 15];
+}
+
+// What a quoted form does with the bytes it does not show as themselves.
+enum class High { escaped, cp1252, cp850 };  // bytes from 0x80
+struct Quoting {
+  std::string_view escape;  // before the two hex digits
+  bool named_controls;      // \t \n \r for those bytes
+  High high;
+};
+
+constexpr Quoting kAnswer{"\\x", true, High::escaped};
+constexpr Quoting kShown1252{"\\x", false, High::cp1252};
+constexpr Quoting kShown850{"\\x", false, High::cp850};
+constexpr Quoting kJson{"\\u00", false, High::escaped};
+
+// The one quoting loop; each form is a constant of it, folded where it
+// is instantiated (batch answers go through it by the million).
+template <const Quoting& q>
+void append_quoted(std::string& out, std::string_view bytes) {
+  out += '"';
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (q.named_controls && (ch == '\t' || ch == '\n' || ch == '\r')) {
+      out += '\\';
+      out += ch == '\t' ? 't' : ch == '\n' ? 'n' : 'r';
+    } else if (b >= 0x20 && b < 0x7F) {
+      out += ch;
+    } else if (b >= 0x80 && q.high == High::cp850) {
+      out += cp850_to_utf8(std::string_view(&ch, 1));
+    } else if (b >= 0x80 && q.high == High::cp1252 && cp1252_to_unicode(b) != kNoMapping) {
+      out += cp1252_to_utf8(std::string_view(&ch, 1));
+    } else {
+      out += q.escape;
+      append_hex(out, b);
+    }
+  }
+  out += '"';
 }
 
 // Appends a literal run of a batch argument, converted as asked.
@@ -37,35 +77,55 @@ bool append_literal(std::string_view run, bool convert_utf8, std::string& out,
 }  // namespace
 
 std::string escape_answer(const char* answer) {
+  if (answer == nullptr) return "NULL";
   std::string out;
   append_escaped_answer(out, answer);
   return out;
 }
 
-void append_escaped_answer(std::string& out, const char* answer) {
-  if (answer == nullptr) {
-    out += "NULL";
-    return;
+void append_escaped_answer(std::string& out, std::string_view answer) { append_quoted<kAnswer>(out, answer); }
+
+std::string shown_text(std::string_view bytes, bool cp850) {
+  std::string out;
+  if (cp850) append_quoted<kShown850>(out, bytes);
+  else append_quoted<kShown1252>(out, bytes);
+  return out;
+}
+
+std::string json_text(std::string_view bytes) {
+  std::string out;
+  append_quoted<kJson>(out, bytes);
+  return out;
+}
+
+std::string json_utf8_text(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = utf8_char_length(text, i);
+    if (n > 1) {
+      out += text.substr(i, n);
+    } else {
+      std::string one;
+      append_quoted<kJson>(one, text.substr(i, 1));
+      out.append(one, 1, one.size() - 2);
+    }
+    i += n > 1 ? n : 1;
   }
-  out += '"';
-  for (const char* p = answer; *p != '\0'; ++p) {
-    auto b = static_cast<unsigned char>(*p);
-    switch (b) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (b < 0x20 || b >= 0x7F) {
-          out += "\\x";
-          append_hex(out, b);
-        } else {
-          out += static_cast<char>(b);
-        }
+  return out + "\"";
+}
+
+std::string xml_text(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
     }
   }
-  out += '"';
+  return out;
 }
 
 std::string hex_bytes(std::string_view bytes) {

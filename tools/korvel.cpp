@@ -21,6 +21,7 @@
 #include "library.h"
 #include "loader.h"
 #include "output.h"
+#include "session.h"
 #include "pix_command.h"
 #include "slip_command.h"
 #include "svg.h"
@@ -292,57 +293,30 @@ std::optional<Options> parse(int argc, char** argv) {
 }
 
 // The French month names answer in code page 850, every other text in 1252.
-std::string show_answer(const Answer& a, const std::string& name, const Options& o) {
-  if (o.hex) return hex_bytes(a.bytes);
-  if (o.raw) return a.bytes;
+std::string show_answer(std::string_view bytes, const std::string& name, const Options& o) {
+  if (o.hex) return hex_bytes(bytes);
+  if (o.raw) return std::string(bytes);
   const HelpFunction* f = find_help(name);
-  return f && f->row && f->row->answer_cp850 ? cp850_to_utf8(a.bytes) : cp1252_to_utf8(a.bytes);
+  return f && f->row && f->row->answer_cp850 ? cp850_to_utf8(bytes) : cp1252_to_utf8(bytes);
 }
 
 // --svg: the picture of the answer, or the reason the font cannot draw it.
-int picture(const Library& lib, const CallResult& r, const std::string& file, const PrintSize& size) {
+int picture(Session& session, const std::string& name, const std::string& answer, const std::string& file,
+            const PrintSize& size) {
   std::string error, warning;
-  if (!write_svg(file, r.name, r.answer.bytes, error, warning, size)) {
+  if (!write_svg(file, name, answer, error, warning, size, library_check_digit(session))) {
     complain("no picture: " + error);
     return kFailure;
   }
   if (!warning.empty()) complain(file + ": " + warning);
   // 44 digits of Interleaved 2 of 5 are most likely a slip's barcode.
   Bars bars;
-  if ((r.name == "I2OF5" || r.name == "I2OF5C") && bars_of(r.name, r.answer.bytes, bars, error))
-    if (std::string w = slip_barcode_warning(lib, bars.caption); !w.empty()) complain(file + ": " + w);
+  if ((name == "I2OF5" || name == "I2OF5C") && bars_of(name, answer, bars, error))
+    if (std::string w = slip_barcode_warning(session.library(), bars.caption); !w.empty()) complain(file + ": " + w);
   return kOk;
 }
 
-// --check NAME ARG...: the call through the checked interface.
-int run_checked_call(const Library& lib, const Options& o, const std::vector<std::string>& args) {
-  std::string error, reason;
-  std::optional<CheckedSession> session = CheckedSession::open(lib, error);
-  if (!session) {
-    complain(error);
-    return kFailure;
-  }
-  std::string name = o.words[0];
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  Answer a;
-  int status = session->call(name, args, a, reason);
-  if (status == KORVEL_NO_SUCH_FUNCTION || status == KORVEL_WRONG_ARG_COUNT) {
-    complain(std::string(session->status_name(status)) + ": " + reason);
-    return kUsage;
-  }
-  if (!a.null) {
-    write_stdout(show_answer(a, name, o) + "\n", "the answer");
-    flush_stdout("the answer");
-  }
-  if (status != KORVEL_OK) {
-    complain(std::string(session->status_name(status)) + ": " + reason);
-    return kUnclean;
-  }
-  if (!o.svg_file.empty()) return picture(lib, {CallResult::Status::ok, name, 0, 0, a}, o.svg_file, o.size);
-  return kOk;
-}
-
+// NAME ARG...: the call, raw or with --check through the checked interface.
 int run_call(const Library& lib, const Options& o) {
   std::vector<std::string> args;
   for (std::size_t k = 1; k < o.words.size(); ++k) {
@@ -356,19 +330,33 @@ int run_call(const Library& lib, const Options& o) {
     }
     args.push_back(std::move(bytes));
   }
-  if (o.check) return run_checked_call(lib, o, args);
-  CallResult r = checked_call(lib, o.words[0], args);
-  if (r.status != CallResult::Status::ok) {
-    complain(r.message());
-    return r.status == CallResult::Status::not_exported ? kFailure : kUsage;
+  std::string missing;
+  std::optional<Session> session =
+      o.check ? Session::checked(lib, true, missing) : std::optional<Session>(Session::raw(lib));
+  if (!session) {
+    complain(missing.empty() ? "no session: out of memory" : no_checked_interface(lib));
+    return kFailure;
   }
-  if (r.answer.null) {
+  const Reply& r = session->call(o.words[0], args);
+  if (r.kind != Reply::Kind::answered) {
+    complain(r.complaint);
+    return r.kind == Reply::Kind::not_exported ? kFailure : kUsage;
+  }
+  // A checked call says so itself, with its status.
+  if (r.null && !session->is_checked()) {
     complain(r.name + " answered null (no text at all)");
     return kNull;
   }
-  write_stdout(show_answer(r.answer, r.name, o) + "\n", "the answer");
-  flush_stdout("the answer");
-  if (!o.svg_file.empty()) return picture(lib, r, o.svg_file, o.size);
+  const std::string name = r.name, answer(r.bytes);
+  if (!r.null) {
+    write_stdout(show_answer(answer, name, o) + "\n", "the answer");
+    flush_stdout("the answer");
+  }
+  if (!r.complaint.empty()) {
+    complain(r.complaint);
+    return kUnclean;
+  }
+  if (!o.svg_file.empty()) return picture(*session, name, answer, o.svg_file, o.size);
   return kOk;
 }
 

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "batch.h"
+#include "output.h"
 
 namespace korvel_tool {
 

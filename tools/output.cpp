@@ -44,4 +44,25 @@ void printf_stdout(const char* format, ...) {
   write_stdout(text, "the output");
 }
 
+void complain(const std::string& message) {
+  flush_stdout("the output");
+  std::fprintf(stderr, "korvel: %s\n", message.c_str());
+}
+
+void Answers::flush() {
+  std::string what = "the output";
+  if (from_ > 0)
+    what = from_ == to_ ? "the answer of line " + std::to_string(from_)
+                        : "the answers of lines " + std::to_string(from_) + " to " + std::to_string(to_);
+  write_stdout(pending_, what);
+  pending_.clear();
+  from_ = to_ = 0;
+  flush_stdout(what);
+}
+
+void Answers::complain(const std::string& message) {
+  flush();
+  korvel_tool::complain(message);
+}
+
 }  // namespace korvel_tool

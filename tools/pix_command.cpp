@@ -8,14 +8,16 @@
 #include <memory>
 #include <optional>
 
-#include "batch.h"
-#include "checked_api.h"
 #include "codepage.h"
+#include "frame/numbers.h"
+#include "json.h"
 #include "korvel.h"
 #include "options.h"
 #include "output.h"
 #include "pix/pix.h"
 #include "qr.h"
+#include "readings.h"
+#include "session.h"
 #include "terminal.h"
 
 namespace korvel_tool {
@@ -55,136 +57,11 @@ const std::string kReadHelp =
 using Build = int (*)(korvel_session*, const korvel_pix_request*, char*, size_t, size_t*);
 using Read = int (*)(korvel_session*, const char*, korvel_pix*);
 
-const char* kind_name(int kind) {
-  switch (kind) {
-    case KORVEL_PIX_KEY_CPF: return "cpf";
-    case KORVEL_PIX_KEY_CNPJ: return "cnpj";
-    case KORVEL_PIX_KEY_PHONE: return "phone";
-    case KORVEL_PIX_KEY_EMAIL: return "email";
-    case KORVEL_PIX_KEY_RANDOM: return "random";
-    default: return nullptr;
-  }
-}
-
-// A reading's texts are the payload's bytes, UTF-8: shown as they are,
-// or, when they are not UTF-8, read as code page 1252 so that the output
-// stays UTF-8 all the same.
-bool is_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (n == 0 || s.size() - i < n) return false;
-    const auto b1 = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
-    if ((c == 0xE0 && b1 < 0xA0) || (c == 0xED && b1 > 0x9F) || (c == 0xF0 && b1 < 0x90) || (c == 0xF4 && b1 > 0x8F))
-      return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
-
-std::string shown_text(std::string_view s) { return is_utf8(s) ? std::string(s) : cp1252_to_utf8(s); }
-
-// A JSON string of UTF-8 text: quotes, backslashes and controls escaped.
-std::string json_utf8(std::string_view raw) {
-  const std::string s = shown_text(raw);
-  std::string out = "\"";
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20 || b == 0x7F) {
-      static constexpr char hex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += hex[b >> 4];
-      out += hex[b & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-std::string json_utf8_or_null(std::string_view s) { return s.empty() ? "null" : json_utf8(s); }
-
-// The members of an object, written a member a line or, for JSON Lines,
-// all on one.
-struct Json {
-  std::vector<std::pair<std::string, std::string>> members;
-  void add(std::string key, std::string value) { members.emplace_back(std::move(key), std::move(value)); }
-  std::string str(bool one_line) const {
-    std::string j = one_line ? "{" : "{\n";
-    for (std::size_t i = 0; i < members.size(); ++i) {
-      if (!one_line) j += "  ";
-      j += "\"" + members[i].first + "\": " + members[i].second;
-      if (i + 1 < members.size()) j += one_line ? ", " : ",\n";
-    }
-    return j + (one_line ? "}\n" : "\n}\n");
-  }
-};
-
-std::string problems_json(const korvel_pix& p) {
-  std::string list = "[";
-  for (int i = 0; i < p.problem_count; ++i) list += (i ? ", " : "") + json_text(p.problems[i]);
-  return list + "]";
-}
-
-void add_reading(Json& j, const korvel_pix& p) {
-  j.add("valid", p.valid ? "true" : "false");
-  j.add("dynamic", p.dynamic ? "true" : "false");
-  j.add("once", p.once ? "true" : "false");
-  j.add("key", json_or_null(p.key));
-  const char* kind = kind_name(p.key_kind);
-  j.add("key_kind", kind ? json_text(kind) : "null");
-  j.add("url", json_or_null(p.url));
-  j.add("amount", json_or_null(p.amount));
-  j.add("name", json_utf8_or_null(p.name));
-  j.add("city", json_utf8_or_null(p.city));
-  j.add("txid", json_or_null(p.txid));
-  j.add("description", json_utf8_or_null(p.description));
-  std::string extra = "[";
-  for (int i = 0; i < p.extra_field_count && i < KORVEL_PIX_MAX_EXTRA; ++i)
-    extra += std::string(i ? ", " : "") + "{\"id\": " + json_text(p.extra_fields[i].id) +
-             ", \"value\": " + json_utf8(p.extra_fields[i].value) + "}";
-  j.add("extra_fields", extra + "]");
-  j.add("crc", json_or_null(p.crc));
-  j.add("crc_computed", json_or_null(p.crc_computed));
-  j.add("problems", problems_json(p));
-}
-
-// `line` is the line of the input the reading answers, 0 for none.
-std::string pix_json(const korvel_pix& p, const std::string* payload, long line = 0, bool one_line = false) {
-  Json j;
-  if (line) j.add("line", std::to_string(line));
-  if (payload) j.add("payload", json_text(*payload));
-  add_reading(j, p);
-  return j.str(one_line);
-}
-
-std::string pix_plain(const korvel_pix& p, long line = 0) {
-  std::string t;
-  auto label = [&](const char* l, std::string_view v) { t += labelled_line(l, v, 13); };
-  if (line) label("line", std::to_string(line));
-  label("valid", p.valid ? "yes" : "no");
-  if (p.dynamic) {
-    label("location", p.url);
-  } else {
-    const char* kind = kind_name(p.key_kind);
-    label("key", p.key[0] ? std::string(p.key) + (kind ? " (" + std::string(kind) + ")" : "") : "none");
-  }
-  label("amount", p.amount[0] ? p.amount : "none (the payer types it)");
-  label("name", shown_text(p.name));
-  label("city", shown_text(p.city));
-  label("txid", p.txid);
-  if (p.description[0]) label("description", shown_text(p.description));
-  for (int i = 0; i < p.extra_field_count && i < KORVEL_PIX_MAX_EXTRA; ++i)
-    label(("field " + std::string(p.extra_fields[i].id)).c_str(), shown_text(p.extra_fields[i].value));
-  label("use", p.once ? "one payment" : "reusable");
-  label("check code", p.crc[0] ? std::string(p.crc) + (std::string(p.crc) == p.crc_computed ? "" : " (its bytes give " + std::string(p.crc_computed) + ")") : "none");
-  for (int i = 0; i < p.problem_count; ++i) label("problem", p.problems[i]);
-  return t;
+// The checked session the commands need, or null with the complaint made.
+std::optional<Session> open_session(const Library& lib, std::string& missing) {
+  std::optional<Session> s = Session::checked(lib, false, missing);
+  if (!s) no_function(lib, missing, "PIX functions");
+  return s;
 }
 
 // A reason of the checked interface in the command's own words: without
@@ -206,10 +83,10 @@ struct Parsed : Options {
 bool module_size(const std::string& text, long& out) {
   long whole = 0, cents = 0;
   std::size_t i = 0, decimals = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 3; ++i) whole = whole * 10 + (text[i] - '0');
+  for (; i < text.size() && korvel::is_digit(text[i]) && i < 3; ++i) whole = whole * 10 + (text[i] - '0');
   if (i == 0) return false;
   if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9' && decimals < 2; ++i, ++decimals)
+    for (++i; i < text.size() && korvel::is_digit(text[i]) && decimals < 2; ++i, ++decimals)
       cents = cents * 10 + (text[i] - '0');
     if (decimals == 0) return false;
     if (decimals == 1) cents *= 10;
@@ -348,17 +225,23 @@ int report(const korvel_pix& p, int status, const Parsed& parsed, const std::str
 
 // The library's PIX functions, found once for a command or a run.
 struct Pix {
-  Api api;
+  std::optional<Session> session;
   Build build = nullptr;
   Read read = nullptr;
-  explicit Pix(const Library& lib) : api(lib) {}
   // False, with the complaint made, when the library lacks them.
-  bool open(bool building) {
-    if (!api.open()) return false;
-    if (building) build = api.get<Build>("korvel_pix_build");
-    read = api.get<Read>("korvel_pix_read");
-    return read && (build || !building);
+  bool open(const Library& lib, bool building) {
+    std::string missing;
+    std::optional<Session> opened = open_session(lib, missing);
+    if (!opened) return false;
+    session.emplace(std::move(*opened));
+    if (building) build = session->function<Build>("korvel_pix_build", missing);
+    read = session->function<Read>("korvel_pix_read", missing);
+    if (read && (build || !building)) return true;
+    no_function(lib, missing, "PIX functions");
+    return false;
   }
+  korvel_session* handle() const { return session->handle(); }
+  std::string reason() const { return session->reason(); }
 };
 
 // The fields of a request as the command is given them; names, cities
@@ -388,12 +271,12 @@ int build_one(Pix& pix, const RequestTexts& t, std::string& payload, korvel_pix&
                        opt(t.amount), opt(t.txid), t.description.c_str(), t.once ? 1 : 0};
   char out[KORVEL_PIX_PAYLOAD_SIZE];
   size_t len = 0;
-  if (pix.build(pix.api.session(), &q, out, sizeof out, &len) != KORVEL_OK) {
-    reason = own_words(pix.api.reason());
+  if (pix.build(pix.handle(), &q, out, sizeof out, &len) != KORVEL_OK) {
+    reason = own_words(pix.reason());
     return -1;
   }
   payload.assign(out, len);
-  return pix.read(pix.api.session(), payload.c_str(), &reading);
+  return pix.read(pix.handle(), payload.c_str(), &reading);
 }
 
 // Whether input that is not a file on disk must see each answer at once:
@@ -412,8 +295,8 @@ int pix_build_batch(const Library& lib, const Parsed& p) {
     complain("pix build --batch takes its fields from the file; only --json goes with it\n" + kPixUsage);
     return kUsage;
   }
-  Pix pix(lib);
-  if (!pix.open(true)) return no_function(pix.api, "PIX functions");
+  Pix pix;
+  if (!pix.open(lib, true)) return kInvalid;
   std::FILE* in = stdin;
   if (file != "-") {
     in = std::fopen(file.c_str(), "rb");
@@ -466,11 +349,12 @@ int pix_build_batch(const Library& lib, const Parsed& p) {
   auto bad = [&](long n, const std::string& reason) {
     all_valid = false;
     if (p.json) {
-      Json j;
-      j.add("line", std::to_string(n));
-      j.add("valid", "false");
-      j.add("problems", "[" + json_text(reason) + "]");
-      write_stdout(j.str(true), "the answers");
+      write_stdout(JsonObject()
+                       .add("line", std::to_string(n))
+                       .add("valid", json_bool(false))
+                       .add("problems", json_list({json_text(reason)}))
+                       .str(true),
+                   "the answers");
     } else {
       write_stdout("line " + std::to_string(n) + ": invalid: " + reason + "\n", "the answers");
     }
@@ -528,7 +412,7 @@ int pix_build_batch(const Library& lib, const Parsed& p) {
       write_stdout(p.json ? pix_json(*reading, &payload, n, true)
                           : status == KORVEL_OK ? payload + "\n"
                                                 : "line " + std::to_string(n) + ": invalid: " +
-                                                      own_words(pix.api.reason()) + "\n",
+                                                      own_words(pix.reason()) + "\n",
                    "the answers");
     }
     answered(in, "the answers");
@@ -556,8 +440,8 @@ int pix_build(const Library& lib, const Parsed& p) {
     complain("pix build needs --key (a static code) or --url (a dynamic charge)\n" + kPixUsage);
     return kUsage;
   }
-  Pix pix(lib);
-  if (!pix.open(true)) return no_function(pix.api, "PIX functions");
+  Pix pix;
+  if (!pix.open(lib, true)) return kInvalid;
   auto opt = [&](const char* name) {
     const std::string* v = p.value(name);
     return v ? std::optional<std::string>(*v) : std::nullopt;
@@ -591,7 +475,7 @@ int pix_read_lines(Pix& pix, const Parsed& p) {
     if (got == Lines::Got::end) break;
     if (got == Lines::Got::line && line.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (got == Lines::Got::line) {
-      all_valid = pix.read(pix.api.session(), line.c_str(), r.get()) == KORVEL_OK && all_valid;
+      all_valid = pix.read(pix.handle(), line.c_str(), r.get()) == KORVEL_OK && all_valid;
     } else {
       std::memset(r.get(), 0, sizeof *r);
       r->problem_count = 1;
@@ -631,14 +515,14 @@ int pix_read(const Library& lib, const Parsed& p) {
              "\n" + kPixUsage);
     return kUsage;
   }
-  Pix pix(lib);
-  if (!pix.open(false)) return no_function(pix.api, "PIX functions");
+  Pix pix;
+  if (!pix.open(lib, false)) return kInvalid;
   if (p.words.size() == 1 && p.words[0] == "-") return pix_read_lines(pix, p);
   // A payload pasted without quotes arrives as several words.
   std::string text;
   for (const auto& w : p.words) text += (text.empty() ? "" : " ") + w;
   auto r = std::make_unique<korvel_pix>();
-  const int status = pix.read(pix.api.session(), text.c_str(), r.get());
+  const int status = pix.read(pix.handle(), text.c_str(), r.get());
   // The picture of the payload as read, without the blanks around it.
   const std::size_t a = text.find_first_not_of(" \t\r\n"), b = text.find_last_not_of(" \t\r\n");
   const std::string picture = a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
@@ -675,13 +559,11 @@ int run_pix_command(const Library& lib, const std::vector<std::string>& words,
 }
 
 bool pix_drawing(const Library& lib, const std::string& payload, Drawing& d) {
-  Api api(lib);
-  if (!api.open()) return no_function(api, "PIX functions") == 0;
-  auto read = api.get<Read>("korvel_pix_read");
-  if (!read) return no_function(api, "PIX functions") == 0;
+  Pix pix;
+  if (!pix.open(lib, false)) return false;
   auto r = std::make_unique<korvel_pix>();
-  if (read(api.session(), payload.c_str(), r.get()) != KORVEL_OK) {
-    complain("--pix: " + own_words(api.reason()));
+  if (pix.read(pix.handle(), payload.c_str(), r.get()) != KORVEL_OK) {
+    complain("--pix: " + own_words(pix.reason()));
     return false;
   }
   std::string error;

@@ -4,13 +4,15 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 
-#include "batch.h"
-#include "checked_api.h"
+#include "json.h"
 #include "korvel.h"
 #include "options.h"
 #include "output.h"
 #include "pix_command.h"
+#include "readings.h"
+#include "session.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -43,60 +45,11 @@ using SlipBuild = int (*)(korvel_session*, const char*, const char*, const char*
 using SlipRead = int (*)(korvel_session*, const char*, const char*, korvel_slip*);
 using TaxFn = int (*)(korvel_session*, const char*, korvel_tax_id*);
 
-int no_function(const Api& api, const Library&) { return korvel_tool::no_function(api, "slip functions"); }
-
-std::string slip_json(const korvel_slip& s) {
-  const bool utility = s.kind == KORVEL_SLIP_UTILITY;
-  std::string j = "{\n";
-  auto key = [&](const char* k, const std::string& v) { j += "  \"" + std::string(k) + "\": " + v + ",\n"; };
-  key("kind", s.kind == KORVEL_SLIP_COLLECTION ? "\"collection\"" : utility ? "\"utility\"" : "null");
-  key("bank", json_or_null(s.bank));
-  key("currency", json_or_null(s.currency));
-  key("factor", json_or_null(s.factor));
-  key("due_date", json_or_null(s.due_date));
-  key("amount", json_or_null(s.amount));
-  key("free_field", json_or_null(s.free_field));
-  if (utility) {
-    key("segment", json_or_null(s.segment));
-    key("value_kind", json_or_null(s.value_kind));
-    key("value", json_or_null(s.value));
-    key("company", json_or_null(s.company));
-  }
-  key("barcode", json_or_null(s.barcode));
-  key("typed_line", json_or_null(s.typed_line));
-  key("printed_line", json_or_null(s.printed_line));
-  key("valid", s.valid ? "true" : "false");
-  j += json_problems_closing(s);
-  return j;
-}
-
-std::string slip_plain(const korvel_slip& s) {
-  std::string t;
-  auto line = [&](const char* label, std::string_view v) { t += labelled_line(label, v, 14); };
-  line("kind", s.kind == KORVEL_SLIP_COLLECTION ? "collection slip"
-               : s.kind == KORVEL_SLIP_UTILITY  ? "utility slip"
-                                                : "not read");
-  line("valid", s.valid ? "yes" : "no");
-  if (s.kind == KORVEL_SLIP_COLLECTION) {
-    line("bank", s.bank);
-    line("currency", s.currency);
-    line("due date", s.due_date[0] ? std::string(s.due_date) + " (factor " + s.factor + ")"
-                                   : "none (factor " + std::string(s.factor) + ")");
-  } else if (s.kind == KORVEL_SLIP_UTILITY) {
-    line("segment", s.segment);
-    line("value kind", s.value_kind);
-    line("value", s.value);
-    line("company", s.company);
-  }
-  if (s.kind != KORVEL_SLIP_NONE) {
-    line("amount", s.amount[0] ? s.amount : "none");
-    line("free field", s.free_field);
-    line("barcode", s.barcode);
-    line("typed line", s.typed_line);
-    line("printed", s.printed_line);
-  }
-  for (int i = 0; i < s.problem_count; ++i) line("problem", s.problems[i]);
-  return t;
+// The checked session the commands need, or null with the complaint made.
+std::optional<Session> open_session(const Library& lib, std::string& missing) {
+  std::optional<Session> s = Session::checked(lib, false, missing);
+  if (!s) no_function(lib, missing, "slip functions");
+  return s;
 }
 
 bool write_picture(const Library& lib, const korvel_slip& s, const std::string& file,
@@ -151,8 +104,9 @@ int slip_build(const Library& lib, const Parsed& p) {
     complain("slip build takes options only, not \"" + p.words[0] + "\"\n" + kSlipUsage);
     return kUsage;
   }
-  Api api(lib);
-  if (!api.open()) return no_function(api, lib);
+  std::string missing;
+  std::optional<Session> session = open_session(lib, missing);
+  if (!session) return kInvalid;
   auto arg = [&](const char* name) -> const char* {
     const std::string* v = p.value(name);
     return v ? v->c_str() : nullptr;
@@ -176,19 +130,19 @@ int slip_build(const Library& lib, const Parsed& p) {
   auto s = std::make_unique<korvel_slip>();
   int status;
   if (p.utility) {
-    auto fn = api.get<SlipBuild>("korvel_utility_build");
-    if (!fn) return no_function(api, lib);
-    status = fn(api.session(), arg("--segment"), arg("--kind"), arg("--value"), arg("--company"),
+    auto fn = session->function<SlipBuild>("korvel_utility_build", missing);
+    if (!fn) return no_function(lib, missing, "slip functions");
+    status = fn(session->handle(), arg("--segment"), arg("--kind"), arg("--value"), arg("--company"),
                 arg("--free"), s.get());
   } else {
-    auto fn = api.get<SlipBuild>("korvel_slip_build");
-    if (!fn) return no_function(api, lib);
+    auto fn = session->function<SlipBuild>("korvel_slip_build", missing);
+    if (!fn) return no_function(lib, missing, "slip functions");
     const char* currency = arg("--currency");
-    status = fn(api.session(), arg("--bank"), currency ? currency : "9", arg("--due"),
+    status = fn(session->handle(), arg("--bank"), currency ? currency : "9", arg("--due"),
                 arg("--amount"), arg("--free"), s.get());
   }
   if (status != KORVEL_OK) {
-    complain(api.reason());
+    complain(session->reason());
     return kUsage;
   }
   return report_slip(lib, *s, status, p);
@@ -205,18 +159,19 @@ int slip_read(const Library& lib, const Parsed& p) {
       complain(k + " means nothing for slip read");
       return kUsage;
     }
-  Api api(lib);
-  if (!api.open()) return no_function(api, lib);
-  auto fn = api.get<SlipRead>("korvel_slip_read");
-  if (!fn) return no_function(api, lib);
+  std::string missing;
+  std::optional<Session> session = open_session(lib, missing);
+  if (!session) return kInvalid;
+  auto fn = session->function<SlipRead>("korvel_slip_read", missing);
+  if (!fn) return no_function(lib, missing, "slip functions");
   // A typed line pasted without quotes arrives as several words.
   std::string text;
   for (const auto& w : p.words) text += (text.empty() ? "" : " ") + w;
   const std::string* ref = p.value("--ref");
   auto s = std::make_unique<korvel_slip>();
-  const int status = fn(api.session(), text.c_str(), ref ? ref->c_str() : nullptr, s.get());
+  const int status = fn(session->handle(), text.c_str(), ref ? ref->c_str() : nullptr, s.get());
   if (status == KORVEL_OUT_OF_BOUNDS || status == KORVEL_SYSTEM_FAILURE) {
-    complain(api.reason());
+    complain(session->reason());
     return kUsage;
   }
   return report_slip(lib, *s, status, p);
@@ -227,23 +182,29 @@ int tax_id(const Library& lib, const std::string& word, const Parsed& p) {
     complain(word + " takes one number (and --complete, --json)\n" + tax_usage(word));
     return kUsage;
   }
-  Api api(lib);
-  if (!api.open()) return no_function(api, lib);
+  std::string missing;
+  std::optional<Session> session = open_session(lib, missing);
+  if (!session) return kInvalid;
   // A number typed without its check digits is checked all the same (and
   // is not valid); --complete computes them.
   const std::string name = "korvel_" + word + (p.complete ? "_complete" : "_check");
-  auto fn = api.get<TaxFn>(name.c_str());
-  if (!fn) return no_function(api, lib);
+  auto fn = session->function<TaxFn>(name.c_str(), missing);
+  if (!fn) return no_function(lib, missing, "slip functions");
   korvel_tax_id id{};
-  const int status = fn(api.session(), p.words[0].c_str(), &id);
-  std::string problem = api.reason();
+  const int status = fn(session->handle(), p.words[0].c_str(), &id);
+  std::string problem = session->reason();
   if (auto colon = problem.find(": "); colon != std::string::npos) problem.erase(0, colon + 2);
   std::string text;
   if (p.json) {
-    text = "{\n  \"kind\": \"" + word + "\",\n  \"number\": " + json_or_null(id.number) +
-           ",\n  \"formatted\": " + json_or_null(id.formatted) + ",\n  \"check_digits\": " +
-           json_or_null(id.check_digits) + ",\n  \"valid\": " + (id.valid ? "true" : "false") +
-           ",\n  \"problems\": [" + (status == KORVEL_OK ? "" : json_text(problem)) + "]\n}\n";
+    text = JsonObject()
+               .add("kind", json_text(word))
+               .add("number", json_or_null(id.number))
+               .add("formatted", json_or_null(id.formatted))
+               .add("check_digits", json_or_null(id.check_digits))
+               .add("valid", json_bool(id.valid))
+               .add("problems", json_list(status == KORVEL_OK ? std::vector<std::string>{}
+                                                              : std::vector<std::string>{json_text(problem)}))
+               .str();
   } else {
     text = (id.formatted[0] ? std::string(id.formatted) : p.words[0]) +
            (status == KORVEL_OK ? "  valid\n" : "  invalid: " + problem + "\n");
@@ -299,14 +260,15 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
 
 std::string slip_barcode_warning(const Library& lib, std::string_view digits) {
   if (digits.size() != 44) return "";
-  Api api(lib);
-  if (!api.open()) return "";
-  auto fn = api.get<SlipRead>("korvel_slip_read");
+  std::string missing;
+  std::optional<Session> session = Session::checked(lib, false, missing);
+  if (!session) return "";
+  auto fn = session->function<SlipRead>("korvel_slip_read", missing);
   if (!fn) return "";
   auto s = std::make_unique<korvel_slip>();
   const std::string text(digits);
   // The reference date only places the due date, which no warning needs.
-  if (fn(api.session(), text.c_str(), "01/01/2000", s.get()) == KORVEL_OK) return "";
+  if (fn(session->handle(), text.c_str(), "01/01/2000", s.get()) == KORVEL_OK) return "";
   std::string w = std::string("as a ") + (s->kind == KORVEL_SLIP_UTILITY ? "utility" : "collection") +
                   " slip's barcode, ";
   for (int i = 0; i < s->problem_count; ++i) w += (i ? "; " : "") + std::string(s->problems[i]);

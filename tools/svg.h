@@ -1,32 +1,14 @@
-// Pictures of barcodes: the bars that the answer of a barcode function
-// draws with the font it was written for, as an SVG file. Font bytes map
-// back to symbol values through the library's font tables, the values to
-// bars through the symbologies' published patterns.
+// Pictures of barcodes as SVG files: the bars that a barcode function's
+// answer draws (bars.h), drawn at a print size, and the drawings of the
+// slip and PIX commands.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "bars.h"
 
 namespace korvel_tool {
-
-// Text printed under the bars, centred on a point counted in modules from
-// the first bar (negative: in the left quiet zone).
-struct Label {
-  std::string text;
-  double centre = 0;
-};
-
-struct Bars {
-  std::string symbology;    // "Code 128", "Interleaved 2 of 5", "EAN-13", ...
-  std::vector<int> widths;  // element widths in modules, a bar first, then bar and space by turns
-  std::vector<bool> guard;  // per element: a guard bar, drawn longer (EAN and UPC)
-  int quiet_left = 0;       // quiet zones in modules
-  int quiet_right = 0;
-  std::string caption;      // the human-readable data, UTF-8
-  std::vector<Label> labels;  // the digits under the bars, where the symbology places them
-  std::string warning;      // drawn, but a scanner will refuse it (a wrong check digit)
-};
 
 // The size a picture is printed at. Zero (or a negative quiet zone) takes
 // the symbology's usual print size.
@@ -47,21 +29,16 @@ SizeRule size_rule(const std::string& symbology);
 // Empty when `size` can print `bars`; otherwise why not.
 std::string size_problem(const Bars& bars, const PrintSize& size);
 
-// True when `name` is a function whose answers have a picture.
-bool has_picture(std::string_view name);
-
-// The bars that `answer` (bytes) of the function `name` draws; false, with
-// the reason in `error`, when the font could not draw it.
-bool bars_of(std::string_view name, std::string_view answer, Bars& bars, std::string& error);
-
 // The picture as SVG text, sized in millimetres: white ground, black bars
 // (the guards longer), the digits or the caption below.
 std::string svg_picture(const Bars& bars, const PrintSize& size = {});
 
-// bars_of and svg_picture, written to `path`. On failure `error` says why
-// and nothing is written; `warning` carries a warning of the picture.
+// bars_of (with `check`) and svg_picture, written to `path`. On failure
+// `error` says why and nothing is written; `warning` carries a warning of
+// the picture.
 bool write_svg(const std::string& path, std::string_view name, std::string_view answer,
-               std::string& error, std::string& warning, const PrintSize& size = {});
+               std::string& error, std::string& warning, const PrintSize& size = {},
+               const CheckDigit& check = {});
 
 // A picture to be written alone or placed beside another: its size in
 // hundredths of a millimetre, its own coordinates and its elements.

@@ -2297,7 +2297,7 @@ def LKUPTAB(filename: str, code: str, row: str, *, check: bool = True, session: 
     n-th line of a repeated code.
 
     Arguments:
-      filename: the table file of lines "code","value"; read by the first call only (at most 63 characters)
+      filename: the table file of lines "code","value"; read by the first call only (at most 63 characters); its first 700 lines are kept
       code: the code to look for, at most 31 characters
       row: 1 for the code's first line, 2 for the line after it, and so on
 
@@ -2322,7 +2322,7 @@ def LKUPCOLS(filename: str, code: str, column: str, *, check: bool = True, sessi
     may hold commas).
 
     Arguments:
-      filename: the comma-separated table file; read by the first call with a good column (at most 127 characters)
+      filename: the comma-separated table file; read by the first call with a good column (at most 127 characters); its first 700 lines are kept
       code: the code to look for in the first column, at most 127 characters
       column: the column to answer, 1 to 20
 
@@ -2348,7 +2348,7 @@ def PESQUISA(filename: str, line: str, *, check: bool = True, session: Optional[
     " " past the end, and for what is not a regular file.
 
     Arguments:
-      filename: the file to read
+      filename: the file to read; a line of more than 2047 bytes, its line end included, answers its first 2047
       line: the line to answer, from 1; 0 answers the last line again
 
     Keeps state between calls, per session: the last line read (row 0
@@ -2390,7 +2390,9 @@ def RESEARCH(slot: str, record: str, *, check: bool = True, session: Optional[Se
 def GRAVAUDIT(record: str, length: str, data_file: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """Appends a record of length + 2 bytes (the text, then CR LF or zero
     bytes) to the audit file named after data_file; a record not written
-    whole is cut off again.
+    whole is cut off again. A link under the audit file's name is refused,
+    and no record is written once the name no longer leads to the file
+    opened.
 
     Arguments:
       record: the text of the record
@@ -2417,7 +2419,9 @@ def GRAVAUDIT(record: str, length: str, data_file: str, *, check: bool = True, s
 def GRAVAJRN(key: str, logical_page: str, data_file: str, page_number: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """Appends "key;page;page/4" (pages of four digits) to data_file.JRN,
     starting it over at a page not above the first; a line not written whole
-    is cut off again, and only a regular file is removed.
+    is cut off again, and only a regular file is removed. A link under the
+    journal's name is refused, and so is a journal put in place of the one
+    last written.
 
     Arguments:
       key: the record's key, at most 248 characters
@@ -2444,7 +2448,8 @@ def GRAVAJRN(key: str, logical_page: str, data_file: str, page_number: str, *, c
 def IMPREL(input_file: str, control_field: str, record_number: str, batch_size: str, record_length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
     """Adds record record_number to the control listing of its batch of
     batch_size records (base.rel or baseNN.rel); "" when the listing or the
-    record line could not be written (the listing keeps whole lines only).
+    record line could not be written (the listing keeps whole lines only) or
+    a link has the listing's name.
 
     Arguments:
       input_file: the input data file; its size over record_length gives the number of records

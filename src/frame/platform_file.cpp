@@ -10,6 +10,7 @@ const char* kind_name(FileKind kind) {
     case FileKind::directory: return "a directory";
     case FileKind::fifo: return "a FIFO";
     case FileKind::device: return "a device";
+    case FileKind::link: return "a symbolic link";
     case FileKind::other: break;
   }
   return "not a regular file";

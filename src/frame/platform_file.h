@@ -1,14 +1,16 @@
 // What the file functions need of the system beyond the C library: who a
 // file is and whether it changed, what kind of file a name is, opening
-// for reading without waiting on a pipe or a device, writes that go
-// straight to the system and a file cut back to its last whole record,
-// its size by name, and a seek that reaches past 2 GiB everywhere.
+// for reading without waiting on a pipe or a device, opening for writing
+// never through a link, writes that go straight to the system and a file
+// cut back to its last whole record, its size by name, and a seek that
+// reaches past 2 GiB everywhere.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 namespace korvel::platform {
 
@@ -33,7 +35,9 @@ std::optional<FileStamp> file_stamp(std::FILE* f);
 // The clock the file system stamps its files with, on the stamps' scale.
 std::int64_t file_clock_ns();
 
-enum class FileKind { missing, regular, directory, fifo, device, other };
+// A link is a symbolic link (on Windows, any reparse point); only the
+// functions that do not follow a name's last component tell it.
+enum class FileKind { missing, regular, directory, fifo, device, link, other };
 
 // What a kind of file is called in a reason ("a directory").
 const char* kind_name(FileKind kind);
@@ -51,6 +55,47 @@ struct Opened {
   FileKind kind = FileKind::regular;   // when it is not a regular file
 };
 Opened open_regular(const char* name, const char* mode);
+
+// Files opened for writing by name never go through a link that is the
+// name's last component, so that a link planted under the name of a file
+// the library writes cannot turn the write against the file it leads to;
+// the links among the folders above it are followed. Null, as for
+// open_regular, with the error or with the kind (link) of the name.
+
+// Creates a new empty regular file with the mode ("wb", "w+b", "a+b"). A
+// regular file of that name is removed first, never emptied, so that a
+// file this call did not create (another name may lead to it) keeps its
+// bytes; a name that is a link or any other kind of file is refused and
+// left as it is.
+Opened create_fresh(const char* name, const char* mode);
+
+// Opens a file to append with the mode ("a+b"), creating it when the name
+// leads to none; `created` tells which.
+struct Appending {
+  Opened opened;
+  bool created = false;
+};
+Appending open_to_append(const char* name, const char* mode);
+
+// Who a file is: the same for every name that leads to it, another for
+// any other file that exists at the same time.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// Who the open file is; nullopt when the system cannot tell.
+std::optional<FileId> file_id(std::FILE* f);
+
+// Who the file is that the name leads to now (links followed); nullopt
+// when it leads to none, the system's error number in error then.
+std::optional<FileId> file_id(const char* name, int& error);
+
+// The name as it reads from any working folder, so that it leads to the
+// same file after the process has moved to another; the name itself when
+// the working folder cannot be told.
+std::string absolute_name(const char* name);
 
 // Writes all the bytes at the file's position (at its end for a file
 // opened to append) straight to the system, past the stream's buffer, so

@@ -113,29 +113,33 @@ inline std::size_t last_non_digit(std::string_view s) {
   return std::string_view::npos;
 }
 
-// Whether every byte is a digit, eight at a time: the checks of the
-// check digits run on every call, so the clean case must cost little. A
-// byte is a digit when its high nibble is 3 and adding 6 leaves it 3
-// (a carry out of a byte only comes from a byte whose nibble is not 3,
-// which the first test already flags). The words' flags are gathered
-// without a branch, and the last word overlaps the one before it rather
-// than ending in a loop of single bytes.
-inline bool all_digits(std::string_view s) {
+// The eight bytes at p tested for digits at once: a byte's high nibble
+// in the answer is 0 when the byte is a digit. A byte is a digit when its
+// high nibble is 3 and adding 6 leaves it 3. A carry out of a byte only
+// comes from a byte of 0xFA or more, flagged itself, and may flag the
+// byte above it too; where only some bytes are asked of, the caller
+// knows the others are below 0x80.
+inline std::uint64_t non_digit_nibbles(const char* p) {
   constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u, threes = 0x3030303030303030u;
   constexpr std::uint64_t sixes = 0x0606060606060606u;
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return ((x & high) ^ threes) | (((x + sixes) & high) ^ threes);
+}
+
+// Whether every byte is a digit, eight at a time: the checks of the
+// check digits run on every call, so the clean case must cost little.
+// The words' flags are gathered without a branch, and the last word
+// overlaps the one before it rather than ending in a loop of single bytes.
+inline bool all_digits(std::string_view s) {
   const std::size_t n = s.size();
   if (n < 8) {
     for (char c : s)
       if (static_cast<unsigned char>(c - '0') > 9) return false;
     return true;
   }
-  auto bad = [&s](std::size_t at) {
-    std::uint64_t x;
-    std::memcpy(&x, s.data() + at, 8);
-    return ((x & high) ^ threes) | (((x + sixes) & high) ^ threes);
-  };
-  std::uint64_t flags = bad(n - 8);
-  for (std::size_t i = 0; i + 8 < n; i += 8) flags |= bad(i);
+  std::uint64_t flags = non_digit_nibbles(s.data() + n - 8);
+  for (std::size_t i = 0; i + 8 < n; i += 8) flags |= non_digit_nibbles(s.data() + i);
   return flags == 0;
 }
 

@@ -1,6 +1,7 @@
 // The checks of the services family's functions, in name order. A file
 // that cannot be opened or written is reported by the services
 // themselves, as it happens; these checks tell the rest.
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "frame/platform_file.h"
 #include "frame/reason.h"
 #include "services/service_util.h"
+#include "services/state.h"
 
 namespace korvel {
 namespace {
@@ -164,8 +166,12 @@ void imprel_after(const Args& a, const char* answer, Verdict& v) {
 
 // ---- LKUPCOLS, LKUPTAB ----
 
-// The reason of a lookup that found no value.
-void report_miss(LookupMiss miss, std::string_view code, long r, std::string_view answer_is, Verdict& v) {
+// The reason of a lookup that found no value. When the table file had
+// more lines than the table keeps, a miss of the code may be the cut's
+// doing, and the reason says so; the miss itself is still a refusal, since
+// the answer is the failure answer.
+void report_miss(LookupMiss miss, std::string_view code, long r, std::string_view answer_is,
+                 long long dropped, Verdict& v) {
   Reason reason;
   switch (miss) {
     case LookupMiss::none: return;
@@ -190,6 +196,14 @@ void report_miss(LookupMiss miss, std::string_view code, long r, std::string_vie
              << " the table's first line announces";
       break;
   }
+  const bool cut = dropped != 0 && (miss == LookupMiss::no_code || miss == LookupMiss::past_table ||
+                                    miss == LookupMiss::other_code);
+  if (cut && dropped > 0)
+    reason << "; the table file has " << services::kRows + dropped << " lines and only its first "
+           << services::kRows << " are kept, so the code may be on a later line";
+  else if (cut)
+    reason << "; the table file could not be read past its first " << services::kRows
+           << " lines (all a table keeps), so the code may be on a later line";
   reason << "; the answer is " << answer_is;
   v.refused(reason);
 }
@@ -213,7 +227,7 @@ void lkuptab_after(const Args& a, const char* answer, Verdict& v) {
   if (r < 1)
     v.refused(Reason() << "the row " << quoted(a[2]) << " is below 1; the answer is one blank");
   else
-    report_miss(services::lkuptab_miss(a[1], r), a[1], r, "one blank", v);
+    report_miss(services::lkuptab_miss(a[1], r), a[1], r, "one blank", services::lkuptab_lines_dropped(), v);
 }
 
 void lkupcols_before(const Args& a, Verdict& v) { code_within(a, 127, v); }
@@ -228,12 +242,14 @@ void lkupcols_after(const Args& a, const char* answer, Verdict& v) {
     v.refused(Reason() << "the first line of the table file gives " << services::lkupcols_columns()
                        << " columns, more than 20; the table stays empty");
   else if (text == " ")
-    report_miss(services::lkupcols_miss(a[1], r), a[1], r, "one blank", v);
+    report_miss(services::lkupcols_miss(a[1], r), a[1], r, "one blank", services::lkupcols_lines_dropped(), v);
   else if (text.empty() && services::lkupcols_miss(a[1], r) == LookupMiss::unannounced_column)
-    report_miss(LookupMiss::unannounced_column, a[1], r, "empty", v);
+    report_miss(LookupMiss::unannounced_column, a[1], r, "empty", 0, v);
 }
 
 // ---- PESQUISA ----
+
+constexpr std::size_t kLineKept = services::kWork - 1;  // the answer, less its terminator
 
 void pesquisa_before(const Args& a, Verdict& v) {
   long r = read_long(a[1]);
@@ -247,6 +263,9 @@ void pesquisa_after(const Args& a, const char* answer, Verdict& v) {
   if (is_blank_answer(answer) && services::pesquisa_missed_row())
     v.refused(Reason() << "the file has fewer lines than the row " << quoted(a[1])
                        << "; the answer is one blank");
+  else if (std::uint64_t bytes = services::pesquisa_cut_line())
+    v.outside(Reason() << "line " << read_long(a[1]) << " has " << bytes
+                       << " bytes, its line end included; the answer holds its first " << kLineKept);
 }
 
 // ---- RESEARCH ----
@@ -315,7 +334,9 @@ constexpr CheckRow kRows[] = {
      "listing"},
     {"LKUPCOLS", {lkupcols_before, lkupcols_after},
      "the code has at most 127 characters\n"
-     "the code has at most 11 characters",
+     "the code has at most 11 characters\n"
+     "the table file has at most 700 lines; only its first 700 are kept, and a code that misses "
+     "may be on a later line",
      "a column outside 1 to 20 is refused\n"
      "a first line of more than 20 columns leaves the table empty\n"
      "a code no row holds, or an empty table, answers one blank\n"
@@ -323,10 +344,14 @@ constexpr CheckRow kRows[] = {
     {"LKUPTAB", {lkuptab_before, lkuptab_after},
      "the code has at most 31 characters\n"
      "the code has at most 11 characters\n"
-     "the row has at most 31 characters",
+     "the row has at most 31 characters\n"
+     "the table file has at most 700 lines; only its first 700 are kept, and a code that misses "
+     "may be on a later line",
      "a row below 1, a code no row holds, a row past the table, another code at the row or an empty "
      "value answers one blank"},
-    {"PESQUISA", {pesquisa_before, pesquisa_after}, "the row is 1 or more",
+    {"PESQUISA", {pesquisa_before, pesquisa_after},
+     "the row is 1 or more\n"
+     "the line has at most 2047 bytes, its line end included; a longer one answers its first 2047",
      "a file with fewer lines than the row answers one blank"},
     {"RESEARCH", {research_before, nullptr}, "the slot is 1 or more and starts within the record", ""},
     {"SCOLOGR", {all_within<5, 31>, scologr_after}, "each argument has at most 31 characters",

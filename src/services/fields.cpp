@@ -78,8 +78,8 @@ bool holds(int code, std::string_view field, std::string_view v1, std::string_vi
 const char* testfld(const char* fldvalue, const char* condition, const char* value1,
                     const char* value2) {
   FieldTest& s = current().services.testfld_state;
-  if (!s.first_time) {
-    s.first_time = 1;
+  if (!s.primed) {
+    s.primed = true;
     std::memcpy(s.currval, "          ", 11);
     std::memcpy(s.oldval, "??????????", 11);
   }

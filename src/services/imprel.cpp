@@ -1,7 +1,6 @@
 // The control listings of a print run (module Imprel): one listing per
 // batch of records, naming the input file, the time it was opened and the
 // batch's print file, then a line per selected record.
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -44,13 +43,13 @@ long long int_range(const char* text) {
 // lines only, and the next line, once there is room, starts a line of
 // its own. False when they are not in the listing, the reason reported.
 bool put_lines(Listing& s, std::string_view text) {
-  int error = platform::write_all(s.fpsai, text.data(), text.size());
+  int error = platform::write_all(s.file, text.data(), text.size());
   if (error == 0) {
-    s.whole += text.size();
+    s.lines_end += text.size();
     return true;
   }
   std::string reason = services::failed("cannot write to the listing", s.name, error);
-  if (int cut = platform::cut_back(s.fpsai, s.whole))
+  if (int cut = platform::cut_back(s.file, s.lines_end))
     reason += std::string("; cutting it back to its last whole line failed too: ") +
               std::strerror(cut);
   services::report_system(reason);
@@ -63,14 +62,17 @@ void add_line(std::string& text, std::string_view line) {
 }
 
 // Creates the listing and writes its header; false when it cannot. A
-// listing whose header cannot be written is no listing: it is closed,
-// left empty, and the next call creates it again.
+// listing of an earlier run is removed and a link under its name refused,
+// never written through. A listing whose header cannot be written is no
+// listing: it is closed, left empty, and the next call creates it again.
 bool open_listing(Listing& s, const char* arqent, const char* rel, const char* prn) {
-  std::FILE* f = std::fopen(rel, "wb");  // line ends are written as CR LF
-  if (!f) {
-    services::report_system(services::failed("cannot create the listing", rel, errno));
+  // Binary: the line ends are written as CR LF.
+  platform::Opened o = platform::create_fresh(rel, "wb");
+  if (!o.file) {
+    services::report_not_opened(o, "the listing", "cannot create the listing", rel);
     return false;
   }
+  std::FILE* f = o.file;
   std::time_t now = std::time(nullptr);
   std::tm t{};
   // The runtime's localtime shares one answer among all threads.
@@ -86,12 +88,12 @@ bool open_listing(Listing& s, const char* arqent, const char* rel, const char* p
   add_line(header, line);
   add_line(header, "");
   add_line(header, "NUMERO       CAMPO DE CONTROLE");
-  s.fpsai = f;
-  s.whole = 0;
+  s.file = f;
+  s.lines_end = 0;
   std::snprintf(s.name, sizeof s.name, "%s", rel);
   if (!put_lines(s, header)) {
     std::fclose(f);
-    s.fpsai = nullptr;
+    s.file = nullptr;
     return false;
   }
   return true;
@@ -105,7 +107,7 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
   long long size_of_record = int_range(treg);
   bool batches = n > 0;
 
-  if (s.flag1 == 1) {
+  if (s.listing_due) {
     // The base name is arqent without its four-character ending; a name
     // that would not fit is not cut into some other file's name.
     std::size_t len = bounded_len(arqent, kNameMax + 5);
@@ -125,7 +127,7 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
         prn_len > static_cast<int>(kNameMax))
       return answer(current().Imprel.ret, "");
     if (!open_listing(s, arqent, rel, prn)) return answer(current().Imprel.ret, "");
-    s.flag1 = 0;
+    s.listing_due = false;
   }
 
   // The records of the run: unknown without the input file or with a
@@ -146,11 +148,11 @@ const char* imprel(const char* arqent, const char* var1, const char* contreg, co
     written = put_lines(s, std::string_view(line, static_cast<std::size_t>(len)));
   }
   if (batches && reg % n == 0) {
-    s.flag1 = 1;
-    std::fclose(s.fpsai);
-    s.fpsai = nullptr;
+    s.listing_due = true;
+    std::fclose(s.file);
+    s.file = nullptr;
   } else {
-    s.flag1 = 0;
+    s.listing_due = false;
   }
   return answer(current().Imprel.ret, written ? " " : "");
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frame/session.h"
 #include "frame/export.h"
@@ -51,9 +52,30 @@ constexpr std::size_t kKeyMax = 248;
 // ---- GRAVAUDIT ----
 
 
+// Whether the audit file's name still leads to the file opened for the
+// run: a record written after the file was removed or replaced would go
+// where nobody reads it. The reason reported when it does not.
+bool still_the_audit_file(const Audit& a) {
+  if (!a.id) return true;  // the system could not tell who the file was
+  int error = 0;
+  std::optional<platform::FileId> now = platform::file_id(a.path.c_str(), error);
+  const char* change = nullptr;
+  if (!now && (error == ENOENT || error == ENOTDIR)) change = "removed";
+  else if (!now) {
+    report_system(failed("cannot find the audit file", a.name, error) + "; the record is not written");
+    return false;
+  } else if (*now != *a.id) {
+    change = "replaced";
+  }
+  if (!change) return true;
+  report_system("the audit file " + quoted(a.name) + " was " + change +
+                " after it was opened; the record is not written");
+  return false;
+}
+
 const char* gravaudit(const char* cad, const char* tam, const char* nomearq) {
   Audit& a = current().services.audit;
-  if (!a.fp_aud) {
+  if (!a.file) {
     long l = read_long(tam);
     std::size_t len = bounded_len(nomearq, kNameMax + 1);
     // No record length, or a name that cannot take "aud" for its last
@@ -62,28 +84,34 @@ const char* gravaudit(const char* cad, const char* tam, const char* nomearq) {
     char name[kNameMax + 1];
     std::memcpy(name, nomearq, len - 3);
     std::memcpy(name + len - 3, "aud", 4);
-    std::FILE* f = std::fopen(name, "w+b");
-    if (!f) {
-      report_system(failed("cannot create the audit file", name, errno));
+    // Every run starts a file of its own: an earlier run's is removed, and
+    // a link under the name is never followed.
+    platform::Opened o = platform::create_fresh(name, "w+b");
+    if (!o.file) {
+      services::report_not_opened(o, "the audit file", "cannot create the audit file", name);
       return nullptr;
     }
-    a.fp_aud = f;
-    a.whole = 0;
+    a.file = o.file;
+    a.records_end = 0;
     std::memcpy(a.name, name, sizeof name);
-    a.tamlinha = l > kAuditLineMax ? kAuditLineMax : l;
-    a.tamaud = a.tamlinha + 2;
+    a.id = platform::file_id(o.file);
+    a.path = platform::absolute_name(name);
+    a.line_length = l > kAuditLineMax ? kAuditLineMax : l;
+    a.record_length = a.line_length + 2;
+  } else if (!still_the_audit_file(a)) {
+    return nullptr;
   }
   char record[kAuditLineMax + 2] = {};
-  std::size_t l = static_cast<std::size_t>(a.tamlinha);
+  std::size_t l = static_cast<std::size_t>(a.line_length);
   std::size_t n = bounded_len(cad, l);
   std::memcpy(record, cad, n);
   if (n == l) std::memcpy(record + l, "\r\n", 2);
-  std::size_t size = static_cast<std::size_t>(a.tamaud);
+  std::size_t size = static_cast<std::size_t>(a.record_length);
   // Written straight through, so the record is on its way to the disk
   // when the call answers; one that does not go in whole is a failure.
-  if (!write_record(a.fp_aud, std::string_view(record, size), a.whole, "the audit file", a.name))
+  if (!write_record(a.file, std::string_view(record, size), a.records_end, "the audit file", a.name))
     return nullptr;
-  a.whole += size;
+  a.records_end += size;
   return services::blank();
 }
 
@@ -95,19 +123,61 @@ void padded(Out& line, const char* page) {
   line.append(text::padleft(page, "4"));
 }
 
+// Opens the journal for the line of this call, never through a link
+// under its name. Starting over removes the journal and creates it again,
+// but only a journal: whatever else has the name (a directory) is left
+// alone. Otherwise the line is appended to the journal of that name this
+// run wrote last, and to no other file put in its place since; a journal
+// that is missing is created again. Null, the reason reported, when it
+// cannot be.
+std::FILE* open_journal(Journal& j, const char* name) {
+  platform::Opened o;
+  bool created = true;
+  if (j.last_page <= j.first_page) {
+    o = platform::create_fresh(name, "a+b");
+    if (!o.file && !o.error && o.kind != platform::FileKind::link) {
+      report_system("the journal " + quoted(name) + " is " + platform::kind_name(o.kind) +
+                    ", not a regular file; it is not removed");
+      return nullptr;
+    }
+    if (!o.file) {
+      services::report_not_opened(o, "the journal", "cannot start the journal over", name);
+      return nullptr;
+    }
+  } else {
+    platform::Appending a = platform::open_to_append(name, "a+b");
+    o = a.opened;
+    created = a.created;
+    if (!o.file) {
+      services::report_not_opened(o, "the journal", "cannot open the journal", name);
+      return nullptr;
+    }
+  }
+  std::optional<platform::FileId> id = platform::file_id(o.file);
+  std::string path = platform::absolute_name(name);
+  if (!created && j.id && path == j.path && id != j.id) {
+    std::fclose(o.file);
+    report_system("the journal " + quoted(name) + " was replaced since this run last wrote it; refused");
+    return nullptr;
+  }
+  j.id = id;
+  j.path = std::move(path);
+  return o.file;
+}
+
 const char* gravajrn(const char* chave, const char* pag_logica, const char* nomearq,
                      const char* pagenum) {
   Journal& j = current().services.journal;
   long p = read_long(pagenum);
-  if (!j.flag_primpag) {
-    j.pag1 = j.pag2 = p;
-    j.flag_primpag = 1;
+  if (!j.started) {
+    j.first_page = j.last_page = p;
+    j.started = true;
   } else {
-    j.pag2 = p;
+    j.last_page = p;
   }
-  if (j.fp_jrn) {
-    std::fclose(j.fp_jrn);
-    j.fp_jrn = nullptr;
+  if (j.left_open) {
+    std::fclose(j.left_open);
+    j.left_open = nullptr;
   }
   std::size_t name_len = bounded_len(nomearq, kNameMax + 1);
   std::size_t key_len = bounded_len(chave, kKeyMax + 1);
@@ -117,27 +187,9 @@ const char* gravajrn(const char* chave, const char* pag_logica, const char* nome
   char name[kNameMax + 1];
   Out(name).append(std::string_view(nomearq, name_len)).append(".JRN").finish();
 
-  // Starting over removes the journal, but only a journal: whatever else
-  // has that name (a directory) is left alone and the call fails.
-  if (j.pag2 <= j.pag1) {
-    int error = 0;
-    platform::FileKind kind = platform::kind_of(name, error);
-    if (kind != platform::FileKind::missing && kind != platform::FileKind::regular) {
-      report_system("the journal " + quoted(name) + " is " + platform::kind_name(kind) +
-                    ", not a regular file; it is not removed");
-      return nullptr;
-    }
-    if (kind == platform::FileKind::regular && std::remove(name) != 0 && errno != ENOENT) {
-      report_system(failed("cannot remove the journal to start it over", name, errno));
-      return nullptr;
-    }
-  }
-  std::FILE* f = std::fopen(name, "a+b");
-  if (!f) {
-    report_system(failed("cannot open the journal", name, errno));
-    return nullptr;
-  }
-  j.fp_jrn = f;
+  std::FILE* f = open_journal(j, name);
+  if (!f) return nullptr;
+  j.left_open = f;
   std::optional<platform::FileStamp> before = platform::file_stamp(f);
 
   // The key, ";", the page, ";", the page divided by 4, each page padded
@@ -153,7 +205,7 @@ const char* gravajrn(const char* chave, const char* pag_logica, const char* nome
   if (!write_record(f, std::string_view(line.data(), line.size()), before ? before->size : 0,
                     "the journal", name))
     return nullptr;
-  j.fp_jrn = nullptr;
+  j.left_open = nullptr;
   if (std::fclose(f) != 0) {
     report_system(failed("cannot close the journal", name, errno));
     return nullptr;
@@ -163,7 +215,7 @@ const char* gravajrn(const char* chave, const char* pag_logica, const char* nome
 
 }  // namespace
 
-bool services::audit_open() { return current().services.audit.fp_aud != nullptr; }
+bool services::audit_open() { return current().services.audit.file != nullptr; }
 
 }  // namespace korvel
 

@@ -113,6 +113,9 @@ bool load_quoted(QuotedTable& t, const char* filename) {
   }
   bool ok = allocated && !std::ferror(f) && (rows == kRows || std::feof(f));
   if (!ok) report_load_failure(fname, allocated, errno);
+  // The lines past the table are counted, so that a lookup that misses
+  // can say its code may be on one of them.
+  if (ok && rows == kRows) t.dropped = services::count_lines(f);
   std::fclose(f);
   if (!ok) return false;
   t.cnt = rows;
@@ -139,8 +142,8 @@ services::LookupMiss find_row(const QuotedTable& t, const char* code, long r, lo
 
 const char* lkuptab(const char* filename, const char* code, const char* row) {
   QuotedTable& t = current().services.lkuptab_state;
-  if (!t.first_time) {
-    t.first_time = 1;
+  if (!t.load_tried) {
+    t.load_tried = true;
     if (!load_quoted(t, filename)) return answer(current().Korvel32.mod10resp, " ");
   }
   char c2[kTabCode + 1];
@@ -256,6 +259,7 @@ const char* load_columns(ColumnTable& t, const char* fname) {
     report_load_failure(fname, true, errno);
     failure = " ";
   }
+  if (!failure && rows == kRows) t.dropped = services::count_lines(f);
   std::fclose(f);
   if (failure) return failure;
   t.cnt = rows;
@@ -272,8 +276,8 @@ const char* lkupcols(const char* filename, const char* code, const char* col) {
   answer(fname, std::string_view(filename, name_len));
   long r = read_long(c3);
   if (r > kColumns || r < 1) return answer(current().Korvel32.bufstr, "Column range has to be between 1 and 20");
-  if (!t.first_time) {
-    t.first_time = 1;
+  if (!t.load_tried) {
+    t.load_tried = true;
     // A cut name would be another file: such a table stays empty.
     const char* failed = name_len > kColsArg ? " " : load_columns(t, fname);
     if (failed) return answer(current().Korvel32.bufstr, failed);
@@ -287,53 +291,98 @@ const char* lkupcols(const char* filename, const char* code, const char* col) {
 
 // ---- PESQUISA ----
 
+// Reads the lines of a file from a line's start on, a block at a time: a
+// line is found by its line feed alone, whatever its length or its bytes,
+// and only as much of it as work holds is copied out.
+class LineReader {
+ public:
+  LineReader(std::FILE* f, char (&block)[services::kBlock], std::uint64_t at)
+      : f_(f), block_(block), pos_(at) {}
 
+  // Where the next line begins.
+  std::uint64_t offset() const { return pos_; }
 
-
-// Reads one line as a read of at most kWork - 1 bytes cuts it: up to and
-// including a line feed, or kWork - 1 bytes. Answers the bytes read (0
-// at the end of the file).
-std::size_t read_piece(std::FILE* f, char* work) {
-  std::size_t n = 0;
-  while (n < kWork - 1) {
-    int c = std::fgetc(f);
-    if (c == EOF) break;
-    work[n++] = static_cast<char>(c);
-    if (c == '\n') break;
+  // Reads the next line: answers its bytes, its line feed included (0 at
+  // the end of the file or on a read error). When work is given, the
+  // line's first kWork - 1 bytes are copied there and terminated; at the
+  // end of the file work is left as it was.
+  std::uint64_t next(char* work) {
+    Out kept(work, kWork);
+    std::uint64_t len = 0;
+    for (;;) {
+      if (at_ == end_ && !fill()) break;
+      const char* p = block_ + at_;
+      const std::size_t avail = end_ - at_;
+      const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
+      const std::size_t take = lf ? static_cast<std::size_t>(lf - p) + 1 : avail;
+      if (work) kept.append(std::string_view(p, take));
+      at_ += take;
+      len += take;
+      if (lf) break;
+    }
+    if (work && len > 0) kept.finish();
+    pos_ += len;
+    return len;
   }
-  if (n > 0) work[n] = '\0';
-  return n;
-}
+
+ private:
+  bool fill() {
+    at_ = 0;
+    end_ = std::fread(block_, 1, services::kBlock, f_);
+    return end_ > 0;
+  }
+
+  std::FILE* f_;
+  char* block_;
+  std::uint64_t pos_;
+  std::size_t at_ = 0, end_ = 0;
+};
 
 // Reads line r (from 1) into work, through the index of where the lines
-// begin; false when the file has fewer lines, work then holding its last.
-bool read_line_at(std::FILE* f, LineIndex& idx, unsigned int r, char* work) {
-  if (r <= idx.starts.size())
-    return platform::seek_to(f, idx.starts[r - 1]) && read_piece(f, work) > 0;
-  bool last_read_here = false;  // work holds the last line this call read
+// begin; len is its bytes. False when the file has fewer lines, work then
+// holding its last.
+bool read_line_at(std::FILE* f, LineIndex& idx, std::uint64_t r, char* work,
+                  char (&block)[services::kBlock], std::uint64_t& len) {
+  auto answered = [&](const LineReader& in) {
+    idx.next_line = r + 1;
+    idx.next_at = in.offset();
+    return true;
+  };
+  if (r <= idx.lines) {
+    auto [line, at] = idx.known_before(r);
+    if (!platform::seek_to(f, at)) return false;
+    LineReader in(f, block, at);
+    for (; line < r; ++line)
+      if (in.next(nullptr) == 0) return false;
+    len = in.next(work);
+    return len > 0 && answered(in);
+  }
   // A fresh index reads from where the file was opened: no seek, so a
   // file that cannot seek reads as well.
   if (!idx.complete && (idx.scanned == 0 || platform::seek_to(f, idx.scanned))) {
-    while (idx.starts.size() < r) {
-      std::size_t n = read_piece(f, work);
+    LineReader in(f, block, idx.scanned);
+    while (idx.lines < r) {
+      const std::uint64_t start = in.offset();
+      const std::uint64_t n = in.next(idx.lines + 1 == r ? work : nullptr);
       if (n == 0) {
         idx.complete = !std::ferror(f);
         break;
       }
-      last_read_here = true;
-      idx.starts.push_back(idx.scanned);
-      idx.scanned += n;
+      idx.add(start, in.offset());
+      if (idx.lines == r) {
+        len = n;
+        return answered(in);
+      }
     }
-    if (idx.starts.size() == r) return true;
   }
-  if (!last_read_here && !idx.starts.empty() && platform::seek_to(f, idx.starts.back()))
-    read_piece(f, work);
+  if (idx.lines > 0 && platform::seek_to(f, idx.last)) LineReader(f, block, idx.last).next(work);
   return false;
 }
 
 const char* pesquisa(const char* filename, const char* row) {
   Pesquisa& s = current().services.pesquisa_state;
   s.missed = false;
+  s.cut_bytes = 0;
   Out resp(current().Korvel32.respp);
   resp.clear();
   std::FILE* f = services::open_to_read(filename, "rb", "the file");
@@ -342,14 +391,19 @@ const char* pesquisa(const char* filename, const char* row) {
   // older than the index.
   std::int64_t clock = platform::file_clock_ns();
   std::optional<platform::FileStamp> stamp = platform::file_stamp(f);
-  if (!s.index.trusted(stamp)) s.index = LineIndex{stamp, clock, {}, 0, false};
+  if (!s.index.trusted(stamp)) {
+    s.index = LineIndex{};
+    s.index.stamp = stamp;
+    s.index.built_ns = clock;
+  }
   // The row as atol reads it where a long has 32 bits (the hosts' own
   // platform, and Windows): one beyond that range means no line on every
   // system, instead of wrapping round to row 0 where a long is wider.
   s.ind = static_cast<unsigned int>(
       std::clamp<long long>(read_long(row), INT32_MIN, INT32_MAX));
   errno = 0;
-  bool found = s.ind == 0 || read_line_at(f, s.index, s.ind, s.work);
+  std::uint64_t len = 0;
+  bool found = s.ind == 0 || read_line_at(f, s.index, s.ind, s.work, s.block, len);
   if (std::ferror(f)) {
     report_system(services::failed("cannot read the file", filename, errno ? errno : EIO));
     s.index = LineIndex{};
@@ -358,12 +412,13 @@ const char* pesquisa(const char* filename, const char* row) {
   std::fclose(f);
   s.missed = !found;
   if (!found) return answer(current().Korvel32.respp, " ");
+  if (len > kWork - 1) s.cut_bytes = len;
   // The line end shows as blanks; the length stays.
-  std::size_t len = bounded_len(s.work, kWork - 1);
-  resp.append(std::string_view(s.work, len));
+  std::size_t shown = bounded_len(s.work, kWork - 1);
+  resp.append(std::string_view(s.work, shown));
   char* out = resp.finish();
-  for (std::size_t k = 1; k <= 2 && k <= len; ++k)
-    if (out[len - k] == '\r' || out[len - k] == '\n') out[len - k] = ' ';
+  for (std::size_t k = 1; k <= 2 && k <= shown; ++k)
+    if (out[shown - k] == '\r' || out[shown - k] == '\n') out[shown - k] = ' ';
   return out;
 }
 
@@ -407,7 +462,12 @@ LookupMiss lkupcols_miss(std::string_view code, long r) {
 
 int lkupcols_columns() { return current().services.lkupcols_state.cols; }
 
+long long lkuptab_lines_dropped() { return current().services.lkuptab_state.dropped; }
+long long lkupcols_lines_dropped() { return current().services.lkupcols_state.dropped; }
+
 bool pesquisa_missed_row() { return current().services.pesquisa_state.missed; }
+
+std::uint64_t pesquisa_cut_line() { return current().services.pesquisa_state.cut_bytes; }
 
 }  // namespace services
 }  // namespace korvel

@@ -21,6 +21,17 @@ std::string failed(std::string_view doing, std::string_view name, int error) {
 
 void report_system(const std::string& reason) { report_failure(Status::system_failure, reason); }
 
+void report_not_opened(const platform::Opened& o, std::string_view what, std::string_view doing,
+                       const char* name) {
+  std::string shown = std::string(what) + " " + quoted(name);
+  if (o.error)
+    report_system(failed(doing, name, o.error));
+  else if (o.kind == platform::FileKind::link)
+    report_system(shown + " is a symbolic link; refused");
+  else
+    report_system(shown + " is " + platform::kind_name(o.kind) + ", not a regular file; refused");
+}
+
 std::FILE* open_to_read(const char* name, const char* mode, std::string_view what) {
   platform::Opened o = platform::open_regular(name, mode);
   if (o.file) return o.file;
@@ -83,6 +94,20 @@ long read_text_line(std::FILE* f, char* buf, std::size_t cap) {
   if (pending_cr && room()) buf[n++] = '\r';
   if (cap > 0) buf[n] = '\0';
   return any && !std::ferror(f) ? static_cast<long>(n) : -1;
+}
+
+long long count_lines(std::FILE* f) {
+  char block[4096];
+  long long lines = 0;
+  bool open_line = false;  // bytes read since the last line feed
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) {
+    for (const char* p = block; (p = static_cast<const char*>(std::memchr(p, '\n', n - (p - block))));
+         ++p)
+      ++lines;
+    open_line = block[n - 1] != '\n';
+  }
+  if (std::ferror(f)) return -1;
+  return lines + open_line;
 }
 
 }  // namespace korvel::services

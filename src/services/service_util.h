@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "frame/out.h"
+#include "frame/platform_file.h"
 
 namespace korvel::services {
 
@@ -30,6 +32,12 @@ std::FILE* open_to_read(const char* name, const char* mode, std::string_view wha
 // Reports a system failure to the checked interface.
 void report_system(const std::string& reason);
 
+// Reports why a file to write was not opened (what: "the audit file",
+// doing: "cannot create the audit file"): a name that is a link or is no
+// regular file is refused, any other failure has the system's reason.
+void report_not_opened(const platform::Opened& o, std::string_view what, std::string_view doing,
+                       const char* name);
+
 // Reads one line of a text-mode file into buf (cap bytes): its
 // characters, then its line feed, then a terminator. Carriage return and
 // line feed read as a line feed. A line too long for buf keeps its first
@@ -38,6 +46,10 @@ void report_system(const std::string& reason);
 // Answers the length stored, or -1 at the end of the file or on a read
 // error (ferror tells them apart).
 long read_text_line(std::FILE* f, char* buf, std::size_t cap);
+
+// Counts the lines from the file's position to its end as read_text_line
+// reads them, keeping none; -1 on a read error.
+long long count_lines(std::FILE* f);
 
 // What the checks ask of the services' state, after a call.
 
@@ -57,9 +69,16 @@ LookupMiss lkuptab_miss(std::string_view code, long r);
 LookupMiss lkupcols_miss(std::string_view code, long r);
 // The columns LKUPCOLS's table file announced on its first line.
 int lkupcols_columns();
+// The lines of LKUPTAB's (LKUPCOLS's) table file past those its table
+// keeps: 0 when it kept them all, -1 when they could not be counted.
+long long lkuptab_lines_dropped();
+long long lkupcols_lines_dropped();
 
 // Whether PESQUISA's last call found no line of its row.
 bool pesquisa_missed_row();
+// The bytes of the line PESQUISA's last call answered (its line end
+// included) when the answer could not hold them all; else 0.
+std::uint64_t pesquisa_cut_line();
 
 // Whether the audit file is open.
 bool audit_open();

@@ -23,9 +23,9 @@ void free_cells(char* (&cells)[kRows]) {
 }  // namespace
 
 ServicesState::~ServicesState() {
-  close(audit.fp_aud);
-  close(journal.fp_jrn);
-  close(listing.fpsai);
+  close(audit.file);
+  close(journal.left_open);
+  close(listing.file);
   free_cells(lkuptab_state.codes);
   free_cells(lkuptab_state.values);
   free_cells(lkupcols_state.codes);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,16 +46,18 @@ struct CodeIndex {
 };
 
 struct QuotedTable {
-  int first_time = 0;
+  bool load_tried = false;  // the first call has read the file, or tried to
   int cnt = 0;
+  long long dropped = 0;  // the file's lines past the kRows kept; -1: not counted (a read error)
   char* codes[kRows];
   char* values[kRows];
   CodeIndex index;
 };
 
 struct ColumnTable {
-  int first_time = 0;
+  bool load_tried = false;  // a call past the column check has read the file, or tried to
   int cnt = 0;
+  long long dropped = 0;  // the file's lines past the kRows kept; -1: not counted (a read error)
   int cols = 0;
   char* codes[kRows];
   char* col[kColumns][kRows];
@@ -63,6 +66,9 @@ struct ColumnTable {
 
 constexpr std::size_t kWork = 2048;
 
+// The bytes read from a file at a time while its lines are counted.
+constexpr std::size_t kBlock = 8192;
+
 // Where the lines of the file read last begin, so that a call reads its
 // line alone. Trusted only while the file cannot have changed unseen: its
 // stamp is the same and the index was built longer after the file's last
@@ -70,12 +76,26 @@ constexpr std::size_t kWork = 2048;
 // within that window may change again under the same stamp, so its index
 // is built afresh on every call until the window has passed (the rule
 // revision-control indexes keep for racily clean entries).
+//
+// The starts are kept for every stride-th line only, at most kMarks of
+// them: when they fill, every other one is dropped and the stride
+// doubles. So a file of any number of lines costs the same memory, and
+// a line is reached from the mark before it by skipping fewer than
+// stride lines; the line after the one answered last is remembered too,
+// so that reading a file line after line skips none.
 struct LineIndex {
   std::optional<platform::FileStamp> stamp;
   std::int64_t built_ns = 0;          // the file clock when the stamp was taken
-  std::vector<std::uint64_t> starts;  // where each line read so far begins
+  std::vector<std::uint64_t> marks;   // where lines 1, 1 + stride, 1 + 2 * stride, ... begin
+  std::uint64_t stride = 1;           // a power of two
+  std::uint64_t lines = 0;            // the lines read so far
+  std::uint64_t last = 0;             // where the last of them begins
   std::uint64_t scanned = 0;          // just past the last of them
   bool complete = false;              // the end of the file was reached
+  std::uint64_t next_line = 0;        // the line after the one answered last (0: none)
+  std::uint64_t next_at = 0;          // where it begins
+
+  static constexpr std::size_t kMarks = std::size_t{1} << 16;
 
   // Two seconds is the coarsest granularity in common use (FAT's
   // modification times); the rest allows for the coarse clock the system
@@ -87,41 +107,76 @@ struct LineIndex {
     std::int64_t changed = std::max(stamp->mtime_ns, stamp->ctime_ns);
     return built_ns - changed >= kRacyWindowNs;
   }
+
+  // Counts the next line of the file, which begins at `start` and ends
+  // just before `end`.
+  void add(std::uint64_t start, std::uint64_t end) {
+    if (lines % stride == 0) {
+      if (marks.size() == kMarks) {
+        for (std::size_t i = 0; i < kMarks / 2; ++i) marks[i] = marks[2 * i];
+        marks.resize(kMarks / 2);
+        stride *= 2;
+      }
+      if (lines % stride == 0) marks.push_back(start);
+    }
+    ++lines;
+    last = start;
+    scanned = end;
+  }
+
+  // A line at or before line r (from 1, at most `lines`) whose start is
+  // known: its number and where it begins.
+  std::pair<std::uint64_t, std::uint64_t> known_before(std::uint64_t r) const {
+    const std::uint64_t m = (r - 1) / stride;
+    std::pair<std::uint64_t, std::uint64_t> at{m * stride + 1, marks[static_cast<std::size_t>(m)]};
+    if (next_line > at.first && next_line <= r) at = {next_line, next_at};
+    return at;
+  }
 };
 
 struct Pesquisa {
   char work[kWork];
+  char block[kBlock];
   unsigned int ind = 0;
-  bool missed = false;  // the last call found no line of its row
+  bool missed = false;           // the last call found no line of its row
+  std::uint64_t cut_bytes = 0;   // the bytes of the line it answered, when work could not hold them
   LineIndex index;
 };
 
 constexpr std::size_t kNameMax = 127;  // a file name built from nomearq
 
 struct Audit {
-  std::FILE* fp_aud = nullptr;
-  long tamlinha = 0;
-  long tamaud = 0;
-  std::uint64_t whole = 0;  // bytes of the whole records written
-  char name[kNameMax + 1] = {};
+  std::FILE* file = nullptr;  // open from the first record to the end of the process
+  long line_length = 0;       // fixed by the call that opens the file
+  long record_length = 0;     // the line and its two closing bytes
+  std::uint64_t records_end = 0;  // where the whole records written end
+  char name[kNameMax + 1] = {};   // as the host named it, for reasons
+  // The file opened, and a name that leads to it from any working folder:
+  // a record goes in only while the name still leads there.
+  std::optional<platform::FileId> id;
+  std::string path;
 };
 
 struct Journal {
-  std::FILE* fp_jrn = nullptr;
-  int flag_primpag = 0;
-  long pag1 = 0;
-  long pag2 = 0;
+  std::FILE* left_open = nullptr;  // by a call whose write failed; closed by the next
+  bool started = false;            // a call has set first_page
+  long first_page = 0;             // the page of the process's first call
+  long last_page = 0;              // the page of the latest call
+  // The journal this run last wrote, and a name that leads to it from any
+  // working folder: a later call of that name appends to that file only.
+  std::optional<platform::FileId> id;
+  std::string path;
 };
 
 struct Listing {
-  int flag1 = 1;  // a new listing file is due
-  std::FILE* fpsai = nullptr;
-  std::uint64_t whole = 0;  // bytes of the whole lines written
+  bool listing_due = true;  // the next call creates a new listing file
+  std::FILE* file = nullptr;
+  std::uint64_t lines_end = 0;  // where the whole lines written end
   char name[kNameMax + 1] = {};
 };
 
 struct FieldTest {
-  long first_time = 0;
+  bool primed = false;  // the first call has set oldval and currval
   char oldval[100];
   char currval[100];
 };

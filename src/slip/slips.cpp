@@ -17,6 +17,7 @@
 #include "barcodes/itf.h"
 #include "checkdigits/slip_fields.h"
 #include "checkdigits/weighted.h"
+#include "dates/calendar.h"
 #include "frame/civil_days.h"
 #include "frame/numbers.h"
 #include "frame/out.h"
@@ -93,15 +94,9 @@ void clear(korvel_slip& s) {
     f[0] = '\0';
 }
 
-bool all_digits(string_view t) {
-  for (char c : t)
-    if (!is_digit(c)) return false;
-  return true;
-}
-
 // A part that must be exactly n digits, or the problem it is.
 bool digits_part(korvel_slip& s, string_view name, string_view t, std::size_t n) {
-  if (t.size() == n && all_digits(t)) return true;
+  if (t.size() == n && reasons::all_digits(t)) return true;
   Problem(s) << "the " << name << " must be " << static_cast<long long>(n)
              << (n == 1 ? " digit" : " digits") << ", not " << quoted(t);
   return false;
@@ -120,12 +115,6 @@ constexpr int kLastFactorYear = 2099;
 
 long long civil(const Date& d) { return platform::days_from_civil(d.year, d.month, d.day); }
 constexpr long long kBaseDays = platform::days_from_civil(1997, 10, 7);
-
-int days_in_month(int y, int m) {
-  constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return m == 2 && leap ? 29 : days[m - 1];
-}
 
 int number(string_view t) {
   int v = 0;
@@ -458,27 +447,6 @@ constexpr auto kByteClass = [] {
 // stand, and the separators between them.
 constexpr std::array<Run, 8> kPrintedDigits{{{0, 5, 0}, {6, 5, 5}, {12, 5, 10}, {18, 6, 15},
                                               {25, 5, 21}, {31, 6, 26}, {38, 1, 32}, {40, 14, 33}}};
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
-
-// The high bit of each of the eight bytes at p that is no digit. Each
-// byte is compared on its low 7 bits, where adding cannot carry into the
-// next byte; one of 128 or more has its high bit already.
-std::uint64_t non_digits(const char* p) {
-  std::uint64_t x;
-  std::memcpy(&x, p, 8);
-  const std::uint64_t low = x & ~kHigh;
-  const std::uint64_t from0 = low + (0x80 - '0') * kOnes;       // high bit: at least '0'
-  const std::uint64_t past9 = low + (0x80 - '9' - 1) * kOnes;  // high bit: above '9'
-  return (~from0 | past9 | x) & kHigh;
-}
-
-// Whether n bytes (8 or more) are all digits, eight at a time.
-bool only_digits(const char* p, std::size_t n) {
-  std::uint64_t bad = non_digits(p + n - 8);
-  for (std::size_t i = 0; i + 8 <= n; i += 8) bad |= non_digits(p + i);
-  return bad == 0;
-}
-
 // The printed line's 54 bytes in seven words (the last overlapping the
 // one before), and in each word the bytes that must be digits: a digit
 // test straight on the text, whose separators is_printed tests.
@@ -488,14 +456,16 @@ constexpr auto kPrintedMasks = [] {
   std::array<std::uint64_t, 7> m{};
   for (std::size_t w = 0; w < m.size(); ++w)
     for (std::size_t b = 0; b < 8; ++b)
-      if (kPrintedLayout[kPrintedWords[w] + b] == 'd') m[w] |= std::uint64_t{0x80} << (8 * b);
+      if (kPrintedLayout[kPrintedWords[w] + b] == 'd') m[w] |= std::uint64_t{0xF0} << (8 * b);
   return m;
 }();
 static_assert(kPrintedLayout.size() == 54);
 
+// The separators are tested first (separated_as_printed): none is a byte
+// that could carry into the digit beside it.
 bool printed_digits(const char* p) {
   std::uint64_t bad = 0;
-  for (std::size_t w = 0; w < 7; ++w) bad |= non_digits(p + kPrintedWords[w]) & kPrintedMasks[w];
+  for (std::size_t w = 0; w < 7; ++w) bad |= reasons::non_digit_nibbles(p + kPrintedWords[w]) & kPrintedMasks[w];
   return bad == 0;
 }
 
@@ -528,7 +498,7 @@ bool separated_as_printed(string_view t) {
 // ---- Dates -----------------------------------------------------------------
 
 bool read_date(string_view t, Date& d) {
-  auto digits = [&](std::size_t at, std::size_t n) { return all_digits(t.substr(at, n)); };
+  auto digits = [&](std::size_t at, std::size_t n) { return reasons::all_digits(t.substr(at, n)); };
   auto sep = [&](std::size_t at) { return t[at] == '/' || t[at] == '.'; };
   if (t.size() == 10 && sep(2) && sep(5) && digits(0, 2) && digits(3, 2) && digits(6, 4)) {
     d = {number(t.substr(6, 4)), number(t.substr(3, 2)), number(t.substr(0, 2))};
@@ -540,7 +510,7 @@ bool read_date(string_view t, Date& d) {
     return false;
   }
   return d.year >= 1 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
-         d.day <= days_in_month(d.year, d.month);
+         d.day <= month_length(d.month, d.year);
 }
 
 bool today(Date& d, SlipState* known) {
@@ -643,7 +613,7 @@ bool read(string_view text, const Date& ref, korvel_slip& s) {
   std::size_t total = 0;
   bool stray = false;
   string_view printed;
-  if ((text.size() == 44 || text.size() == 47 || text.size() == 48) && only_digits(text.data(), text.size())) {
+  if ((text.size() == 44 || text.size() == 47 || text.size() == 48) && reasons::all_digits(text)) {
     std::memcpy(d, text.data(), text.size());
     total = text.size();
   } else if (text.size() == 54 && separated_as_printed(text) && printed_digits(text.data())) {

@@ -436,6 +436,9 @@ std::map<std::string, std::vector<std::string>> scan(const std::filesystem::path
   return found;
 }
 
+// The check digit the command asks the library for.
+char library_check(std::string_view digits) { return WMOD10D13(std::string(digits).c_str())[0]; }
+
 struct Sample {
   std::string name;
   std::vector<std::string> args;
@@ -458,7 +461,8 @@ void read_back(const std::vector<Sample>& samples) {
     ASSERT_NE(answer, nullptr) << s.name << " " << s.args[0];
     korvel_tool::Bars bars;
     std::string error;
-    ASSERT_TRUE(korvel_tool::bars_of(s.name, answer, bars, error)) << s.name << " " << s.args[0] << ": " << error;
+    ASSERT_TRUE(korvel_tool::bars_of(s.name, answer, bars, error, library_check))
+        << s.name << " " << s.args[0] << ": " << error;
     EXPECT_EQ(bars.warning, "") << s.name << " " << s.args[0];
     // Every other picture at the narrowest module the symbology allows,
     // the rest at its usual print size; both printed at 400 dpi.
@@ -585,7 +589,7 @@ TEST(Pictures, RefusedTexts) {
   // A wrong check digit is drawn, with a warning.
   korvel_tool::Bars bars;
   std::string error;
-  ASSERT_TRUE(korvel_tool::bars_of("EAN13", EAN13(Arg("5901234123450")), bars, error)) << error;
+  ASSERT_TRUE(korvel_tool::bars_of("EAN13", EAN13(Arg("5901234123450")), bars, error, library_check)) << error;
   EXPECT_NE(bars.warning.find("check digit"), std::string::npos);
 }
 

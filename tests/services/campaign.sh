@@ -78,9 +78,16 @@ done
 rc=$?
 ((rc == 1)) || fail "korvel help WMOD10 >/dev/full: status $rc"
 has "to standard output: No space left on device" err
+# The reason names the lines whose answers are lost, through either call path.
 printf 'NUMPARAM\twmod10\n' >one
-timeout "$limit" "$korvel" --lib "$lib" --batch one >/dev/full 2>err
-has "cannot write the answer of line 1 to standard output" err
+printf 'NUMPARAM\twmod10\n# a note\nWMOD10\t1\n' >three
+for path in "" --check; do
+  for lost in "one:the answer of line 1" "three:the answers of lines 1 to 3"; do
+    # shellcheck disable=SC2086
+    timeout "$limit" "$korvel" --lib "$lib" $path --batch "${lost%%:*}" >/dev/full 2>err
+    has "cannot write ${lost#*:} to standard output" err
+  done
+done
 
 begin "closed standard output"
 for call in "--batch one" "NUMPARAM wmod10" "--list"; do

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,74 @@ TEST_F(ServicesChecks, LinesAndSlots) {
   // A line of one blank is a line: no refusal.
   write_file("blank.txt", " ");
   expect_case({"PESQUISA", {"blank.txt", "1"}, KORVEL_OK, "", " "});
+  // Lines longer than the answer holds, before and at the line asked for.
+  write_file("long.txt", "L1\n" + std::string(3000, 'x') + "\n" + std::string(5000, '\0') + "\nL4\r\n" +
+                             std::string(2046, 'y') + "\n" + std::string(2047, 'z') + "\n");
+  expect_cases({
+      {"PESQUISA", {"long.txt", "4"}, KORVEL_OK, "", "L4  "},
+      {"PESQUISA", {"long.txt", "2"}, KORVEL_OUT_OF_BOUNDS,
+       "line 2 has 3001 bytes, its line end included; the answer holds its first 2047",
+       std::string(2047, 'x')},
+      {"PESQUISA", {"long.txt", "3"}, KORVEL_OUT_OF_BOUNDS, "line 3 has 5001 bytes"},
+      {"PESQUISA", {"long.txt", "5"}, KORVEL_OK, "", std::string(2046, 'y') + " "},
+      {"PESQUISA", {"long.txt", "6"}, KORVEL_OUT_OF_BOUNDS, "line 6 has 2048 bytes", std::string(2047, 'z')},
+      {"PESQUISA", {"long.txt", "0"}, KORVEL_OUT_OF_BOUNDS, "reads no line"},
+  });
+}
+
+// A table file of more lines than a table keeps: a lookup that misses
+// says that the code may be on a line that was not kept; one that finds
+// its value is clean. Each table is loaded once per session, so each file
+// gets a session of its own.
+TEST_F(ServicesChecks, TablesCutShort) {
+  struct Session {
+    korvel_session* s = korvel_session_new();
+    ~Session() { korvel_session_free(s); }
+    std::pair<int, std::string> call(const char* name, std::vector<const char*> args) {
+      char out[512];
+      std::size_t len = 0;
+      int status = korvel_call(s, name, args.data(), args.size(), out, sizeof out, &len);
+      return {status, korvel_reason(s)};
+    }
+  };
+  auto table = [](int rows, bool quoted) {
+    std::string t;
+    for (int i = 1; i <= rows; ++i)
+      t += quoted ? "\"" + std::to_string(i) + "\",\"v\"\n" : std::to_string(i) + ",v\n";
+    return t;
+  };
+  write_file("tab700.txt", table(700, true));
+  write_file("tab701.txt", table(701, true));
+  write_file("tab10000.txt", table(10000, true));
+  write_file("cols700.txt", table(700, false));
+  write_file("cols701.txt", table(701, false));
+  const std::string cut701 = "the table file has 701 lines and only its first 700 are kept, so the code may be on a "
+                             "later line";
+  struct Case {
+    const char *name, *file, *code, *arg;
+    int status;
+    std::string reason;  // a part of it; "" for a clean call
+  } cases[] = {
+      {"LKUPTAB", "tab701.txt", "701", "1", KORVEL_REFUSED, "no row of the table holds the code \"701\"; " + cut701},
+      {"LKUPTAB", "tab701.txt", "700", "1", KORVEL_OK, ""},
+      {"LKUPTAB", "tab701.txt", "700", "2", KORVEL_REFUSED, "lies past the end of the table; " + cut701},
+      {"LKUPTAB", "tab10000.txt", "9999", "1", KORVEL_REFUSED, "the table file has 10000 lines"},
+      {"LKUPTAB", "tab700.txt", "701", "1", KORVEL_REFUSED, "no row of the table holds the code \"701\"; the answer"},
+      {"LKUPTAB", "tab700.txt", "700", "2", KORVEL_REFUSED, "lies past the end of the table; the answer"},
+      {"LKUPCOLS", "cols701.txt", "701", "1", KORVEL_REFUSED, "holds the code \"701\"; " + cut701},
+      {"LKUPCOLS", "cols701.txt", "700", "1", KORVEL_OK, ""},
+      {"LKUPCOLS", "cols701.txt", "700", "3", KORVEL_REFUSED, "beyond the 2 the table's first line announces; the answer is empty"},
+      {"LKUPCOLS", "cols700.txt", "701", "1", KORVEL_REFUSED, "no row of the table holds the code \"701\"; the answer"},
+  };
+  std::map<std::string, Session> sessions;  // one a file
+  for (const Case& c : cases) {
+    auto [status, reason] = sessions[c.file].call(c.name, {c.file, c.code, c.arg});
+    EXPECT_EQ(status, c.status) << c.name << " " << c.file << " " << c.code << ": " << reason;
+    if (c.reason.empty())
+      EXPECT_EQ(reason, "") << c.file << " " << c.code;
+    else
+      EXPECT_NE(reason.find(c.reason), std::string::npos) << c.file << " " << c.code << ": " << reason;
+  }
 }
 
 TEST_F(ServicesChecks, AuditAndJournal) {

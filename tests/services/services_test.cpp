@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -247,8 +248,8 @@ TEST(Pesquisa, AnswersTheLineWithItsLineEndAsBlanks) {
         {"crlf.txt", "0", "CD  "},  // the last line read, by the call that ran off the end
         {"lf.txt", "1", "AB "},    {"lf.txt", "2", "CD"},     {"lf.txt", "-1", " "},
         {"lf.txt", "4294967296", " "},  // beyond a 32-bit long: no line, not row 0
-        {"odd.txt", "1", "A"},     {"odd.txt", "2", "\r  "},  {"odd.txt", "4", "xxx "},
-        {"odd.txt", "5", " "},     {"odd.txt", "2", "\r  "},
+        {"odd.txt", "1", "A"},     {"odd.txt", "2", "\r  "},  {"odd.txt", "4", " "},
+        {"odd.txt", "2", "\r  "},
     };
     for (const Case& c : cases) {
       const char* got = PESQUISA(Arg(c.file), Arg(c.row));
@@ -256,6 +257,55 @@ TEST(Pesquisa, AnswersTheLineWithItsLineEndAsBlanks) {
       EXPECT_EQ(got, korvel::current().Korvel32.respp);
     }
     EXPECT_EQ(answer(PESQUISA(Arg("odd.txt"), Arg("3"))), std::string(2047, 'x'));
+  });
+}
+
+// A line is counted by its line feed alone: however long it is, and
+// whatever bytes it holds. A line the answer cannot hold answers its
+// first 2047 bytes.
+TEST(Pesquisa, CountsEveryLineWhateverItsLengthOrBytes) {
+  Sandbox box;
+  const std::string file = "L1\n" + std::string(3000, 'x') + "\n" + std::string(5000, '\0') + "\n" +
+                           std::string(2047, 'y') + "\n" + std::string(2046, 'z') + "\r\n" + "L6\r\n" +
+                           std::string(3000, '\0') + "N7\n" + std::string(2100, 'w');
+  box.write("f.txt", file);
+  expect_in_child(box, [] {
+    struct Case {
+      const char* row;
+      std::string want;
+    } cases[] = {
+        {"6", "L6  "},  // read through the long lines before it
+        {"2", std::string(2047, 'x')}, {"3", ""}, {"4", std::string(2047, 'y')},
+        {"5", std::string(2046, 'z') + " "},  // the carriage return as a blank, the line feed cut
+        {"1", "L1 "},   {"7", ""},  // from where the index knows the lines begin
+        {"8", std::string(2047, 'w')},  // the last line, without a line end
+        {"9", " "},     {"0", std::string(2047, 'w')},
+        {"6", "L6  "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg(c.row))), c.want) << "row " << c.row;
+  });
+}
+
+// The index of where the lines begin takes bounded memory however many
+// lines the file has, and still finds every line.
+TEST(Pesquisa, TheIndexStaysBoundedForAFileOfManyLines) {
+  Sandbox box;
+  constexpr int kLines = 2'000'000;
+  std::string file;
+  for (int i = 1; i <= kLines; ++i) file += std::to_string(i) + "\n";
+  box.write("f.txt", file);
+  expect_in_child(box, [] {
+    auto peak_kib = [] {
+      struct rusage u;
+      getrusage(RUSAGE_SELF, &u);
+      return static_cast<long>(u.ru_maxrss);
+    };
+    const long before = peak_kib();
+    EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("-1"))), " ");  // reads every line
+    EXPECT_LT(peak_kib() - before, 4096) << "KiB more at the peak";
+    for (int row : {1, 2, 65536, 65537, 65538, 131073, 1999999, 2000000, 1000000, 1000001, 1000002, 7, 3})
+      EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg(std::to_string(row)))), std::to_string(row) + " ");
+    EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("2000001"))), " ");
   });
 }
 
@@ -437,9 +487,8 @@ TEST(Lookup, LongLinesAreSkippedInBoundedMemory) {
     EXPECT_EQ(answer(LKUPCOLS(Arg("cols.txt"), Arg("A"), Arg("2"))), "2" + std::string(62, 'x'));
     EXPECT_EQ(answer(LKUPCOLS(Arg("cols.txt"), Arg("B"), Arg("2"))), "4");
     EXPECT_EQ(answer(LKUPTAB(Arg("tab.txt"), Arg("B"), Arg("1"))), "2");
-    // Each 2047-byte piece of a long line counts as a line of PESQUISA.
-    int pieces = static_cast<int>(((3 << 20) + 1 + 2046) / 2047);
-    EXPECT_EQ(answer(PESQUISA(Arg("lines.txt"), Arg(std::to_string(2 + pieces)))), "L3 ");
+    EXPECT_EQ(answer(PESQUISA(Arg("lines.txt"), Arg("3"))), "L3 ");
+    EXPECT_EQ(answer(PESQUISA(Arg("lines.txt"), Arg("2"))), std::string(2047, 'x'));
     EXPECT_EQ(reason(), "");
   });
 }
@@ -492,13 +541,22 @@ TEST(Gravaudit, RefusesWhatCannotMakeARecordFileAndTriesAgain) {
   EXPECT_EQ(made, std::vector<std::string>{"RUN.aud"});
 }
 
+// Lets files grow to size bytes and no further: a write past it fails
+// with EFBIG instead of ending the process.
+void limit_file_size(rlim_t size) {
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = {size, size};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
 TEST(Gravaudit, AFlushThatFailsIsAFailure) {
   Sandbox box;
-  fs::create_symlink("/dev/full", box.path("FULL.aud"));
   expect_in_child(box, [] {
+    limit_file_size(4);
     EXPECT_EQ(GRAVAUDIT(Arg("ABC"), Arg("3"), Arg("FULL.TXT")), nullptr);
-    EXPECT_EQ(reason(), "cannot write a record to the audit file \"FULL.aud\": No space left on device");
+    EXPECT_EQ(reason(), "cannot write a record to the audit file \"FULL.aud\": File too large");
   });
+  EXPECT_EQ(box.read("FULL.aud"), "");
 }
 
 TEST(Gravajrn, AppendsPageLinesAndStartsOverAtTheFirstPage) {
@@ -528,13 +586,13 @@ TEST(Gravajrn, AppendsPageLinesAndStartsOverAtTheFirstPage) {
   });
 }
 
-TEST(Gravajrn, AFailedCloseIsAFailure) {
+TEST(Gravajrn, ALineThatCannotBeWrittenIsAFailure) {
   Sandbox box;
   expect_in_child(box, [&] {
     EXPECT_EQ(answer(GRAVAJRN(Arg("K"), Arg("1"), Arg("J"), Arg("1"))), " ");
-    fs::remove("J.JRN");
-    fs::create_symlink("/dev/full", "J.JRN");
+    limit_file_size(fs::file_size("J.JRN"));
     EXPECT_EQ(GRAVAJRN(Arg("K"), Arg("1"), Arg("J"), Arg("2")), nullptr);
+    EXPECT_EQ(reason(), "cannot write a record to the journal \"J.JRN\": File too large");
     EXPECT_EQ(GRAVAJRN(Arg("K"), Arg("1"), Arg("nodir/J"), Arg("3")), nullptr);
   });
 }
@@ -625,6 +683,158 @@ TEST(Imprel, UnknownRecordCountAndAListingThatCannotBeMade) {
   });
   std::string got = box.read("X03.rel");
   EXPECT_EQ(got.substr(got.find("\r\n") + 2), header("X03.prn") + "0000021      R\r\n");
+}
+
+// ---- What is found under the names the services write ----
+
+const std::string kVictim = "the bytes of a file the run must leave alone\n";
+
+// A call that creates a file of the run, and its answer when it cannot.
+struct Creator {
+  const char* what;
+  const char* file;
+  const char* (*call)();
+  const char* refused;
+};
+
+const Creator kCreators[] = {
+    {"the audit file", "RUN.aud", [] { return GRAVAUDIT(Arg("ABCDE"), Arg("5"), Arg("RUN.TXT")); }, "<null>"},
+    {"the listing", "X.rel", [] { return IMPREL(Arg("X.txt"), Arg("A"), Arg("1"), Arg("0"), Arg("1")); }, ""},
+    {"the journal", "RUN.TXT.JRN", [] { return GRAVAJRN(Arg("K"), Arg("1"), Arg("RUN.TXT"), Arg("1")); },
+     "<null>"},
+};
+
+TEST(Services, ALinkUnderTheNameOfAFileWrittenIsRefused) {
+  for (const Creator& c : kCreators)
+    for (const char* target : {"victim", "absent", "sub/victim"}) {
+      Sandbox box;
+      box.write("X.txt", "data");
+      box.write("victim", kVictim);
+      fs::create_directory(box.path("sub"));
+      box.write("sub/victim", kVictim);
+      fs::create_symlink(target, box.path(c.file));
+      expect_in_child(box, [&] {
+        EXPECT_EQ(answer(c.call()), c.refused);
+        EXPECT_EQ(reason(), std::string(c.what) + " \"" + c.file + "\" is a symbolic link; refused");
+      });
+      EXPECT_EQ(box.read("victim"), kVictim) << c.file << " -> " << target;
+      EXPECT_EQ(box.read("sub/victim"), kVictim) << c.file << " -> " << target;
+      EXPECT_FALSE(box.exists("absent")) << c.file;
+      EXPECT_TRUE(fs::is_symlink(box.path(c.file))) << c.file << ": the link is left as it was";
+    }
+}
+
+// A file of that name that is also another file's name (a hard link) is
+// put aside for a file of the run's own, never emptied.
+TEST(Services, AFileOfTheNameIsReplacedNotEmptied) {
+  for (const Creator& c : kCreators) {
+    Sandbox box;
+    box.write("X.txt", "data");
+    box.write("victim", kVictim);
+    fs::create_hard_link(box.path("victim"), box.path(c.file));
+    expect_in_child(box, [&] { EXPECT_EQ(answer(c.call()), " ") << c.file; });
+    EXPECT_EQ(box.read("victim"), kVictim) << c.file;
+    EXPECT_EQ(fs::hard_link_count(box.path(c.file)), 1u) << c.file;
+    EXPECT_NE(box.read(c.file), "") << c.file;
+  }
+}
+
+TEST(Gravaudit, AnAuditFileRemovedOrReplacedTakesNoMoreRecords) {
+  struct Case {
+    const char* how;
+    void (*change)();
+    const char* reason;
+    const char* file;  // and what it holds after the run
+    std::string holds;
+  };
+  const Case cases[] = {
+      {"removed", [] { fs::remove("RUN.aud"); }, "was removed", "victim", kVictim},
+      {"moved away", [] { fs::rename("RUN.aud", "OLD.aud"); }, "was removed", "OLD.aud", "ABCDE\r\n"},
+      {"replaced by another file", [] { write_file("other", kVictim); fs::rename("other", "RUN.aud"); },
+       "was replaced", "RUN.aud", kVictim},
+      {"replaced by a link", [] { fs::remove("RUN.aud"); fs::create_symlink("victim", "RUN.aud"); },
+       "was replaced", "victim", kVictim},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write("victim", kVictim);
+    expect_in_child(box, [&] {
+      EXPECT_EQ(answer(GRAVAUDIT(Arg("ABCDE"), Arg("5"), Arg("RUN.TXT"))), " ");
+      c.change();
+      for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(GRAVAUDIT(Arg("FGHIJ"), Arg("5"), Arg("RUN.TXT")), nullptr) << c.how;
+        EXPECT_EQ(reason(), std::string("the audit file \"RUN.aud\" ") + c.reason +
+                                " after it was opened; the record is not written")
+            << c.how;
+      }
+    });
+    EXPECT_EQ(box.read(c.file), c.holds) << c.how;
+  }
+}
+
+TEST(Gravajrn, AJournalSwappedBetweenCallsIsNotWritten) {
+  struct Case {
+    const char* how;
+    void (*change)();
+    const char* answer;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a link to another file", [] { fs::remove("J.JRN"); fs::create_symlink("victim", "J.JRN"); }, "<null>",
+       "the journal \"J.JRN\" is a symbolic link; refused"},
+      {"another file", [] { write_file("other", kVictim); fs::rename("other", "J.JRN"); }, "<null>",
+       "the journal \"J.JRN\" was replaced since this run last wrote it; refused"},
+      // Removed: the journal is started afresh, as when it was first missing.
+      {"nothing", [] { fs::remove("J.JRN"); }, " ", ""},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.write("victim", kVictim);
+    expect_in_child(box, [&] {
+      EXPECT_EQ(answer(GRAVAJRN(Arg("K"), Arg("1"), Arg("J"), Arg("1"))), " ");
+      c.change();
+      EXPECT_EQ(answer(GRAVAJRN(Arg("K"), Arg("2"), Arg("J"), Arg("2"))), c.answer) << c.how;
+      EXPECT_EQ(reason(), c.reason) << c.how;
+    });
+    EXPECT_EQ(box.read("victim"), kVictim) << c.how;
+    if (std::string(c.answer) == " ") EXPECT_EQ(box.read("J.JRN"), "K;0002;0000\r\n");
+    else EXPECT_EQ(box.read("J.JRN"), kVictim) << c.how;
+  }
+}
+
+// The journal a call appends to is the one its data file names: a run
+// that writes two in turn is not taken for a swap.
+TEST(Gravajrn, JournalsOfTwoDataFilesTakeTheirOwnLines) {
+  Sandbox box;
+  expect_in_child(box, [] {
+    for (const char* call : {"A1", "B2", "A3", "B4"})
+      EXPECT_EQ(answer(GRAVAJRN(Arg("K"), Arg(call + 1), Arg(std::string(1, call[0])), Arg(call + 1))), " ")
+          << call;
+  });
+  EXPECT_EQ(box.read("A.JRN"), "K;0001;0000\r\nK;0003;0000\r\n");
+  EXPECT_EQ(box.read("B.JRN"), "K;0002;0000\r\nK;0004;0001\r\n");
+}
+
+// Only the last component of a name is not followed: the folders above it
+// may be links. The audit file is still found once the host has moved to
+// another working folder.
+TEST(Services, FilesInALinkedFolderAreWritten) {
+  Sandbox box;
+  fs::create_directory(box.path("real"));
+  fs::create_directory_symlink("real", box.path("via"));
+  box.write("real/X.txt", "data");
+  expect_in_child(box, [] {
+    EXPECT_EQ(answer(GRAVAUDIT(Arg("ABCDE"), Arg("5"), Arg("via/RUN.TXT"))), " ");
+    EXPECT_EQ(answer(IMPREL(Arg("via/X.txt"), Arg("A"), Arg("1"), Arg("0"), Arg("1"))), " ");
+    EXPECT_EQ(answer(GRAVAJRN(Arg("K"), Arg("1"), Arg("via/J"), Arg("1"))), " ");
+    EXPECT_EQ(answer(GRAVAJRN(Arg("K"), Arg("2"), Arg("via/J"), Arg("2"))), " ");
+    ASSERT_EQ(chdir("real"), 0);
+    EXPECT_EQ(answer(GRAVAUDIT(Arg("FGHIJ"), Arg("5"), Arg("via/RUN.TXT"))), " ");
+  });
+  EXPECT_EQ(box.read("real/RUN.aud"), "ABCDE\r\nFGHIJ\r\n");
+  EXPECT_EQ(box.read("real/J.JRN"), "K;0001;0000\r\nK;0002;0000\r\n");
+  std::string got = box.read("real/X.rel");
+  EXPECT_EQ(got.substr(got.find("\r\n") + 2), header("via/X.prn") + "0000001      A\r\n");
 }
 
 TEST(Services, RecordsAndListingLinesSurviveAKill) {

@@ -1,13 +1,16 @@
 # The korvel command and the installed package.
 
+include(${PROJECT_SOURCE_DIR}/tools/help/topics.cmake)
+
 # Unit tests of the command's code page table, escapes and pictures, and
 # of the help table against the library.
 target_sources(korvel_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/tools/codepage.cpp ${PROJECT_SOURCE_DIR}/tools/escape.cpp
-  ${PROJECT_SOURCE_DIR}/tools/svg.cpp
+  ${PROJECT_SOURCE_DIR}/tools/svg.cpp ${PROJECT_SOURCE_DIR}/tools/bars.cpp ${PROJECT_SOURCE_DIR}/tools/bars/code128.cpp
+  ${PROJECT_SOURCE_DIR}/tools/bars/itf.cpp ${PROJECT_SOURCE_DIR}/tools/bars/ean_upc.cpp
   ${PROJECT_SOURCE_DIR}/tools/help/help_table.cpp ${PROJECT_SOURCE_DIR}/tools/help/help_text.cpp
-  ${PROJECT_SOURCE_DIR}/tools/library.cpp
-  ${PROJECT_SOURCE_DIR}/tools/loader_posix.cpp)
+  ${PROJECT_SOURCE_DIR}/tools/library.cpp ${PROJECT_SOURCE_DIR}/tools/session.cpp
+  ${PROJECT_SOURCE_DIR}/tools/output.cpp ${PROJECT_SOURCE_DIR}/tools/loader_posix.cpp)
 target_include_directories(korvel_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 target_compile_definitions(korvel_tests PRIVATE KORVEL_PROJECT_VERSION="${PROJECT_VERSION}")
 

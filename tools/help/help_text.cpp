@@ -1,9 +1,8 @@
 #include "help/help_text.h"
 
-#include <cstdio>
 #include <vector>
 
-#include "codepage.h"
+#include "escape.h"
 
 namespace korvel_tool {
 
@@ -14,28 +13,6 @@ std::string upper(std::string_view s) {
   for (char& c : u)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return u;
-}
-
-// Code page 1252 (or 850) bytes as a quoted UTF-8 text; control bytes, and
-// bytes without a character, as \xNN so that every byte stays visible.
-std::string quoted(std::string_view bytes, bool cp850 = false) {
-  std::string out = "\"";
-  for (char ch : bytes) {
-    auto b = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (b < 0x20 || b == 0x7F ||
-               (b >= 0x80 && !cp850 && cp1252_to_unicode(b) == kNoMapping)) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      out += hex;
-    } else {
-      std::string_view one(&ch, 1);
-      out += cp850 ? cp850_to_utf8(one) : cp1252_to_utf8(one);
-    }
-  }
-  return out + "\"";
 }
 
 // "label" and the text, the text wrapped at blanks to the terminal's width.
@@ -244,132 +221,14 @@ struct Topic {
   std::string text;
 };
 
+// The pages live in text files (topics/*.txt), embedded by the build.
 const std::vector<Topic>& topics() {
   static const std::vector<Topic> t = {
-      {"slip", "Bank slips, utility slips, CPF and CNPJ",
-       "korvel slip build --bank BBB [--currency C] [--due DD/MM/YYYY] [--amount 1234.56]\n"
-       "                  --free 25DIGITS [--json] [--svg FILE]\n"
-       "korvel slip build --utility --segment S --kind 6|7|8|9 --value 1234.56\n"
-       "                  --company DIGITS --free DIGITS [--json] [--svg FILE]\n"
-       "korvel slip read LINE_OR_BARCODE [--ref DD/MM/YYYY] [--json] [--svg FILE]\n"
-       "korvel cpf NUMBER [--json]        korvel cnpj NUMBER [--json]\n"
-       "\n"
-       "A collection slip's barcode holds 44 digits: bank (3), currency (1, \"9\" for\n"
-       "the real), the general check digit (modulus 11, weights 2-9; 0, 10 and 11\n"
-       "give 1), the due-date factor (4), the amount in cents (10) and the bank's\n"
-       "free field (25). Its typed line cuts them into three fields with a\n"
-       "modulus-10 digit each, the general digit, then factor and amount:\n"
-       "  AAABC.CCCCX DDDDD.DDDDDY EEEEE.EEEEEZ K UUUUVVVVVVVVVV\n"
-       "The factor counts days from 07/10/1997: 1000 on 03/07/2000, 9999 on\n"
-       "21/02/2025, then 1000 again on 22/02/2025 and every 9000 days after; 0000\n"
-       "means no due date, and an amount of zeros one to be filled in. Reading\n"
-       "places a factor in the cycle nearest the reference date (today unless\n"
-       "--ref gives one). Due dates from 03/07/2000 to 31/12/2099 build.\n"
-       "\n"
-       "A utility or tax slip's barcode begins with 8: segment, value kind, the\n"
-       "general digit, the value (11), the company (4 digits; the CNPJ's first 8\n"
-       "in segment 6) and a free field. Its typed line is four blocks of 11 digits,\n"
-       "each followed by its check digit. Value kinds 6 and 7 take modulus 10, 8\n"
-       "and 9 modulus 11 (remainder 0 or 1 gives 0); 6 and 8 carry an amount in\n"
-       "reais, 7 and 9 a reference quantity.\n"
-       "\n"
-       "Reading takes a typed line (47 or 48 digits) or a barcode (44), with or\n"
-       "without dots, hyphens, blanks and line breaks, and names every check digit\n"
-       "that fails with the digit it should have. A CPF has 11 digits, a CNPJ 14:\n"
-       "12 digits or letters A-Z (read in either case) and 2 check digits. Given\n"
-       "without its check digits (9 or 12), the number is completed.\n"
-       "\n"
-       "Output is plain text, or with --json an object with kind, bank, currency,\n"
-       "factor, due_date (YYYY-MM-DD or null), amount (\"1234.56\" or null),\n"
-       "free_field, barcode, typed_line, printed_line, valid and problems (and the\n"
-       "segment, value_kind, value and company of a utility slip). --svg draws the\n"
-       "barcode 103 mm by 13 mm with the typed line above it. Exit status: 0 valid,\n"
-       "1 invalid, 2 usage error.\n"
-       "\n"
-       "In C (korvel.h): korvel_slip_build, korvel_utility_build and\n"
-       "korvel_slip_read fill a korvel_slip; korvel_cpf_check, korvel_cnpj_check,\n"
-       "korvel_cpf_complete and korvel_cnpj_complete a korvel_tax_id. Each answers\n"
-       "a status, and korvel_reason(session) says why a call failed.\n"
-       "\n"
-       "examples\n"
-       "  korvel slip build --bank 001 --due 15/03/2026 --amount 150.00 \\\n"
-       "      --free 0000001234567890123456789 --svg slip.svg\n"
-       "  korvel slip read 00190.50095 40144.816069 06809.350314 3 37370000000100 \\\n"
-       "      --ref 01/12/2007\n"
-       "  korvel cnpj 12.ABC.345/01DE-35\n"},
-      {"pix", "PIX payloads and their QR codes",
-       "korvel pix build --key KEY --name NAME --city CITY [--amount 1234.56]\n"
-       "                 [--txid ID] [--description TEXT] [--once] [--json]\n"
-       "                 [--svg FILE [--module MM]]\n"
-       "korvel pix build --url LOCATION --name NAME --city CITY ...\n"
-       "korvel pix read PAYLOAD|- [--json] [--svg FILE [--module MM]]\n"
-       "korvel slip build ... --svg FILE --pix PAYLOAD\n"
-       "\n"
-       "A PIX payload (the \"copy and paste\" text of a PIX QR code) is a run of\n"
-       "fields, each a 2-digit ID, a 2-digit length and the value, in this order:\n"
-       "  00 \"01\"          the format\n"
-       "  01 \"12\"          a code for one payment (left out for a reusable one)\n"
-       "  26 the account   00 \"br.gov.bcb.pix\", then 01 the key (a static code) or\n"
-       "                   25 the charge's location (a dynamic one, no https://),\n"
-       "                   then 02 an optional description\n"
-       "  52 \"0000\"  53 \"986\" (the real)  54 the amount, if any (\"1234.56\")\n"
-       "  58 \"BR\"  59 the name (at most 25)  60 the city (at most 15)\n"
-       "  62 05 the transaction id (at most 25 letters and digits, \"***\" for none)\n"
-       "  63 the check code: CRC-16/CCITT-FALSE (0x1021, start 0xFFFF) of all\n"
-       "     before it, \"6304\" included, in 4 upper-case hexadecimal digits\n"
-       "A key is a CPF (11 digits) or a CNPJ (14 characters), both with their check\n"
-       "digits, a phone number (+55 and 10 or 11 digits), an e-mail address (at\n"
-       "most 77 characters) or a random key (a UUID, either case). Names, cities\n"
-       "and descriptions are folded to the payload's characters: accents removed,\n"
-       "case kept (S\xC3\xA3o Paulo -> Sao Paulo).\n"
-       "\n"
-       "pix build prints the payload; pix read (or - for standard input) checks\n"
-       "every length, the nested fields, the mandatory fields and their order,\n"
-       "the key's kind and check digits and the check code, naming each problem:\n"
-       "  field 59 says 13 characters but 12 follow\n"
-       "  the check code is 6EE4, the payload's is 6EE5\n"
-       "Output is plain text, or with --json an object with valid, dynamic, once,\n"
-       "key, key_kind (cpf, cnpj, phone, email, random or null), url, amount,\n"
-       "name, city, txid, description, crc, crc_computed and problems (build adds\n"
-       "the payload). --svg draws the QR code (error correction M, a quiet zone of\n"
-       "4 modules, modules of 0.5 mm or --module MM); a korvel built without\n"
-       "libqrencode (the Windows one) says so and prints the payload all the same.\n"
-       "slip build --pix draws the slip's barcode and the payload's QR code side\n"
-       "by side. Exit status: 0 valid, 1 invalid (or no picture), 2 usage error\n"
-       "(also a payload that cannot be built).\n"
-       "\n"
-       "In C (korvel.h): korvel_pix_build writes a payload from a\n"
-       "korvel_pix_request into the caller's buffer (KORVEL_PIX_PAYLOAD_SIZE\n"
-       "bytes hold any); korvel_pix_read fills a korvel_pix. Each answers a status,\n"
-       "and korvel_reason(session) says why a call failed.\n"
-       "\n"
-       "examples\n"
-       "  korvel pix build --key 123e4567-e12b-12d1-a456-426655440000 \\\n"
-       "      --amount 1234.56 --name \"Fulano de Tal\" --city BRASILIA --svg pix.svg\n"
-       "  korvel pix read --json \"$(korvel pix build --key +5561912345678 \\\n"
-       "      --name Loja --city Recife)\"\n"},
+#define KORVEL_TOPIC(NAME, TITLE, PAGE) {NAME, TITLE, PAGE},
+#include "korvel/help_topics.inc"
+#undef KORVEL_TOPIC
   };
   return t;
-}
-
-// A JSON string: bytes 0x20-0x7E as they are (quote and backslash escaped),
-// every other byte as the code point of its value.
-std::string json_text(std::string_view bytes) {
-  std::string out = "\"";
-  for (char ch : bytes) {
-    auto b = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (b < 0x20 || b >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04X", b);
-      out += hex;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace
@@ -394,9 +253,9 @@ bool keeps_state(std::string_view name) {
 
 std::string example_line(const HelpFunction& f, const HelpExample& e) {
   std::string line = std::string(f.entry->name) + "(";
-  for (int i = 0; i < e.argc && i < 5; ++i) line += (i ? ", " : "") + quoted(e.args[i]);
+  for (int i = 0; i < e.argc && i < 5; ++i) line += (i ? ", " : "") + shown_text(e.args[i]);
   line += ")  ->  ";
-  line += e.null_answer ? "NULL" : quoted(e.answer, f.row && f.row->answer_cp850);
+  line += e.null_answer ? "NULL" : shown_text(e.answer, f.row && f.row->answer_cp850);
   return line;
 }
 

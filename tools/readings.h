@@ -1,0 +1,21 @@
+// The readings of korvel.h's structs as the commands print them, plain
+// lines or a JSON object (--json), both written from one description of
+// each struct's fields.
+#pragma once
+
+#include <string>
+
+#include "korvel.h"
+
+namespace korvel_tool {
+
+std::string slip_plain(const korvel_slip& s);
+std::string slip_json(const korvel_slip& s);
+
+// With `payload`, the JSON of a payload built carries it first; with
+// `line`, the line of the input it answers comes before all; `one_line`
+// writes the object on one line (JSON Lines).
+std::string pix_plain(const korvel_pix& p, long line = 0);
+std::string pix_json(const korvel_pix& p, const std::string* payload, long line = 0, bool one_line = false);
+
+}  // namespace korvel_tool
