@@ -1,4 +1,4 @@
-// Where the fields of the slip family's structs lie, for the wrapper to
+// Where the fields of the slip and PIX families' structs lie, for the wrapper to
 // read them from the module's memory: "name offset size" a line, each
 // struct's total size first.
 #include <emscripten/emscripten.h>
@@ -51,6 +51,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* korvel_js_layout(void) {
     KORVEL_FIELD(out, korvel_tax_id, number);
     KORVEL_FIELD(out, korvel_tax_id, formatted);
     KORVEL_FIELD(out, korvel_tax_id, check_digits);
+    field(out, "korvel_pix_request", 0, sizeof(korvel_pix_request));
+    KORVEL_FIELD(out, korvel_pix_request, key);
+    KORVEL_FIELD(out, korvel_pix_request, url);
+    KORVEL_FIELD(out, korvel_pix_request, name);
+    KORVEL_FIELD(out, korvel_pix_request, city);
+    KORVEL_FIELD(out, korvel_pix_request, amount);
+    KORVEL_FIELD(out, korvel_pix_request, txid);
+    KORVEL_FIELD(out, korvel_pix_request, description);
+    KORVEL_FIELD(out, korvel_pix_request, once);
+    field(out, "korvel_pix", 0, sizeof(korvel_pix));
+    KORVEL_FIELD(out, korvel_pix, valid);
+    KORVEL_FIELD(out, korvel_pix, once);
+    KORVEL_FIELD(out, korvel_pix, dynamic);
+    KORVEL_FIELD(out, korvel_pix, key_kind);
+    KORVEL_FIELD(out, korvel_pix, key);
+    KORVEL_FIELD(out, korvel_pix, url);
+    KORVEL_FIELD(out, korvel_pix, description);
+    KORVEL_FIELD(out, korvel_pix, amount);
+    KORVEL_FIELD(out, korvel_pix, name);
+    KORVEL_FIELD(out, korvel_pix, city);
+    KORVEL_FIELD(out, korvel_pix, txid);
+    KORVEL_FIELD(out, korvel_pix, crc);
+    KORVEL_FIELD(out, korvel_pix, crc_computed);
+    KORVEL_FIELD(out, korvel_pix, problem_count);
+    KORVEL_FIELD(out, korvel_pix, problems);
+    KORVEL_FIELD(out, korvel_pix, extra_field_count);
+    KORVEL_FIELD(out, korvel_pix, extra_fields);
+    field(out, "problem_size", 0, KORVEL_PIX_PROBLEM_SIZE);
+    field(out, "korvel_pix_extra", 0, sizeof(korvel_pix_extra));
+    KORVEL_FIELD(out, korvel_pix_extra, id);
+    KORVEL_FIELD(out, korvel_pix_extra, value);
     return out;
   }();
   return layout.c_str();

@@ -1,4 +1,4 @@
-// The slip family as plain JavaScript functions answering objects: the
+// The slip and PIX families as plain JavaScript functions answering objects: the
 // structs the C functions fill are read from the module's memory by the
 // layout the module itself reports.
 import { decode, encodeInto, wrongType } from "./codepage.js";
@@ -101,6 +101,102 @@ export function slipApi(M, session, describe, guard) {
   });
   const tax = (what, fn) => (value) => call(what, [["argument 1", value]], taxSize, fn, readTax);
 
+  // PIX: a payload is UTF-8, so it goes in as UTF-8 and the texts of its
+  // reading come back from UTF-8 (a byte that is none reads as code page
+  // 1252); a request's texts go in as code page 1252, folded to ASCII by
+  // the library.
+  const x = layout.korvel_pix;
+  const e = layout.korvel_pix_extra;
+  const rq = layout.korvel_pix_request;
+  const pixProblemSize = x.problem_size.size;
+  const utf8 = new TextDecoder("utf-8", { fatal: true });
+  const utf8Text = (base, f) => {
+    const heap = M.HEAPU8;
+    const at = base + f.offset;
+    let n = 0;
+    while (n < f.size && heap[at + n]) ++n;
+    try {
+      return utf8.decode(heap.subarray(at, at + n));
+    } catch {
+      return decode(heap, at, n);
+    }
+  };
+  const KEY_KINDS = [null, "cpf", "cnpj", "phone", "email", "random"];
+  const readPix = (base) => {
+    const count = Math.min(Math.max(int(base, x.problem_count), 0), x.problems.size / pixProblemSize);
+    const problems = [];
+    for (let i = 0; i < count; ++i)
+      problems.push(text(base, { offset: x.problems.offset + i * pixProblemSize, size: pixProblemSize }));
+    const extras = Math.min(Math.max(int(base, x.extra_field_count), 0), x.extra_fields.size / e.size.size);
+    const extraFields = [];
+    for (let i = 0; i < extras; ++i) {
+      const at = base + x.extra_fields.offset + i * e.size.size;
+      extraFields.push({ id: text(at, e.id), value: utf8Text(at, e.value) });
+    }
+    return {
+      valid: int(base, x.valid) === 1, once: int(base, x.once) === 1, dynamic: int(base, x.dynamic) === 1,
+      keyKind: KEY_KINDS[int(base, x.key_kind)] ?? null, key: text(base, x.key), url: text(base, x.url),
+      amount: text(base, x.amount), name: utf8Text(base, x.name), city: utf8Text(base, x.city),
+      txid: text(base, x.txid), description: utf8Text(base, x.description), extraFields,
+      crc: text(base, x.crc), crcComputed: text(base, x.crc_computed), problems,
+    };
+  };
+  const encoder = new TextEncoder();
+  const pixRead = (payload) => guard(() => {
+    if (typeof payload !== "string") throw wrongType("pixRead: argument 1 (the payload)", payload, "a string");
+    const bytes = encoder.encode(payload);
+    const nul = bytes.indexOf(0);
+    if (nul >= 0) throw new TypeError(`pixRead: argument 1 (the payload) holds a NUL at byte ${nul}, which would end the text there`);
+    const size = x.size.size;
+    const base = M._malloc(size + bytes.length + 1);
+    if (!base) throw new RangeError(`pixRead: the module cannot allocate ${size + bytes.length + 1} bytes`);
+    try {
+      M.HEAPU8.fill(0, base, base + size);
+      M.HEAPU8.set(bytes, base + size);
+      M.HEAPU8[base + size + bytes.length] = 0;
+      const status = M._korvel_pix_read(session(), base + size, base);
+      return { ...describe(status), ...readPix(base) };
+    } finally {
+      M._free(base);
+    }
+  });
+  const PIX_FIELDS = ["key", "url", "name", "city", "amount", "txid", "description"];
+  const pixBuild = (fields) => guard(() => {
+    if (typeof fields !== "object" || fields === null || Array.isArray(fields))
+      throw wrongType("pixBuild: argument 1 (the fields)", fields, "an object");
+    const optional = new Set(["key", "url", "amount", "txid", "description"]);
+    for (const name of PIX_FIELDS) {
+      const v = fields[name];
+      const absent = v === null || v === undefined;
+      if (absent ? !optional.has(name) : typeof v !== "string")
+        throw wrongType(`pixBuild: fields.${name}`, v, optional.has(name) ? "a string or undefined" : "a string");
+    }
+    if (fields.once !== undefined && typeof fields.once !== "boolean")
+      throw wrongType("pixBuild: fields.once", fields.once, "a boolean or undefined");
+    const outSize = 256;  // KORVEL_PIX_PAYLOAD_SIZE holds any payload built
+    let bytes = rq.size.size + outSize + 8;
+    for (const name of PIX_FIELDS) bytes += typeof fields[name] === "string" ? fields[name].length + 1 : 0;
+    const base = M._malloc(bytes);
+    if (!base) throw new RangeError(`pixBuild: the module cannot allocate ${bytes} bytes`);
+    try {
+      M.HEAPU8.fill(0, base, base + rq.size.size + outSize + 8);
+      const out = base + rq.size.size, outLen = out + outSize;
+      let at = outLen + 8;
+      for (const name of PIX_FIELDS) {
+        const v = fields[name];
+        if (typeof v !== "string") continue;
+        M.HEAP32[(base + rq[name].offset) >> 2] = at;
+        at += encodeInto(v, M.HEAPU8, at, `pixBuild: fields.${name}`);
+        M.HEAPU8[at++] = 0;
+      }
+      M.HEAP32[(base + rq.once.offset) >> 2] = fields.once ? 1 : 0;
+      const status = M._korvel_pix_build(session(), base, out, outSize, outLen);
+      return { ...describe(status), payload: status === 0 ? text(out, { offset: 0, size: outSize }) : "" };
+    } finally {
+      M._free(base);
+    }
+  });
+
   return {
     // Reads and checks a typed line (47 or 48 digits) or a barcode (44);
     // refDate ("DD/MM/YYYY" or "YYYY-MM-DD", today when left out) picks the
@@ -120,5 +216,9 @@ export function slipApi(M, session, describe, guard) {
     cnpjCheck: tax("cnpjCheck", M._korvel_cnpj_check),
     cpfComplete: tax("cpfComplete", M._korvel_cpf_complete),
     cnpjComplete: tax("cnpjComplete", M._korvel_cnpj_complete),
+    // A payload from { key or url, name, city, amount, txid, description, once }.
+    pixBuild,
+    // Reads and checks a pasted payload.
+    pixRead,
   };
 }

@@ -350,7 +350,7 @@ pix)
   out=$(printf '%s\n' "$example" "$example" | "$korvel" --lib "$real" pix read -) || fail "stdin plain: $out"
   [[ $out == "line         1"$'\n'"valid        yes"*$'\n\n'"line         2"$'\n'"valid        yes"* ]] || fail "stdin plain: '$out'"
   # Each line is answered as it comes, before the input ends.
-  out=$( (printf '%s\n' "$example"; sleep 5) | timeout 2 "$korvel" --lib "$real" pix read - --json)
+  out=$( (printf '%s\n' "$example"; sleep 3) | timeout 1 "$korvel" --lib "$real" pix read - --json)
   [[ $out == '{"line": 1, "valid": true,'* ]] || fail "stdin answered at once: '$out'"
   # A line is kept only as far as a payload can go: a longer one (an
   # endless one too) and one with a NUL byte, which would cut it short,
@@ -363,7 +363,7 @@ pix)
       "cat /dev/zero|124|\"line\": 1, \"valid\": false*a NUL byte at byte 1"; do
     IFS='|' read -r feed want_rc want_out <<<"$c"
     e=$(mktemp)
-    out=$(eval "$feed" | timeout 3 "$korvel" --lib "$real" pix read - --json 2>"$e")
+    out=$(eval "$feed" | timeout 1 "$korvel" --lib "$real" pix read - --json 2>"$e")
     rc=$? err=$(<"$e")
     rm -f "$e"
     [[ $rc == "$want_rc" && $out == *$want_out* ]] || fail "stdin from $feed: $rc '$out' '$err'"
