@@ -3,18 +3,22 @@
 
 A seed is the name of a function, then its arguments, each after a NUL
 byte. Every function of the table of functions gets a generic seed of
-small numbers; the functions below also get seeds in their own layouts.
-The slip and PIX functions of the checked interface have seeds of their
-own, which a first byte from 0xE8 (no name begins so) picks.
-Run it again after changing the seeds or the table; the corpus is
-committed.
+small numbers and a seed of each of its worked examples (examples.tsv);
+the functions below also get seeds in their own layouts. The slip and
+PIX functions of the checked interface have seeds of their own, which a
+first byte from 0xE8 (no name begins so) picks.
+Run it again after changing the seeds or the tables; the corpus is
+committed, and `make_corpus.py --check` (a test) fails while it is stale.
 """
 import binascii
 import csv
 import pathlib
+import re
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLE = ROOT / "src" / "frame" / "functions.tsv"
+EXAMPLES = ROOT / "src" / "frame" / "examples.tsv"
 OUT = ROOT / "fuzz" / "corpus"
 
 SEEDS = {
@@ -175,33 +179,69 @@ PIX_SEEDS = [
 ]
 
 
+def rows(path):
+    with path.open(newline="") as f:
+        return [r for r in csv.reader(f, delimiter="\t", quoting=csv.QUOTE_NONE)
+                if r and not r[0].startswith("#")]
+
+
 def functions():
     """The table's names and argument counts."""
-    with TABLE.open(newline="") as f:
-        rows = [r for r in csv.reader(f, delimiter="\t", quoting=csv.QUOTE_NONE)
-                if r and not r[0].startswith("#")]
-    return [(r[0], int(r[1])) for r in rows]
+    return [(r[0], int(r[1])) for r in rows(TABLE)]
 
 
-def main():
+def unquote(cell):
+    """A quoted text of examples.tsv as the str of its bytes (one code point a byte)."""
+    assert cell.startswith('"') and cell.endswith('"'), cell
+    return re.sub(r'\\(x[0-9A-F]{2}|["\\])',
+                  lambda m: chr(int(m.group(1)[1:], 16)) if m.group(1)[0] == "x" else m.group(1),
+                  cell[1:-1])
+
+
+def examples():
+    """Each function's example arguments, in the table's order."""
+    out = {}
+    for r in rows(EXAMPLES):
+        out.setdefault(r[0], []).append([unquote(c) for c in r[2:]])
+    return out
+
+
+def corpus():
+    """Every seed file's name and bytes."""
     entries = functions()
     names = {name for name, _ in entries}
     assert all(name in names for name in SEEDS), set(SEEDS) - names
+    shown = examples()
+    files = {}
+    for name, count in entries:
+        seeds = [["12345"] * count]
+        for s in shown.get(name, []) + SEEDS.get(name, []):
+            assert len(s) == count, name
+            if s not in seeds:
+                seeds.append(s)
+        for n, args in enumerate(seeds):
+            files[f"{name}-{n}"] = name.encode("ascii") + b"".join(b"\0" + a.encode("latin-1") for a in args)
+    for n, (first, args) in enumerate(SLIP_SEEDS):
+        files[f"slip-{n}"] = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)
+    for n, (first, args) in enumerate(PIX_SEEDS):
+        files[f"pix-{n}"] = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)
+    return files
+
+
+def main():
+    files = corpus()
+    if sys.argv[1:] == ["--check"]:
+        have = {p.name: p.read_bytes() for p in OUT.iterdir()} if OUT.is_dir() else {}
+        if have != files:
+            stale = sorted(set(have) ^ set(files) | {k for k in files if have.get(k, files[k]) != files[k]})
+            sys.exit("fuzz/corpus is stale (" + ", ".join(stale[:8]) + (", ..." if len(stale) > 8 else "")
+                     + "): run python3 fuzz/make_corpus.py and commit it")
+        return
     OUT.mkdir(parents=True, exist_ok=True)
     for old in OUT.iterdir():
         old.unlink()
-    for name, count in entries:
-        seeds = [["12345"] * count] + [s for s in SEEDS.get(name, []) if len(s) == count]
-        assert all(len(s) == count for s in SEEDS.get(name, [])), name
-        for n, args in enumerate(seeds):
-            data = name.encode("ascii") + b"".join(b"\0" + a.encode("latin-1") for a in args)
-            (OUT / f"{name}-{n}").write_bytes(data)
-    for n, (first, args) in enumerate(SLIP_SEEDS):
-        data = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)
-        (OUT / f"slip-{n}").write_bytes(data)
-    for n, (first, args) in enumerate(PIX_SEEDS):
-        data = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)
-        (OUT / f"pix-{n}").write_bytes(data)
+    for name, data in files.items():
+        (OUT / name).write_bytes(data)
 
 
 if __name__ == "__main__":

@@ -39,7 +39,8 @@ extern "C" {
 
 /* ---- Catalogue and functions that do no work ---- */
 
-/* Argument count of a function, "0" to "5" ("0" when unknown); upper-cases name in place. */
+/* Argument count of a function, "0" to "5"; "0" also for a name not in the catalogue. Writes into
+ * name: upper-cased in place (same length). */
 KORVEL32_API const char *KORVEL32_CALL NUMPARAM(char *name);
 /* Does nothing; answers " ". */
 KORVEL32_API const char *KORVEL32_CALL WSTAT(const char *message);
@@ -55,7 +56,8 @@ KORVEL32_API const char *KORVEL32_CALL WAVERT(const char *unused1, const char *u
 
 /* ---- Check digits: one weighted pass ---- */
 
-/* Modulus 10, weights 2,1 from the right, digit sums (typed-line fields). */
+/* Modulus 10, weights 2,1 from the right, digit sums (the check digits of a bank slip's typed-line
+ * fields); reads up to the first non-digit. */
 KORVEL32_API const char *KORVEL32_CALL WMOD10(const char *digits);
 /* Modulus 10, weights 1,2 from the right, digit sums. */
 KORVEL32_API const char *KORVEL32_CALL MOD10EVEN(const char *digits);
@@ -67,7 +69,7 @@ KORVEL32_API const char *KORVEL32_CALL WMOD10PS(const char *digits);
 KORVEL32_API const char *KORVEL32_CALL WMOD10173(const char *digits);
 /* Modulus 10, weights 7,3,1,9 from the left, units of each product. */
 KORVEL32_API const char *KORVEL32_CALL WMOD7319(const char *digits);
-/* Modulus 10, weights 3,1 from the right (EAN-13). */
+/* Modulus 10, weights 3,1 from the right (the EAN-13 check digit). */
 KORVEL32_API const char *KORVEL32_CALL WMOD10D13(const char *digits);
 /* Modulus 10 of the plain digit sum (postal codes). */
 KORVEL32_API const char *KORVEL32_CALL WMODCEP(const char *postal_code);
@@ -79,7 +81,8 @@ KORVEL32_API const char *KORVEL32_CALL WDVM11(const char *digits);
 KORVEL32_API const char *KORVEL32_CALL WDVM11P(const char *digits);
 /* Modulus 11, weights 8,6,4,2,3,5,9,7 from the left; 10 gives "0", 0 gives "5". */
 KORVEL32_API const char *KORVEL32_CALL WDVM11CR(const char *digits);
-/* 11 minus the remainder, weights 2..9; 10 and 11 give "1" (barcode digit). */
+/* 11 minus the remainder, weights 2..9; 10 and 11 give "1" (the general check digit of a bank
+ * slip's barcode). */
 KORVEL32_API const char *KORVEL32_CALL WBRA11(const char *barcode_digits);
 /* 11 minus the remainder, weights 2..9; 10 gives "0", 11 gives "1". */
 KORVEL32_API const char *KORVEL32_CALL WDVM11SAN(const char *digits);
@@ -95,7 +98,7 @@ KORVEL32_API const char *KORVEL32_CALL MOD11(const char *digits);
 KORVEL32_API const char *KORVEL32_CALL WDVM11ED(const char *digits);
 /* Weights 3,1 by position from the left (UPC and EAN). */
 KORVEL32_API const char *KORVEL32_CALL WDVMT(const char *digits);
-/* Ten's complement of the sum of the digits. */
+/* Ten's complement of the sum of the digits; other characters are skipped. */
 KORVEL32_API const char *KORVEL32_CALL CDIGIT(const char *number);
 /* Nine minus the digit sum modulo 9 (MICR lines, at most 99 characters). */
 KORVEL32_API const char *KORVEL32_CALL MICRCHKDGT(const char *micr_field);
@@ -108,20 +111,23 @@ KORVEL32_API const char *KORVEL32_CALL WMOD10DV1(const char *control_number);
 KORVEL32_API const char *KORVEL32_CALL WMOD10BNSP(const char *control_number);
 /* Check digit of four letters or digits and six digits. */
 KORVEL32_API const char *KORVEL32_CALL WDVMAIIP(const char *code);
-/* Remainder of the whole number by 11, through floating point. */
+/* Remainder of the whole number by 11, computed in floating point. */
 KORVEL32_API const char *KORVEL32_CALL WDVM11C9(const char *digits);
-/* Modulus-97 key of a 31-character number, "01" to "97", or "??" / "!!". */
+/* Modulus-97 key of a 31-character number, "01" to "97"; "??" for another length, "!!" for a
+ * non-digit. */
 KORVEL32_API const char *KORVEL32_CALL WMOD97(const char *digits);
 
 /* ---- Bank-slip fields ---- */
 
-/* Due-date factor of a DD/MM/YYYY date, counted from 07/10/1997. */
+/* Bank slip's due-date factor of a DD/MM/YYYY date: days since 07/10/1997 (past 21/02/2025 it
+ * outgrows four digits). */
 KORVEL32_API const char *KORVEL32_CALL GFATVENC(const char *due_date);
-/* Due-date factor counted from the base date (DDMMYYYY), or " ". */
+/* Due-date factor counted from base_date (DDMMYYYY); " " for an invalid date or one before the
+ * base. */
 KORVEL32_API const char *KORVEL32_CALL GFATVENC2(const char *base_date, const char *due_date);
-/* Edited 13-character amount as 14 digits. */
+/* Edited 13-character amount as 14 digits (a bank slip's amount field). */
 KORVEL32_API const char *KORVEL32_CALL WGERAVB(const char *amount);
-/* Edited 13-character amount as digits without leading zeros. */
+/* Edited 13-character amount as digits without leading zeros; "" for a zero amount. */
 KORVEL32_API const char *KORVEL32_CALL WGERAVD(const char *amount);
 /* Check digit of four numeric fields (sum modulo 9). */
 KORVEL32_API const char *KORVEL32_CALL DIGPRE(const char *field1, const char *field2,
@@ -131,50 +137,64 @@ KORVEL32_API const char *KORVEL32_CALL DIGINT(const char *bank, const char *acco
 
 /* ---- Barcode font texts ---- */
 
-/* Code 128 set A text of the first length characters of data (font layout A). */
+/* Code 128 text in set A for font layout A: "{", the first length characters (space to "_"), the
+ * check character, "~" */
 KORVEL32_API const char *KORVEL32_CALL COD128A(const char *data, const char *length);
-/* Code 128 set B text (font layout T); sync "1" appends value 86, fnc1 "1" adds FNC1. */
+/* Code 128 text in set B for font layout T; sync 1 appends value 86, fnc1 1 puts FNC1 after the
+ * start; empty for empty data, more than 250 characters or a character set B lacks */
 KORVEL32_API const char *KORVEL32_CALL BAR128B(const char *data, const char *sync,
                                                const char *fnc1);
-/* Code 128 text choosing sets A, B and C as it goes (font layout T). */
+/* Code 128 text for font layout T choosing sets A, B and C as it goes (set C for a leading run of
+ * four or more digits and a final even run); empty for empty data or more than 125 characters */
 KORVEL32_API const char *KORVEL32_CALL BARC128TT(const char *data, const char *sync,
                                                  const char *fnc1);
-/* Code 128 text of digits for font layout X, or NULL for a non-digit. */
+/* Code 128 text of digits for font layout X, through BARC128TT (whose text stays in bufcad); NULL
+ * for a non-digit */
 KORVEL32_API const char *KORVEL32_CALL BARC128XER(const char *digits);
-/* Interleaved 2 of 5 pair-font text of the first length digits. */
+/* Interleaved 2 of 5 text for the pair font: "!", one byte per digit pair of the first length
+ * characters (0x1F for a pair with a non-digit), the double quote; empty past 1018 or past the
+ * text */
 KORVEL32_API const char *KORVEL32_CALL I2OF5(const char *digits, const char *length);
-/* The same for the pair font that draws pair 67 at 0xC1. */
+/* The same as I2OF5 for the pair font that draws pair 67 at 0xC1 */
 KORVEL32_API const char *KORVEL32_CALL I2OF5C(const char *digits, const char *length);
-/* Interleaved 2 of 5 bars and spaces as the letters n N w W, framed by < >, or NULL. */
+/* Interleaved 2 of 5 bars and spaces as letters (n narrow, w wide bar; upper case for a wide space)
+ * framed by < and >, a leading 0 for an odd count; NULL for a non-digit, empty past 202 digits */
 KORVEL32_API const char *KORVEL32_CALL CODEWN(const char *digits);
-/* The digits of a narrow/wide letter text, or " " without its frame. */
+/* The digits of a narrow/wide letter text (A for a pattern it does not know); " " without the < >
+ * frame, empty past 127 letters */
 KORVEL32_API const char *KORVEL32_CALL DECODEWN(const char *pattern);
-/* EAN-8 font text of seven digits (check digit added) or eight. */
+/* EAN-8 font text of the first length digits (7, with the check digit added, or 8 as given); the
+ * check step writes the start of bufcad */
 KORVEL32_API const char *KORVEL32_CALL EAN8(const char *digits, const char *length);
-/* EAN-13 font text of twelve digits (check digit added) or thirteen, or " ". */
+/* EAN-13 font text of 12 digits (check digit from WMOD10D13) or 13 (the last printed as given); " "
+ * for another length or a non-digit; clears bufcad2 first */
 KORVEL32_API const char *KORVEL32_CALL EAN13(const char *digits);
-/* UPC/EAN modulo-10 check digit of up to 15 digits. */
+/* UPC/EAN modulo-10 check digit (weight 3 on the odd positions from the right) of up to 15
+ * characters */
 KORVEL32_API const char *KORVEL32_CALL MODUPC(const char *digits);
-/* UPC-A font text of 11 digits for type 10 or 11, else two blanks. */
+/* UPC-A font text (15 bytes) of the 11 digits for type 10 or 11; two blanks for any other type or a
+ * non-digit */
 KORVEL32_API const char *KORVEL32_CALL CODBAR(const char *digits, const char *type);
 
 /* ---- Character tables and letter case ---- */
 
-/* Code page 1252 to the printer's character table. */
+/* Code page 1252 text to the printer's character table. */
 KORVEL32_API const char *KORVEL32_CALL CONVW2X(const char *text);
 /* The printer's character table to code page 1252. */
 KORVEL32_API const char *KORVEL32_CALL CONVX2W(const char *text);
-/* Upper case, accented letters included; upper-cases accented letters of text in place. */
+/* Upper case, accented letters included. Writes into text: its accented lower-case letters are
+ * upper-cased in place. */
 KORVEL32_API const char *KORVEL32_CALL MINMAI(char *text);
-/* Name style: capital initials, lower-case particles. */
+/* Name style: a capital starts each word, particles between words in lower case (da, de, do, das,
+ * dos). */
 KORVEL32_API const char *KORVEL32_CALL MAIMIN(const char *name);
 /* The same as MAIMIN. */
 KORVEL32_API const char *KORVEL32_CALL CHG(const char *name);
-/* Name style with blanks as "_"; also turns the blanks of name into "_". */
+/* Name style with the blanks as "_". Writes into name: its blanks become "_". */
 KORVEL32_API const char *KORVEL32_CALL MAIMINS(char *name);
 /* Lower case, unaccented letters only. */
 KORVEL32_API const char *KORVEL32_CALL MAIMINT(const char *text);
-/* Personal-name style (Mc, Mac, Vander, after ' - .). */
+/* Personal-name style: capitals after blanks and ' - ., with Mc, Mac and Vander. */
 KORVEL32_API const char *KORVEL32_CALL UPLOW(const char *name);
 /* Lower case, accented letters included. */
 KORVEL32_API const char *KORVEL32_CALL LOWER(const char *text);
@@ -183,123 +203,136 @@ KORVEL32_API const char *KORVEL32_CALL UPPER(const char *text);
 
 /* ---- Calendar ---- */
 
-/* English weekday name of "0" (Sunday) to "6", or NULL. */
+/* English weekday name of "0" (Sunday) to "6"; NULL for anything else. */
 KORVEL32_API const char *KORVEL32_CALL DAYWEEK(const char *day_number);
-/* Portuguese weekday of a DD/MM/YY date (19YY). */
+/* Portuguese weekday of a DD/MM/YY date, read as 19YY. */
 KORVEL32_API const char *KORVEL32_CALL DSEMANA(const char *date);
 /* Portuguese weekday of a DD/MM/YYYY date. */
 KORVEL32_API const char *KORVEL32_CALL DSEMANA2000(const char *date);
-/* DD/MM/YY date plus 1 to 30 days, or NULL. */
+/* DD/MM/YY date plus 1 to 30 days; NULL outside that. */
 KORVEL32_API const char *KORVEL32_CALL SOMADATA1(const char *date, const char *days);
-/* DD/MM/YYYY date plus 1 to 30 days, or NULL. */
+/* DD/MM/YYYY date plus 1 to 30 days; NULL outside that. */
 KORVEL32_API const char *KORVEL32_CALL SOMADATA7(const char *date, const char *days);
-/* Julian YYYYDDD date as DD/MM/YYYY, or NULL. */
+/* Julian YYYYDDD date as DD/MM/YYYY; NULL for a day the year lacks. */
 KORVEL32_API const char *KORVEL32_CALL JUL2NORMAL(const char *julian_date);
 
 /* ---- Dates in words ---- */
 
-/* DDMMYYYY date in Portuguese words; letter_case 2 upper case, 3 lower case, else capital initial. */
+/* DDMMYYYY date in Portuguese words; letter_case 2 upper case, 3 lower case, any other capital
+ * initial. */
 KORVEL32_API const char *KORVEL32_CALL DTEXTENSO(const char *date, const char *letter_case);
-/* Portuguese name of month 1 to 12 in the letter case of letter_case, else " ". */
+/* Portuguese name of month 1 to 12 in the letter case letter_case asks; " " (bufcad untouched)
+ * otherwise. */
 KORVEL32_API const char *KORVEL32_CALL MESEXTENSO(const char *month, const char *letter_case);
-/* French name of month 1 to 12 (code page 850), else "Invalide:" and 7 characters. */
+/* French name of month 1 to 12 in code page 850 bytes, else "Invalide:" and 7 characters. */
 KORVEL32_API const char *KORVEL32_CALL MOISLONG(const char *month);
 
 /* ---- Month-first dates, the clock and delays ---- */
 
-/* Month-first or named date (form_in 1 to 3) plus days, in form form_out 1 to 8, or "Invalid Date". */
+/* Date (form_in 1 MM/DD/YY, 2 MM/DD/YYYY, 3 month name) plus days, in form form_out 1 to 8. */
 KORVEL32_API const char *KORVEL32_CALL SHIFTDT(const char *date, const char *form_in,
                                                const char *form_out, const char *days);
-/* Today plus days in month-first form 1 to 5, or "". */
+/* Today plus days in month-first form 1 to 5, else "" (examples as on 5 September 2024). */
 KORVEL32_API const char *KORVEL32_CALL DELTADT(const char *days, const char *form);
-/* Today plus days in month-first form 1 to 3, or "". */
+/* Today plus days in month-first form 1 to 3, else "" (examples as on 5 September 2024). */
 KORVEL32_API const char *KORVEL32_CALL FMSDT1(const char *days, const char *form);
-/* Local time as HH:MM:SS; the argument is not read. */
+/* Local time as HH:MM:SS; the argument is not read (example at 09:05:07). */
 KORVEL32_API const char *KORVEL32_CALL ZTIME(const char *unused);
-/* Local time as H:M:S without leading zeros. */
+/* Local time as H:M:S without leading zeros (example at 09:05:07). */
 KORVEL32_API const char *KORVEL32_CALL HORA(void);
-/* HHMM as HH:MM with AM (hour below 12) or PM; " " for an empty or blank-led text. */
+/* HHMM as HH:MM with AM for an hour below 12, else PM (no 12-hour clock); " " if empty or
+ * blank-led. */
 KORVEL32_API const char *KORVEL32_CALL STDTM(const char *hhmm);
-/* Waits seconds (a text with a "."; at most one day) on a monotonic clock; answers " ". */
+/* Waits the seconds given on a monotonic clock if they hold a "." (none if not above 0, at most a
+ * day). */
 KORVEL32_API const char *KORVEL32_CALL SNOOZE(const char *seconds);
 
 /* ---- Edit masks ---- */
 
-/* value through the mask ("ZZZ.ZZ9,99", "9(3).9(3)-9(2)"), leading blanks dropped; " " for a bad mask. */
+/* The value through an edit mask (9 Z * $ A X, ^ escape, (n) repeats), leading blanks dropped; " "
+ * for a bad mask. */
 KORVEL32_API const char *KORVEL32_CALL MASCARA(const char *value, const char *mask);
-/* value through the mask at the mask's full width; " " for a bad mask. */
+/* The value through an edit mask at the mask's full width; " " in bufcad (Korvel32) for a bad
+ * mask. */
 KORVEL32_API const char *KORVEL32_CALL MASCARADIR(const char *value, const char *mask);
 
 /* ---- Text fields ---- */
 
-/* length characters of text from position (from 1). */
+/* Substring of length characters from position (from 1); the length is capped at 511. */
 KORVEL32_API const char *KORVEL32_CALL GETSTR(const char *text, const char *position,
                                               const char *length);
-/* The last count characters of text, or "ERREUR" when count holds no number. */
+/* The last count characters of text (all of it when shorter); "ERREUR" when count holds no
+ * number. */
 KORVEL32_API const char *KORVEL32_CALL RIGHT(const char *text, const char *count);
-/* text without its leading blanks. */
+/* The text without its leading blanks. */
 KORVEL32_API const char *KORVEL32_CALL LTRIMM(const char *text);
-/* text without its trailing blanks; a text of blanks gives " ". */
+/* The text without its trailing blanks; a text of blanks gives one blank. */
 KORVEL32_API const char *KORVEL32_CALL RTRIMM(const char *text);
-/* number without leading blanks, points and commas swapped. */
+/* The first 100 characters without leading blanks, points and commas swapped. */
 KORVEL32_API const char *KORVEL32_CALL VIRGULA(const char *number);
-/* Leading zeros and blanks of amount shown as "*" (cheque amounts). */
+/* Leading zeros and blanks shown as asterisks, up to the first other character (cheque amounts). */
 KORVEL32_API const char *KORVEL32_CALL LEFTSTARS(const char *amount);
-/* Leading blanks of number shown as "0". */
+/* Leading blanks shown as zeros. */
 KORVEL32_API const char *KORVEL32_CALL LEFT0(const char *number);
-/* text cut or blank-padded to exactly width characters. */
+/* The text cut or blank-padded to exactly taille characters (at most 256). */
 KORVEL32_API const char *KORVEL32_CALL COMPLABLANC(const char *text, const char *width);
-/* number in eight digits with leading zeros. */
+/* The number in eight digits with leading zeros; empty when it needs more. */
 KORVEL32_API const char *KORVEL32_CALL SUR8NUM(const char *number);
-/* text zero-padded on the left to width; never cut. */
+/* The text zero-padded on the left to width (at most 511); never cut. */
 KORVEL32_API const char *KORVEL32_CALL PADLEFT(const char *text, const char *width);
-/* text right-aligned in its own length (alignment "1") or without leading blanks. */
+/* Alignment 1 right-aligns the text in its own length; any other drops its leading blanks. */
 KORVEL32_API const char *KORVEL32_CALL ALINHA(const char *text, const char *alignment);
-/* The same as ALINHA, in another buffer. */
+/* The same as ALINHA, in its own buffer. */
 KORVEL32_API const char *KORVEL32_CALL ALIGN(const char *text, const char *alignment);
-/* count blanks after every character of text. */
+/* count blanks after every character (the last too); the answer holds 255 characters. */
 KORVEL32_API const char *KORVEL32_CALL INSBRANCO(const char *text, const char *count);
-/* count copies of filler between the characters of text; cuts text's trailing blanks in place. */
+/* count copies of the first character of filler between characters; a blank is followed by count
+ * blanks instead. Writes into text: its trailing blanks are cut. */
 KORVEL32_API const char *KORVEL32_CALL INSCAR(char *text, const char *filler, const char *count);
 
 /* ---- Tokens, search and character codes ---- */
 
-/* Item number item (from 1) of text split at the characters of separators; writes terminators into text. */
+/* Item number item (from 1) of text split at any of the characters of separators; out of items,
+ * text as splitting left it. Writes into text: terminators over the separators after the items
+ * taken. */
 KORVEL32_API const char *KORVEL32_CALL EXTCAD(char *text, const char *separators, const char *item);
-/* The last item of text split at the characters of separators; writes terminators into text. */
+/* The last item of text split at any of the characters of separators. Writes into text: terminators
+ * over the separators after each item, cut at 511. */
 KORVEL32_API const char *KORVEL32_CALL ULTCAD(char *text, const char *separators);
-/* 0-based position of sought in text, or "-1". */
+/* 0-based position of sought in text (99 characters of each), or -1. */
 KORVEL32_API const char *KORVEL32_CALL INDEX(const char *text, const char *sought);
 /* How many times the first character of character occurs in text. */
 KORVEL32_API const char *KORVEL32_CALL CONTACAR(const char *text, const char *character);
-/* text with every from_char replaced by to_char (an empty to_char ends the text there). */
+/* text with every from_char replaced by to_char; an empty to_char ends the text at the first
+ * one. */
 KORVEL32_API const char *KORVEL32_CALL CHANGECHAR(const char *text, const char *from_char,
                                                   const char *to_char);
-/* text with A-Z lowered after its first keep characters. */
+/* A to Z lowered after the first keep characters (all when keep is 0). */
 KORVEL32_API const char *KORVEL32_CALL LOWCAD(const char *text, const char *keep);
-/* Code of the first byte of character, "0" to "255". */
+/* Code of the first byte, 0 to 255. */
 KORVEL32_API const char *KORVEL32_CALL ASC(const char *character);
-/* The one-byte text of code, 1 to 255; otherwise empty. */
+/* The one-byte text of a code from 1 to 255; empty otherwise. */
 KORVEL32_API const char *KORVEL32_CALL CHR(const char *code);
-/* Length of text without its trailing blanks. */
+/* Length without trailing blanks (a text of blanks gives 1). */
 KORVEL32_API const char *KORVEL32_CALL TAMCPO(const char *text);
-/* Length of text. */
+/* Length of the text, counted up to 98. */
 KORVEL32_API const char *KORVEL32_CALL LENG(const char *text);
-/* "-1", "0" or "1" as length is above, equal to or below text's length. */
+/* -1, 0 or 1 as length is above, equal to or below the length. */
 KORVEL32_API const char *KORVEL32_CALL COMPLENG(const char *text, const char *length);
 
 /* ---- Names, state codes and print helpers ---- */
 
-/* Number "01" to "22" of the state code found in state_code ("22" when none). */
+/* Number 01 to 21 of the first state code found in state_code; 22 (TO) otherwise. */
 KORVEL32_API const char *KORVEL32_CALL NOVL(const char *state_code);
-/* The compound given name, or the first word, of full_name; splits full_name in place for the first word. */
+/* The compound given name found in a full name, or its first word. Writes into full_name: cut after
+ * its first word when no compound name is found. */
 KORVEL32_API const char *KORVEL32_CALL LOSNOM(char *full_name);
-/* A "1" at the position that the digit or letter character stands for. */
+/* A "1" after as many blanks as the digit's value or the letter's index (A = 0). */
 KORVEL32_API const char *KORVEL32_CALL CESPE(const char *character);
-/* The character of text at position (from 1); font and angle are ignored. */
+/* The character at position (from 1); font and angle do not change it. */
 KORVEL32_API const char *KORVEL32_CALL TILT(const char *text, const char *font, const char *angle,
                                             const char *position);
-/* "Y" when zip_code reads as a ZIP code (five digits, or five, "-" and four), else "N". */
+/* Y for five digits, or five digits, "-" and four more; N otherwise. */
 KORVEL32_API const char *KORVEL32_CALL ISZIPCODE(const char *zip_code);
 
 /* ---- Stateful services: tables, traces, listings, blocks, validation ----
@@ -343,42 +376,54 @@ KORVEL32_API const char *KORVEL32_CALL ISZIPCODE(const char *zip_code);
  * - A host box that answers anything but 1 to an OK/Cancel box counts as Cancel.
  */
 
-/* Value of a code in a quoted two-column table file loaded on the first call; row picks among repeats; " " when none. */
+/* Value of a code in a table file of lines "code","value"; row picks the n-th line of a repeated
+ * code. */
 KORVEL32_API const char *KORVEL32_CALL LKUPTAB(const char *filename, const char *code,
                                                const char *row);
-/* Column 1 to 20 of a code in a comma-separated table file loaded on the first call, " " or a message. */
+/* Column 1 to 20 of a code in a comma-separated table file (quoted fields may hold commas). */
 KORVEL32_API const char *KORVEL32_CALL LKUPCOLS(const char *filename, const char *code,
                                                 const char *column);
-/* Line line (from 1) of any file, its line end shown as blanks; " " past the end. */
+/* Line line (from 1) of a file as it is now, its line end shown as blanks; " " past the end, and
+ * for what is not a regular file. */
 KORVEL32_API const char *KORVEL32_CALL PESQUISA(const char *filename, const char *line);
-/* First two characters of ten-character slot number slot (from 1) of a record. */
+/* First two characters of the ten-character slot number slot (from 1) of a record. */
 KORVEL32_API const char *KORVEL32_CALL RESEARCH(const char *slot, const char *record);
-/* Appends a fixed record of length + 2 bytes to the audit file named after data_file; " " or NULL. */
+/* Appends a record of length + 2 bytes (the text, then CR LF or zero bytes) to the audit file named
+ * after data_file; a record not written whole is cut off again. A link under the audit file's name
+ * is refused, and no record is written once the name no longer leads to the file opened. */
 KORVEL32_API const char *KORVEL32_CALL GRAVAUDIT(const char *record, const char *length,
                                                  const char *data_file);
-/* Appends "key;page;page/4" to data_file".JRN", starting it over at a page not above the first; " " or NULL. */
+/* Appends "key;page;page/4" (pages of four digits) to data_file.JRN, starting it over at a page not
+ * above the first; a line not written whole is cut off again, and only a regular file is removed. A
+ * link under the journal's name is refused, and so is a journal put in place of the one last
+ * written. */
 KORVEL32_API const char *KORVEL32_CALL GRAVAJRN(const char *key, const char *logical_page,
                                                 const char *data_file, const char *page_number);
-/* Adds a record line to the control listing of its batch; " ", or "" when the listing cannot be made. */
+/* Adds record record_number to the control listing of its batch of batch_size records (base.rel or
+ * baseNN.rel); "" when the listing or the record line could not be written (the listing keeps whole
+ * lines only) or a link has the listing's name. */
 KORVEL32_API const char *KORVEL32_CALL IMPREL(const char *input_file, const char *control_field,
                                               const char *record_number, const char *batch_size,
                                               const char *record_length);
-/* Line line (1 to 8) of the parts "first;second" of four values packed from the top. */
+/* Line line (1 to 8) of the non-empty parts "first;second" of four values, packed from the top. */
 KORVEL32_API const char *KORVEL32_CALL ANCHTOP(const char *value1, const char *value2,
                                                const char *value3, const char *value4,
                                                const char *line);
-/* Line line (1 to 8) of the parts of four values packed against the bottom. */
+/* Line line (1 to 8) of the non-empty parts of four values, packed against the bottom. */
 KORVEL32_API const char *KORVEL32_CALL ANCHBOT(const char *value1, const char *value2,
                                                const char *value3, const char *value4,
                                                const char *line);
-/* Line line of the parts of three values, packed against the bottom of height lines (height > 0) or from the top. */
+/* Line line of the parts of three values, against the bottom of height lines (height > 0) or from
+ * the top (height < 0). */
 KORVEL32_API const char *KORVEL32_CALL ANCHOR(const char *value1, const char *value2,
                                               const char *value3, const char *line,
                                               const char *height);
-/* "1" when condition 1 (changed) to 7 (compare) holds for the field, else "0". */
+/* "1" when a condition holds: 1 changed, 2 in range, 3 =, 4 >, 5 >=, 6 <, 7 <= (numeric for a field
+ * above 0). */
 KORVEL32_API const char *KORVEL32_CALL TESTFLD(const char *field, const char *condition,
                                                const char *value1, const char *value2);
-/* Totals or sequence-checks two columns per record; a break asks OK or Cancel (Cancel exits with 1). */
+/* Totals (mode 1) or sequence-checks (mode 2) two columns per record of a print run; a break asks
+ * OK or Cancel, Cancel exits with 1. */
 KORVEL32_API const char *KORVEL32_CALL SCOLOGR(const char *col1_value, const char *col1_mode,
                                                const char *col2_value, const char *col2_mode,
                                                const char *unused);
@@ -391,36 +436,50 @@ KORVEL32_API void KORVEL32_CALL korvel_set_message_box(int (KORVEL32_CALL *box)(
 
 /* ---- Amounts in words ---- */
 
-/* A whole number of up to 57 digits in Portuguese words; "zero", or "" beyond 57 digits. */
+/* A whole number of up to 57 digits in Portuguese words, as on a cheque (its digits only count);
+ * "zero" without a significant digit, "" beyond 57 digits. */
 KORVEL32_API const char *KORVEL32_CALL VALOREXTENSO(const char *number);
-/* An amount in hundredths in Portuguese words with the given currency and cent words, or " ". */
+/* An amount in hundredths in Portuguese words (a cheque's or slip's amount line), with the currency
+ * words (singular, plural) and the cent words (singular, plural) given; " " for a zero amount. Also
+ * writes bufcad and retorno. */
 KORVEL32_API const char *KORVEL32_CALL EXTENSOMOEDA(const char *cents, const char *currency_one,
                                                     const char *currency_many, const char *cent_one,
                                                     const char *cent_many);
-/* A dollar amount ("1234.56") in English capitals, or "" when rejected. */
+/* A dollar amount with "." as decimal point in English capitals (a cheque's amount line), at most
+ * 99 characters; "" for a zero or malformed amount. The cents are read as written: "12.5" has five
+ * cents. */
 KORVEL32_API const char *KORVEL32_CALL NUM2WORD(const char *amount);
 
 /* ---- Arithmetic on numeric text ---- */
 
-/* Sum of two digit fields, width digits wide (at most 18), modulo 10^width. */
+/* Sum of two digit fields, digit by digit, exactly width digits wide (at most 18); the carry out of
+ * the left is dropped. */
 KORVEL32_API const char *KORVEL32_CALL ADDSTR(const char *first, const char *second,
                                               const char *width);
-/* Difference of two digit fields, width digits wide; ten's complement when negative. */
+/* Difference of two digit fields, digit by digit, exactly width digits wide (at most 18); the ten's
+ * complement when second is larger. */
 KORVEL32_API const char *KORVEL32_CALL SUBSTR(const char *first, const char *second,
                                               const char *width);
-/* The digits of text alone. */
+/* The digits of the text alone, in order (at most 511). */
 KORVEL32_API const char *KORVEL32_CALL VALNUM(const char *text);
-/* Whole part of the product, or "" when not finite. */
+/* Whole part of the product of two numbers ("." as decimal point), rounded to six places and cut
+ * toward zero; "" when not finite. */
 KORVEL32_API const char *KORVEL32_CALL MULTSTR(const char *first, const char *second);
-/* Whole part of the quotient, or "" for a zero divisor or a result not finite. */
+/* Whole part of the quotient of two numbers, rounded to six places and cut toward zero; "" for a
+ * zero divisor or a result that is not finite. */
 KORVEL32_API const char *KORVEL32_CALL DIVSTR(const char *dividend, const char *divisor);
-/* number rounded to decimals in single precision; " " for a negative count. */
+/* number rounded to decimals in single precision, half up for 0 decimals; number itself when it has
+ * no more decimals than asked or 6 or more are asked; " " for a negative count. */
 KORVEL32_API const char *KORVEL32_CALL ROUND(const char *number, const char *decimals);
-/* dividend divided by divisor with decimals in single precision; " " for a zero divisor or negative count. */
+/* dividend divided by divisor in single precision with decimals (at most 5), half up for 0
+ * decimals; " " for a zero divisor or a negative count. */
 KORVEL32_API const char *KORVEL32_CALL DIVISION(const char *dividend, const char *divisor,
                                                 const char *decimals);
-/* number1 operation number2, then operation2 number3 on the result, with two decimals, or "". With operation2 given,
- * number1, operation and number2 (writable, 32 bytes each) are overwritten with the second step's operands. */
+/* number1 operation number2 with one of + - * / % ^, then operation2 number3 on the unrounded
+ * result when operation2 is not empty or one blank, strictly left to right; two decimals, rounded
+ * up past 0.000001; "" for any error. Writes into number1, operation and number2 (32 writable bytes
+ * each) with a second operation: number1 gets the first result ("%.2f"), operation a copy of
+ * operation2, number2 a copy of number3. */
 KORVEL32_API const char *KORVEL32_CALL CALC(char *number1, char *operation, char *number2,
                                             const char *operation2, const char *number3);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "escape.h"
+#include "frame/catalogue.h"
 #include "output.h"
 #include "session.h"
 #include "terminal.h"
@@ -16,14 +17,12 @@
 namespace korvel_tool {
 namespace {
 
-// Calls that may show a message box or end the process: whatever the
-// run has answered so far is written out before them.
-constexpr std::string_view kMayStopTheRun[] = {"SCOLOGR"};
-
+// Calls that may show a message box or end the process (flagged "stops"
+// in the table of functions): whatever the run has answered so far is
+// written out before them.
 bool may_stop_the_run(std::string_view name) {
-  for (auto n : kMayStopTheRun)
-    if (n == name) return true;
-  return false;
+  const korvel::CatalogueEntry* e = korvel::find_in_catalogue(name);
+  return e && e->has_flag("stops");
 }
 
 // Lines of a file read in large blocks; the last line may lack its "\n".

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "korvel.h"
 
@@ -21,11 +22,12 @@ void field(std::string& out, const char* name, std::size_t offset, std::size_t s
 
 }  // namespace
 
-#define KORVEL_FIELD(OUT, TYPE, NAME) field(OUT, #NAME, offsetof(TYPE, NAME), sizeof(TYPE::NAME))
-
+// Every struct of korvel.h with every member, as the build reads them from
+// the header: a member added there is here without an edit.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* korvel_js_layout(void) {
   static const std::string layout = [] {
     std::string out;
+<<<<<<< HEAD
     field(out, "korvel_slip", 0, sizeof(korvel_slip));
     KORVEL_FIELD(out, korvel_slip, kind);
     KORVEL_FIELD(out, korvel_slip, valid);
@@ -82,6 +84,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* korvel_js_layout(void) {
     field(out, "korvel_pix_extra", 0, sizeof(korvel_pix_extra));
     KORVEL_FIELD(out, korvel_pix_extra, id);
     KORVEL_FIELD(out, korvel_pix_extra, value);
+=======
+#define KORVEL_STRUCT(TYPE) field(out, #TYPE, 0, sizeof(TYPE));
+#define KORVEL_STRUCT_FIELD(TYPE, NAME)                                       \
+  field(out, #NAME, offsetof(TYPE, NAME), sizeof(TYPE::NAME));                \
+  if (std::string_view(#NAME) == "problems")                                  \
+    field(out, "problem_size", 0, /* one problem's, under its struct */      \
+          std::string_view(#TYPE) == "korvel_slip" ? KORVEL_SLIP_PROBLEM_SIZE : KORVEL_PIX_PROBLEM_SIZE);
+#include "korvel/struct_fields.inc"
+#undef KORVEL_STRUCT_FIELD
+#undef KORVEL_STRUCT
+>>>>>>> main
     return out;
   }();
   return layout.c_str();

@@ -3,12 +3,17 @@
 // instance.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { load, functions, KorvelError, KorvelEnded, CodePageError, Status } from "../dist/index.js";
 
 const k = await load({ printErr: () => {} });
 
+// The names of the table of functions, as its file has them.
+const tableNames = readFileSync(new URL("../../src/frame/functions.tsv", import.meta.url), "utf8")
+  .split("\n").filter((l) => l && !l.startsWith("#")).map((l) => l.split("\t")[0]);
+
 test("every function of the table is a method taking its argument count", () => {
-  assert.equal(functions.length, 131);
+  assert.deepEqual(functions.map((f) => f.name), tableNames);
   for (const f of functions) {
     assert.equal(typeof k[f.name], "function", f.name);
     // Too many arguments is the checked interface's refusal, not a crash.

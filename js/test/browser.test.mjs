@@ -101,16 +101,20 @@ async function result(card) {
   }));
 }
 
+// As many functions as the table of functions has rows.
+const tableCount = readFileSync(new URL("../../src/frame/functions.tsv", import.meta.url), "utf8")
+  .split("\n").filter((l) => l && !l.startsWith("#")).length;
+
 test("the page lists every function by family, and the search box narrows it", async () => {
-  assert.equal(await page.$$eval("article.fn", (a) => a.length), 131);
+  assert.equal(await page.$$eval("article.fn", (a) => a.length), tableCount);
   assert.ok((await page.$$eval("nav a", (a) => a.length)) >= 7);
   await page.type("#search", "modulus 11");
   const shown = await page.$$eval("article.fn:not([hidden])", (a) => a.map((e) => e.id));
   assert.ok(shown.includes("fn-WMOD11") && !shown.includes("fn-EAN13"), shown.join(" "));
-  assert.match(await page.$eval("#count", (e) => e.textContent), new RegExp(`^${shown.length} of 131`));
+  assert.match(await page.$eval("#count", (e) => e.textContent), new RegExp(`^${shown.length} of ${tableCount}`));
   await page.click("#search", { clickCount: 3 });
   await page.keyboard.press("Backspace");
-  assert.equal(await page.$$eval("article.fn:not([hidden])", (a) => a.length), 131);
+  assert.equal(await page.$$eval("article.fn:not([hidden])", (a) => a.length), tableCount);
 });
 
 test("a function of every family answers through its form as you type", async () => {

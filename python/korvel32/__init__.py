@@ -1,5 +1,6 @@
-"""Korvel32 for Python: the library's 131 text functions, taking and
-returning str, through the library's checked interface.
+"""Korvel32 for Python: the library's text functions (each of its table of
+functions), taking and returning str, through the library's checked
+interface.
 
     >>> import korvel32
     >>> korvel32.WMOD10("123456789")
@@ -35,7 +36,7 @@ from korvel32._native import (
     session,
     version,
 )
-from korvel32._functions import *  # noqa: F401,F403  the 131 functions
+from korvel32._functions import *  # noqa: F401,F403  every function of the table
 from korvel32 import cnpj, cpf, pix, slip  # noqa: E402  the slip family, through its structs
 from korvel32._taxid import TaxIdError
 from korvel32.pix import PixError

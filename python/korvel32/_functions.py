@@ -69,7 +69,7 @@ ROWS = {
     'UPLOW': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
     'LOWER': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
     'UPPER': {'count': 1, 'family': 'text', 'state': '', 'cp850': False, 'null': False},
-    'DAYWEEK': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
+    'DAYWEEK': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': True},
     'DSEMANA': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
     'DSEMANA2000': {'count': 1, 'family': 'dates', 'state': '', 'cp850': False, 'null': False},
     'SOMADATA1': {'count': 2, 'family': 'dates', 'state': '', 'cp850': False, 'null': True},
@@ -1202,11 +1202,13 @@ def UPPER(text: str, *, check: bool = True, session: Optional[Session] = None) -
     return (session or _session())._call('UPPER', b'UPPER', (text,), check, False, True)
 
 
-def DAYWEEK(day_number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
+def DAYWEEK(day_number: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
     """English weekday name of "0" (Sunday) to "6"; NULL for anything else.
 
     Arguments:
       day_number: 0 (Sunday) to 6 (Saturday); only the first character is read
+
+    It may answer no text: NullAnswerError, or None with check=False.
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.
@@ -1694,10 +1696,10 @@ def CALC(number1: str, operation: str, number2: str, operation2: str, number3: s
       operation2: empty or one blank for none, or the operation applied to the first result
       number3: the operand of operation2
 
-    The library writes into its arguments (with a second operation: number1
-    gets the first result ("%.2f"), operation a copy of operation2, number2
-    a copy of number3; each needs 32 writable bytes); this package passes
-    copies, so the texts given never change.
+    The library writes into its arguments (number1, operation and number2
+    (32 writable bytes each) with a second operation: number1 gets the first
+    result ("%.2f"), operation a copy of operation2, number2 a copy of
+    number3); this package passes copies, so the texts given never change.
 
     A call that is not clean raises the KorvelError of its status;
     check=False gives the function's answer as it is.

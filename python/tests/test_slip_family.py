@@ -9,6 +9,7 @@ import datetime
 import os
 import pickle
 import random
+import re
 import shutil
 import subprocess
 import threading
@@ -24,6 +25,19 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
 # ---- the structs are the C structs ------------------------------------------
+
+def header_structs():
+    """Every struct korvel.h defines, with its members' names in order."""
+    with open(os.path.join(ROOT, "include", "korvel.h"), encoding="utf-8") as f:
+        text = re.sub(r"/\*.*?\*/", "", f.read(), flags=re.S)
+    return {name: [re.search(r"(\w+)\s*(\[[^\]]*\]\s*)*$", m.strip()).group(1)
+                   for m in body.split(";") if m.strip()]
+            for name, body in re.findall(r"typedef struct (korvel_\w+) \{([^}]*)\}", text)}
+
+
+def test_every_struct_of_the_header_with_every_member():
+    assert {st.__name__: [f for f, _ in st._fields_] for st in _structs.STRUCTS} == header_structs()
+
 
 def test_every_struct_has_the_c_layout(tmp_path):
     cc = shutil.which("cc") or shutil.which("gcc") or shutil.which("clang")

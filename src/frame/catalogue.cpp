@@ -15,7 +15,7 @@ constexpr CatalogueEntry make_entry(std::string_view name, int count, std::strin
                                     std::string_view state, std::string_view summary,
                                     std::size_t row) {
   ArgWrites w = parse_writes(writes);
-  CatalogueEntry e{name, count, family, heading, answer, also, writes, state, summary, row, 0, w.mask, {}};
+  CatalogueEntry e{name, count, family, heading, answer, also, writes, state, summary, {}, row, 0, w.mask, {}};
   for (int i = 0; i < kMaxArgs; ++i) e.room[i] = w.room[i];
   return e;
 }
@@ -27,6 +27,14 @@ constexpr std::string_view kNames[] = {
 #undef KORVEL_FUNCTION
 };
 constexpr std::size_t kCount = std::size(kNames);
+
+// The flags of each row, in the same order.
+constexpr std::string_view kFlags[] = {
+#define KORVEL_FUNCTION_MORE(NAME, WRITTEN, FLAGS, ARGS) FLAGS,
+#include "korvel/function_more_rows.inc"
+#undef KORVEL_FUNCTION_MORE
+};
+static_assert(std::size(kFlags) == kCount);
 
 constexpr std::size_t row_of(std::string_view name) {
   for (std::size_t i = 0; i < kCount; ++i)
@@ -41,6 +49,7 @@ constexpr std::array<CatalogueEntry, kCount> in_name_order() {
 #include "korvel/function_rows.inc"
 #undef KORVEL_FUNCTION
   };
+  for (auto& e : rows) e.flags = kFlags[e.row];
   std::sort(rows.begin(), rows.end(),
             [](const CatalogueEntry& a, const CatalogueEntry& b) { return a.name < b.name; });
   for (std::size_t i = 0; i < kCount; ++i) rows[i].index = i;

@@ -20,6 +20,7 @@ struct CatalogueEntry {
   std::string_view writes;   // the arguments it writes into, or ""
   std::string_view state;    // what it keeps between calls, or ""
   std::string_view summary;  // one line
+  std::string_view flags;    // words of the table's flags column, or ""
   std::size_t row;           // its position in the table
   std::size_t index;         // its position in catalogue() (name order)
   unsigned written;          // bit i: it writes into argument i (from 0)
@@ -27,6 +28,15 @@ struct CatalogueEntry {
 
   constexpr bool writes_arg(int i) const { return i >= 0 && i < kMaxArgs && (written >> i & 1u); }
   constexpr bool keeps_state() const { return !state.empty(); }
+  // Whether the flags column holds `word`: "cp850", "setup" or "stops".
+  constexpr bool has_flag(std::string_view word) const {
+    for (std::string_view rest = flags; !rest.empty();) {
+      std::size_t blank = rest.find(' ');
+      if (rest.substr(0, blank) == word) return true;
+      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+    return false;
+  }
 };
 
 // The catalogue of every exported function, in name order.

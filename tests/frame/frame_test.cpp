@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,19 +67,32 @@ TEST(Frame, FunctionsThatDoNoWorkAnswerOneBlank) {
   }
 }
 
-TEST(Catalogue, HoldsEveryFunctionOnceWithItsCount) {
+// The rows of src/frame/functions.tsv as the file has them: name and count.
+std::map<std::string, int> table_rows() {
+  std::ifstream in(std::string(KORVEL_SOURCE_DIR) + "/src/frame/functions.tsv");
+  std::map<std::string, int> rows;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::size_t tab = line.find('\t');
+    EXPECT_TRUE(rows.emplace(line.substr(0, tab), line[tab + 1] - '0').second) << line;
+  }
+  return rows;
+}
+
+TEST(Catalogue, HoldsEveryFunctionOfTheTableOnceWithItsCount) {
   auto cat = korvel::catalogue();
-  ASSERT_EQ(cat.size(), 131u);
-  int by_count[6] = {};
+  const std::map<std::string, int> rows = table_rows();
+  ASSERT_FALSE(rows.empty());
+  ASSERT_EQ(cat.size(), rows.size());
   for (std::size_t i = 0; i < cat.size(); ++i) {
     ASSERT_GE(cat[i].count, 0);
     ASSERT_LE(cat[i].count, 5);
-    ++by_count[cat[i].count];
+    auto row = rows.find(std::string(cat[i].name));
+    ASSERT_NE(row, rows.end()) << cat[i].name;
+    EXPECT_EQ(cat[i].count, row->second) << cat[i].name;
     EXPECT_LE(cat[i].name.size(), 12u) << cat[i].name;
     if (i > 0) EXPECT_LT(cat[i - 1].name, cat[i].name) << "names must be unique";
   }
-  const int expected[6] = {1, 72, 31, 13, 7, 7};
-  for (int n = 0; n < 6; ++n) EXPECT_EQ(by_count[n], expected[n]) << "count " << n;
 }
 
 TEST(Catalogue, NumparamAnswersTheCountAndUpperCasesItsArgument) {

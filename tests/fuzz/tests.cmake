@@ -7,3 +7,10 @@ target_link_libraries(korvel_fuzz_replay PRIVATE korvel32_objects ${CMAKE_DL_LIB
 set_target_properties(korvel_fuzz_replay PROPERTIES ENABLE_EXPORTS ON)
 add_test(NAME fuzz.corpus_replay
          COMMAND korvel_fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/corpus)
+
+# The committed corpus is what fuzz/make_corpus.py makes of the tables.
+find_program(KORVEL_PYTHON3 python3)
+if(KORVEL_PYTHON3)
+  add_test(NAME fuzz.corpus_current
+           COMMAND ${KORVEL_PYTHON3} ${PROJECT_SOURCE_DIR}/fuzz/make_corpus.py --check)
+endif()

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -41,20 +42,43 @@ struct ArgPolicy {
   std::string_view text;
 };
 
-// Every call goes through this table before it is made.
-inline constexpr ArgPolicy kPolicy[] = {
-    // Waits that many seconds on the clock: one hundredth keeps runs fast.
-    {"SNOOZE", 0, Rule::fixed, "0.01"},
-    // Readers: whatever the argument holds is the file they read.
-    {"LKUPTAB", 0, Rule::content_file, "lkuptab.txt"},
-    {"LKUPCOLS", 0, Rule::content_file, "lkupcols.txt"},
-    {"PESQUISA", 0, Rule::content_file, "pesquisa.txt"},
-    // The input file must exist (its size counts the records); the listings go beside it.
-    {"IMPREL", 0, Rule::content_file, "run.txt"},
-    // Writers: their files are named after this one.
-    {"GRAVAUDIT", 2, Rule::output_file, "audit.dat"},
-    {"GRAVAJRN", 2, Rule::output_file, "journal.dat"},
+// Every call goes through this table before it is made: the harness
+// column of src/frame/arguments.tsv. A wait is kept short; readers get
+// whatever the argument holds as the file they read (IMPREL's input file
+// must exist, its size counts the records); writers name their files after
+// one in the scratch directory.
+constexpr Rule rule_of(std::string_view harness) {
+  return harness.starts_with("file ") ? Rule::content_file
+         : harness.starts_with("scratch ") ? Rule::output_file
+                                           : Rule::fixed;
+}
+constexpr std::string_view text_of(std::string_view harness) { return harness.substr(harness.find(' ') + 1); }
+
+struct ArgumentRow {
+  std::string_view name;
+  int pos;
+  std::string_view harness;
 };
+inline constexpr ArgumentRow kArguments[] = {
+#define KORVEL_ARGUMENT(FN, POS, NAME, HARNESS, NOTE) {#FN, POS, HARNESS},
+#include "korvel/argument_rows.inc"
+#undef KORVEL_ARGUMENT
+};
+
+constexpr std::size_t policy_count() {
+  std::size_t n = 0;
+  for (const ArgumentRow& a : kArguments) n += !a.harness.empty();
+  return n;
+}
+
+constexpr std::array<ArgPolicy, policy_count()> policies() {
+  std::array<ArgPolicy, policy_count()> out{};
+  std::size_t i = 0;
+  for (const ArgumentRow& a : kArguments)
+    if (!a.harness.empty()) out[i++] = {a.name, a.pos, rule_of(a.harness), text_of(a.harness)};
+  return out;
+}
+inline constexpr auto kPolicy = policies();
 
 // Whether the function writes into its arguments, as the table says;
 // every other function must leave them byte for byte as it found them.

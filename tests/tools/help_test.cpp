@@ -51,7 +51,7 @@ TEST(Help, EveryFunctionHasOneRowThatAgreesWithTheTable) {
       EXPECT_EQ(r.examples[i].argc, e->count) << name << ": example " << i + 1;
   }
   for (const auto& e : korvel::catalogue())
-    EXPECT_TRUE(rows.count(std::string(e.name))) << e.name << " has no help row (tools/help/rows_*.inc)";
+    EXPECT_TRUE(rows.count(std::string(e.name))) << e.name << " has no help row (src/frame/functions.tsv)";
 }
 
 TEST(Help, EveryExampleGivesItsAnswer) {
@@ -98,9 +98,25 @@ TEST(Help, CommittedReferenceIsCurrent) {
   std::stringstream committed;
   committed << in.rdbuf();
   EXPECT_TRUE(committed.str() == korvel_tool::help_markdown())
-      << "docs/functions.md is out of date with functions.tsv or tools/help/rows_*.inc; "
-      << "regenerate it with\n"
+      << "docs/functions.md is out of date with src/frame/*.tsv; regenerate it with\n"
       << "  build/tools/korvel help --markdown > docs/functions.md\n"
+      << "(build being your build directory) and commit it";
+}
+
+// Hosts build against the committed header: it must be what the table
+// gives, and the template must place every heading of the table.
+TEST(Help, CommittedHeaderIsCurrent) {
+  std::string problem;
+  const std::string generated = korvel_tool::help_header(&problem);
+  EXPECT_EQ(problem, "");
+  const std::string path = std::string(KORVEL_SOURCE_DIR) + "/include/korvel32.h";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream committed;
+  committed << in.rdbuf();
+  EXPECT_TRUE(committed.str() == generated)
+      << "include/korvel32.h is out of date with src/frame/*.tsv or src/frame/korvel32.h.in; "
+      << "regenerate it with\n"
+      << "  cmake --build build --target korvel_header && build/tools/korvel_header > include/korvel32.h\n"
       << "(build being your build directory) and commit it";
 }
 
@@ -152,7 +168,7 @@ TEST(Help, EveryArgumentHasANameThatSaysWhatItHoldsAndOneLine) {
   for (const HelpFunction& f : korvel_tool::help_functions()) {
     std::string_view name = f.entry->name;
     ASSERT_NE(f.row, nullptr) << name;
-    ASSERT_NE(f.notes, nullptr) << name << " has no argument notes (tools/help/arg_notes.inc)";
+    ASSERT_NE(f.notes, nullptr) << name << " has no argument notes (src/frame/arguments.tsv)";
     std::set<std::string> seen;
     int i = 0;
     std::string_view args = f.row->args;

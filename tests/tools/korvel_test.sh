@@ -202,7 +202,9 @@ coprocess)
 list)
   run --lib "$real" --list
   expect "status" "$rc" 0
-  expect "entries" "$(wc -l <<<"$out")" 131
+  # as many as the table of functions has rows
+  table=$(dirname "${BASH_SOURCE[0]}")/../../src/frame/functions.tsv
+  expect "entries" "$(wc -l <<<"$out")" "$(awk -F'\t' '!/^#/ && NF' "$table" | wc -l)"
   grep -Eq '^NUMPARAM +1$' <<<"$out" || fail "NUMPARAM line"
   grep -Eq '^EXTENSOMOEDA +5' <<<"$out" || fail "EXTENSOMOEDA line"
   [[ $err == *"exported by $real"* ]] || fail "summary: '$err'"

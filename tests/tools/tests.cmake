@@ -9,6 +9,7 @@ target_sources(korvel_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/tools/svg.cpp ${PROJECT_SOURCE_DIR}/tools/bars.cpp ${PROJECT_SOURCE_DIR}/tools/bars/code128.cpp
   ${PROJECT_SOURCE_DIR}/tools/bars/itf.cpp ${PROJECT_SOURCE_DIR}/tools/bars/ean_upc.cpp
   ${PROJECT_SOURCE_DIR}/tools/help/help_table.cpp ${PROJECT_SOURCE_DIR}/tools/help/help_text.cpp
+  ${PROJECT_SOURCE_DIR}/tools/help/header_text.cpp
   ${PROJECT_SOURCE_DIR}/tools/library.cpp ${PROJECT_SOURCE_DIR}/tools/session.cpp
   ${PROJECT_SOURCE_DIR}/tools/output.cpp ${PROJECT_SOURCE_DIR}/tools/loader_posix.cpp)
 target_include_directories(korvel_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)

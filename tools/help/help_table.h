@@ -1,9 +1,9 @@
-// The help of every function: what the table of functions says of it
-// (src/frame/functions.tsv: count, heading, answer, state, summary) and,
-// from the rows here, its argument names, how it writes into them and
-// worked examples. The rows live in one file per family (rows_*.inc);
-// help_table.cpp gathers them into the one table that `korvel help`, the
-// function reference in docs/ and the example tests read.
+// The help of every function, all of it from the table of functions
+// (src/frame/functions.tsv: count, heading, answer, state, summary, how it
+// writes into its arguments, flags) and its companions (arguments.tsv:
+// argument names and notes; examples.tsv: worked examples), gathered into
+// the one table that `korvel help`, the function reference in docs/, the
+// drop-in header and the example tests read.
 #pragma once
 
 #include <cstddef>
@@ -28,10 +28,10 @@ struct HelpRow {
   std::string_view args;     // argument names in order, separated by ", "
   std::string_view writes;   // "" or which arguments it writes into, and how
   HelpExample examples[2];
-  int example_count;
+  int example_count = 0;
   // Examples that depend on files, the clock or earlier calls are shown
   // but not run by the example test.
-  bool examples_need_setup;
+  bool examples_need_setup = false;
   // The answers are code page 850 bytes (the French month names), and are
   // shown as such.
   bool answer_cp850 = false;
@@ -40,7 +40,7 @@ struct HelpRow {
 std::span<const HelpRow> help_table();
 
 // What each argument holds: one line per argument, in the order of the
-// row's argument names (arg_notes.inc).
+// row's argument names.
 struct HelpArgNotes {
   std::string_view name;  // catalogue name
   std::string_view notes[5];

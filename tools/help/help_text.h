@@ -1,5 +1,6 @@
-// What `korvel help` prints and the function reference it generates, all
-// from the table of functions and the help rows.
+// What `korvel help` prints and the files it generates (the function
+// reference, the bindings' JSON, the drop-in header), all from the table
+// of functions and its companions.
 #pragma once
 
 #include <string>
@@ -51,6 +52,11 @@ std::string help_markdown();
 // the examples' bytes are written one code point per byte (U+0000 to
 // U+00FF), so a reader gets the exact bytes back and decodes them itself.
 std::string help_json();
+
+// include/korvel32.h, as korvel_header prints it: the header's template
+// with each function's summary and declaration. A template that
+// leaves out a heading of the table, or names one it lacks, sets *problem.
+std::string help_header(std::string* problem = nullptr);
 
 // An example's call and answer on one line: NAME("arg", ...)  ->  "answer".
 std::string example_line(const HelpFunction& f, const HelpExample& e);
