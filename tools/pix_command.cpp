@@ -181,8 +181,10 @@ class Lines {
 std::string line_refusal(Lines::Got got, std::size_t nul_at, const char* what) {
   if (got == Lines::Got::nul)
     return "the line has a NUL byte at byte " + std::to_string(nul_at) + "; " + what + " is text";
-  return "the line holds more than " + std::to_string(kLineLimit) + " bytes; a payload has at most " +
-         std::to_string(korvel::pix::kMaxPayload) + " characters";
+  return "the line holds more than " + std::to_string(kLineLimit) + " bytes; " +
+         (std::string_view(what) == "a payload" ? "a payload has at most " + std::to_string(korvel::pix::kMaxPayload) +
+                                                      " characters"
+                                                : std::string("no item needs so many"));
 }
 
 bool write_file(const std::string& file, const std::string& text) {

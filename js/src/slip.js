@@ -127,10 +127,10 @@ export function slipApi(M, session, describe, guard) {
     const problems = [];
     for (let i = 0; i < count; ++i)
       problems.push(text(base, { offset: x.problems.offset + i * pixProblemSize, size: pixProblemSize }));
-    const extras = Math.min(Math.max(int(base, x.extra_field_count), 0), x.extra_fields.size / e.size.size);
+    const extras = Math.min(Math.max(int(base, x.extra_field_count), 0), x.extra_fields.size / e.size);
     const extraFields = [];
     for (let i = 0; i < extras; ++i) {
-      const at = base + x.extra_fields.offset + i * e.size.size;
+      const at = base + x.extra_fields.offset + i * e.size;
       extraFields.push({ id: text(at, e.id), value: utf8Text(at, e.value) });
     }
     return {
@@ -147,7 +147,7 @@ export function slipApi(M, session, describe, guard) {
     const bytes = encoder.encode(payload);
     const nul = bytes.indexOf(0);
     if (nul >= 0) throw new TypeError(`pixRead: argument 1 (the payload) holds a NUL at byte ${nul}, which would end the text there`);
-    const size = x.size.size;
+    const size = x.size;
     const base = M._malloc(size + bytes.length + 1);
     if (!base) throw new RangeError(`pixRead: the module cannot allocate ${size + bytes.length + 1} bytes`);
     try {
@@ -174,13 +174,13 @@ export function slipApi(M, session, describe, guard) {
     if (fields.once !== undefined && typeof fields.once !== "boolean")
       throw wrongType("pixBuild: fields.once", fields.once, "a boolean or undefined");
     const outSize = 256;  // KORVEL_PIX_PAYLOAD_SIZE holds any payload built
-    let bytes = rq.size.size + outSize + 8;
+    let bytes = rq.size + outSize + 8;
     for (const name of PIX_FIELDS) bytes += typeof fields[name] === "string" ? fields[name].length + 1 : 0;
     const base = M._malloc(bytes);
     if (!base) throw new RangeError(`pixBuild: the module cannot allocate ${bytes} bytes`);
     try {
-      M.HEAPU8.fill(0, base, base + rq.size.size + outSize + 8);
-      const out = base + rq.size.size, outLen = out + outSize;
+      M.HEAPU8.fill(0, base, base + rq.size + outSize + 8);
+      const out = base + rq.size, outLen = out + outSize;
       let at = outLen + 8;
       for (const name of PIX_FIELDS) {
         const v = fields[name];
