@@ -14,8 +14,8 @@ set -euo pipefail
 
 demo_packages=(cmake g++ make)
 test_packages=(pkg-config googletest libgtest-dev libgmock-dev clang libclang-rt-dev binutils
-               parallel zbar-tools librsvg2-bin e2fsprogs
-               dpkg-dev lintian python3 coreutils locales libqrencode-dev
+               parallel zbar-tools librsvg2-bin poppler-utils e2fsprogs
+               dpkg-dev lintian python3 coreutils locales libqrencode-dev libcairo2-dev
                python3-venv python3-setuptools python3-wheel python3-pip python3-pytest
                python3-dask python3-distributed python3-pandas python3-stdnum)
 # The locales the tests run the answer tables under: hosts that print in

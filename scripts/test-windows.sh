@@ -16,6 +16,7 @@
 #  - links under the names of the files a run writes refused, and files
 #    removed or replaced under a run noticed;
 #  - a batch driven through pipes answers each line before reading on;
+#  - the printed slip's SVG byte for byte as Linux's, --pdf refused;
 #  - a sequence break with no box installed and no console ends the run
 #    instead of waiting for a person; korvel's own box answers it.
 # Installs what it needs (scripts/deps.sh --windows) when it is missing.
@@ -311,6 +312,28 @@ pix_agrees() {
   return $ok
 }
 
+# ---- The printed slip ----
+# korvel.exe draws the printed slip's SVG byte for byte as Linux does, its
+# UTF-8 fields too; built without cairo, it refuses --pdf before drawing.
+slip_print_agrees() {
+  local arch ok=0 got
+  local print=(slip print --bank 341 --due 15/03/2026 --amount 1234.56 --free 1101234567880057123457000
+               --beneficiary 'Empresa Exemplo Ltda' --payer 'José Conceição'
+               --instructions 'Não receber após 30 dias do vencimento')
+  build-test/tools/korvel --lib build-test/src/libkorvel32.so "${print[@]}" --svg "$scratch/linux.svg" \
+    >/dev/null || { echo "    the Linux run failed"; return 1; }
+  for arch in i686 x86_64; do
+    local cmd=(wine "build-win-$arch/tools/korvel.exe" --lib "build-win-$arch/src/Korvel32.dll")
+    "${cmd[@]}" "${print[@]}" --svg "$scratch/$arch.svg" </dev/null >/dev/null 2>&1
+    cmp -s "$scratch/linux.svg" "$scratch/$arch.svg" || { echo "    $arch: the SVG differs from Linux's"; ok=1; }
+    got=$("${cmd[@]}" "${print[@]}" --svg "$scratch/$arch-2.svg" --pdf "$scratch/$arch.pdf" 2>&1 </dev/null |
+          tr -d '\r'; echo "exit ${PIPESTATUS[0]}")
+    [[ $got == *"this korvel was built without PDF support"*"exit 2" && ! -e $scratch/$arch.pdf &&
+       ! -e $scratch/$arch-2.svg ]] || { echo "    $arch, --pdf: $got"; ok=1; }
+  done
+  return $ok
+}
+
 # ---- A host driving the command through pipes ----
 # It writes a line and waits for that line's answer: each answer must
 # come before the command waits for the next line, plain and checked.
@@ -507,6 +530,7 @@ check "a call from the command line in UTF-8, as on Linux, and the demo" command
 check "slips, CPF and CNPJ through both DLLs, as on Linux" slips_agree
 fresh
 check "PIX payloads built and read with each DLL, from standard input too, as on Linux" pix_agrees
+check "the printed slip's SVG as on Linux; --pdf refused without cairo (i686, x86_64)" slip_print_agrees
 check "a batch driven through pipes answers each line at once (i686, x86_64)" coprocess_answers
 check "special files refused, a journal's directory kept, lost answers reported" special_files_refused
 check "links under the run's file names refused, files changed under a run noticed" files_guarded

@@ -47,11 +47,35 @@ bool qr_drawing(std::string_view text, long module, Drawing& d, std::string& err
   return true;
 }
 
+bool qr_modules(std::string_view text, int& side, std::vector<bool>& dark, std::string& error) {
+  constexpr int kQuiet = 4;
+  const std::string data(text);
+  std::unique_ptr<QRcode, void (*)(QRcode*)> code(
+      QRcode_encodeString(data.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), QRcode_free);
+  if (!code) {
+    error = "libqrencode could not encode the payload";
+    return false;
+  }
+  const int n = code->width;
+  side = n + 2 * kQuiet;
+  dark.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), false);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      dark[static_cast<std::size_t>(y + kQuiet) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x + kQuiet)] =
+          code->data[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)] & 1;
+  return true;
+}
+
 #else
 
 bool qr_available() { return false; }
 
 bool qr_drawing(std::string_view, long, Drawing&, std::string& error) {
+  error = "this korvel was built without libqrencode, so it draws no QR code";
+  return false;
+}
+
+bool qr_modules(std::string_view, int&, std::vector<bool>&, std::string& error) {
   error = "this korvel was built without libqrencode, so it draws no QR code";
   return false;
 }

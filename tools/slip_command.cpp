@@ -10,9 +10,11 @@
 #include "korvel.h"
 #include "options.h"
 #include "output.h"
+#include "pdf.h"
 #include "pix_command.h"
 #include "readings.h"
 #include "session.h"
+#include "slip_print.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -26,6 +28,9 @@ const char* const kSlipUsage =
     "       korvel [--lib PATH] slip build --utility --segment S --kind 6|7|8|9\n"
     "                                --value 1234.56 --company DIGITS --free DIGITS [--json] [--svg FILE]\n"
     "       korvel [--lib PATH] slip read LINE_OR_BARCODE [--ref DD/MM/YYYY] [--json] [--svg FILE]\n"
+    "       korvel [--lib PATH] slip print --bank BBB ... --free 25DIGITS [--beneficiary TEXT]\n"
+    "                                [--payer LINE]... [--instructions LINE]... (korvel help slip)\n"
+    "                                [--svg FILE] [--pdf FILE]\n"
     "       korvel [--lib PATH] cpf [--complete] NUMBER [--json]\n"
     "       korvel [--lib PATH] cnpj [--complete] NUMBER [--json]\n"
     "Exit status: 0 valid, 1 invalid, 2 usage error.\n";
@@ -90,6 +95,20 @@ bool parse(const std::vector<std::string>& args, std::size_t from,
   return parse_options(args, from, with_value, rules, p);
 }
 
+// The options of slip print: those of slip build (a collection slip's)
+// and the printed fields, whose names come from their table (so through
+// the rules' own options, which take a list made at run time).
+bool parse_print(const std::vector<std::string>& args, const std::vector<const char*>& with_value, Parsed& p) {
+  OptionRules rules;
+  rules.flags = {{"--utility", &p.utility}};
+  rules.own = with_value;
+  rules.take = [&](const std::string& name, const std::string& value) {
+    p.values.emplace_back(name, value);
+    return true;
+  };
+  return parse_options(args, 2, {}, rules, p);
+}
+
 int report_slip(const Library& lib, const korvel_slip& s, int status, const Parsed& p) {
   const std::string text = p.json ? slip_json(s) : slip_plain(s);
   write_stdout(text, "the report");
@@ -99,11 +118,16 @@ int report_slip(const Library& lib, const korvel_slip& s, int status, const Pars
   return status == KORVEL_OK ? kValid : kInvalid;
 }
 
-int slip_build(const Library& lib, const Parsed& p) {
+// The slip that build and print make of the options, into `s` with the
+// library's status; kValid, or the exit status once the complaint is made.
+// `command` names the subcommand in the complaints; a print also takes
+// its printed fields.
+int make_slip(const Library& lib, const Parsed& p, const std::string& command, korvel_slip& s, int& status) {
   if (!p.words.empty()) {
-    complain("slip build takes options only, not \"" + p.words[0] + "\"\n" + kSlipUsage);
+    complain(command + " takes options only, not \"" + p.words[0] + "\"\n" + kSlipUsage);
     return kUsage;
   }
+  const bool print = command == "slip print";
   std::string missing;
   std::optional<Session> session = open_session(lib, missing);
   if (!session) return kInvalid;
@@ -115,37 +139,93 @@ int slip_build(const Library& lib, const Parsed& p) {
                                               : std::vector<std::string>{"--bank", "--free"};
   for (const auto& n : needed)
     if (!p.value(n)) {
-      complain("slip build" + std::string(p.utility ? " --utility" : "") + " needs " + n + "\n" + kSlipUsage);
+      complain(command + std::string(p.utility ? " --utility" : "") + " needs " + n + "\n" + kSlipUsage);
       return kUsage;
     }
   for (const auto& [k, v] : p.values) {
     const bool mine = p.utility ? k == "--segment" || k == "--kind" || k == "--value" || k == "--company" || k == "--free"
                                 : k == "--bank" || k == "--currency" || k == "--due" || k == "--amount" || k == "--free";
-    if (k == "--pix") continue;
+    if (k == "--pix" || (print && (is_print_option(k) || k == "--pdf"))) continue;
     if (!mine) {
       complain(k + " means nothing for " + (p.utility ? "a utility slip" : "a collection slip"));
       return kUsage;
     }
   }
-  auto s = std::make_unique<korvel_slip>();
-  int status;
   if (p.utility) {
     auto fn = session->function<SlipBuild>("korvel_utility_build", missing);
     if (!fn) return no_function(lib, missing, "slip functions");
     status = fn(session->handle(), arg("--segment"), arg("--kind"), arg("--value"), arg("--company"),
-                arg("--free"), s.get());
+                arg("--free"), &s);
   } else {
     auto fn = session->function<SlipBuild>("korvel_slip_build", missing);
     if (!fn) return no_function(lib, missing, "slip functions");
     const char* currency = arg("--currency");
     status = fn(session->handle(), arg("--bank"), currency ? currency : "9", arg("--due"),
-                arg("--amount"), arg("--free"), s.get());
+                arg("--amount"), arg("--free"), &s);
   }
   if (status != KORVEL_OK) {
     complain(session->reason());
     return kUsage;
   }
+  return kValid;
+}
+
+int slip_build(const Library& lib, const Parsed& p) {
+  auto s = std::make_unique<korvel_slip>();
+  int status = KORVEL_OK;
+  if (const int made = make_slip(lib, p, "slip build", *s, status); made != kValid) return made;
   return report_slip(lib, *s, status, p);
+}
+
+// The printed slip: the report of slip build, then the page as SVG, PDF
+// or both.
+int slip_print(const Library& lib, const Parsed& p) {
+  const std::string* pdf = p.value("--pdf");
+  if (p.svg.empty() && !pdf) {
+    complain("slip print draws the slip into --svg FILE or --pdf FILE; give one (or both)\n" +
+             std::string(kSlipUsage));
+    return kUsage;
+  }
+  if (p.utility) {
+    complain("slip print draws collection slips; --utility means nothing for it");
+    return kUsage;
+  }
+  if (pdf && !pdf_available()) {
+    complain("--pdf: this korvel was built without PDF support");
+    return kUsage;
+  }
+  auto printed = std::make_unique<PrintedSlip>();
+  std::string error;
+  if (!read_printed_fields(p, *printed, error)) {
+    complain(error);
+    return kUsage;
+  }
+  int status = KORVEL_OK;
+  if (const int made = make_slip(lib, p, "slip print", printed->slip, status); made != kValid) return made;
+  write_stdout(p.json ? slip_json(printed->slip) : slip_plain(printed->slip), "the report");
+  flush_stdout("the report");
+  // A payload the library reads as invalid is refused before any drawing.
+  Drawing qr;
+  if (!printed->pix.empty() && !pix_drawing(lib, printed->pix, qr)) return kInvalid;
+  Page page(0, 0, "");
+  if (!slip_page(*printed, page, error)) {
+    complain("no printed slip: " + error);
+    return kInvalid;
+  }
+  if (!p.svg.empty()) {
+    std::ofstream out(p.svg, std::ios::binary | std::ios::trunc);
+    out << page_svg(page);
+    out.close();
+    if (!out) {
+      complain("no printed slip: cannot write " + p.svg);
+      return kInvalid;
+    }
+  }
+  if (pdf && !write_pdf(page, *pdf, error)) {
+    complain("no printed slip: " + error);
+    return kInvalid;
+  }
+  return status == KORVEL_OK ? kValid : kInvalid;
 }
 
 int slip_read(const Library& lib, const Parsed& p) {
@@ -224,8 +304,8 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
   const std::string& word = words[0];
   if (word == "slip") {
     const std::string sub = words.size() > 1 ? words[1] : "";
-    if (sub != "build" && sub != "read") {
-      complain("slip takes build or read" + (sub.empty() ? std::string() : ", not " + sub) + "\n" + kSlipUsage);
+    if (sub != "build" && sub != "read" && sub != "print") {
+      complain("slip takes build, read or print" + (sub.empty() ? std::string() : ", not " + sub) + "\n" + kSlipUsage);
       return kUsage;
     }
     if (std::find(words.begin() + 2, words.end(), "--help") != words.end()) {
@@ -241,6 +321,12 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
         return kUsage;
       }
       return slip_build(lib, p);
+    }
+    if (sub == "print") {
+      std::vector<const char*> options = {"--bank", "--currency", "--due", "--amount", "--free", "--pdf"};
+      for (const PrintOption& o : kPrintOptions) options.push_back(o.name);
+      if (!parse_print(words, options, p)) return kUsage;
+      return slip_print(lib, p);
     }
     if (!parse(words, 2, {"--ref", "--pix"}, p)) return kUsage;
     if (p.value("--pix") && p.svg.empty()) {

@@ -264,7 +264,7 @@ slip)
   run --lib "$real" slip build --bank 1 --free $free
   [[ $rc == 2 && $err == *'korvel_slip_build: the bank code must be 3 digits, not "1"'* ]] || fail "bad part: $rc '$err'"
   run --lib "$real" slip frobnicate
-  [[ $rc == 2 && $err == *"slip takes build or read"* ]] || fail "bad subcommand: $rc '$err'"
+  [[ $rc == 2 && $err == *"slip takes build, read or print"* ]] || fail "bad subcommand: $rc '$err'"
   run --lib "$real" slip read 123 --frob 1
   [[ $rc == 2 && $err == *"unknown option --frob"* ]] || fail "unknown option: $rc '$err'"
   run --lib "$real" slip read 123 --utility
@@ -450,6 +450,125 @@ pix)
     got=$(scan "$dir/h.svg" | sort)
     [[ $got == "I2/5:0019"*$'\n'"QR-Code:$dynamic" ]] || fail "scanned hybrid: '$got'"
   fi
+  ;;
+print)
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  here=$(dirname "${BASH_SOURCE[0]}")
+  free=1101234567880057123457000
+  # Printed fields typed in UTF-8 with letters of code page 1252.
+  fields=(--beneficiary "Silva & Filhos <Exemplo> Ltda - CNPJ 12.345.678/0001-95" --beneficiary-code 0057/12345-7
+          --our-number 110/12345678-8 --payer "José Conceição" --payer "Rua das Flores, 123 - São Paulo - SP"
+          --instructions "Não receber após 30 dias do vencimento" --instructions "Multa de 2% após o vencimento"
+          --document-number "NF 4521" --document-date 01/03/2026 --wallet 110)
+  run --lib "$real" slip print --bank 341 --due 15/03/2026 --amount 1234.56 --free $free "${fields[@]}" \
+    --svg "$dir/s.svg" --pdf "$dir/s.pdf"
+  pdf=1
+  if [[ $err == *"this korvel was built without PDF support"* ]]; then
+    [[ $rc == 2 && ! -e $dir/s.pdf && ! -e $dir/s.svg ]] || fail "no PDF support: $rc '$err'"
+    pdf=0
+    run --lib "$real" slip print --bank 341 --due 15/03/2026 --amount 1234.56 --free $free "${fields[@]}" \
+      --svg "$dir/s.svg"
+  fi
+  [[ $rc == 0 && -z $err && $out == *"printed       34191.10121 34567.880058 71234.570001 9 13860000123456"* ]] ||
+    fail "print: $rc '$out' '$err'"
+  barcode=34199138600001234561101234567880057123457000
+  # Refusals: usage errors (2) before anything is drawn, a field that does
+  # not fit its box or a bad payload (1) after the report.
+  refused() {  # refused RC ERR ARGS...
+    local want_rc=$1 want_err=$2
+    shift 2
+    run --lib "$real" slip print --bank 341 --free $free "$@"
+    [[ $rc == "$want_rc" && $err == *"$want_err"* ]] || fail "print $*: $rc '$err'"
+  }
+  long=$(printf 'Beneficiario%.0s' {1..9})
+  refused 2 "slip print draws the slip into --svg FILE or --pdf FILE" --beneficiary X
+  refused 2 "slip print draws collection slips" --utility --svg "$dir/r.svg"
+  refused 2 "--beneficiary is given twice" --beneficiary X --beneficiary Y --svg "$dir/r.svg"
+  refused 2 "--payer is given 4 times; the slip has room for 3 lines" --payer 1 --payer 2 --payer 3 --payer 4 \
+    --svg "$dir/r.svg"
+  refused 2 "--payer holds a control character" --payer $'a\tb' --svg "$dir/r.svg"
+  refused 2 "--bank-digit takes one digit or X" --bank-digit 77 --svg "$dir/r.svg"
+  refused 2 "has no code page 1252 form" --payer "Zoë ☺" --svg "$dir/r.svg"
+  refused 2 "unknown option --frob" --frob 1 --svg "$dir/r.svg"
+  refused 1 "--beneficiary is too long for its box on the slip: about" --beneficiary "$long" --svg "$dir/r.svg"
+  refused 1 "--pix: korvel_pix_read: " --pix 000201 --svg "$dir/r.svg"
+  [[ ! -e $dir/r.svg ]] || fail "a refused slip was drawn"
+  # The form's size and its barcode's, from the SVG's geometry.
+  python3 "$here/slip_geometry.py" "$dir/s.svg" || fail "geometry"
+  grep -q '>José Conceição</text>' "$dir/s.svg" || fail "the payer's letters in the SVG"
+  grep -q '>Silva &amp; Filhos &lt;Exemplo&gt; Ltda' "$dir/s.svg" || fail "the beneficiary's escapes in the SVG"
+  grep -q '>341-7</text>' "$dir/s.svg" || fail "the bank code and its digit"
+  if ((pdf)); then
+    command -v pdftotext >/dev/null || { echo "no pdftotext (poppler-utils)"; exit $skip; }
+    text=$(pdftotext "$dir/s.pdf" -)
+    for want in "José Conceição" "Silva & Filhos <Exemplo> Ltda" "Não receber após 30 dias do vencimento" "Agência/Código do Beneficiário" \
+        "341-7" "15/03/2026" "1.234,56" "34191.10121 34567.880058 71234.570001 9 13860000123456"; do
+      [[ $text == *"$want"* ]] || fail "the PDF's text lacks '$want'"
+    done
+  fi
+  for tool in zbarimg rsvg-convert pdftoppm; do
+    command -v $tool >/dev/null || { echo "no $tool: the pictures were not scanned"; exit $skip; }
+  done
+  # scan FILE: what zbarimg reads of the page rasterised at 300 dpi.
+  scan() {
+    if [[ $1 == *.svg ]]; then
+      rsvg-convert -d 300 -p 300 "$1" -o "$1.png" || fail "rsvg-convert $1"
+    else
+      pdftoppm -r 300 -png -singlefile "$1" "$1" || fail "pdftoppm $1"
+    fi
+    zbarimg -q "$1.png" 2>/dev/null | sort
+  }
+  pictures() {  # pictures NAME: the files drawn of one slip
+    echo "$dir/$1.svg"
+    ((pdf)) && echo "$dir/$1.pdf"
+  }
+  for f in $(pictures s); do expect "scanned $f" "$(scan "$f")" "I2/5:$barcode"; done
+  # A hybrid slip: the barcode and the PIX QR code both read back.
+  payload=$("$korvel" --lib "$real" pix build --key 123e4567-e12b-12d1-a456-426655440000 --amount 1234.56 \
+    --name "Empresa Exemplo" --city "SAO PAULO" --txid NF4521 2>&1)
+  run --lib "$real" slip print --bank 341 --due 15/03/2026 --amount 1234.56 --free $free "${fields[@]}" \
+    --pix "$payload" --svg "$dir/h.svg" $( ((pdf)) && echo --pdf "$dir/h.pdf")
+  if [[ $err == *"built without libqrencode"* ]]; then
+    [[ $rc == 1 ]] || fail "hybrid without libqrencode: $rc '$err'"
+  else
+    [[ $rc == 0 ]] || fail "hybrid: $rc '$err'"
+    python3 "$here/slip_geometry.py" "$dir/h.svg" >/dev/null || fail "hybrid geometry"
+    for f in $(pictures h); do expect "scanned $f" "$(scan "$f")" "I2/5:$barcode"$'\n'"QR-Code:$payload"; done
+  fi
+  # One slip per bank, its free field laid out by the bank's rules: each
+  # holds its sizes, its barcode reads back from both pictures, and the
+  # bank code carries the digit the bank prints beside it (the code alone
+  # where the command does not know the digit).
+  while IFS='|' read -r bank free our code printed_code; do
+    run --lib "$real" slip print --bank "$bank" --due 20/05/2026 --amount 99.90 --free "$free" \
+      --our-number "$our" --beneficiary-code "$code" --beneficiary "Empresa Exemplo Ltda" \
+      --payer "José Conceição" --svg "$dir/$bank.svg" $( ((pdf)) && echo --pdf "$dir/$bank.pdf") --json
+    [[ $rc == 0 ]] || fail "bank $bank: $rc '$err'"
+    barcode=$(sed -n 's/.*"barcode": "\(.*\)",/\1/p' <<<"$out")
+    python3 "$here/slip_geometry.py" "$dir/$bank.svg" >/dev/null || fail "bank $bank geometry"
+    grep -q ">$printed_code</text>" "$dir/$bank.svg" || fail "bank $bank: no $printed_code"
+    for f in $(pictures "$bank"); do expect "scanned $f" "$(scan "$f")" "I2/5:$barcode"; done
+  done <<'BANKS'
+001|0000001234567000000004217|12345670000000042|1234-5 / 00012345-6|001-9
+004|1234001234560000010821000|0000010-8|1234/0012345-6|004-3
+021|6924010112345678901402158|69240101-68|0123/1234567890-1|021-3
+033|9123456700000000123430101|000000001234-3|1234/1234567|033-7
+041|2111029000150000092744028|00009274-22|1102.48/900015.0.46|041-8
+070|0000010403005200000107010|200000107010|001/0403005|070-1
+084|1234090000001002701234560|09/00000010027-P|1234/0123456-0|084
+085|2441400012345300000004201|00123453000000042|0101-5/244140-3|085
+097|0000009731234567890000042|00973123456789000042|1234/567890|097-3
+104|1234560000100040000000196|14000000000000019-7|1234 / 123456-0|104-0
+208|0001018731917738900123450|01/87319177389-3|0001/0012345-6|208
+237|1234190000000000200123450|19/00000000002-8|1234-5/0012345-6|237-2
+341|1101234567880057123457000|110/12345678-8|0057/12345-7|341-7
+399|1111122222512340012345001|11111222225|1234/0012345|399-9
+422|7123450012345679455020012|94550200-1|12345/001234567|422-7
+745|3123456789012666600000037|66660000003.7|1234/0456789012|745-5
+748|1107200003101650200623108|07/200003-1|0165.02.00623|748-X
+756|1444401001234500000218001|0000021-8|4444/0012345|756-0
+BANKS
   ;;
 demo)
   run --lib "$real" demo

@@ -19,12 +19,14 @@ target_compile_definitions(korvel_tests PRIVATE KORVEL_PROJECT_VERSION="${PROJEC
 add_library(korvel_fixture MODULE ${CMAKE_CURRENT_LIST_DIR}/fixture.c)
 
 if(TARGET korvel)
-  foreach(case call check errors null codepage batch coprocess list demo help version usage boxes svg slip pix locale)
+  foreach(case call check errors null codepage batch coprocess list demo help version usage boxes svg slip print pix locale)
     add_test(NAME korvel.${case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/korvel_test.sh ${case}
         $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32> $<TARGET_FILE:korvel_fixture>)
     set_tests_properties(korvel.${case} PROPERTIES SKIP_RETURN_CODE 77)
   endforeach()
+  set_tests_properties(korvel.print PROPERTIES
+    ENVIRONMENT LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0)
   # A stateless print run split over processes by GNU parallel.
   add_test(NAME korvel.parallel
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/parallel_test.sh $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32>)
