@@ -492,7 +492,7 @@ print)
   refused 2 "has no code page 1252 form" --payer "Zoë ☺" --svg "$dir/r.svg"
   refused 2 "unknown option --frob" --frob 1 --svg "$dir/r.svg"
   refused 1 "--beneficiary is too long for its box on the slip: about" --beneficiary "$long" --svg "$dir/r.svg"
-  refused 1 "--pix: korvel_pix_read: " --pix 000201 --svg "$dir/r.svg"
+  refused 1 "--pix: the payload does not end in its check code" --pix 000201 --svg "$dir/r.svg"
   [[ ! -e $dir/r.svg ]] || fail "a refused slip was drawn"
   # The form's size and its barcode's, from the SVG's geometry.
   python3 "$here/slip_geometry.py" "$dir/s.svg" || fail "geometry"
