@@ -54,6 +54,71 @@ void wmod10(benchmark::State& state) {
   }
 }
 
+// A slip from a bank's account data beside the same slip from its ready
+// free field: the bank's table lays out the inputs and computes their
+// digits, then the slip is built as from the free field; and reading it
+// back into the bank's fields beside the plain reading.
+using SlipBuild = int (*)(korvel_session*, const char*, const char*, const char*, const char*,
+                          const char*, korvel_slip*);
+using BankBuild = int (*)(korvel_session*, const char* const*, const char* const*, size_t, korvel_bank_slip*);
+using BankRead = int (*)(korvel_session*, const char*, const char*, const char*, korvel_bank_slip*);
+
+const char* const kBankKeys[] = {"bank", "wallet", "our_number", "agency", "account", "due", "amount"};
+const char* const kBankValues[] = {"341", "109", "12345678", "0057", "12345", "15/08/2025", "1234.56"};
+const std::string kBankLine = "34191.09123 34567.800056 71234.570001 1 11740000123456";
+
+template <class Fn>
+Fn find(benchmark::State& state, const char* name) {
+  auto fn = reinterpret_cast<Fn>(dlsym(korvel_bench::library(), name));
+  if (!fn) state.SkipWithError((std::string(name) + " is not exported").c_str());
+  return fn;
+}
+
+void slip_build_free(benchmark::State& state) {
+  auto fn = find<SlipBuild>(state, "korvel_slip_build");
+  auto make = find<SessionNew>(state, "korvel_session_new");
+  auto release = find<SessionFree>(state, "korvel_session_free");
+  if (!fn || !make || !release) return;
+  korvel_session* s = make();
+  korvel_slip slip;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fn(s, "341", "9", "15/08/2025", "1234.56", "1091234567800057123457000", &slip));
+    benchmark::ClobberMemory();
+  }
+  release(s);
+  if (!slip.valid) state.SkipWithError(slip.problems[0]);
+}
+
+void bank_build(benchmark::State& state) {
+  auto fn = find<BankBuild>(state, "korvel_bank_slip_build");
+  auto make = find<SessionNew>(state, "korvel_session_new");
+  auto release = find<SessionFree>(state, "korvel_session_free");
+  if (!fn || !make || !release) return;
+  korvel_session* s = make();
+  korvel_bank_slip b;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fn(s, kBankKeys, kBankValues, 7, &b));
+    benchmark::ClobberMemory();
+  }
+  release(s);
+  if (!b.slip.valid) state.SkipWithError(b.slip.problems[0]);
+}
+
+void bank_read(benchmark::State& state) {
+  auto fn = find<BankRead>(state, "korvel_bank_slip_read");
+  auto make = find<SessionNew>(state, "korvel_session_new");
+  auto release = find<SessionFree>(state, "korvel_session_free");
+  if (!fn || !make || !release) return;
+  korvel_session* s = make();
+  korvel_bank_slip b;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fn(s, kBankLine.c_str(), "15/03/2026", nullptr, &b));
+    benchmark::ClobberMemory();
+  }
+  release(s);
+  if (!b.slip.valid || std::string(b.layout) != "standard") state.SkipWithError("the bank's slip did not read");
+}
+
 const bool registered = [] {
   const std::string base = "WMOD10 (47 digits)";
   const std::string with_ref = "korvel_slip_read (typed line, --ref given)";
@@ -64,6 +129,18 @@ const bool registered = [] {
   benchmark::RegisterBenchmark(today.c_str(), slip_read, &kPrinted, nullptr)->Unit(benchmark::kNanosecond);
   benchmark::RegisterBenchmark(pasted.c_str(), slip_read, &kPasted, "15/03/2026")->Unit(benchmark::kNanosecond);
   for (const std::string* row : {&with_ref, &today, &pasted}) korvel_bench::extra_ratio_rows().push_back({*row, base});
+
+  const std::string from_free = "korvel_slip_build (bank 341, ready free field)";
+  const std::string from_data = "korvel_bank_slip_build (bank 341, account data)";
+  const std::string plain_read = "korvel_slip_read (bank 341 typed line, --ref given)";
+  const std::string bank_fields = "korvel_bank_slip_read (bank 341 typed line into its fields)";
+  static const std::string kBankLineText = kBankLine;
+  benchmark::RegisterBenchmark(from_free.c_str(), slip_build_free)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark(from_data.c_str(), bank_build)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark(plain_read.c_str(), slip_read, &kBankLineText, "15/03/2026")->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark(bank_fields.c_str(), bank_read)->Unit(benchmark::kNanosecond);
+  korvel_bench::extra_ratio_rows().push_back({from_data, from_free});
+  korvel_bench::extra_ratio_rows().push_back({bank_fields, plain_read});
   return true;
 }();
 

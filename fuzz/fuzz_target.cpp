@@ -1,9 +1,9 @@
 // libFuzzer entry point: the input is the name of a function and its
 // arguments, each after a NUL byte (missing ones are empty, extra bytes
 // are dropped; a name that is no function ends the run of that input at
-// once), or a first byte from 0xE8, which no name begins with: bytes from
+// once), or a first byte from 0xE0, which no name begins with: bytes from
 // 0xF0 on pick the slip functions of the checked interface, 0xE8 to 0xEF
-// its PIX functions. The call goes through the harness,
+// its PIX functions, 0xE0 to 0xE7 its slips from a bank's account data. The call goes through the harness,
 // which places each argument in a block of exactly its size. A fault of
 // the call (see check_call) aborts, so libFuzzer keeps the input.
 #include <cstdint>
@@ -18,6 +18,7 @@
 
 #include "frame/catalogue.h"
 #include "korvel.h"
+#include "slip/bank_table.h"
 #include "support/harness.h"
 
 namespace {
@@ -193,11 +194,79 @@ void fuzz_pix(std::uint8_t which, std::string_view rest) {
   korvel_session_free(session);
 }
 
+// A slip from a bank's account data: the next byte picks a layout of the
+// banks' table, the rest are its inputs' texts in turn, each after a NUL
+// (a shorter run leaves the last inputs out). Whatever builds reads back
+// valid, to the same inputs with the layout named and valid without it.
+void fuzz_banks(std::string_view rest) {
+  namespace bt = korvel::slip::banks;
+  if (rest.empty()) return;
+  const auto layouts = bt::layout_list();
+  const bt::Layout& l = layouts[static_cast<unsigned char>(rest[0]) % layouts.size()];
+  rest.remove_prefix(1);
+  std::vector<std::string> keys{"bank", "layout", "due", "amount"};
+  std::vector<std::string> values{std::string(l.bank), std::string(l.name), "15/03/2026", "100.00"};
+  for (const bt::Input& in : l.inputs) {
+    if (in.name.empty() || rest.empty()) continue;
+    const std::size_t end = std::min(rest.find('\0'), rest.size());
+    keys.emplace_back(in.name);
+    values.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end < rest.size() ? end + 1 : end);
+  }
+  std::vector<const char*> k, v;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    k.push_back(keys[i].c_str());
+    v.push_back(values[i].c_str());
+  }
+  auto terminated = [](const char* f, std::size_t n) {
+    if (std::memchr(f, 0, n) == nullptr) std::abort();
+  };
+  auto check = [&](const korvel_bank_slip& b, int status) {
+    if ((status == KORVEL_OK) != (b.slip.valid == 1)) std::abort();
+    if (b.slip.problem_count < 0 || b.slip.problem_count > KORVEL_SLIP_MAX_PROBLEMS) std::abort();
+    if (b.field_count < 0 || b.field_count > KORVEL_BANK_MAX_FIELDS) std::abort();
+    for (int i = 0; i < b.slip.problem_count; ++i) terminated(b.slip.problems[i], KORVEL_SLIP_PROBLEM_SIZE);
+    for (int i = 0; i < b.field_count; ++i) terminated(b.fields[i].value, KORVEL_BANK_VALUE_SIZE);
+    terminated(b.layout, sizeof b.layout);
+    terminated(b.layouts, sizeof b.layouts);
+    terminated(b.our_number, sizeof b.our_number);
+    terminated(b.beneficiary, sizeof b.beneficiary);
+  };
+  korvel_session* session = korvel_session_new();
+  auto built = std::make_unique<korvel_bank_slip>(), back = std::make_unique<korvel_bank_slip>();
+  const int status = korvel_bank_slip_build(session, k.data(), v.data(), k.size(), built.get());
+  check(*built, status);
+  if (status == KORVEL_OK) {
+    const std::string line = built->slip.typed_line;
+    const std::string name(l.name);
+    if (korvel_bank_slip_read(session, line.c_str(), "15/03/2026", name.c_str(), back.get()) != KORVEL_OK) std::abort();
+    check(*back, KORVEL_OK);
+    if (std::strcmp(back->our_number, built->our_number) != 0 && back->our_number[0]) std::abort();
+    for (int i = 0; i < back->field_count; ++i) {
+      bool same = false;
+      for (int j = 0; j < built->field_count; ++j)
+        same |= std::strcmp(back->fields[i].name, built->fields[j].name) == 0 &&
+                std::strcmp(back->fields[i].value, built->fields[j].value) == 0;
+      if (!same) std::abort();
+    }
+    const int found = korvel_bank_slip_read(session, line.c_str(), "15/03/2026", nullptr, back.get());
+    check(*back, found);
+    if (found != KORVEL_OK) std::abort();
+  } else if (status != KORVEL_REFUSED) {
+    std::abort();
+  }
+  korvel_session_free(session);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Target target;
   if (size == 0) return 0;
+  if (data[0] >= 0xE0 && data[0] < 0xE8) {
+    fuzz_banks(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    return 0;
+  }
   if (data[0] >= 0xE8 && data[0] < 0xF0) {
     fuzz_pix(static_cast<std::uint8_t>(data[0] - 0xE8),
              std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));

@@ -178,6 +178,17 @@ PIX_SEEDS = [
     (0xEB, ["", "pix.example.com/qr/v2/abc", "Loja", "Recife", "", "", ""]),
 ]
 
+# Slips from a bank's account data, from 0xE0: a byte that picks the
+# layout (its place in the banks' table), then the layout's inputs in turn.
+BANK_SEEDS = [
+    (0xE0, [chr(20), "109", "12345678", "0057", "12345"]),
+    (0xE0, [chr(0), "1234", "567", "57", "12345", "18"]),
+    (0xE0, [chr(25), "CNR", "1122334", "12345678"]),
+    (0xE0, [chr(28), "1", "0165", "02", "623", "07", "2", "3"]),
+    # The layout named without the word that names it (CNR's wallet).
+    (0xE0, [chr(25), "", "0", "21119209"]),
+]
+
 
 def rows(path):
     with path.open(newline="") as f:
@@ -223,6 +234,8 @@ def corpus():
             files[f"{name}-{n}"] = name.encode("ascii") + b"".join(b"\0" + a.encode("latin-1") for a in args)
     for n, (first, args) in enumerate(SLIP_SEEDS):
         files[f"slip-{n}"] = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)
+    for n, (first, args) in enumerate(BANK_SEEDS):
+        files[f"bank-{n}"] = bytes([first]) + args[0].encode("latin-1") + b"\0".join(a.encode("latin-1") for a in args[1:])
     for n, (first, args) in enumerate(PIX_SEEDS):
         files[f"pix-{n}"] = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)
     return files

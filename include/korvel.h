@@ -8,7 +8,10 @@
  *
  * A session holds all the library's state for its calls (answer buffers,
  * work arrays, lookup caches, journal and listing state). Sessions share
- * nothing: give each thread its own, or guard a shared one with a lock.
+ * nothing: give each thread its own, or guard a shared one with a lock. A
+ * session is for one thread at a time: any function here that is given a
+ * session another thread is in a call on does nothing and returns
+ * KORVEL_SESSION_BUSY.
  * The exports of korvel32.h run on the process's default session and so
  * are for one thread at a time.
  */
@@ -25,7 +28,9 @@ extern "C" {
 
 typedef struct korvel_session korvel_session;
 
-/* The statuses a call returns. */
+/* The statuses a call returns. A call whose argument is outside the
+ * bounds and whose answer then failed too (refused, null, a system
+ * failure) returns the failure; its reason names the bound after it. */
 #define KORVEL_OK 0                 /* a clean call: the answer is the function's */
 #define KORVEL_NO_SUCH_FUNCTION 1   /* no function of that name */
 #define KORVEL_WRONG_ARG_COUNT 2    /* nargs is not the function's argument count */
@@ -34,6 +39,8 @@ typedef struct korvel_session korvel_session;
 #define KORVEL_OUTPUT_TOO_SMALL 5   /* out_size cannot hold the answer; nothing was written */
 #define KORVEL_NULL_ANSWER 6        /* the function answered no text at all */
 #define KORVEL_SYSTEM_FAILURE 7     /* a file, the clock or memory failed */
+#define KORVEL_SESSION_BUSY 8       /* another thread is in a call on the session;
+                                       nothing was done */
 
 /* A new session, or NULL when out of memory. */
 KORVEL32_API korvel_session *korvel_session_new(void);
@@ -51,7 +58,9 @@ KORVEL32_API int korvel_call(korvel_session *s, const char *name, const char *co
 
 /* The last call's reason, one English sentence naming the function, the
  * argument, the rule and what the answer did; "" after a clean call. The
- * text stays valid until the session's next call. */
+ * text stays valid until the session's next call. A thread whose last
+ * call on s was refused as busy gets that refusal's reason; asked while
+ * another thread is in a call on s, it says so. */
 KORVEL32_API const char *korvel_reason(const korvel_session *s);
 
 /* A short name of a status ("ok", "refused", ...). */
@@ -139,6 +148,62 @@ KORVEL32_API int korvel_utility_build(korvel_session *s, const char *segment,
  * for today). The struct holds whatever could be read, valid or not. */
 KORVEL32_API int korvel_slip_read(korvel_session *s, const char *text, const char *ref_date,
                                   korvel_slip *out);
+
+/* ---- Slips from a bank's own account data ----
+ *
+ * Each bank lays a company's account data (agency, account, wallet,
+ * agreement, its own sequence, ...) into the 25 digits of the free field
+ * its own way, with its own check digits. korvel_bank_slip_build builds
+ * the free field from those inputs, then the slip as korvel_slip_build
+ * does; korvel_bank_slip_read reads a slip as korvel_slip_read does, then
+ * decodes its free field by the bank's table and checks every digit in
+ * it. `korvel help bank` lists the banks, `korvel help bank 341` the
+ * layouts and inputs of one.
+ *
+ * A request is a list of keys and values (NULL or "" values count as not
+ * given): "bank" (3 digits), "currency" ("9" when not given), "due" and
+ * "amount" as korvel_slip_build takes them, "layout" to name one of the
+ * bank's layouts (otherwise the inputs pick it), and the bank's inputs by
+ * name ("agency", "our_number", ...). A missing or malformed input, or one
+ * the layout does not take, is refused with its name, width and the
+ * layout that needs it. Statuses are those of korvel_slip_build; reading
+ * answers KORVEL_REFUSED also for a digit of the free field that fails.
+ */
+
+#define KORVEL_BANK_MAX_FIELDS 9
+#define KORVEL_BANK_NAME_SIZE 24
+#define KORVEL_BANK_VALUE_SIZE 24
+
+typedef struct korvel_bank_field {
+  char name[KORVEL_BANK_NAME_SIZE];    /* the input's name, "our_number" */
+  char value[KORVEL_BANK_VALUE_SIZE];  /* its digits as the free field holds them */
+} korvel_bank_field;
+
+typedef struct korvel_bank_slip {
+  korvel_slip slip;        /* the slip itself; its problems include the bank's */
+  char layout[24];         /* the layout built or read ("standard", "cnr", ...);
+                              "" when the bank has no table or the digits fit
+                              several layouts */
+  char layouts[96];        /* reading: the layouts the digits fit, ", " between */
+  char our_number[40];     /* as the slip prints it ("109/12345678-0"); "" when
+                              the inputs it needs are not in the barcode */
+  char beneficiary[48];    /* the agency / beneficiary code as printed */
+  int field_count;         /* fields[0 .. field_count - 1] */
+  korvel_bank_field fields[KORVEL_BANK_MAX_FIELDS];
+} korvel_bank_slip;
+
+/* A collection slip from a bank's inputs: keys[i] and values[i] for i
+ * below n. */
+KORVEL32_API int korvel_bank_slip_build(korvel_session *s, const char *const *keys,
+                                        const char *const *values, size_t n,
+                                        korvel_bank_slip *out);
+
+/* Reads and checks a slip as korvel_slip_read does, then decodes its free
+ * field by its bank's table: by the layout named (NULL or "" to find the
+ * one the digits fit). */
+KORVEL32_API int korvel_bank_slip_read(korvel_session *s, const char *text,
+                                       const char *ref_date, const char *layout,
+                                       korvel_bank_slip *out);
 
 typedef struct korvel_tax_id {
   int valid;               /* 1 when the number holds */

@@ -10,6 +10,9 @@
 #   scripts/deps.sh --web     the tests', and Emscripten, Node with npm and
 #                             Chromium for scripts/build-wasm.sh and
 #                             scripts/test-web.sh
+#   scripts/deps.sh --calc    the tests', and headless LibreOffice Calc with
+#                             Python UNO and the interface compiler, for
+#                             scripts/build-calc.sh and scripts/test-calc.sh
 set -euo pipefail
 
 demo_packages=(cmake g++ make)
@@ -32,6 +35,11 @@ windows_packages=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine3
 # own npm needs no Debian npm), and the browser the page is tested in.
 web_packages=(emscripten nodejs node-acorn chromium)
 command -v npm >/dev/null || web_packages+=(npm)
+# Calc without a desktop, Python components for it, and the SDK's
+# unoidl-write for the add-in's interface; poppler-utils renders the
+# example sheet's picture. Their recommendations (Java, fonts, the other
+# applications) are not needed.
+calc_packages=(libreoffice-calc-nogui python3-uno libreoffice-dev poppler-utils)
 
 install_options=()
 group=${1:---test}
@@ -44,7 +52,11 @@ case $group in
   install_options+=(--no-install-recommends)
   ;;
 --web) packages=("${demo_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
-*) echo "usage: $0 [--demo | --test | --bench | --windows | --web]" >&2; exit 2 ;;
+--calc)
+  packages=("${demo_packages[@]}" "${test_packages[@]}" "${calc_packages[@]}")
+  install_options+=(--no-install-recommends)
+  ;;
+*) echo "usage: $0 [--demo | --test | --bench | --windows | --web | --calc]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

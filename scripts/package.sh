@@ -123,7 +123,7 @@ ln -s "libkorvel32.so.1" "$root/$libdir/libkorvel32.so"
 cp -r "$stage/$libdir/pkgconfig" "$stage/$libdir/cmake" "$root/$libdir/"
 find "$root/$libdir/pkgconfig" "$root/$libdir/cmake" -type f -exec chmod 644 {} +
 "$build/tools/korvel" help --markdown |
-  python3 scripts/manpage.py reference "$version" | gzip -9n >"$root/usr/share/man/man3/korvel32.3.gz"
+  python3 scripts/manpage.py reference "$version" include/korvel.h | gzip -9n >"$root/usr/share/man/man3/korvel32.3.gz"
 chmod 644 "$root/usr/share/man/man3/korvel32.3.gz"
 cat >"$descriptions/$pkg" <<'TEXT'
 Description: text functions for document-printing hosts (development files)

@@ -7,7 +7,8 @@
 #  - a 32-bit host that calls every export and checks the stack pointer,
 #    and installs its own box through the hook;
 #  - two threads, each with a session of its own, through the checked
-#    interface of both DLLs;
+#    interface of both DLLs, then two threads on one session (the second
+#    in is refused as busy);
 #  - a batch of every corpus seed and test-table call, answered byte for
 #    byte alike by both DLLs and the Linux library (clock answers by form),
 #    and the files its calls write, alike too; and alike again when the
@@ -131,7 +132,7 @@ stack_holds() {
     "$root/build-wine/built.txt" </dev/null)
 }
 
-# ---- Two threads, two sessions, through the checked interface ----
+# ---- Two threads, two sessions, then one session, through the checked interface ----
 sessions_apart() {
   fresh
   local arch out
@@ -258,6 +259,14 @@ slips_agree() {
     "$@" slip read 83620000000-5 66780048100-0 18097565731-3 00158963608-1 </dev/null; echo "exit $?"
     "$@" cpf 529.982.247-26 </dev/null; echo "exit $?"
     "$@" cnpj 12abc34501de --json </dev/null; echo "exit $?"
+    # A slip from a bank's account data, read back, and one with the
+    # our-number's digit wrong.
+    "$@" slip build --bank 341 --wallet 109 --agency 0057 --account 12345 --our-number 12345678 \
+      --due 15/08/2025 --amount 1234.56 --json </dev/null; echo "exit $?"
+    "$@" slip read 34191.09123 34567.800056 71234.570001 1 11740000123456 --ref 01/03/2026 </dev/null; echo "exit $?"
+    "$@" slip build --bank 341 --free 1091234567830057123457000 --due 15/08/2025 </dev/null |
+      sed -n 's/^typed line *//p' | { read -r bad; "$@" slip read "$bad" --ref 01/03/2026 --json </dev/null; echo "exit $?"; }
+    "$@" slip build --bank 001 --agreement 1234567 --sequence 12345678901 --wallet 18 </dev/null; echo "exit $?"
   }
   want=$(slip_runs build-test/tools/korvel --lib build-test/src/libkorvel32.so 2>&1)
   for arch in i686 x86_64; do
@@ -265,7 +274,8 @@ slips_agree() {
       tr -d '\r')
     [[ $got == "$want" ]] || { echo "    $arch differs from Linux:"; diff <(echo "$want") <(echo "$got") | head; ok=1; }
   done
-  [[ $want == *'"valid": true'* && $want == *"the first field's check digit is 0"* ]] ||
+  [[ $want == *'"valid": true'* && $want == *"the first field's check digit is 0"* &&
+     $want == *'"our_number": "109/12345678-0"'* && $want == *"the our-number's digit is 3, it should be 0"* ]] ||
     { echo "    the Linux run itself is off: $want"; ok=1; }
   return $ok
 }
@@ -523,7 +533,7 @@ check "export tables (i686)" exports_hold i686
 check "export tables (x86_64)" exports_hold x86_64
 check "import libraries link and bind" implib_links
 check "stack pointer around every export (i686)" stack_holds
-check "two threads with two sessions through the checked interface" sessions_apart
+check "two threads with two sessions, and on one session, through the checked interface" sessions_apart
 check "batch answers and files written alike on Linux, i686 and x86_64" answers_agree
 check "the same answers and files under a comma-decimal locale (i686, x86_64)" comma_locale_agrees
 check "a call from the command line in UTF-8, as on Linux, and the demo" command_line_agrees

@@ -16,6 +16,7 @@
 #include "demo.h"
 #include "escape.h"
 #include "frame/catalogue.h"
+#include "bank_command.h"
 #include "help/help_text.h"
 #include "korvel32.h"
 #include "library.h"
@@ -37,12 +38,14 @@ constexpr int kNull = 3;     // the function answered a null pointer
 constexpr int kUnclean = 4;  // --check: answered, but refused, outside the bounds or failed
 
 const char* const kUsageText =
-    "usage: korvel [--lib PATH] [--locale L] [--check] [--raw] [--hex] [--box-answer A] [--svg FILE [SIZE...]]\n"
-    "              NAME [ARG...]\n"
-    "       korvel [--lib PATH] [--locale L] [--check] [--raw] [--hex] [--box-answer A] --batch FILE|-\n"
+    "usage: korvel [--lib PATH] [--locale L] [--check] [--raw] [--hex]\n"
+    "              [--box-answer A] [--svg FILE [SIZE...]] NAME [ARG...]\n"
+    "       korvel [--lib PATH] [--locale L] [--check] [--raw] [--hex]\n"
+    "              [--box-answer A] --batch FILE|-\n"
     "       korvel [--lib PATH] --list\n"
-    "       korvel [--lib PATH] demo\n"
-    "       korvel [--lib PATH] slip build|read ... | cpf NUMBER | cnpj NUMBER  (korvel help slip)\n"
+    "       korvel [--lib PATH] [--locale L] demo\n"
+    "       korvel [--lib PATH] slip build|read|print ...  (korvel help slip, bank)\n"
+    "       korvel [--lib PATH] cpf NUMBER | cnpj NUMBER  (korvel help cpf, cnpj)\n"
     "       korvel [--lib PATH] pix build|read ...  (korvel help pix)\n"
     "       korvel help [NAME | WORD... | --markdown | --json]\n"
     "       korvel [--lib PATH] --version\n"
@@ -83,16 +86,17 @@ const char* const kUsageText =
     "               that keep state between calls\n"
     "  demo         a demonstration on document data\n"
     "  slip, cpf, cnpj\n"
-    "               build, read and check bank slips, utility slips, CPF and\n"
-    "               CNPJ numbers (exit 0 valid, 1 invalid, 2 usage error)\n"
+    "               build, read, print and check bank slips, utility slips, CPF\n"
+    "               and CNPJ numbers (exit 0 valid, 1 invalid, 2 usage error)\n"
     "  pix          build, read and check PIX payloads and draw their QR codes\n"
     "  help NAME    what NAME does, its arguments, buffer, checks and examples; help\n"
     "               WORD... the functions whose help holds every word; help\n"
     "               alone lists the families; --markdown the whole reference;\n"
     "               --json every row of the table and the help, for bindings\n"
     "  --version    the command's version and the library it loads\n"
-    "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null answer,\n"
-    "4 (--check) answered, but a call was refused, outside its bounds, null or failed.\n";
+    "Exit status: 0 answered, 1 failure, 2 refused call or bad usage, 3 null\n"
+    "answer, 4 (--check) answered, but a call was refused, outside its bounds,\n"
+    "null or failed.\n";
 
 struct Options {
   std::string lib;
@@ -409,6 +413,16 @@ int run_help(const Options& o) {
     std::fputs(help_json().c_str(), stdout);
     return kOk;
   }
+  // The banks' tables of slips from account data.
+  if (o.words[0] == "bank") {
+    const std::string text = bank_help(std::vector<std::string>(o.words.begin() + 1, o.words.end()));
+    if (text.empty()) {
+      complain("no bank table for " + o.words.back() + " (korvel help bank lists the banks)");
+      return kUsage;
+    }
+    write_stdout(text, "the help");
+    return kOk;
+  }
   if (o.words.size() == 1) {
     if (const HelpFunction* f = find_help(o.words[0])) {
       write_stdout(help_page(*f), "the help");
@@ -420,22 +434,16 @@ int run_help(const Options& o) {
       return kOk;
     }
   }
-  // A topic's page, then the functions that mention its word.
-  const std::string* topic = o.words.size() == 1 ? help_topic(o.words[0]) : nullptr;
-  std::string found = help_search(o.words);
-  if (!topic && found.empty()) {
+  // A topic's page, then the functions that mention its words.
+  std::string found = help_words(o.words);
+  if (found.empty()) {
     std::string asked;
     for (const auto& w : o.words) asked += (asked.empty() ? "" : " ") + w;
     complain("no function or topic mentions \"" + asked +
              "\" (korvel help lists the families and their functions)");
     return kUsage;
   }
-  std::string out = topic ? *topic : std::string();
-  if (!found.empty()) {
-    if (topic) out += "\nFunctions that mention it (korvel help NAME shows one)\n\n";
-    out += found;
-  }
-  write_stdout(out, "the help");
+  write_stdout(found, "the help");
   return kOk;
 }
 

@@ -94,16 +94,19 @@ struct Description {
   std::size_t width;
 };
 
-// `more` adds the members no field makes, before the problems.
 template <typename S>
-std::string json_of(const S& s, const Description<S>& d, JsonObject j = {}, bool one_line = false,
-                    void (*more)(const S&, JsonObject&) = nullptr) {
+JsonObject& add_fields(const S& s, const Description<S>& d, JsonObject& j) {
   for (const Field<S>& f : d.fields)
     if (!f.key.empty() && (!f.json_when || f.json_when(s))) j.add(f.key, json_value(s, f));
-  if (more) more(s, j);
+  return j;
+}
+
+template <typename S>
+std::string json_of(const S& s, const Description<S>& d, JsonObject j = {}) {
+  add_fields(s, d, j);
   std::vector<std::string> problems;
   for (int i = 0; i < s.problem_count; ++i) problems.push_back(json_text(s.problems[i]));
-  return j.add("problems", json_list(problems)).str(one_line);
+  return j.add("problems", json_list(problems)).str();
 }
 
 std::string labelled(std::string_view label, std::string_view value, std::size_t width) {
@@ -112,18 +115,17 @@ std::string labelled(std::string_view label, std::string_view value, std::size_t
   return l.append(value).append("\n");
 }
 
-// `more` adds the lines no field makes, after the field of rank `more_after`.
+// With `more`, lines of its own go before the problems.
 template <typename S>
-std::string plain_of(const S& s, const Description<S>& d, std::string t = {},
-                     std::string (*more)(const S&, std::size_t width) = nullptr, int more_after = 0) {
+std::string plain_of(const S& s, const Description<S>& d, const std::string& more = {}) {
   std::vector<const Field<S>*> lines;
   for (const Field<S>& f : d.fields)
     if (!f.label.empty()) lines.push_back(&f);
   std::stable_sort(lines.begin(), lines.end(), [](auto* a, auto* b) { return a->rank < b->rank; });
-  for (const Field<S>* f : lines) {
+  std::string t;
+  for (const Field<S>* f : lines)
     if (!f->plain_when || f->plain_when(s)) t += labelled(f->label, plain_value(s, *f), d.width);
-    if (more && f->rank == more_after) t += more(s, d.width);
-  }
+  t += more;
   for (int i = 0; i < s.problem_count; ++i) t += labelled("problem", s.problems[i], d.width);
   return t;
 }
@@ -204,42 +206,92 @@ constexpr PixField kPixFields[] = {
 };
 constexpr Description<korvel_pix> kPix{kPixFields, 13};
 
-int extra_count(const korvel_pix& p) { return std::clamp(p.extra_field_count, 0, KORVEL_PIX_MAX_EXTRA); }
+int pix_extra_count(const korvel_pix& p) { return std::clamp(p.extra_field_count, 0, KORVEL_PIX_MAX_EXTRA); }
 
-// The templates' fields: "extra_fields", a list of {"id": "64.01", "value": ...}.
-void pix_extra_json(const korvel_pix& p, JsonObject& j) {
-  std::vector<std::string> fields;
-  for (int i = 0; i < extra_count(p); ++i)
-    fields.push_back(JsonObject()
-                         .add("id", json_text(p.extra_fields[i].id))
-                         .add("value", json_utf8_text(p.extra_fields[i].value))
-                         .str(true));
-  for (std::string& f : fields) f.pop_back();  // the object's line end
-  j.add("extra_fields", json_list(fields));
+// ---- korvel_bank_slip -----------------------------------------------------
+
+// our_number is "our-number" in the plain lines, as its option is named.
+std::string label_of(std::string_view name) {
+  std::string l(name);
+  for (char& c : l) c = c == '_' ? '-' : c;
+  return l;
 }
 
-// A line a template's field, "field 64.01", after the description.
-std::string pix_extra_plain(const korvel_pix& p, std::size_t width) {
-  std::string t;
-  for (int i = 0; i < extra_count(p); ++i)
-    t += labelled("field " + std::string(p.extra_fields[i].id), utf8_or_cp1252(p.extra_fields[i].value), width);
-  return t;
+std::vector<std::string> layouts_of(const korvel_bank_slip& b) {
+  std::vector<std::string> out;
+  for (std::string_view rest = b.layouts; !rest.empty();) {
+    const std::size_t comma = rest.find(", ");
+    out.push_back(json_text(rest.substr(0, comma)));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+  }
+  return out;
 }
 
 }  // namespace
+
+std::string bank_slip_plain(const korvel_bank_slip& b) {
+  std::string t;
+  const std::size_t width = kSlip.width;
+  if (b.slip.kind == KORVEL_SLIP_COLLECTION) {
+    if (b.layout[0])
+      t += labelled("layout", b.layout, width);
+    else if (b.layouts[0])
+      t += labelled("layout", "cannot tell: " + std::string(b.layouts) + " (give --layout)", width);
+    if (b.our_number[0]) t += labelled("our number", b.our_number, width);
+    if (b.beneficiary[0]) t += labelled("beneficiary", b.beneficiary, width);
+    for (int i = 0; i < b.field_count; ++i) t += labelled(label_of(b.fields[i].name), b.fields[i].value, width);
+  }
+  return plain_of(b.slip, kSlip, t);
+}
+
+std::string bank_slip_json(const korvel_bank_slip& b) {
+  JsonObject j;
+  add_fields(b.slip, kSlip, j);
+  if (b.slip.kind == KORVEL_SLIP_COLLECTION) {
+    j.add("layout", json_or_null(b.layout));
+    j.add("layouts", json_list(layouts_of(b)));
+    std::string fields = "{";
+    for (int i = 0; i < b.field_count; ++i)
+      fields += std::string(i ? ", " : "") + json_text(b.fields[i].name) + ": " + json_text(b.fields[i].value);
+    j.add("bank_fields", b.layout[0] ? fields + "}" : std::string("null"));
+    j.add("our_number", json_or_null(b.our_number));
+    j.add("beneficiary", json_or_null(b.beneficiary));
+  }
+  std::vector<std::string> problems;
+  for (int i = 0; i < b.slip.problem_count; ++i) problems.push_back(json_text(b.slip.problems[i]));
+  return j.add("problems", json_list(problems)).str();
+}
 
 std::string slip_plain(const korvel_slip& s) { return plain_of(s, kSlip); }
 std::string slip_json(const korvel_slip& s) { return json_of(s, kSlip); }
 
 std::string pix_plain(const korvel_pix& p, long line) {
-  return plain_of(p, kPix, line ? labelled("line", std::to_string(line), kPix.width) : std::string(),
-                  pix_extra_plain, 7);
+  std::string extra;
+  for (int i = 0; i < pix_extra_count(p); ++i)
+    extra += labelled("field " + std::string(p.extra_fields[i].id), utf8_or_cp1252(p.extra_fields[i].value),
+                      kPix.width);
+  return (line ? labelled("line", std::to_string(line), kPix.width) : std::string()) + plain_of(p, kPix, extra);
 }
+
 std::string pix_json(const korvel_pix& p, const std::string* payload, long line, bool one_line) {
   JsonObject j;
   if (line) j.add("line", std::to_string(line));
   if (payload) j.add("payload", json_text(*payload));
-  return json_of(p, kPix, std::move(j), one_line, pix_extra_json);
+  add_fields(p, kPix, j);
+  // The templates' fields: [{"id": "64.01", "value": ...}, ...].
+  std::vector<std::string> extra;
+  for (int i = 0; i < pix_extra_count(p); ++i) {
+    std::string one = JsonObject()
+                          .add("id", json_text(p.extra_fields[i].id))
+                          .add("value", json_utf8_text(p.extra_fields[i].value))
+                          .str(true);
+    one.pop_back();  // its line end
+    extra.push_back(std::move(one));
+  }
+  j.add("extra_fields", json_list(extra));
+  std::vector<std::string> problems;
+  for (int i = 0; i < p.problem_count; ++i) problems.push_back(json_text(p.problems[i]));
+  return j.add("problems", json_list(problems)).str(one_line);
 }
 
 }  // namespace korvel_tool

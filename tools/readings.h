@@ -12,6 +12,11 @@ namespace korvel_tool {
 std::string slip_plain(const korvel_slip& s);
 std::string slip_json(const korvel_slip& s);
 
+// A slip built or read from a bank's account data: the slip's lines, then
+// the layout, the bank's fields and its printed forms.
+std::string bank_slip_plain(const korvel_bank_slip& b);
+std::string bank_slip_json(const korvel_bank_slip& b);
+
 // With `payload`, the JSON of a payload built carries it first; with
 // `line`, the line of the input it answers comes before all; `one_line`
 // writes the object on one line (JSON Lines).

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "bank_command.h"
 #include "json.h"
 #include "korvel.h"
 #include "options.h"
@@ -25,9 +26,10 @@ constexpr int kValid = 0, kInvalid = 1, kUsage = 2;
 const char* const kSlipUsage =
     "usage: korvel [--lib PATH] slip build --bank BBB [--currency C] [--due DD/MM/YYYY]\n"
     "                                [--amount 1234.56] --free 25DIGITS [--json] [--svg FILE [--pix PAYLOAD]]\n"
+    "       korvel [--lib PATH] slip build --bank BBB --INPUT VALUE... [--layout NAME] ...  (korvel help bank BBB)\n"
     "       korvel [--lib PATH] slip build --utility --segment S --kind 6|7|8|9\n"
     "                                --value 1234.56 --company DIGITS --free DIGITS [--json] [--svg FILE]\n"
-    "       korvel [--lib PATH] slip read LINE_OR_BARCODE [--ref DD/MM/YYYY] [--json] [--svg FILE]\n"
+    "       korvel [--lib PATH] slip read LINE_OR_BARCODE [--ref DD/MM/YYYY] [--layout NAME] [--json] [--svg FILE]\n"
     "       korvel [--lib PATH] slip print --bank BBB ... --free 25DIGITS [--beneficiary TEXT]\n"
     "                                [--payer LINE]... [--instructions LINE]... (korvel help slip)\n"
     "                                [--svg FILE] [--pdf FILE]\n"
@@ -88,10 +90,17 @@ struct Parsed : Options {
 };
 
 bool parse(const std::vector<std::string>& args, std::size_t from,
-           std::initializer_list<const char*> with_value, Parsed& p) {
+           std::initializer_list<const char*> with_value, Parsed& p, bool bank_inputs = false) {
   OptionRules rules;
   rules.flags = {{"--utility", &p.utility}, {"--help", &p.help}, {"-h", &p.help}};
   if (with_value.size() == 0) rules.flags.push_back({"--complete", &p.complete});
+  if (bank_inputs) {
+    rules.own = bank_options();
+    rules.take = [&p](const std::string& name, const std::string& value) {
+      p.values.emplace_back(name, value);
+      return true;
+    };
+  }
   return parse_options(args, from, with_value, rules, p);
 }
 
@@ -109,8 +118,11 @@ bool parse_print(const std::vector<std::string>& args, const std::vector<const c
   return parse_options(args, 2, {}, rules, p);
 }
 
-int report_slip(const Library& lib, const korvel_slip& s, int status, const Parsed& p) {
-  const std::string text = p.json ? slip_json(s) : slip_plain(s);
+// `bank`: the bank's part of a slip built or read from account data.
+int report_slip(const Library& lib, const korvel_slip& s, int status, const Parsed& p,
+                const korvel_bank_slip* bank = nullptr) {
+  const std::string text = bank ? (p.json ? bank_slip_json(*bank) : bank_slip_plain(*bank))
+                                : (p.json ? slip_json(s) : slip_plain(s));
   write_stdout(text, "the report");
   flush_stdout("the report");
   if (!p.svg.empty() && s.kind != KORVEL_SLIP_NONE && !write_picture(lib, s, p.svg, p.value("--pix")))
@@ -146,6 +158,10 @@ int make_slip(const Library& lib, const Parsed& p, const std::string& command, k
     const bool mine = p.utility ? k == "--segment" || k == "--kind" || k == "--value" || k == "--company" || k == "--free"
                                 : k == "--bank" || k == "--currency" || k == "--due" || k == "--amount" || k == "--free";
     if (k == "--pix" || (print && (is_print_option(k) || k == "--pdf"))) continue;
+    if (!mine && !p.utility && !print && k != "--layout") {
+      complain(k + " is account data to build the free field from; give it without --free");
+      return kUsage;
+    }
     if (!mine) {
       complain(k + " means nothing for " + (p.utility ? "a utility slip" : "a collection slip"));
       return kUsage;
@@ -171,6 +187,24 @@ int make_slip(const Library& lib, const Parsed& p, const std::string& command, k
 }
 
 int slip_build(const Library& lib, const Parsed& p) {
+  // Without a ready free field, the bank's table builds one from its inputs.
+  if (!p.utility && is_bank_build(p)) {
+    if (!p.words.empty()) {
+      complain("slip build takes options only, not \"" + p.words[0] + "\"\n" + kSlipUsage);
+      return kUsage;
+    }
+    std::string missing;
+    std::optional<Session> session = open_session(lib, missing);
+    if (!session) return kInvalid;
+    auto b = std::make_unique<korvel_bank_slip>();
+    int status = 0;
+    if (!bank_build(*session, p, *b, status, missing)) return no_function(lib, missing, "slip functions");
+    if (status != KORVEL_OK) {
+      complain(session->reason());
+      return kUsage;
+    }
+    return report_slip(lib, b->slip, status, p, b.get());
+  }
   auto s = std::make_unique<korvel_slip>();
   int status = KORVEL_OK;
   if (const int made = make_slip(lib, p, "slip build", *s, status); made != kValid) return made;
@@ -235,7 +269,7 @@ int slip_read(const Library& lib, const Parsed& p) {
     return kUsage;
   }
   for (const auto& [k, v] : p.values)
-    if (k != "--ref" && k != "--pix") {
+    if (k != "--ref" && k != "--pix" && k != "--layout") {
       complain(k + " means nothing for slip read");
       return kUsage;
     }
@@ -248,8 +282,20 @@ int slip_read(const Library& lib, const Parsed& p) {
   std::string text;
   for (const auto& w : p.words) text += (text.empty() ? "" : " ") + w;
   const std::string* ref = p.value("--ref");
+  // The bank's table decodes the free field where the library has it.
+  auto b = std::make_unique<korvel_bank_slip>();
+  int status = 0;
+  std::string lacks;
+  if (bank_read(*session, text, ref, p.value("--layout"), *b, status, lacks)) {
+    if (status == KORVEL_OUT_OF_BOUNDS || status == KORVEL_SYSTEM_FAILURE) {
+      complain(session->reason());
+      return kUsage;
+    }
+    return report_slip(lib, b->slip, status, p, b.get());
+  }
+  if (p.value("--layout")) return no_function(lib, lacks, "slip functions");
   auto s = std::make_unique<korvel_slip>();
-  const int status = fn(session->handle(), text.c_str(), ref ? ref->c_str() : nullptr, s.get());
+  status = fn(session->handle(), text.c_str(), ref ? ref->c_str() : nullptr, s.get());
   if (status == KORVEL_OUT_OF_BOUNDS || status == KORVEL_SYSTEM_FAILURE) {
     complain(session->reason());
     return kUsage;
@@ -314,7 +360,7 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
     }
     if (sub == "build") {
       if (!parse(words, 2, {"--bank", "--currency", "--due", "--amount", "--free", "--segment", "--kind",
-                            "--value", "--company", "--pix"}, p))
+                            "--value", "--company", "--pix"}, p, true))
         return kUsage;
       if (p.value("--pix") && p.svg.empty()) {
         complain("--pix draws the PIX code beside the barcode in the --svg picture; give --svg FILE too");
@@ -328,7 +374,7 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
       if (!parse_print(words, options, p)) return kUsage;
       return slip_print(lib, p);
     }
-    if (!parse(words, 2, {"--ref", "--pix"}, p)) return kUsage;
+    if (!parse(words, 2, {"--ref", "--pix", "--layout"}, p)) return kUsage;
     if (p.value("--pix") && p.svg.empty()) {
       complain("--pix draws the PIX code beside the barcode in the --svg picture; give --svg FILE too");
       return kUsage;

@@ -109,6 +109,7 @@ export declare const Status: {
   readonly OUTPUT_TOO_SMALL: 5;
   readonly NULL_ANSWER: 6;
   readonly SYSTEM_FAILURE: 7;
+  readonly SESSION_BUSY: 8;
 };
 
 /** A call whose answer cannot be trusted; the answer is kept on it. */

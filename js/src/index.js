@@ -26,6 +26,7 @@ export const Status = Object.freeze({
   OUTPUT_TOO_SMALL: 5,
   NULL_ANSWER: 6,
   SYSTEM_FAILURE: 7,
+  SESSION_BUSY: 8,
 });
 
 // A call whose answer cannot be trusted: `status` (a Status number),

@@ -29,6 +29,7 @@ from korvel32._native import (
     OutputTooSmallError,
     RefusedError,
     Session,
+    SessionBusyError,
     SystemFailureError,
     WrongArgCountError,
     describe_checks,
@@ -78,7 +79,7 @@ Session.__getattr__ = _bound
 __all__ = [
     "KorvelError", "NoSuchFunctionError", "WrongArgCountError", "RefusedError",
     "OutOfBoundsError", "OutputTooSmallError", "NullAnswerError", "SystemFailureError",
-    "Session", "session", "call", "version", "library_path", "describe_checks",
+    "SessionBusyError", "Session", "session", "call", "version", "library_path", "describe_checks",
     "FUNCTIONS", "STATEFUL",
     "slip", "cpf", "cnpj", "pix", "SlipError", "TaxIdError", "PixError",
 ] + list(_function_names)

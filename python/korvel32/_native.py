@@ -17,7 +17,7 @@ from typing import Optional, Sequence, Tuple
 __all__ = [
     "KorvelError", "NoSuchFunctionError", "WrongArgCountError", "RefusedError",
     "OutOfBoundsError", "OutputTooSmallError", "NullAnswerError", "SystemFailureError",
-    "Session", "library", "library_path", "version", "encode", "decode",
+    "SessionBusyError", "Session", "library", "library_path", "version", "encode", "decode",
 ]
 
 # ---- code pages -------------------------------------------------------
@@ -55,6 +55,7 @@ OUT_OF_BOUNDS = 4
 OUTPUT_TOO_SMALL = 5
 NULL_ANSWER = 6
 SYSTEM_FAILURE = 7
+SESSION_BUSY = 8
 
 
 class KorvelError(Exception):
@@ -119,16 +120,23 @@ class SystemFailureError(KorvelError):
     status_code = SYSTEM_FAILURE
 
 
+class SessionBusyError(KorvelError):
+    """Another thread was in a call on the session; nothing was done. A
+    Session's own calls take turns, so only a session shared with code
+    outside the package meets it."""
+    status_code = SESSION_BUSY
+
+
 _ERRORS = {c.status_code: c for c in (
     NoSuchFunctionError, WrongArgCountError, RefusedError, OutOfBoundsError,
-    OutputTooSmallError, NullAnswerError, SystemFailureError)}
+    OutputTooSmallError, NullAnswerError, SystemFailureError, SessionBusyError)}
 for _c in (KorvelError, *_ERRORS.values()):
     _c.__module__ = "korvel32"  # where callers catch them
 
 _STATUS_NAMES = {
     OK: "ok", NO_SUCH_FUNCTION: "no such function", WRONG_ARG_COUNT: "wrong argument count",
     REFUSED: "refused", OUT_OF_BOUNDS: "outside the bounds", OUTPUT_TOO_SMALL: "output too small",
-    NULL_ANSWER: "null answer", SYSTEM_FAILURE: "system failure",
+    NULL_ANSWER: "null answer", SYSTEM_FAILURE: "system failure", SESSION_BUSY: "session busy",
 }
 
 # ---- the library ------------------------------------------------------

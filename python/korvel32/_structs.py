@@ -101,7 +101,32 @@ class korvel_pix(ctypes.Structure):
     ]
 
 
-STRUCTS = (korvel_slip, korvel_tax_id, korvel_pix_request, korvel_pix_extra, korvel_pix)
+BANK_MAX_FIELDS = 9
+BANK_NAME_SIZE = 24
+BANK_VALUE_SIZE = 24
+
+
+class korvel_bank_field(ctypes.Structure):
+    _fields_ = [
+        ("name", _c * BANK_NAME_SIZE),
+        ("value", _c * BANK_VALUE_SIZE),
+    ]
+
+
+class korvel_bank_slip(ctypes.Structure):
+    _fields_ = [
+        ("slip", korvel_slip),
+        ("layout", _c * 24),
+        ("layouts", _c * 96),
+        ("our_number", _c * 40),
+        ("beneficiary", _c * 48),
+        ("field_count", ctypes.c_int),
+        ("fields", korvel_bank_field * BANK_MAX_FIELDS),
+    ]
+
+
+STRUCTS = (korvel_slip, korvel_tax_id, korvel_pix_request, korvel_pix_extra, korvel_pix, korvel_bank_field,
+           korvel_bank_slip)
 
 _P = ctypes.c_char_p
 _V = ctypes.c_void_p

@@ -65,6 +65,16 @@ def test_outside_the_bounds_keeps_the_exports_answer():
     assert "MASCARA" in e.value.reason
 
 
+def test_every_status_has_the_librarys_name_and_an_error():
+    lib = _native.library()
+    for status in range(9):
+        assert _native._STATUS_NAMES[status] == lib.korvel_status_name(status).decode()
+        if status:
+            assert _native._ERRORS[status].status_code == status
+    assert lib.korvel_status_name(9) == b"unknown status"
+    assert korvel32.SessionBusyError("WMOD10", 8, "").status_name == "session busy"
+
+
 def test_errors_cross_processes():
     import pickle
     err = korvel32.RefusedError("WMOD97", 3, "WMOD97: why", "??")

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/dispatch.h"
+#include "api/entry.h"
 #include "api/session_api.h"
 #include "frame/catalogue.h"
 #include "frame/checks.h"
@@ -85,9 +86,9 @@ bool same_name(std::string_view entry, const char* name) {
   return *name == '\0';
 }
 
+// Runs with the session taken and its reason cleared (api::Entry).
 int call(korvel_session& s, const char* name, const char* const* args, std::size_t nargs,
          char* out, std::size_t out_size, std::size_t* out_len) {
-  s.reason.clear();
   const korvel::CatalogueEntry* e = s.last;
   if (!name || !e || !same_name(e->name, name)) {
     e = name ? korvel::find_in_catalogue(name) : nullptr;
@@ -171,6 +172,9 @@ KORVEL32_API int korvel_call(korvel_session* s, const char* name, const char* co
                              size_t nargs, char* out, size_t out_size, size_t* out_len) {
   if (out_len) *out_len = 0;
   if (!s) return KORVEL_SYSTEM_FAILURE;  // the session korvel_session_new could not make
+  korvel::api::Door* door = s;  // the session known whole here: no look-up of its door
+  korvel::api::Entry entry(door, "korvel_call");
+  if (!entry.taken()) return KORVEL_SESSION_BUSY;
   try {
     return call(*s, name, args, nargs, out, out_size, out_len);
   } catch (...) {  // only memory can run out here: the engines throw nothing
@@ -193,6 +197,7 @@ KORVEL32_API const char* korvel_status_name(int status) {
     case KORVEL_OUTPUT_TOO_SMALL: return "output too small";
     case KORVEL_NULL_ANSWER: return "null answer";
     case KORVEL_SYSTEM_FAILURE: return "system failure";
+    case KORVEL_SESSION_BUSY: return "session busy";
     default: return "unknown status";
   }
 }

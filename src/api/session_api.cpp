@@ -20,5 +20,3 @@ KORVEL32_API korvel_session* korvel_session_new(void) {
 }
 
 KORVEL32_API void korvel_session_free(korvel_session* s) { delete s; }
-
-KORVEL32_API const char* korvel_reason(const korvel_session* s) { return s ? s->reason.c_str() : ""; }

@@ -156,6 +156,25 @@ int d11(std::string_view cad) {
   return static_cast<int>(weighted_sum(cad, pass) % 11);
 }
 
+void control_digits(std::string_view digits, char (&d)[2]) {
+  char work[65];
+  Out w(work);
+  w.append(digits.substr(0, sizeof work - 2));  // room for D1 and the terminator
+  const std::size_t n = w.size();
+  char d1 = wmod10_digit(std::string_view(work, n));
+  w.put(d1);
+  int r = d11(std::string_view(work, n + 1));
+  // Each raise adds 2 to the weighted sum (9 to 0 subtracts 18): one
+  // always suffices; the bound keeps the loop finite by construction.
+  for (int raises = 0; r == 1 && raises < 10; ++raises) {
+    d1 = d1 == '9' ? '0' : static_cast<char>(d1 + 1);
+    work[n] = d1;
+    r = d11(std::string_view(work, n + 1));
+  }
+  d[0] = d1;
+  d[1] = r == 0 ? '0' : static_cast<char>('0' + (11 - r) % 10);
+}
+
 }  // namespace korvel::checkdigits
 
 namespace cd = korvel::checkdigits;

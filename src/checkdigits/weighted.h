@@ -182,6 +182,40 @@ template <std::size_t N, const Pass& pass>
   return s;
 }
 
+// The same dot product for a length known only when running, up to 32
+// characters: the weights laid out once (when the tables are compiled),
+// then summed over characters known to be digits.
+struct LaidOut {
+  std::array<std::uint8_t, 32> w{};
+  std::uint8_t len = 0;
+  Product product = Product::full;
+};
+
+constexpr LaidOut lay_out(const Pass& pass, std::size_t n) {
+  LaidOut l;
+  if (n > l.w.size() || pass.weights.len == 0) throw "no room to lay out the weights";
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t k = pass.dir == Direction::right ? n - 1 - i : i;
+    const int weight = pass.limit != 0 && k >= pass.limit ? 0 : pass.weights.w[k % pass.weights.len];
+    if (weight < 0 || weight > 255) throw "a weight out of range";
+    l.w[i] = static_cast<std::uint8_t>(weight);
+  }
+  l.len = static_cast<std::uint8_t>(n);
+  l.product = pass.product;
+  return l;
+}
+
+inline int laid_sum(const LaidOut& l, const char* digits) {
+  int s = 0;
+  for (std::size_t i = 0; i < l.len; ++i) {
+    int p = l.w[i] * (static_cast<unsigned char>(digits[i]) - '0');
+    if (l.product == Product::digit_sum && p > 9) p -= 9;
+    if (l.product == Product::units) p %= 10;
+    s += p;
+  }
+  return s;
+}
+
 // The longest MICR line that MICRCHKDGT reads (its local copy).
 inline constexpr std::size_t kMicrMax = 99;
 
@@ -203,6 +237,12 @@ char upc_digit(std::string_view data);
 // S mod 11 of the pass from the right with weights 2..7, stopping at a
 // non-digit: the modulus-11 remainder of the two-digit control numbers.
 int d11(std::string_view cad);
+
+// The two digits of the control number of WMOD10DV1 and WMOD10BNSP for a
+// run of digits (at most 63), computed in a local array: D1 by WMOD10's
+// row, raised while the remainder of d11 over the digits and D1 is 1, then
+// D2 from that remainder. Several banks' slips carry it over a key.
+void control_digits(std::string_view digits, char (&d)[2]);
 
 // How a one-pass member reads its argument, for the checks of its calls:
 // which characters its digit is computed from.

@@ -24,8 +24,11 @@ enum class Status : int {
 };
 
 // The first failure reported wins: it is the one that explains the rest.
-// Reasons are written without the function's name, which the interface
-// puts in front ("NAME: " + reason).
+// One exception: an argument outside the bounds says the answer may be
+// cut or bent, and a later failure of the answer itself (refused, null,
+// a system failure) is the stronger news. It takes the status and leads
+// the reason, the bound following it. Reasons are written without the
+// function's name, which the interface puts in front ("NAME: " + reason).
 class Verdict {
  public:
   bool clean() const { return status_ == Status::ok; }
@@ -33,9 +36,14 @@ class Verdict {
   const std::string& reason() const { return reason_; }
 
   void report(Status status, std::string_view reason) {
-    if (status_ != Status::ok || status == Status::ok) return;
-    status_ = status;
-    reason_.assign(reason);
+    if (status == Status::ok) return;
+    if (status_ == Status::ok) {
+      status_ = status;
+      reason_.assign(reason);
+    } else if (status_ == Status::out_of_bounds && status != Status::out_of_bounds) {
+      status_ = status;
+      reason_.insert(0, "; also, ").insert(0, reason);
+    }
   }
   void refused(std::string_view reason) { report(Status::refused, reason); }
   void outside(std::string_view reason) { report(Status::out_of_bounds, reason); }

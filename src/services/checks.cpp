@@ -117,7 +117,7 @@ void gravaudit_after(const Args& a, const char* answer, Verdict& v) {
 void gravajrn_before(const Args& a, Verdict& v) {
   if (a[1].size() > 4)
     v.outside(Reason() << "the logical page " << quoted(a[1])
-                       << " has more than 4 characters; the journal line loses its layout");
+                       << " has more than the 4 characters of a journal line's page field");
 }
 
 void gravajrn_after(const Args& a, const char* answer, Verdict& v) {

@@ -4,18 +4,18 @@
 #include <string>
 #include <string_view>
 
-#include "api/family_reason.h"
+#include "api/entry.h"
 #include "frame/out.h"
 #include "frame/reason.h"
+#include "frame/session.h"
 #include "slip/slips.h"
 #include "slip/tax_ids.h"
 
 namespace korvel::slip {
 namespace {
 
-using api::clean;
-using api::no_struct;
-using api::say;
+using api::Entry;
+using api::enter;
 using api::text_of;
 
 template <std::size_t N>
@@ -23,17 +23,13 @@ void set(char (&field)[N], std::string_view text) {
   Out(field).append(text).finish();
 }
 
-int tax_status(korvel_session* s, const char* fn, const TaxId& id, korvel_tax_id* out) {
+int tax_status(Entry& e, const TaxId& id, korvel_tax_id* out) {
   out->valid = id.valid ? 1 : 0;
   set(out->number, id.number);
   set(out->formatted, id.formatted);
   set(out->check_digits, id.check_digits);
-  if (id.valid) {
-    clean(s);
-    return KORVEL_OK;
-  }
-  say(s, fn, id.reason);
-  return KORVEL_REFUSED;
+  if (id.valid) return e.ok();
+  return e.fail(KORVEL_REFUSED, id.reason);
 }
 
 }  // namespace
@@ -44,52 +40,56 @@ namespace ks = korvel::slip;
 KORVEL32_API int korvel_slip_build(korvel_session* s, const char* bank, const char* currency,
                                    const char* due_date, const char* amount,
                                    const char* free_field, korvel_slip* out) {
-  constexpr const char* fn = "korvel_slip_build";
-  if (!out) return ks::no_struct(s, fn);
-  ks::build_collection({ks::text_of(bank), ks::text_of(currency), ks::text_of(due_date),
-                        ks::text_of(amount), ks::text_of(free_field)},
-                       *out);
-  return korvel::api::problems_status(s, fn, *out);
+  return ks::enter(s, "korvel_slip_build", [&](ks::Entry& e) {
+    if (!out) return e.no_struct();
+    ks::build_collection({ks::text_of(bank), ks::text_of(currency), ks::text_of(due_date),
+                          ks::text_of(amount), ks::text_of(free_field)},
+                         *out);
+    return e.problems(*out);
+  });
 }
 
 KORVEL32_API int korvel_utility_build(korvel_session* s, const char* segment,
                                       const char* value_kind, const char* value,
                                       const char* company, const char* free_field,
                                       korvel_slip* out) {
-  constexpr const char* fn = "korvel_utility_build";
-  if (!out) return ks::no_struct(s, fn);
-  ks::build_utility({ks::text_of(segment), ks::text_of(value_kind), ks::text_of(value),
-                     ks::text_of(company), ks::text_of(free_field)},
-                    *out);
-  return korvel::api::problems_status(s, fn, *out);
+  return ks::enter(s, "korvel_utility_build", [&](ks::Entry& e) {
+    if (!out) return e.no_struct();
+    ks::build_utility({ks::text_of(segment), ks::text_of(value_kind), ks::text_of(value),
+                       ks::text_of(company), ks::text_of(free_field)},
+                      *out);
+    return e.problems(*out);
+  });
 }
 
 KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const char* ref_date,
                                   korvel_slip* out) {
-  constexpr const char* fn = "korvel_slip_read";
-  if (!out) return ks::no_struct(s, fn);
-  ks::Date ref;
-  const std::string_view r = ks::text_of(ref_date);
-  if (r.empty() ? !ks::today(ref, s ? &s->session.slip : nullptr) : !ks::read_date(r, ref)) {
-    std::memset(out, 0, sizeof *out);
-    const std::string why =
-        r.empty() ? std::string("the clock gave no date for today; give the reference date")
-                  : (korvel::Reason() << "the reference date " << korvel::quoted(r)
-                                      << " is not a date (DD/MM/YYYY or YYYY-MM-DD)")
-                        .str();
-    ks::set(out->problems[0], why);
-    out->problem_count = 1;
-    ks::say(s, fn, why);
-    return r.empty() ? KORVEL_SYSTEM_FAILURE : KORVEL_OUT_OF_BOUNDS;
-  }
-  ks::read(ks::text_of(text), ref, *out);
-  return korvel::api::problems_status(s, fn, *out);
+  return ks::enter(s, "korvel_slip_read", [&](ks::Entry& e) {
+    if (!out) return e.no_struct();
+    ks::Date ref;
+    const std::string_view r = ks::text_of(ref_date);
+    if (r.empty() ? !ks::today(ref, e.state() ? &e.state()->slip : nullptr) : !ks::read_date(r, ref)) {
+      std::memset(out, 0, sizeof *out);
+      const std::string why =
+          r.empty() ? std::string("the clock gave no date for today; give the reference date")
+                    : (korvel::Reason() << "the reference date " << korvel::quoted(r)
+                                        << " is not a date (DD/MM/YYYY or YYYY-MM-DD)")
+                          .str();
+      ks::set(out->problems[0], why);
+      out->problem_count = 1;
+      return e.fail(r.empty() ? KORVEL_SYSTEM_FAILURE : KORVEL_OUT_OF_BOUNDS, why);
+    }
+    ks::read(ks::text_of(text), ref, *out);
+    return e.problems(*out);
+  });
 }
 
 #define KORVEL_TAX_ID(NAME, ENGINE)                                               \
   KORVEL32_API int NAME(korvel_session* s, const char* text, korvel_tax_id* out) { \
-    if (!out) return ks::no_struct(s, #NAME);                                     \
-    return ks::tax_status(s, #NAME, ks::ENGINE(ks::text_of(text)), out);          \
+    return ks::enter(s, #NAME, [&](ks::Entry& e) {                                \
+      if (!out) return e.no_struct();                                             \
+      return ks::tax_status(e, ks::ENGINE(ks::text_of(text)), out);               \
+    });                                                                           \
   }
 
 KORVEL_TAX_ID(korvel_cpf_check, check_cpf)

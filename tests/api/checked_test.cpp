@@ -79,6 +79,79 @@ TEST(Checked, StatusesAndReasons) {
   EXPECT_EQ(call(s.get(), "WMOD10", {"1"}).reason, "");
 }
 
+// An argument outside the bounds and then a refused or null answer: the
+// status is the answer's failure, never merely "outside the bounds", and
+// the reason gives that failure first and the bound after it. The calls
+// are those a sweep of every function with hostile arguments found.
+TEST(Checked, AFailedAnswerOutranksTheBounds) {
+  korvel_harness::ScratchDir scratch;
+  korvel_set_message_box(korvel_harness::answer_ok_box);
+  std::ofstream("tab.txt") << "\"10\",\"TEN\"\n";
+  const std::string k300(300, 'K'), n300(300, '9'), n600(600, '9');
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* failure;  // the start of the answer's failure, after "NAME: "
+    const char* bound;    // a part of the bound's reason, after it
+  } cases[] = {
+      {"GRAVAJRN", {k300, "12345", "F.DAT", "1"}, KORVEL_REFUSED,
+       "the key has 300 characters, more than 248; nothing is written", "the logical page \"12345\""},
+      {"GRAVAJRN", {"K", "1e308", "nodir/J", "3"}, KORVEL_SYSTEM_FAILURE, "cannot start the journal",
+       "the logical page \"1e308\""},
+      {"GRAVAUDIT", {"R", "300", ""}, KORVEL_REFUSED, "the data file name \"\" has fewer than 3",
+       "the line length 300 is above 250"},
+      {"GRAVAUDIT", {"A", "99999", "nodir/RUN.TXT"}, KORVEL_SYSTEM_FAILURE, "cannot create the audit file",
+       "the line length 99999 is above 250"},
+      {"JUL2NORMAL", {"99999999999.999"}, KORVEL_NULL_ANSWER, "the day of the year 9999999 is outside",
+       "is not digits YYYYDDD"},
+      {"ADDSTR", {"12345", "\xFF\xE3\x01", "3"}, KORVEL_REFUSED, "the width is 0", "its last 2 are dropped"},
+      {"ANCHBOT", {"12345", "12345", n300, "12345", "12345"}, KORVEL_REFUSED,
+       "the line \"12345\" is not from 1 to 8", "the third argument has 300 characters"},
+      {"ANCHTOP", {";", ";", n300, ";", " "}, KORVEL_REFUSED, "the line \" \" is not from 1 to 8",
+       "the third argument has 300 characters"},
+      {"DELTADT", {"", ""}, KORVEL_REFUSED, "the form \"\" is not one of 1 to 5", "the days to add, \"\""},
+      {"FMSDT1", {"", ""}, KORVEL_REFUSED, "the form \"\" is not one of 1 to 3", "the days to add, \"\""},
+      {"DIVISION", {"1", k300, "1.11"}, KORVEL_REFUSED, "the divisor \"KKKK", "the divisor has 300 characters"},
+      {"EXTENSOMOEDA", {n600, "12345", "12345", "12345", "12345"}, KORVEL_REFUSED,
+       "the whole part of the amount has 509 digits", "the text holds 600 digits"},
+      {"GFATVENC2", {"29052022", std::string(351, '1')}, KORVEL_REFUSED, "the due date \"1111",
+       "has characters after its year"},
+      {"I2OF5", {"", ""}, KORVEL_REFUSED, "the last pair reaches past the end", "the count \"\""},
+      {"I2OF5C", {"abc", "4"}, KORVEL_REFUSED, "the pair at characters 1 and 2", "the count 4 is beyond"},
+      {"IMPREL", {"TXT", "", "1", "10", "1"}, KORVEL_REFUSED, "the input file name \"TXT\" has fewer",
+       "cannot be measured"},
+      {"LKUPCOLS", {"cols.txt", n300, "21"}, KORVEL_REFUSED, "the column \"21\" is not from 1 to 20",
+       "the code has 300 characters"},
+      {"LKUPTAB", {"tab.txt", "10", k300}, KORVEL_REFUSED, "the row \"KKKK", "the row has 300 characters"},
+      {"LKUPTAB", {"none.txt", "10", k300}, KORVEL_SYSTEM_FAILURE, "cannot open the table file",
+       "the row has 300 characters"},
+      {"MASCARA", {n300, n300}, KORVEL_REFUSED, "the mask has 300 characters", "the value has 300"},
+      {"MASCARADIR", {n300, n300}, KORVEL_REFUSED, "the mask has 300 characters", "the value has 300"},
+      {"NUM2WORD", {n300}, KORVEL_REFUSED, "the amount has 99 digits", "the amount has 300 characters"},
+      {"NUMPARAM", {n600}, KORVEL_REFUSED, "the name \"9999", "the name has 600 characters"},
+      {"SCOLOGR", {"1", "3", n300, "1", ""}, KORVEL_REFUSED, "the mode \"3\" of column 1",
+       "the third argument has 300 characters"},
+      {"SHIFTDT", {k300, "1", "5", "10"}, KORVEL_REFUSED, "the month 0 is outside", "the date has 300"},
+      {"TESTFLD", {n300, n300, n300, n300}, KORVEL_REFUSED, "the condition \"9999",
+       "the field has 300 characters"},
+      {"WGERAVD", {" "}, KORVEL_REFUSED, "the amount is zero", "the amount has 1 character"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> args;
+    for (const auto& a : c.args) args.push_back(a.c_str());
+    Session s(korvel_session_new());
+    Result r = call(s.get(), c.name, args);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.reason;
+    const std::string front = std::string(c.name) + ": " + c.failure;
+    EXPECT_EQ(r.reason.compare(0, front.size(), front), 0) << r.reason;
+    const std::size_t bound = r.reason.find(c.bound);
+    EXPECT_NE(bound, std::string::npos) << r.reason;
+    EXPECT_GT(bound, std::strlen(c.name) + 2) << "the bound comes after the failure: " << r.reason;
+  }
+  korvel_set_message_box(nullptr);
+}
+
 TEST(Checked, OutputTooSmallWritesNothingAndTellsTheSize) {
   Session s(korvel_session_new());
   const char* args[] = {"123456789"};
@@ -122,9 +195,10 @@ TEST(Checked, SessionsNamesAndVersion) {
   EXPECT_STREQ(korvel_version(), "1.1.0");
   EXPECT_STREQ(korvel_version(), KORVEL32_VERSION);
   const char* names[] = {"ok", "no such function", "wrong argument count", "refused",
-                         "outside the bounds", "output too small", "null answer", "system failure"};
-  for (int st = 0; st < 8; ++st) EXPECT_STREQ(korvel_status_name(st), names[st]);
-  EXPECT_STREQ(korvel_status_name(8), "unknown status");
+                         "outside the bounds", "output too small", "null answer", "system failure",
+                         "session busy"};
+  for (int st = 0; st < 9; ++st) EXPECT_STREQ(korvel_status_name(st), names[st]);
+  EXPECT_STREQ(korvel_status_name(9), "unknown status");
   EXPECT_STREQ(korvel_status_name(-1), "unknown status");
 }
 

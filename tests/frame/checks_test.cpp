@@ -13,7 +13,7 @@ TEST(FrameChecks, Numparam) {
       {"NUMPARAM", {"WMOD1"}, kRefused, "the name \"WMOD1\" is not in the catalogue"},
       {"NUMPARAM", {"WMOD10 "}, kRefused, "is not in the catalogue"},
       {"NUMPARAM", {""}, kRefused, "is not in the catalogue"},
-      {"NUMPARAM", {std::string(512, 'a')}, kOutside, "the name has 512 characters; at most 511"},
+      {"NUMPARAM", {std::string(512, 'a')}, kRefused, "the name has 512 characters; at most 511"},
       {"WSTAT", {""}, kOk, ""},
       {"WAVERT", {"a", "b", "c", "d"}, kOk, ""},
   });

@@ -144,6 +144,12 @@ TEST(Exports, NothingWritableButTheDefaultSessionAndItsPointer) {
   const std::set<std::string> allowed = {
       "korvel::(anonymous namespace)::the_default",  // the default session
       "korvel::detail::current_session",             // this thread's session
+      // A thread's refusal from a session another thread was in: of no
+      // session, since the thread could not enter it.
+      "korvel::api::detail::refused_on", "korvel::api::(anonymous namespace)::refused_serial",
+      "korvel::api::(anonymous namespace)::refused_reason",
+      // The count of sessions made, which numbers each (atomic).
+      "korvel::api::(anonymous namespace)::sessions_made",
       // The host's message box: the process's, set once by the host (atomic).
       "korvel::platform::(anonymous namespace)::host_box",
       // Built once, on first use, from constant tables; never written after.

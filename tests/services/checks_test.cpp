@@ -47,8 +47,8 @@ TEST_F(ServicesChecks, LookupTable) {
       {"LKUPTAB", {"tab.txt", "30", "2"}, KORVEL_REFUSED, "past the end of the table"},
       {"LKUPTAB", {"tab.txt", "10", "3"}, KORVEL_REFUSED, "has the code again 2 rows further on"},
       {"LKUPTAB", {"tab.txt", "X", "1"}, KORVEL_REFUSED, "has an empty value"},
-      {"LKUPTAB", {"tab.txt", "123456789012", "1"}, KORVEL_OUT_OF_BOUNDS, "so it is never found"},
-      {"LKUPTAB", {"tab.txt", "10", std::string(40, '1')}, KORVEL_OUT_OF_BOUNDS, "the row has 40"},
+      {"LKUPTAB", {"tab.txt", "123456789012", "1"}, KORVEL_REFUSED, "so it is never found"},
+      {"LKUPTAB", {"tab.txt", "10", std::string(40, '1')}, KORVEL_REFUSED, "the row has 40"},
   });
 }
 
@@ -61,7 +61,7 @@ TEST_F(ServicesChecks, LookupColumns) {
       {"LKUPCOLS", {"cols.txt", "002", "2"}, KORVEL_OK, ""},
       {"LKUPCOLS", {"cols.txt", "003", "1"}, KORVEL_REFUSED, "no row of the table holds the code \"003\""},
       {"LKUPCOLS", {"cols.txt", "001", "5"}, KORVEL_REFUSED, "beyond the 3 the table's first line announces"},
-      {"LKUPCOLS", {"cols.txt", std::string(130, '0'), "1"}, KORVEL_OUT_OF_BOUNDS, "first 127"},
+      {"LKUPCOLS", {"cols.txt", std::string(130, '0'), "1"}, KORVEL_REFUSED, "first 127"},
   });
 }
 
@@ -71,7 +71,7 @@ TEST_F(ServicesChecks, LinesAndSlots) {
       {"PESQUISA", {"lines.txt", "2"}, KORVEL_OK, "", "CD  "},
       {"PESQUISA", {"lines.txt", "3"}, KORVEL_REFUSED, "fewer lines than the row \"3\"", " "},
       {"PESQUISA", {"lines.txt", "0"}, KORVEL_OUT_OF_BOUNDS, "reads no line"},
-      {"PESQUISA", {"lines.txt", "-1"}, KORVEL_OUT_OF_BOUNDS, "below 1"},
+      {"PESQUISA", {"lines.txt", "-1"}, KORVEL_REFUSED, "below 1"},
       {"RESEARCH", {"2", "AB00000000CD00000000"}, KORVEL_OK, "", "CD"},
       {"RESEARCH", {"3", "AB00000000CD00000000"}, KORVEL_OK, "", ""},
       {"RESEARCH", {"4", "AB00000000CD00000000"}, KORVEL_OUT_OF_BOUNDS, "past the end of the 20-character record"},
@@ -159,7 +159,7 @@ TEST_F(ServicesChecks, AuditAndJournal) {
       // The file is open: the line length of later calls is not read.
       {"GRAVAUDIT", {"ABCDE", "300", "RUN.TXT"}, KORVEL_OK, "", " "},
       {"GRAVAJRN", {"0001234567", "12", "DEMO.DAT", "1"}, KORVEL_OK, "", " "},
-      {"GRAVAJRN", {"0001234567", "12345", "DEMO.DAT", "2"}, KORVEL_OUT_OF_BOUNDS, "more than 4 characters"},
+      {"GRAVAJRN", {"0001234567", "12345", "DEMO.DAT", "2"}, KORVEL_OUT_OF_BOUNDS, "more than the 4 characters"},
       {"GRAVAJRN", {std::string(249, 'k'), "1", "DEMO.DAT", "3"}, KORVEL_REFUSED, "249 characters, more than 248"},
       {"GRAVAJRN", {"K", "1", std::string(124, 'n'), "3"}, KORVEL_REFUSED, "would have 128 characters"},
   });
@@ -213,7 +213,7 @@ TEST_F(ServicesChecks, SequenceValidation) {
       // The first call of the process sets the validation up, here with a bad mode.
       {"SCOLOGR", {"1", "3", "1", "1", ""}, KORVEL_REFUSED, "the mode \"3\" of column 1", " "},
       {"SCOLOGR", {"2", "2", "2", "1", ""}, KORVEL_REFUSED, "switched off by a parameter error"},
-      {"SCOLOGR", {std::string(40, '1'), "2", "2", "1", ""}, KORVEL_OUT_OF_BOUNDS, "first 31"},
+      {"SCOLOGR", {std::string(40, '1'), "2", "2", "1", ""}, KORVEL_REFUSED, "first 31"},
   });
 }
 

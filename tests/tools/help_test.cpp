@@ -245,6 +245,8 @@ TEST(Help, SearchFindsWhatTheWordIsAbout) {
       {{"mask"}, {"MASCARA", "MASCARADIR"}},
       {{"sequence"}, {"SCOLOGR"}},
       {{"postal"}, {"WMODCEP", "ISZIPCODE"}},
+      // Typed by a terminal that sends an accent after its letter.
+      {{"extenso", "MARC\xCC\xA7O"}, {"DTEXTENSO"}},
   };
   for (const auto& c : cases) {
     std::string found = korvel_tool::help_search(c.words);
@@ -265,6 +267,96 @@ TEST(Help, SearchFindsWhatTheWordIsAbout) {
   EXPECT_EQ(korvel_tool::help_search({"due", "zebra"}), "") << "every word must match";
   EXPECT_EQ(korvel_tool::help_search({"qwzx"}), "");
   EXPECT_EQ(korvel_tool::help_search({}), "");
+}
+
+// The listing line of a function in the index and the search.
+std::string list_line_start(const HelpFunction& f) {
+  std::string name(f.entry->name), summary(f.entry->summary);
+  std::string label = name + (f.entry->keeps_state() ? "*" : "");
+  return "  " + label + std::string(15 - label.size(), ' ') + summary.substr(0, summary.find(' '));
+}
+
+std::vector<std::string> blank_split(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream items(text);
+  for (std::string w; items >> w;) out.push_back(w);
+  return out;
+}
+
+// The vocabulary's words as a user types them (as written, upper case,
+// without accents), each finding every topic and function of its row.
+TEST(Help, TheVocabularyFindsWhatEachWordNames) {
+  std::ifstream in(std::string(KORVEL_SOURCE_DIR) + "/tools/help/vocabulary.tsv");
+  ASSERT_TRUE(in) << "tools/help/vocabulary.tsv";
+  int rows = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    ++rows;
+    std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::string word = line.substr(0, tab);
+    std::string upper = word, plain = word;
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (auto [accented, letter] : {std::pair{"\xC3\xA1", "a"}, {"\xC3\xA9", "e"}, {"\xC3\xAD", "i"},
+                                    {"\xC3\xB3", "o"}, {"\xC3\xBA", "u"}, {"\xC3\xA7", "c"}})
+      for (std::size_t at; (at = plain.find(accented)) != std::string::npos;) plain.replace(at, 2, letter);
+    for (const std::string& typed : {word, upper, plain}) {
+      std::string found = korvel_tool::help_search(blank_split(typed));
+      for (const std::string& item : blank_split(line.substr(tab + 1))) {
+        if (korvel_tool::help_topic(item)) {
+          EXPECT_NE(found.find("\n  " + item + "  "), std::string::npos) << typed << " should find the topic " << item;
+        } else if (const HelpFunction* f = korvel_tool::find_help(item)) {
+          EXPECT_NE(found.find(list_line_start(*f)), std::string::npos) << typed << " should find " << item;
+        } else {
+          ADD_FAILURE() << line << ": " << item << " is neither a topic nor a function";
+        }
+      }
+    }
+  }
+  EXPECT_GT(rows, 0);
+}
+
+// A host's author looks up a name of the C headers' interfaces and finds
+// the topic that tells of it.
+TEST(Help, EveryNameOfTheCheckedInterfaceFindsItsTopic) {
+  std::set<std::string> names;
+  for (const char* header : {"/include/korvel.h", "/include/korvel32.h"}) {
+    std::ifstream in(std::string(KORVEL_SOURCE_DIR) + header);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string h = text.str();
+    static const std::regex kName(R"(\b(korvel_[a-z_]+) *\(|typedef struct (korvel_[a-z_]+))");
+    for (std::sregex_iterator it(h.begin(), h.end(), kName), end; it != end; ++it)
+      names.insert((*it)[1].matched ? (*it)[1] : (*it)[2]);
+  }
+  EXPECT_TRUE(names.count("korvel_call") && names.count("korvel_pix") && names.count("korvel_set_message_box"));
+  for (const auto& name : names) {
+    std::string found = korvel_tool::help_search({name});
+    EXPECT_NE(found.find("Topics (korvel help TOPIC)\n  "), std::string::npos) << name << " finds no topic:\n" << found;
+  }
+}
+
+// Every topic the index lists has a page, and the page fits a terminal of
+// 80 columns as the function pages do.
+TEST(Help, TopicPagesFitTheTerminal) {
+  const std::string index = korvel_tool::help_index();
+  std::stringstream lines(index.substr(index.find("\nTopics (korvel help TOPIC)\n") + 1));
+  std::string line;
+  std::getline(lines, line);
+  int topics = 0;
+  for (; std::getline(lines, line) && line.starts_with("  "); ++topics) {
+    const std::string name = line.substr(2, line.find(' ', 2) - 2);
+    const std::string* page = korvel_tool::help_topic(name);
+    ASSERT_NE(page, nullptr) << name;
+    std::stringstream text(*page);
+    for (std::string row; std::getline(text, row);) {
+      std::size_t columns = 0;
+      for (char c : row) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 79u) << name << ": " << row;
+    }
+  }
+  EXPECT_GT(topics, 0);
 }
 
 TEST(Help, TheIndexGivesEverySummary) {

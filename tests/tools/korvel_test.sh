@@ -295,6 +295,24 @@ slip)
   done
   run --lib "$real" cnpj
   [[ $rc == 2 ]] || fail "cnpj without a number: $rc"
+  # From a bank's account data: the options by their names with dashes, the
+  # bank's fields with underscores; read back, and refused with the layout.
+  run --lib "$real" slip build --bank 341 --wallet 109 --agency 0057 --account 12345 --our-number 12345678 \
+    --due 15/08/2025 --amount 1234.56 --json
+  [[ $rc == 0 && $out == *'"free_field": "1091234567800057123457000"'* && $out == *'"our_number": "109/12345678-0"'* &&
+     $out == *'"bank_fields": {"wallet": "109", "our_number": "12345678", "agency": "0057", "account": "12345", "account_dac": "7"}'* ]] ||
+    fail "bank build: $rc '$out'"
+  run --lib "$real" slip read 34191.09123 34567.800056 71234.570001 1 11740000123456 --ref 01/03/2026
+  [[ $rc == 0 && $out == *"layout        standard"* && $out == *"our-number    12345678"* ]] || fail "bank read: $rc '$out'"
+  run --lib "$real" slip read 34191.09123 34567.800056 71234.570001 1 11740000123456 --ref 01/03/2026 --layout special
+  [[ $rc == 1 && $out == *"bank 341 with a special wallet takes 107, 122"* ]] || fail "bank read named: $rc '$out'"
+  run --lib "$real" slip build --bank 001 --agreement 1234567 --sequence 12345678901 --wallet 18
+  [[ $rc == 2 && $err == *"bank 001 with a 7-digit agreement takes a sequence of at most 10 digits, not 11"* ]] ||
+    fail "bank refusal: $rc '$err'"
+  run --lib "$real" slip build --bank 001 --agreement 1234567 --free $free
+  [[ $rc == 2 && $err == *"--agreement is account data"* ]] || fail "bank input with --free: $rc '$err'"
+  run help bank 399
+  [[ $rc == 0 && $out == *"layout cnr: bank 399 CNR"* && $out == *"--our-number"* ]] || fail "help bank: $rc '$out'"
   # The slip picture reads back; I2OF5's picture of a wrong slip warns.
   grep -q 'width="103mm"' "$dir/s.svg" || fail "picture size"
   if command -v zbarimg >/dev/null && command -v rsvg-convert >/dev/null; then
@@ -607,6 +625,28 @@ help)
   run help slip
   [[ $rc == 0 && $out == "korvel slip build"*"Functions that mention it"*"WBRA11"*"GFATVENC"* ]] ||
     fail "slip: $rc '$out'"
+  # The field's words open the page they are about, typed as a terminal
+  # sends them (UTF-8, any case); the C interfaces' names find theirs.
+  for asked in boleto "linha digitável" "LINHA DIGITAVEL" "nosso número"; do
+    # shellcheck disable=SC2086
+    run help $asked
+    [[ $rc == 0 && $out == "korvel slip build"*"Functions that mention it"*"WMOD10"* ]] || fail "help $asked: $rc '$out'"
+  done
+  run help korvel_slip_build
+  [[ $rc == 0 && $out == "korvel slip build"*"Topics (korvel help TOPIC)"$'\n'"  checked  The checked interface"* ]] ||
+    fail "korvel_slip_build: $rc '$out'"
+  run help korvel_call
+  [[ $rc == 0 && $out == "#include <korvel.h>"*"korvel_call("* ]] || fail "korvel_call: $rc '$out'"
+  # A topic of its own, its functions under their heading only when it has
+  # some, and never listed as a topic of itself.
+  for t in cpf cnpj pix checked; do
+    run help $t
+    [[ $rc == 0 && $out != *$'Functions that mention it (korvel help NAME shows one)\n\nTopics'* &&
+       $out != *"Functions that mention it (korvel help NAME shows one)" && $out != *$'\n  '"$t  "* ]] ||
+      fail "topic $t: $rc '$out'"
+  done
+  run help cpf
+  [[ $out == "korvel cpf NUMBER"* ]] || fail "cpf: '$out'"
   run help due date
   [[ $rc == 0 && $out == *"GFATVENC2"* && $out != *"WMOD10 "* ]] || fail "two words: $rc '$out'"
   run help nosuch

@@ -27,6 +27,12 @@ if(TARGET korvel)
   endforeach()
   set_tests_properties(korvel.print PROPERTIES
     ENVIRONMENT LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0)
+  # The manual pages the package ships, from the command's own texts.
+  add_test(NAME korvel.manpages
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/manpage_test.sh ${PROJECT_SOURCE_DIR} $<TARGET_FILE:korvel>)
+  set_tests_properties(korvel.manpages PROPERTIES SKIP_RETURN_CODE 77)
+  add_test(NAME korvel.synopsis
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/synopsis_test.sh ${PROJECT_SOURCE_DIR} $<TARGET_FILE:korvel>)
   # A stateless print run split over processes by GNU parallel.
   add_test(NAME korvel.parallel
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/parallel_test.sh $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32>)

@@ -2,7 +2,9 @@
  * each thread runs the same run of calls (stateful ones among them: a
  * field test that remembers the last value, a block packed from the top,
  * a calculation) many times on a session of its own, and every answer
- * must be the one a single session gives alone.
+ * must be the one a single session gives alone. Then two threads on one
+ * session: each call is refused as busy or answers as alone, some are
+ * refused, and the session works afterwards.
  *
  *   threads_host DLL */
 #include <stdio.h>
@@ -83,6 +85,59 @@ static DWORD WINAPI work(LPVOID p) {
   return 0;
 }
 
+static korvel_session *shared;
+static volatile LONG shared_busy;
+
+struct Sharer {
+  HANDLE thread;
+  int wrong;
+};
+
+static DWORD WINAPI share(LPVOID p) {
+  struct Sharer *w = (struct Sharer *)p;
+  DWORD start = GetTickCount();
+  for (long i = 0; i < 20000 || (shared_busy < 100 && GetTickCount() - start < 20000); ++i) {
+    char out[256];
+    size_t len = 0;
+    const struct Line *l = &kRun[i % 2 ? 0 : 4]; /* WMOD10, EXTENSOMOEDA */
+    int status = call(shared, l->name, l->args, (size_t)l->n, out, sizeof out, &len);
+    if (status == KORVEL_SESSION_BUSY)
+      InterlockedIncrement(&shared_busy);
+    else if (status != KORVEL_OK || strcmp(out, alone.text[i % 2 ? 0 : 4]) != 0)
+      ++w->wrong;
+  }
+  return 0;
+}
+
+/* 0 when two threads on one session never shared its buffers. */
+static int one_session_two_threads(void) {
+  shared = session_new();
+  if (!shared) return 1;
+  struct Sharer w[2] = {{0}, {0}};
+  for (int t = 0; t < 2; ++t) w[t].thread = CreateThread(NULL, 0, share, &w[t], 0, NULL);
+  for (int t = 0; t < 2; ++t) {
+    WaitForSingleObject(w[t].thread, INFINITE);
+    CloseHandle(w[t].thread);
+  }
+  int bad = 0;
+  for (int t = 0; t < 2; ++t)
+    if (w[t].wrong) {
+      fprintf(stderr, "one session, thread %d: %d answers wrong\n", t, w[t].wrong);
+      bad = 1;
+    }
+  if (shared_busy == 0) {
+    fprintf(stderr, "one session: the two threads never met in it\n");
+    bad = 1;
+  }
+  struct Answers after;
+  if (!round_of(shared, &after) || after.status[0] != KORVEL_OK || strcmp(after.text[0], alone.text[0])) {
+    fprintf(stderr, "one session: it does not work after the two threads\n");
+    bad = 1;
+  }
+  session_free(shared);
+  return bad;
+}
+
 int main(int argc, char **argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: threads_host DLL\n");
@@ -116,6 +171,7 @@ int main(int argc, char **argv) {
       fprintf(stderr, "thread %d: %d answers differ from one session's\n", t, w[t].mismatches);
       bad = 1;
     }
+  if (one_session_two_threads()) bad = 1;
   printf("%s %s %d %s\n", alone.text[0], alone.text[2], alone.status[6], alone.text[4]);
   return bad;
 }

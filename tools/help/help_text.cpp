@@ -176,8 +176,13 @@ std::string folded(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto b = static_cast<unsigned char>(text[i]);
-    if (b == 0xC3 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-      out += kBase[static_cast<unsigned char>(text[++i]) - 0x80];
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (b == 0xC3 && (next & 0xC0) == 0x80) {
+      out += kBase[text[++i] & 0x3F];
+    } else if ((b == 0xCC && (next & 0xC0) == 0x80) || (b == 0xCD && next >= 0x80 && next <= 0xAF)) {
+      // A combining accent (U+0300 to U+036F), as some terminals type an
+      // accented letter: the letter before it stands alone.
+      ++i;
     } else if (b >= 0xC0) {
       out += kBase[b - 0xC0];
     } else {
@@ -187,10 +192,39 @@ std::string folded(std::string_view text) {
   return out;
 }
 
+// The words of the field (tools/help/vocabulary.tsv), each with the topics
+// and functions it finds.
+struct Word {
+  std::string_view word, finds;
+};
+
+const std::vector<Word>& vocabulary() {
+  static const std::vector<Word> v = {
+#define KORVEL_WORD(WORD, FINDS) {WORD, FINDS},
+#include "korvel/help_vocabulary.inc"
+#undef KORVEL_WORD
+  };
+  return v;
+}
+
+bool finds(const Word& w, std::string_view name) {
+  for (auto item : parts(w.finds, " "))
+    if (item == name) return true;
+  return false;
+}
+
+// The vocabulary's words that find a topic or function, one a line.
+std::string words_for(std::string_view name) {
+  std::string out;
+  for (const auto& w : vocabulary())
+    if (finds(w, name)) out += std::string(w.word) + "\n";
+  return out;
+}
+
 // What a search looks through for one function.
 std::string searchable(const HelpFunction& f) {
   std::string t = std::string(f.entry->name) + "\n" + std::string(f.entry->heading) + "\n" +
-                  std::string(f.entry->summary) + "\n";
+                  std::string(f.entry->summary) + "\n" + words_for(f.entry->name);
   if (f.row) {
     t += std::string(f.row->args) + "\n" + std::string(f.row->writes) + "\n";
     // The answers of the examples, so that a word of an answer ("milhao",
@@ -238,6 +272,17 @@ const std::string* help_topic(std::string_view name) {
     if (t.name == name) return &t.text;
   return nullptr;
 }
+
+namespace {
+
+// The topic's name as the table holds it, for a name known to be one.
+std::string_view help_topic_name(std::string_view name) {
+  for (const auto& t : topics())
+    if (t.name == name) return t.name;
+  return {};
+}
+
+}  // namespace
 
 const HelpFunction* find_help(std::string_view name) {
   std::string u = upper(name);
@@ -364,25 +409,78 @@ std::string help_index() {
   return out;
 }
 
-std::string help_search(const std::vector<std::string>& words) {
+namespace {
+
+// What a search found: the functions by family, and the topics, each ""
+// when none.
+struct Found {
+  std::string functions, topics;
+};
+
+bool in_vocabulary(const std::string& folded_phrase) {
+  for (const auto& w : vocabulary())
+    if (folded(w.word) == folded_phrase) return true;
+  return false;
+}
+
+Found search(const std::vector<std::string>& words, std::string_view shown_topic) {
   std::vector<std::string> want;
   for (const auto& w : words) {
     std::string f = folded(w);
     if (!f.empty()) want.push_back(f);
   }
-  if (want.empty()) return {};
-  std::string out;
+  // A phrase of the vocabulary is looked for whole: "our number" is no
+  // page that holds "our" and "number" apart.
+  std::string phrase;
+  for (const auto& w : want) phrase += (phrase.empty() ? "" : " ") + w;
+  if (want.size() > 1 && in_vocabulary(phrase)) want = {phrase};
+  Found found;
+  if (want.empty()) return found;
   for (auto fam : families()) {
     std::string lines;
     for (const auto& fn : help_functions())
       if (fn.entry->heading == fam && holds_all(searchable(fn), want)) lines += list_line(fn);
-    if (!lines.empty()) out += (out.empty() ? "" : "\n") + std::string(fam) + "\n" + lines;
+    if (!lines.empty()) found.functions += (found.functions.empty() ? "" : "\n") + std::string(fam) + "\n" + lines;
   }
-  std::string topic_lines;
   for (const auto& t : topics())
-    if (holds_all(folded(std::string(t.name) + "\n" + std::string(t.title)), want))
-      topic_lines += "  " + std::string(t.name) + "  " + std::string(t.title) + "\n";
-  if (!topic_lines.empty()) out += (out.empty() ? "" : "\n") + std::string("Topics (korvel help TOPIC)\n") + topic_lines;
+    if (t.name != shown_topic &&
+        holds_all(folded(std::string(t.name) + "\n" + std::string(t.title) + "\n" + words_for(t.name)), want))
+      found.topics += "  " + std::string(t.name) + "  " + std::string(t.title) + "\n";
+  if (!found.topics.empty()) found.topics = "Topics (korvel help TOPIC)\n" + found.topics;
+  return found;
+}
+
+// The topic whose page the words ask for: a topic's own name, or a word of
+// the vocabulary asked alone (its first topic); "" for none.
+std::string_view asked_topic(const std::vector<std::string>& words) {
+  if (words.size() == 1 && help_topic(words[0])) return help_topic_name(words[0]);
+  std::string asked;
+  for (const auto& w : words)
+    if (!w.empty()) asked += (asked.empty() ? "" : " ") + folded(w);
+  for (const auto& w : vocabulary()) {
+    if (folded(w.word) != asked) continue;
+    for (auto item : parts(w.finds, " "))
+      if (help_topic(item)) return help_topic_name(item);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string help_search(const std::vector<std::string>& words) {
+  Found found = search(words, {});
+  return found.functions + (found.functions.empty() || found.topics.empty() ? "" : "\n") + found.topics;
+}
+
+std::string help_words(const std::vector<std::string>& words) {
+  const std::string_view topic = asked_topic(words);
+  Found found = search(words, topic);
+  if (topic.empty())
+    return found.functions + (found.functions.empty() || found.topics.empty() ? "" : "\n") + found.topics;
+  std::string out = *help_topic(topic);
+  if (!found.functions.empty())
+    out += "\nFunctions that mention it (korvel help NAME shows one)\n\n" + found.functions;
+  if (!found.topics.empty()) out += "\n" + found.topics;
   return out;
 }
 

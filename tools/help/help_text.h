@@ -40,6 +40,12 @@ std::string help_index();
 // as `korvel help WORD` lists them; "" when none does.
 std::string help_search(const std::vector<std::string>& words);
 
+// What `korvel help WORD...` prints for words that name no function or
+// buffer: the page of the topic they ask for (a topic's name, or a word of
+// the field's vocabulary such as "boleto" or "linha digitável"), then the
+// functions and other topics that mention them; "" when nothing does.
+std::string help_words(const std::vector<std::string>& words);
+
 // The page of the result buffers of that name (`korvel help bufcad`): who
 // writes them, and through which routines; "" for no such buffer.
 std::string help_buffer(std::string_view name);

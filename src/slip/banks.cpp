@@ -1,0 +1,1103 @@
+// The engine of the banks' tables: a request's inputs fitted to their
+// widths, the templates of the free field, the digits and the printed
+// forms filled from them; and a free field cut back into the inputs of
+// each layout, the layout found that the digits fit, its digits checked.
+#include "slip/banks.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <new>
+#include <string>
+#include <type_traits>
+
+#include "checkdigits/weighted.h"
+#include "frame/numbers.h"
+#include "frame/out.h"
+#include "frame/reason.h"
+#include "slip/bank_rows.h"
+#include "slip/bank_table.h"
+
+namespace korvel::slip {
+namespace {
+
+namespace bt = banks;
+namespace cd = korvel::checkdigits;
+using reasons::in_quotes;
+using std::string_view;
+
+constexpr std::size_t kSlot = KORVEL_BANK_VALUE_SIZE;
+
+template <std::size_t N>
+void set(char (&field)[N], string_view text) {
+  Out(field).append(text).finish();
+}
+
+bool all_digits(string_view t) {
+  for (char c : t)
+    if (!is_digit(c)) return false;
+  return true;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_word(string_view a, string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+// One more problem of the slip; past the last slot it still fails the slip.
+void add_problem(korvel_slip& s, string_view text) {
+  s.valid = 0;
+  if (s.problem_count >= KORVEL_SLIP_MAX_PROBLEMS) return;
+  set(s.problems[s.problem_count++], text);
+}
+
+// ---- Allowed values ----------------------------------------------------------
+
+template <class Fn>
+void each_alternative(string_view allowed, Fn fn) {
+  while (!allowed.empty()) {
+    const std::size_t bar = allowed.find('|');
+    fn(allowed.substr(0, bar));
+    if (bar == string_view::npos) break;
+    allowed.remove_prefix(bar + 1);
+  }
+}
+
+// "1 or 2", "from 2 to 7", "other than 21".
+std::string allowed_text(string_view allowed) {
+  std::string t;
+  const bool negated = !allowed.empty() && allowed[0] == '!';
+  if (negated) allowed.remove_prefix(1);
+  std::size_t n = 0, count = 0;
+  each_alternative(allowed, [&](string_view) { ++count; });
+  each_alternative(allowed, [&](string_view alt) {
+    t += n == 0 ? "" : n + 1 == count ? (negated ? " and " : " or ") : ", ";
+    const std::size_t dash = alt.find('-');
+    if (dash == string_view::npos) {
+      t += alt;
+    } else {
+      t += "from ";
+      t += alt.substr(0, dash);
+      t += " to ";
+      t += alt.substr(dash + 1);
+    }
+    ++n;
+  });
+  return negated ? "other than " + t : t;
+}
+
+string_view article(string_view name) {
+  return !name.empty() && std::string_view("aeiou").find(name[0]) != string_view::npos ? "an " : "a ";
+}
+
+// "of at most 8 digits", "of 1 digit", "CSB or CNR".
+std::string width_text(const bt::Input& in) {
+  const auto digits = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " digit" : " digits"); };
+  switch (in.fit) {
+    case bt::Fit::pad: return "of at most " + digits(in.width);
+    case bt::Fit::exact: return "of " + digits(in.width);
+    case bt::Fit::last:
+      return "of at most " + digits(in.longest) + " (the last " + std::to_string(in.width) + " are used)";
+    case bt::Fit::word: return allowed_text(in.allowed);
+  }
+  return {};
+}
+
+// What an input must be, for the problems: "an our_number of at most 8 digits".
+std::string wanted(const bt::Input& in) {
+  std::string t = std::string(article(in.name)) + std::string(in.name);
+  if (in.fit == bt::Fit::word) return t + " " + width_text(in);
+  t += " " + width_text(in);
+  if (!in.allowed.empty()) t += ": " + allowed_text(in.allowed);
+  return t;
+}
+
+// ---- Templates, compiled with the table ---------------------------------------
+
+// What a piece of a template stands for.
+enum class Src : unsigned char { literal, input, digit, due_ddmmyy, due_julian, amount_given, free };
+constexpr unsigned char kWhole = 255;
+
+struct Piece {
+  Src src = Src::literal;
+  unsigned char index = 0;  // input or digit
+  unsigned char from = 0, count = kWhole;
+  char lit = 0;
+};
+
+template <std::size_t N>
+struct Tpl {
+  std::array<Piece, N> p{};
+  unsigned char n = 0;
+};
+
+constexpr int find_input(const bt::Layout& l, string_view name) {
+  for (std::size_t i = 0; i < bt::kMaxInputs; ++i)
+    if (!l.inputs[i].name.empty() && l.inputs[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+constexpr int find_digit(const bt::Layout& l, string_view name) {
+  for (std::size_t i = 0; i < bt::kMaxDigits; ++i)
+    if (!l.digits[i].name.empty() && l.digits[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+constexpr unsigned char small(string_view t) {
+  unsigned v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') throw "a template's range is no number";
+    v = 10 * v + static_cast<unsigned>(c - '0');
+  }
+  return static_cast<unsigned char>(v);
+}
+
+// A template of the table as pieces; a name that is none of the layout's
+// inputs, digits or the slip's values fails the build.
+template <std::size_t N>
+constexpr Tpl<N> compile(const bt::Layout& l, string_view t) {
+  Tpl<N> out;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (out.n == N) throw "a template has more pieces than its room";
+    Piece& piece = out.p[out.n++];
+    if (t[i] != '{') {
+      piece.lit = t[i];
+      continue;
+    }
+    const std::size_t close = t.find('}', i);
+    if (close == string_view::npos) throw "a template's brace is not closed";
+    string_view ref = t.substr(i + 1, close - i - 1);
+    i = close;
+    if (const std::size_t colon = ref.find(':'); colon != string_view::npos) {
+      const string_view range = ref.substr(colon + 1);
+      const std::size_t plus = range.find('+');
+      piece.from = small(range.substr(0, plus));
+      piece.count = small(range.substr(plus + 1));
+      ref = ref.substr(0, colon);
+    }
+    if (const int in = find_input(l, ref); in >= 0) {
+      piece.src = Src::input;
+      piece.index = static_cast<unsigned char>(in);
+    } else if (const int d = find_digit(l, ref); d >= 0) {
+      piece.src = Src::digit;
+      piece.index = static_cast<unsigned char>(d);
+    } else if (ref == "due_ddmmyy") {
+      piece.src = Src::due_ddmmyy;
+    } else if (ref == "due_julian") {
+      piece.src = Src::due_julian;
+    } else if (ref == "amount_given") {
+      piece.src = Src::amount_given;
+    } else if (ref == "free") {
+      piece.src = Src::free;
+    } else {
+      throw "a template names nothing of its layout";
+    }
+  }
+  return out;
+}
+
+// An input's allowed values as ranges of numbers of its width: "1|2",
+// "2-7", "!107|122".
+struct Ranges {
+  std::array<std::uint64_t, 12> lo{}, hi{};
+  unsigned char n = 0;
+  bool negated = false, any = true;
+};
+
+constexpr std::uint64_t number_of(string_view t) {
+  std::uint64_t v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') throw "an allowed value that is no number";
+    v = 10 * v + static_cast<std::uint64_t>(c - '0');
+  }
+  return v;
+}
+
+constexpr Ranges ranges_of(string_view allowed) {
+  Ranges r;
+  if (allowed.empty()) return r;
+  r.any = false;
+  r.negated = allowed[0] == '!';
+  if (r.negated) allowed.remove_prefix(1);
+  while (!allowed.empty()) {
+    const std::size_t bar = allowed.find('|');
+    const string_view alt = allowed.substr(0, bar);
+    const std::size_t dash = alt.find('-');
+    if (r.n == r.lo.size()) throw "more allowed values than room";
+    r.lo[r.n] = number_of(alt.substr(0, dash));
+    r.hi[r.n] = dash == string_view::npos ? r.lo[r.n] : number_of(alt.substr(dash + 1));
+    ++r.n;
+    if (bar == string_view::npos) break;
+    allowed.remove_prefix(bar + 1);
+  }
+  return r;
+}
+
+// Digits known to be digits, as a number.
+inline bool in_ranges(const Ranges& r, string_view digits) {
+  if (r.any) return true;
+  std::uint64_t v = 0;
+  for (char c : digits) v = 10 * v + static_cast<std::uint64_t>(c - '0');
+  bool hit = false;
+  for (std::size_t i = 0; i < r.n; ++i) hit |= v >= r.lo[i] && v <= r.hi[i];
+  return hit != r.negated;
+}
+
+// A layout's templates compiled, and where each piece of its free field
+// stands.
+struct Plan {
+  Tpl<16> free{};
+  std::array<unsigned char, 16> at{}, width{};
+  std::array<Tpl<12>, bt::kMaxDigits> over{};
+  // A one-pass digit over a template of a fixed width: its pass laid out.
+  std::array<cd::LaidOut, bt::kMaxDigits> laid{};
+  std::array<bool, bt::kMaxDigits> fixed{};
+  // The allowed values of a digit input, as numbers.
+  std::array<Ranges, bt::kMaxInputs> ranges{};
+  Tpl<12> our{}, ben{};
+  std::array<Tpl<4>, bt::kMaxInputs> fallback{};
+  // A fallback computed from the slip (a digit, or whether it has an
+  // amount) checks a value given: the digit's index, kAmount, or kNone.
+  std::array<signed char, bt::kMaxInputs> checks{};
+  unsigned char inputs = 0;
+};
+constexpr signed char kNone = -1, kAmount = -2;
+
+constexpr unsigned char piece_width(const bt::Layout& l, const Piece& p);
+
+// The width of what a template writes; 0 when it is not fixed.
+template <std::size_t N>
+constexpr unsigned over_width(const bt::Layout& l, const Tpl<N>& t) {
+  unsigned w = 0;
+  for (std::size_t i = 0; i < t.n; ++i) {
+    const Piece& p = t.p[i];
+    if (p.src == Src::free) {
+      if (p.count == kWhole) return 0;
+      w += p.count;
+    } else if (p.src == Src::literal && (p.lit < '0' || p.lit > '9')) {
+      return 0;
+    } else if (p.src == Src::input && l.inputs[p.index].fit == bt::Fit::word) {
+      return 0;
+    } else {
+      w += piece_width(l, p);
+    }
+  }
+  return w;
+}
+
+constexpr unsigned char piece_width(const bt::Layout& l, const Piece& p) {
+  switch (p.src) {
+    case Src::literal: return 1;
+    case Src::input: return p.count != kWhole ? p.count : l.inputs[p.index].width;
+    case Src::digit: return l.digits[p.index].rule == bt::Rule::control ? 2 : 1;
+    case Src::due_ddmmyy: return 6;
+    case Src::due_julian: return 4;
+    case Src::amount_given: return 1;
+    case Src::free: break;
+  }
+  throw "the free field cannot hold itself";
+}
+
+constexpr Plan plan(const bt::Layout& l) {
+  Plan p;
+  while (p.inputs < bt::kMaxInputs && !l.inputs[p.inputs].name.empty()) ++p.inputs;
+  p.free = compile<16>(l, l.free);
+  unsigned pos = 0;
+  for (std::size_t i = 0; i < p.free.n; ++i) {
+    p.at[i] = static_cast<unsigned char>(pos);
+    p.width[i] = piece_width(l, p.free.p[i]);
+    pos += p.width[i];
+  }
+  if (pos != 25) throw "a free field that is not 25 digits";
+  for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
+    if (l.digits[d].name.empty()) continue;
+    p.over[d] = compile<12>(l, l.digits[d].over);
+    const unsigned w = over_width(l, p.over[d]);
+    if (l.digits[d].rule == bt::Rule::pass && w > 0 && w <= 32) {
+      p.laid[d] = cd::lay_out(l.digits[d].pass, w);
+      p.fixed[d] = true;
+    }
+  }
+  for (std::size_t i = 0; i < p.inputs; ++i)
+    if (l.inputs[i].fit != bt::Fit::word) p.ranges[i] = ranges_of(l.inputs[i].allowed);
+  p.our = compile<12>(l, l.our_number);
+  p.ben = compile<12>(l, l.beneficiary);
+  for (std::size_t i = 0; i < p.inputs; ++i) {
+    p.checks[i] = kNone;
+    const string_view f = l.inputs[i].fallback;
+    if (f.empty()) continue;
+    p.fallback[i] = compile<4>(l, f);
+    const Piece& only = p.fallback[i].p[0];
+    if (p.fallback[i].n == 1 && only.src == Src::digit) p.checks[i] = static_cast<signed char>(only.index);
+    if (p.fallback[i].n == 1 && only.src == Src::amount_given) p.checks[i] = kAmount;
+  }
+  return p;
+}
+
+constexpr auto kPlans = [] {
+  std::array<Plan, std::size(bt::rows::kLayouts)> a{};
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = plan(bt::rows::kLayouts[i]);
+  return a;
+}();
+
+const Plan& plan_of(const bt::Layout& l) {
+  return kPlans[static_cast<std::size_t>(&l - bt::rows::kLayouts)];
+}
+
+// ---- Values of a layout ----------------------------------------------------
+
+struct Slot {
+  char text[kSlot];
+  unsigned char len = 0;
+  bool known = false;
+  string_view view() const { return {text, len}; }
+  void assign(string_view v) {
+    len = static_cast<unsigned char>(v.size() < kSlot ? v.size() : kSlot - 1);
+    std::memcpy(text, v.data(), len);
+    known = true;
+  }
+};
+
+// The slip's own values that templates may use.
+struct SlipValues {
+  bool has_due = false;
+  Date due{};
+  bool has_amount = false;
+};
+
+class Values {
+ public:
+  Values(const bt::Layout& l, const SlipValues& slip) : layout_(l), plan_(plan_of(l)), slip_(slip) {}
+
+  const bt::Layout& layout() const { return layout_; }
+  const Plan& plan() const { return plan_; }
+  Slot& input(std::size_t i) { return in_[i]; }
+
+  int input_index(string_view name) const { return find_input(layout_, name); }
+  int digit_index(string_view name) const { return find_digit(layout_, name); }
+
+  // The free field as far as it is written, for the digits over it.
+  void set_free(const char* f, std::size_t n) {
+    free_ = f;
+    free_len_ = n;
+  }
+
+  // The value of a piece, written into o; false when it has none (the
+  // name that had none is then missing()).
+  bool value(const Piece& p, Out& o) {
+    switch (p.src) {
+      case Src::literal:
+        o.put(p.lit);
+        return true;
+      case Src::free:
+        o.append(string_view(free_, free_len_));
+        return true;
+      case Src::input:
+        if (!in_[p.index].known) return miss(layout_.inputs[p.index].name);
+        o.append(in_[p.index].view());
+        return true;
+      case Src::digit:
+        if (!digit(p.index)) return false;
+        o.append(dig_[p.index].view());
+        return true;
+      case Src::amount_given:
+        o.put(slip_.has_amount ? '1' : '0');
+        return true;
+      case Src::due_ddmmyy:
+      case Src::due_julian: {
+        if (!slip_.has_due) return miss(p.src == Src::due_julian ? "due_julian" : "due_ddmmyy");
+        const Date& d = slip_.due;
+        if (p.src == Src::due_ddmmyy) {
+          o.append_padded(static_cast<unsigned>(d.day), 2).append_padded(static_cast<unsigned>(d.month), 2);
+          o.append_padded(static_cast<unsigned>(d.year % 100), 2);
+        } else {
+          constexpr int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+          const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+          const int day = before[d.month - 1] + d.day + (leap && d.month > 2 ? 1 : 0);
+          o.append_padded(static_cast<unsigned>(day), 3).append_padded(static_cast<unsigned>(d.year % 10), 1);
+        }
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // A piece into o, cut to its range.
+  bool put(const Piece& p, Out& o) {
+    if (p.src == Src::literal) {
+      o.put(p.lit);
+      return true;
+    }
+    if (p.count == kWhole && p.from == 0) return value(p, o);
+    char text[64];
+    Out v(text);
+    if (!value(p, v)) return false;
+    const string_view got(text, v.size());
+    o.append(p.from < got.size() ? got.substr(p.from, p.count) : string_view());
+    return true;
+  }
+
+  // A template filled; false, with missing() set, when a value is missing.
+  template <std::size_t N>
+  bool expand(const Tpl<N>& t, Out& o) {
+    for (std::size_t i = 0; i < t.n; ++i)
+      if (!put(t.p[i], o)) return false;
+    return true;
+  }
+
+  // A check digit, computed once.
+  bool digit(std::size_t d) {
+    if (dig_[d].known) return true;
+    if (busy_[d]) return miss(layout_.digits[d].name);  // a table that refers to itself
+    busy_[d] = true;
+    const bt::Digit& rule = layout_.digits[d];
+    char text[64];
+    Out o(text);
+    const bool ok = expand(plan_.over[d], o);
+    busy_[d] = false;
+    if (!ok) return false;
+    const string_view over(text, o.size());
+    char c[2];
+    switch (rule.rule) {
+      case bt::Rule::pass:
+        // Inputs are digits by now; the laid-out pass where its width holds.
+        c[0] = cd::map_of(plan_.fixed[d] && over.size() == plan_.laid[d].len ? cd::laid_sum(plan_.laid[d], text)
+                                                                              : cd::sum_of(over, rule.pass),
+                          rule.map);
+        dig_[d].assign(string_view(c, 1));
+        break;
+      case bt::Rule::control:
+        cd::control_digits(over, c);
+        dig_[d].assign(string_view(c, 2));
+        break;
+      case bt::Rule::sum: {
+        char sum[32];
+        c[0] = cd::map_of(cd::sum_of(decimal_sum(over, sum), rule.pass), rule.map);
+        dig_[d].assign(string_view(c, 1));
+        break;
+      }
+    }
+    return true;
+  }
+
+  string_view missing() const { return missing_; }
+  void forget_missing() { missing_ = {}; }
+
+ private:
+  bool miss(string_view name) {
+    if (missing_.empty()) missing_ = name;
+    return false;
+  }
+
+  // The decimal sum of the operands of "A+B+C", digit by digit.
+  static string_view decimal_sum(string_view operands, char (&sum)[32]) {
+    std::size_t len = 1;
+    std::memset(sum, '0', sizeof sum);
+    const std::size_t width = sizeof sum;
+    while (!operands.empty()) {
+      const std::size_t plus = operands.find('+');
+      string_view a = operands.substr(0, plus);
+      operands.remove_prefix(plus == string_view::npos ? operands.size() : plus + 1);
+      if (a.size() > width - 1) a = a.substr(a.size() - (width - 1));
+      int carry = 0;
+      std::size_t k = 0;
+      for (; k < a.size() || carry; ++k) {
+        if (k >= width) break;
+        const std::size_t at = width - 1 - k;
+        const int v = (sum[at] - '0') + (k < a.size() ? a[a.size() - 1 - k] - '0' : 0) + carry;
+        sum[at] = static_cast<char>('0' + v % 10);
+        carry = v / 10;
+      }
+      if (k > len) len = k;
+    }
+    return {sum + width - len, len};
+  }
+
+  const bt::Layout& layout_;
+  const Plan& plan_;
+  const SlipValues& slip_;
+  // Only the lengths start known: the texts are written before they are read.
+  std::array<Slot, bt::kMaxInputs> in_;
+  std::array<Slot, bt::kMaxDigits> dig_;
+  std::array<bool, bt::kMaxDigits> busy_{};
+  const char* free_ = nullptr;
+  std::size_t free_len_ = 0;
+  string_view missing_;
+};
+
+std::size_t input_count(const bt::Layout& l) { return plan_of(l).inputs; }
+
+// The inputs of a layout, for "it takes ...".
+std::string input_names(const bt::Layout& l) {
+  std::string t;
+  for (std::size_t i = 0; i < input_count(l); ++i) t += (i ? ", " : "") + std::string(l.inputs[i].name);
+  return t;
+}
+
+// "the account's digit is 6, it should be 7": a digit's own words, or the input's.
+std::string digit_problem(const bt::Layout& l, string_view what, string_view is, string_view should) {
+  std::string about;
+  for (const bt::Digit& d : l.digits)
+    if (!d.name.empty() && d.name == what) about = d.about;
+  if (about.empty()) about = "the " + std::string(what);
+  return (Reason() << about << " is " << is << ", it should be " << should).str();
+}
+
+// Whether any input a template names is known.
+template <std::size_t N>
+bool some_known(Values& v, const Tpl<N>& t) {
+  for (std::size_t i = 0; i < t.n; ++i)
+    if (t.p[i].src == Src::input && v.input(t.p[i].index).known) return true;
+  return false;
+}
+
+// A given input that its computed fallback contradicts: the problem, or "".
+std::string fallback_problem(Values& v, std::size_t i, const SlipValues& slip) {
+  const bt::Layout& l = v.layout();
+  const signed char check = v.plan().checks[i];
+  if (check == kNone || !v.input(i).known) return {};
+  char text[64];
+  Out o(text);
+  if (!v.expand(v.plan().fallback[i], o)) return {};
+  const string_view is = v.input(i).view(), should(text, o.size());
+  if (is == should) return {};
+  if (check != kAmount) return digit_problem(l, l.digits[static_cast<std::size_t>(check)].name, is, should);
+  return digit_problem(l, l.inputs[i].name, is, should) +
+         (slip.has_amount ? " (the slip has an amount)" : " (the slip has no amount)");
+}
+
+void put_printed(Values& v, korvel_bank_slip& out) {
+  Out o(out.our_number);
+  if (!v.expand(v.plan().our, o)) o.truncate(0);
+  o.finish();
+  Out b(out.beneficiary);
+  if (!v.expand(v.plan().ben, b)) b.truncate(0);
+  b.finish();
+}
+
+void put_fields(Values& v, korvel_bank_slip& out) {
+  const bt::Layout& l = v.layout();
+  out.field_count = 0;
+  for (std::size_t i = 0; i < input_count(l) && out.field_count < KORVEL_BANK_MAX_FIELDS; ++i) {
+    const Slot& s = v.input(i);
+    if (!s.known) continue;
+    korvel_bank_field& f = out.fields[out.field_count++];
+    set(f.name, l.inputs[i].name);
+    set(f.value, s.view());
+  }
+}
+
+void clear_bank(korvel_bank_slip& out) {
+  out.layout[0] = out.layouts[0] = out.our_number[0] = out.beneficiary[0] = '\0';
+  out.field_count = 0;
+}
+
+// ---- Building --------------------------------------------------------------------
+
+struct Given {
+  string_view key, value;
+};
+
+constexpr string_view kSlipKeys[] = {"bank", "currency", "due", "amount", "layout"};
+
+bool is_slip_key(string_view k) {
+  for (string_view s : kSlipKeys)
+    if (k == s) return true;
+  return false;
+}
+
+// The request's keys and values, measured once.
+constexpr std::size_t kMaxKeys = 24;
+
+class Request {
+ public:
+  Request(const char* const* keys, const char* const* values, std::size_t n) : n_(n < kMaxKeys ? n : kMaxKeys) {
+    for (std::size_t i = 0; i < n_; ++i) {
+      keys_[i] = keys && keys[i] ? string_view(keys[i]) : string_view();
+      values_[i] = values && values[i] ? string_view(values[i]) : string_view();
+    }
+  }
+  std::size_t size() const { return n_; }
+  string_view key(std::size_t i) const { return keys_[i]; }
+  string_view value(std::size_t i) const { return values_[i]; }
+  // The value of a key; empty when it is not given (or given empty).
+  string_view operator[](string_view k) const {
+    for (std::size_t i = 0; i < n_; ++i)
+      if (keys_[i].size() == k.size() && keys_[i] == k) return values_[i];
+    return {};
+  }
+
+ private:
+  std::size_t n_;
+  std::array<string_view, kMaxKeys> keys_;
+  std::array<string_view, kMaxKeys> values_;
+};
+
+// An input's text fitted to its width; the problem when it does not fit.
+bool fit(const bt::Layout& l, const bt::Input& in, string_view text, Slot& slot, std::string* problem) {
+  const auto refuse = [&](string_view shown) {
+    if (problem)
+      *problem = (Reason() << l.phrase << " takes " << wanted(in) << ", not " << shown).str();
+    return false;
+  };
+  if (in.fit == bt::Fit::word) {
+    bool hit = false;
+    each_alternative(in.allowed, [&](string_view alt) {
+      if (!hit && same_word(alt, text)) {
+        slot.assign(alt);
+        hit = true;
+      }
+    });
+    return hit || refuse(in_quotes(text));
+  }
+  if (!all_digits(text)) return refuse(in_quotes(text));
+  const Ranges& allowed = plan_of(l).ranges[static_cast<std::size_t>(&in - l.inputs.data())];
+  const std::size_t longest = in.fit == bt::Fit::last ? in.longest : in.width;
+  const bool fits = in.fit == bt::Fit::exact ? text.size() == in.width : text.size() <= longest;
+  if (!fits) return refuse(std::to_string(text.size()));
+  if (text.size() > in.width) text = text.substr(text.size() - in.width);
+  char padded[kSlot];
+  Out o(padded);
+  for (std::size_t k = text.size(); k < in.width; ++k) o.put('0');
+  o.append(text);
+  if (!in_ranges(allowed, string_view(padded, o.size()))) return refuse(in_quotes(text));
+  slot.assign(string_view(padded, o.size()));
+  return true;
+}
+
+// Whether the request's selecting inputs all hold for a layout; the first
+// that does not, when not.
+const bt::Input* failed_selector(const bt::Layout& l, const Request& r) {
+  for (std::size_t i = 0; i < input_count(l); ++i) {
+    const bt::Input& in = l.inputs[i];
+    if (!in.selects) continue;
+    const string_view v = r[in.name];
+    Slot s;
+    if (v.empty() ? !in.optional : !fit(l, in, v, s, nullptr)) return &in;
+  }
+  return nullptr;
+}
+
+const bt::Layout* choose(std::span<const bt::Layout> layouts, const bt::Bank& bank, const Request& r,
+                         std::string& problem) {
+  const string_view named = r["layout"];
+  if (!named.empty()) {
+    for (const bt::Layout& l : layouts)
+      if (same_word(l.name, named)) return &l;
+    std::string names;
+    for (const bt::Layout& l : layouts) names += (names.empty() ? "" : ", ") + std::string(l.name);
+    problem = (Reason() << "bank " << bank.code << " has no layout " << quoted(named) << " (it has "
+                        << names << ")")
+                  .str();
+    return nullptr;
+  }
+  for (const bt::Layout& l : layouts)
+    if (!l.legacy && !failed_selector(l, r)) return &l;
+  // None fits: the input that keeps the closest layout out, when it is not
+  // the one that picks among them all; otherwise what that one must be.
+  for (const bt::Layout& l : layouts) {
+    if (l.legacy) continue;
+    const bt::Input* in = failed_selector(l, r);
+    if (in && in->name != bank.chooser && !r[bank.chooser].empty()) {
+      Slot chooser;
+      const int at = [&] {
+        for (std::size_t i = 0; i < input_count(l); ++i)
+          if (l.inputs[i].name == bank.chooser) return static_cast<int>(i);
+        return -1;
+      }();
+      if (at < 0 || !fit(l, l.inputs[at], r[bank.chooser], chooser, nullptr)) continue;
+      const string_view v = r[in->name];
+      if (v.empty())
+        problem = (Reason() << l.phrase << " needs " << wanted(*in)).str();
+      else
+        fit(l, *in, v, chooser, &problem);
+      return nullptr;
+    }
+  }
+  const string_view v = r[bank.chooser];
+  problem = v.empty() ? (Reason() << "bank " << bank.code << " needs " << bank.choice).str()
+                      : (Reason() << "bank " << bank.code << " takes " << bank.choice << ", not "
+                                  << quoted(v))
+                            .str();
+  return nullptr;
+}
+
+// The inputs the bank takes at all, for a key no layout of it takes.
+bool bank_takes(std::span<const bt::Layout> layouts, string_view key) {
+  for (const bt::Layout& l : layouts)
+    for (std::size_t i = 0; i < input_count(l); ++i)
+      if (l.inputs[i].name == key) return true;
+  return false;
+}
+
+}  // namespace
+
+bool build_bank(const char* const* keys, const char* const* values, std::size_t n, korvel_bank_slip& out) {
+  clear_bank(out);
+  const Request r(keys, values, n);
+  std::string problems[KORVEL_SLIP_MAX_PROBLEMS];
+  std::size_t count = 0;
+  const auto problem = [&](std::string p) {
+    if (count < KORVEL_SLIP_MAX_PROBLEMS) problems[count] = std::move(p);
+    ++count;
+  };
+
+  if (n > kMaxKeys) problem((Reason() << "a request has at most " << kMaxKeys << " keys, not " << n).str());
+  n = r.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (r.key(i).empty()) {
+      problem("a key is missing (a null or empty name)");
+      continue;
+    }
+    for (std::size_t j = 0; j < i; ++j)
+      if (r.key(j) == r.key(i)) problem((Reason() << "the " << r.key(i) << " is given twice").str());
+  }
+
+  const string_view bank_code = r["bank"];
+  const bt::Bank* bank = bt::bank_of(bank_code);
+  SlipValues slip;
+  const string_view due = r["due"];
+  slip.has_due = !due.empty() && read_date(due, slip.due);
+  slip.has_amount = false;
+  for (char c : r["amount"]) slip.has_amount |= c >= '1' && c <= '9';
+
+  char free[26];
+  std::memset(free, '0', 25);
+  free[25] = '\0';
+  const bt::Layout* layout = nullptr;
+  std::optional<Values> v;
+  // Each key's input in the layout, or -1.
+  std::array<signed char, kMaxKeys> given_input;
+  given_input.fill(-1);
+
+  if (bank_code.empty()) {
+    problem("a slip from account data needs a bank (3 digits; korvel help bank lists the banks)");
+  } else if (!bank) {
+    problem((Reason() << "bank " << quoted(bank_code)
+                      << " has no table here (korvel help bank lists the banks); give the free field instead")
+                .str());
+  } else {
+    const auto layouts = bt::layouts_of(bank->code);
+    std::string why;
+    layout = choose(layouts, *bank, r, why);
+    if (!layout) problem(why);
+    for (std::size_t i = 0; i < n; ++i) {
+      const string_view k = r.key(i);
+      if (k.empty()) continue;
+      if (layout) given_input[i] = static_cast<signed char>(find_input(*layout, k));
+      if (given_input[i] >= 0 || is_slip_key(k)) continue;
+      if (layout) {
+        problem((Reason() << layout->phrase << " takes no " << k << " (it takes " << input_names(*layout) << ")")
+                    .str());
+      } else if (!layout && !bank_takes(layouts, k)) {
+        problem((Reason() << "bank " << bank->code << " takes no " << k).str());
+      }
+    }
+  }
+
+  if (layout) {
+    v.emplace(*layout, slip);
+    const std::size_t inputs = input_count(*layout);
+    std::array<string_view, bt::kMaxInputs> given_of{};
+    for (std::size_t k = 0; k < n; ++k)
+      if (given_input[k] >= 0) given_of[static_cast<std::size_t>(given_input[k])] = r.value(k);
+    for (std::size_t i = 0; i < inputs; ++i) {
+      const bt::Input& in = layout->inputs[i];
+      const string_view given = given_of[i];
+      if (given.empty()) {
+        // A word that names the layout, with the layout named: its value.
+        if (in.fit == bt::Fit::word && !in.optional) v->input(i).assign(in.allowed.substr(0, in.allowed.find('|')));
+        continue;
+      }
+      std::string why;
+      if (!fit(*layout, in, given, v->input(i), &why)) problem(why);
+    }
+    // What is not given, from its fallback; what is given and also
+    // computed, checked against it.
+    for (std::size_t i = 0; i < inputs; ++i) {
+      const bt::Input& in = layout->inputs[i];
+      if (in.fallback.empty()) continue;
+      char text[64];
+      Out o(text);
+      Slot& s = v->input(i);
+      if (!s.known) {
+        if (v->expand(v->plan().fallback[i], o)) {
+          fit(*layout, in, string_view(text, o.size()), s, nullptr);
+        } else if (const int part = v->input_index(v->missing());
+                   part >= 0 && some_known(*v, v->plan().fallback[i])) {
+          // Made of inputs of which only some are given: the one missing.
+          problem((Reason() << layout->phrase << " needs " << wanted(layout->inputs[part])).str());
+        }
+        v->forget_missing();
+      } else if (std::string p = fallback_problem(*v, i, slip); !p.empty()) {
+        problem(std::move(p));
+      }
+    }
+    if (count == 0) {
+      Out f(free);
+      v->set_free(free, 0);
+      bool ok = true;
+      // The free field piece by piece, so that a digit over it sees what
+      // is written before it.
+      const auto& t = v->plan().free;
+      for (std::size_t i = 0; i < t.n && ok; ++i) {
+        ok = v->put(t.p[i], f);
+        v->set_free(free, f.size());
+      }
+      if (!ok) {
+        const string_view m = v->missing();
+        const int at = v->input_index(m);
+        if (at >= 0) {
+          const bt::Input& in = layout->inputs[at];
+          std::string p = (Reason() << layout->phrase << " needs " << wanted(in)).str();
+          if (!in.about.empty() && in.fallback.find('{') != string_view::npos) p += " (" + std::string(in.about) + ")";
+          problem(p);
+        } else if (m.substr(0, 4) == "due_") {
+          if (due.empty()) problem((Reason() << layout->phrase << " needs the due date").str());
+        } else {
+          problem((Reason() << layout->phrase << " cannot compute " << m).str());
+        }
+        std::memset(free, '0', 25);
+      } else if (f.size() != 25) {
+        problem((Reason() << layout->phrase << "'s free field came to " << f.size() << " digits").str());
+      }
+      free[25] = '\0';
+    }
+  }
+
+  // The slip itself, also when the inputs failed: its own parts' problems
+  // join the bank's.
+  const string_view currency = r["currency"];
+  build_collection({bank ? bank->code : string_view("000"), currency.empty() ? string_view("9") : currency, due,
+                    r["amount"], string_view(free, 25)},
+                   out.slip);
+  if (count != 0) {
+    for (char* f : {out.slip.barcode, out.slip.typed_line, out.slip.printed_line, out.slip.font_text,
+                    out.slip.free_field, out.slip.factor})
+      f[0] = '\0';
+    // The bank's problems first: they are what the request got wrong.
+    std::string theirs[KORVEL_SLIP_MAX_PROBLEMS];
+    const int had = out.slip.problem_count;
+    for (int i = 0; i < had; ++i) theirs[i] = out.slip.problems[i];
+    out.slip.problem_count = 0;
+    for (std::size_t i = 0; i < count && i < KORVEL_SLIP_MAX_PROBLEMS; ++i) add_problem(out.slip, problems[i]);
+    for (int i = 0; i < had; ++i) add_problem(out.slip, theirs[i]);
+    out.slip.valid = 0;
+  }
+  if (layout) {
+    set(out.layout, layout->name);
+    set(out.layouts, layout->name);
+  }
+  if (v && out.slip.valid) {
+    put_printed(*v, out);
+    put_fields(*v, out);
+  }
+  return out.slip.valid != 0;
+}
+
+
+// ---- Reading ---------------------------------------------------------------------
+
+namespace {
+
+// The free field cut into the layout's inputs, and whether its constants
+// and allowed values hold (shape) and its digits (digits). With emit, each
+// failure is a problem of that slip.
+struct Decoded {
+  bool shape = true, digits = true;
+};
+
+Decoded decode(Values& v, const char* free, const SlipValues& slip, korvel_slip* emit) {
+  const bt::Layout& l = v.layout();
+  const Plan& plan = v.plan();
+  Decoded d;
+  for (std::size_t i = 0; i < plan.free.n; ++i) {
+    const Piece& p = plan.free.p[i];
+    const std::size_t pos = plan.at[i];
+    if (p.src == Src::literal && free[pos] != p.lit) {
+      d.shape = false;
+      if (!emit) return d;
+      add_problem(*emit, (Reason() << "the free field's digit " << pos + 1 << " is " << free[pos] << "; "
+                                   << l.phrase << " has " << p.lit << " there")
+                             .str());
+    } else if (p.src == Src::input) {
+      Slot& s = v.input(p.index);
+      const std::size_t from = p.count == kWhole ? 0 : p.from;
+      // A few bytes: a loop, not a call.
+      for (std::size_t k = 0; k < plan.width[i]; ++k) s.text[from + k] = free[pos + k];
+      s.len = l.inputs[p.index].width;
+      s.known = true;
+    }
+  }
+  v.set_free(free, 25);
+
+  const std::size_t inputs = plan.inputs;
+  for (std::size_t i = 0; i < inputs; ++i) {
+    const bt::Input& in = l.inputs[i];
+    Slot& s = v.input(i);
+    if (!s.known) {
+      // A word that names the layout: its only value.
+      if (in.fit == bt::Fit::word && !in.optional) s.assign(in.allowed.substr(0, in.allowed.find('|')));
+      continue;
+    }
+    if (in.fit != bt::Fit::word && !in_ranges(plan.ranges[i], s.view())) {
+      d.shape = false;
+      if (!emit) return d;
+      add_problem(*emit, (Reason() << "the free field's " << in.name << " is " << s.view() << "; " << l.phrase
+                                   << " takes " << allowed_text(in.allowed))
+                             .str());
+    }
+  }
+  if (!d.shape && !emit) return d;
+
+  for (std::size_t i = 0; i < plan.free.n; ++i) {
+    const Piece& p = plan.free.p[i];
+    if (p.src == Src::literal || p.src == Src::input) continue;
+    const string_view is(free + plan.at[i], plan.width[i]);
+    char text[64];
+    Out o(text);
+    const bool known = v.value(p, o);
+    const string_view should(text, o.size());
+    if (known && is == should) continue;
+    d.digits = false;
+    if (!emit) return d;
+    if (!known && (p.src == Src::due_julian || p.src == Src::due_ddmmyy))
+      add_problem(*emit, (Reason() << "the free field holds a due date (" << is << ") but the slip has none").str());
+    else if (!known)
+      add_problem(*emit, (Reason() << l.phrase << " cannot compute " << v.missing()).str());
+    else if (p.src == Src::digit)
+      add_problem(*emit, digit_problem(l, l.digits[p.index].name, is, should));
+    else
+      add_problem(*emit, (Reason() << "the free field's due date is " << is << ", it should be " << should
+                                   << " (the slip's due date)")
+                             .str());
+  }
+  for (std::size_t i = 0; i < inputs; ++i) {
+    if (plan.checks[i] == kNone) continue;
+    std::string p = fallback_problem(v, i, slip);
+    if (p.empty()) continue;
+    d.digits = false;
+    if (!emit) return d;
+    add_problem(*emit, p);
+  }
+  return d;
+}
+
+std::string names_of(std::span<const bt::Layout* const> ls) {
+  std::string t;
+  for (const bt::Layout* l : ls) t += (t.empty() ? "" : ", ") + std::string(l->name);
+  return t;
+}
+
+}  // namespace
+
+bool read_bank(string_view text, const Date& ref, string_view layout, korvel_bank_slip& out) {
+  clear_bank(out);
+  read(text, ref, out.slip);
+  korvel_slip& s = out.slip;
+  if (s.kind != KORVEL_SLIP_COLLECTION) return s.valid != 0;
+  const auto layouts = bt::layouts_of(string_view(s.bank, 3));
+  if (layouts.empty()) return s.valid != 0;
+
+  SlipValues slip;
+  if (s.due_date[0]) {
+    const string_view iso(s.due_date);
+    slip.has_due = read_date(iso, slip.due);
+  }
+  for (const char* c = s.amount; *c; ++c) slip.has_amount |= *c >= '1' && *c <= '9';
+  const char* free = s.free_field;
+
+  const bt::Layout* chosen = nullptr;
+  // Each layout's values as its try left them; the one that fits with
+  // every digit right needs no second pass.
+  // Raw room, not optionals: zeroing eight of them would cost more than
+  // the tries. Values is trivially destructible.
+  static_assert(std::is_trivially_destructible_v<Values>);
+  constexpr std::size_t kTries = 8;
+  alignas(Values) unsigned char room[kTries][sizeof(Values)];
+  Values* tried[kTries];
+  Values* clean = nullptr;
+  if (!layout.empty()) {
+    for (const bt::Layout& l : layouts)
+      if (same_word(l.name, layout)) chosen = &l;
+    if (!chosen) {
+      std::array<const bt::Layout*, 8> all{};
+      std::size_t n = 0;
+      for (const bt::Layout& l : layouts) all[n++] = &l;
+      add_problem(s, (Reason() << "bank " << string_view(s.bank, 3) << " has no layout " << quoted(layout)
+                               << " (it has " << names_of(std::span(all.data(), n)) << ")")
+                         .str());
+      return false;
+    }
+  } else {
+    std::array<const bt::Layout*, 8> fit{}, shaped{};
+    std::size_t n_fit = 0, n_shaped = 0;
+    bool current_fit = false, current_shaped = false;
+    for (std::size_t i = 0; i < layouts.size() && i < kTries; ++i) {
+      const bt::Layout& l = layouts[i];
+      Values& v = *(tried[i] = new (room[i]) Values(l, slip));
+      const Decoded d = decode(v, free, slip, nullptr);
+      if (d.shape && d.digits) {
+        fit[n_fit++] = &l;
+        current_fit |= !l.legacy;
+      }
+      if (d.shape) {
+        shaped[n_shaped++] = &l;
+        current_shaped |= !l.legacy;
+      }
+    }
+    // A retired layout counts only where no current one fits.
+    const auto drop_legacy = [](std::array<const bt::Layout*, 8>& a, std::size_t& n, bool current) {
+      if (!current) return;
+      std::size_t k = 0;
+      for (std::size_t i = 0; i < n; ++i)
+        if (!a[i]->legacy) a[k++] = a[i];
+      n = k;
+    };
+    drop_legacy(fit, n_fit, current_fit);
+    drop_legacy(shaped, n_shaped, current_shaped);
+    if (n_fit == 1) {
+      chosen = fit[0];
+      clean = tried[static_cast<std::size_t>(chosen - layouts.data())];
+    } else if (n_fit > 1) {
+      set(out.layouts, names_of(std::span(fit.data(), n_fit)));
+      return s.valid != 0;
+    } else if (n_shaped == 1) {
+      chosen = shaped[0];
+    } else {
+      std::size_t current = 0;
+      for (const bt::Layout& l : layouts) current += !l.legacy;
+      if (n_shaped == 0 && current == 1) {
+        for (const bt::Layout& l : layouts)
+          if (!l.legacy) chosen = &l;
+      } else {
+        std::array<const bt::Layout*, 8> all{};
+        std::size_t n = 0;
+        for (const bt::Layout& l : layouts) all[n++] = &l;
+        if (n_shaped > 1) set(out.layouts, names_of(std::span(shaped.data(), n_shaped)));
+        add_problem(s, (Reason() << "the free field fits no layout of bank " << string_view(s.bank, 3) << " ("
+                                 << names_of(std::span(all.data(), n)) << ")"
+                                 << (n_shaped > 1 ? " with its digits right" : ""))
+                           .str());
+        return false;
+      }
+    }
+  }
+
+  if (!clean) {
+    clean = new (room[0]) Values(*chosen, slip);
+    decode(*clean, free, slip, &s);
+  }
+  set(out.layout, chosen->name);
+  set(out.layouts, chosen->name);
+  put_printed(*clean, out);
+  put_fields(*clean, out);
+  return s.valid != 0;
+}
+
+}  // namespace korvel::slip
