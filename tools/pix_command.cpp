@@ -27,13 +27,15 @@ constexpr int kValid = 0, kInvalid = 1, kUsage = 2;
 constexpr long kDefaultModule = 50;  // 0.5 mm
 
 const char* const kBuildLines =
-    "usage: korvel [--lib PATH] pix build --key KEY --name NAME --city CITY [--amount 1234.56]\n"
-    "                               [--txid ID] [--description TEXT] [--once] [--json]\n"
+    "usage: korvel [--lib PATH] pix build --key KEY --name NAME --city CITY\n"
+    "                               [--amount 1234.56] [--txid ID]\n"
+    "                               [--description TEXT] [--once] [--json]\n"
     "                               [--svg FILE [--module MM]]\n"
     "       korvel [--lib PATH] pix build --url LOCATION --name NAME --city CITY ...\n"
     "       korvel [--lib PATH] pix build --batch FILE|- [--json]\n";
 const char* const kReadLines =
-    "       korvel [--lib PATH] pix read PAYLOAD|- [--json] [--svg FILE [--module MM]]\n";
+    "       korvel [--lib PATH] pix read PAYLOAD|- [--json]\n"
+    "                               [--svg FILE [--module MM]]\n";
 const char* const kExit = "Exit status: 0 valid, 1 invalid, 2 usage error.\n";
 
 const std::string kPixUsage = std::string(kBuildLines) + kReadLines + kExit;
@@ -48,7 +50,8 @@ const std::string kBuildHelp =
     "item does not stop the run. Exit status: 0 every item valid, 1 some invalid,\n"
     "2 usage error.\n";
 const std::string kReadHelp =
-    "usage: korvel [--lib PATH] pix read PAYLOAD|- [--json] [--svg FILE [--module MM]]\n"
+    "usage: korvel [--lib PATH] pix read PAYLOAD|- [--json]\n"
+    "                              [--svg FILE [--module MM]]\n"
     "With -, standard input holds one payload a line, at most 1024 bytes a line; each\n"
     "is answered as soon as it is read, with its line number (with --json, an object\n"
     "a line). A longer line, or one holding a NUL byte, answers its refusal and the\n"
