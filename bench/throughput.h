@@ -1,6 +1,7 @@
 // The korvel command's batch throughput on a print run of WMOD10 calls,
-// to a file and through a pipe, beside cat of the same file (the most any
-// reader and writer of those bytes can do).
+// to a file and through a pipe, and on a run of slips' typed lines read
+// and checked, beside cat of the same files (the most any reader and
+// writer of those bytes can do).
 #pragma once
 
 #include <functional>

@@ -100,6 +100,8 @@ KORVEL32_API const char *korvel_version(void);
 
 #define KORVEL_SLIP_MAX_PROBLEMS 8
 #define KORVEL_SLIP_PROBLEM_SIZE 160
+#define KORVEL_SLIP_LINE_SIZE 64       /* a printed typed line and its NUL */
+#define KORVEL_SLIP_MAX_CANDIDATES 3   /* mends listed when several fit */
 
 typedef struct korvel_slip {
   int kind;                /* KORVEL_SLIP_* */
@@ -122,9 +124,18 @@ typedef struct korvel_slip {
   char company[9];         /* utility: 4 digits, or the CNPJ's first 8 in segment 6 */
   int problem_count;       /* problems[0 .. problem_count - 1] */
   char problems[KORVEL_SLIP_MAX_PROBLEMS][KORVEL_SLIP_PROBLEM_SIZE];
+  /* A typed line read that fails: the mends that make every check pass,
+     each digit changed in turn and each two neighbours swapped. */
+  int candidate_count;     /* how many mends fit; 0 when none or none was sought */
+  char suggestion[KORVEL_SLIP_LINE_SIZE];  /* the one mend when exactly one fits,
+                                              printed as printed_line; "" otherwise */
+  char candidates[KORVEL_SLIP_MAX_CANDIDATES][KORVEL_SLIP_LINE_SIZE];
+                           /* the mends when 2 or 3 fit; "" otherwise */
+  char mend[KORVEL_SLIP_PROBLEM_SIZE];  /* what the search found, in words; "" when none ran */
 } korvel_slip;
 
-/* A collection slip from its parts: bank (3 digits), currency (1 digit),
+/* A collection slip from its parts: bank (3 digits, not beginning with 8,
+ * which marks a utility slip's barcode), currency (1 digit),
  * due date ("DD/MM/YYYY" or "YYYY-MM-DD"; NULL or "" for none), amount
  * ("1234.56" or "1234,56", 0 to 99999999.99; NULL or "" for none) and the
  * bank's free field (25 digits). */
@@ -132,7 +143,7 @@ KORVEL32_API int korvel_slip_build(korvel_session *s, const char *bank, const ch
                                    const char *due_date, const char *amount,
                                    const char *free_field, korvel_slip *out);
 
-/* A utility or tax slip from its parts: segment (1 digit), value kind
+/* A utility or tax slip from its parts: segment (1 to 7 or 9), value kind
  * ("6" to "9"), value ("1234.56", the 11 digits of hundredths), company
  * (4 digits, or the CNPJ's first 8 digits in segment 6) and the free
  * field (the 25 or 21 digits that fill the barcode). */
@@ -145,7 +156,9 @@ KORVEL32_API int korvel_utility_build(korvel_session *s, const char *segment,
  * digits); dots, hyphens, blanks and line breaks between the digits are
  * skipped. A collection slip's due date is taken in the factor's 9000-day
  * cycle nearest to ref_date ("DD/MM/YYYY" or "YYYY-MM-DD"; NULL or ""
- * for today). The struct holds whatever could be read, valid or not. */
+ * for today). The struct holds whatever could be read, valid or not. A
+ * typed line that fails is searched for its mends (candidate_count,
+ * suggestion, candidates, mend); the reason ends with the mend's words. */
 KORVEL32_API int korvel_slip_read(korvel_session *s, const char *text, const char *ref_date,
                                   korvel_slip *out);
 

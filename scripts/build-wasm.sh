@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the WebAssembly module and the JavaScript package in js/dist/:
 # korvel32.wasm, Emscripten's loader korvel32.js, the wrapper index.js
-# (and index.cjs for CommonJS), and functions.js with the TypeScript
+# (and index.cjs with the CommonJS twins errors.cjs and functions.cjs),
+# and functions.js with the TypeScript
 # declarations, generated from the table of functions through the help's
 # JSON (`korvel help --json` of a native build, build-test/ as
 # scripts/test.sh makes it).
@@ -26,4 +27,5 @@ cp build-wasm/js/korvel32.js build-wasm/js/korvel32.wasm js/dist/
 cp js/src/*.js js/src/*.cjs js/dist/
 build-test/tools/korvel help --json >build-wasm/help.json
 node js/scripts/generate.mjs build-wasm/help.json js/dist
+node js/scripts/commonjs.mjs js/dist
 ls -l js/dist | awk 'NR > 1 { print "  " $5 "\t" $NF }'

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --demo
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKORVEL_BUILD_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"${KORVEL_JOBS:-$(nproc)}"
 build/tools/korvel demo

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, when missing:
 #   scripts/deps.sh --demo    what building the library and the command takes
+#   scripts/deps.sh --package that, and what scripts/package.sh takes
 #   scripts/deps.sh [--test]  that, and what the tests and CI need (the default)
 #   scripts/deps.sh --bench   that, and the benchmarks' libraries (the libraries
 #                             they compare against are linked into the benchmark
@@ -16,6 +17,7 @@
 set -euo pipefail
 
 demo_packages=(cmake g++ make)
+package_packages=(dpkg-dev binutils python3)
 test_packages=(pkg-config googletest libgtest-dev libgmock-dev clang libclang-rt-dev binutils
                parallel zbar-tools librsvg2-bin poppler-utils e2fsprogs
                dpkg-dev lintian python3 coreutils locales libqrencode-dev libcairo2-dev
@@ -45,6 +47,7 @@ install_options=()
 group=${1:---test}
 case $group in
 --demo) packages=("${demo_packages[@]}") ;;
+--package) packages=("${demo_packages[@]}" "${package_packages[@]}") ;;
 --test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
 --bench) packages=("${demo_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
 --windows)
@@ -56,7 +59,7 @@ case $group in
   packages=("${demo_packages[@]}" "${test_packages[@]}" "${calc_packages[@]}")
   install_options+=(--no-install-recommends)
   ;;
-*) echo "usage: $0 [--demo | --test | --bench | --windows | --web | --calc]" >&2; exit 2 ;;
+*) echo "usage: $0 [--demo | --package | --test | --bench | --windows | --web | --calc]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
@@ -69,9 +72,12 @@ if ((${#missing[@]})); then
   if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     "${sudo_cmd[@]}" dpkg --add-architecture i386
   fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${install_options[@]}" \
-    "${missing[@]}"
+  # sudo resets the environment: the front end is set on its command line,
+  # or apt asks its questions through a dialog nobody answers.
+  apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+  ((${#sudo_cmd[@]})) && apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
+  "${apt[@]}" update -qq
+  "${apt[@]}" install -y -qq "${install_options[@]}" "${missing[@]}"
 fi
 if [[ $group != --demo ]]; then
   sudo_cmd=()

@@ -12,8 +12,10 @@ out=$(realpath -m "${1:-build/packages}")
 build=$(realpath -m "${2:-build/package-tree}")
 maintainer="Korvel32 Developers <korvel32@users.noreply.example.org>"
 
+[[ ${KORVEL_SKIP_DEPS:-} ]] || scripts/deps.sh --package
+
 for tool in dpkg-deb dpkg-architecture dpkg-buildflags dpkg-shlibdeps python3 strip; do
-  command -v "$tool" >/dev/null || { echo "package.sh needs $tool (Debian's dpkg-dev, python3, binutils)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "package.sh needs $tool (scripts/deps.sh --package installs it)" >&2; exit 1; }
 done
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -24,7 +26,7 @@ eval "$(dpkg-buildflags --export=sh)"
 export CFLAGS="$CPPFLAGS $CFLAGS" CXXFLAGS="$CPPFLAGS $CXXFLAGS"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_INSTALL_LIBDIR="lib/$multiarch" -DKORVEL_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+cmake --build "$build" -j"${KORVEL_JOBS:-$(nproc)}" >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 debversion=$version-1
 stage=$build/stage

@@ -267,6 +267,18 @@ slips_agree() {
     "$@" slip build --bank 341 --free 1091234567830057123457000 --due 15/08/2025 </dev/null |
       sed -n 's/^typed line *//p' | { read -r bad; "$@" slip read "$bad" --ref 01/03/2026 --json </dev/null; echo "exit $?"; }
     "$@" slip build --bank 001 --agreement 1234567 --sequence 12345678901 --wallet 18 </dev/null; echo "exit $?"
+    # What cannot be a slip, a typo's mend, and runs with a bad item in the
+    # middle: from a pipe (a NUL, a line too long) and from a file.
+    "$@" slip build --bank 841 --free 0000001234567890123456789 --json </dev/null; echo "exit $?"
+    "$@" slip build --utility --segment 8 --kind 6 --value 1 --company 0123 \
+      --free 1234567890123456789012345 </dev/null; echo "exit $?"
+    "$@" slip read "${line:0:12}8${line:13}" --ref 01/03/2026 </dev/null; echo "exit $?"
+    { printf '%s\n%s\0x\n' "$line" "$line"; head -c 1100 /dev/zero | tr '\0' 1; printf '\n%s\r\n' "$line"; } |
+      "$@" slip read - --ref 01/03/2026 --json; echo "exit $?"
+    printf 'bank\tdue\tamount\tfree\n001\t15/03/2026\t150.00\t0000001234567890123456789\n841\t\t\t1\n' \
+      >"$scratch/slips.tsv"
+    "$@" slip build --batch "$scratch/slips.tsv" </dev/null; echo "exit $?"
+    "$@" slip read --help </dev/null | head -2; echo "exit $?"
   }
   want=$(slip_runs build-test/tools/korvel --lib build-test/src/libkorvel32.so 2>&1)
   for arch in i686 x86_64; do
@@ -275,7 +287,9 @@ slips_agree() {
     [[ $got == "$want" ]] || { echo "    $arch differs from Linux:"; diff <(echo "$want") <(echo "$got") | head; ok=1; }
   done
   [[ $want == *'"valid": true'* && $want == *"the first field's check digit is 0"* &&
-     $want == *'"our_number": "109/12345678-0"'* && $want == *"the our-number's digit is 3, it should be 0"* ]] ||
+     $want == *'"our_number": "109/12345678-0"'* && $want == *"the our-number's digit is 3, it should be 0"* &&
+     $want == *"3 mends fit (one digit, or two neighbours swapped)"* && $want == *"NUL byte at byte 48"* && $want == *"longer than 1024 bytes"* &&
+     $want == *"line 3: invalid: the bank code"* ]] ||
     { echo "    the Linux run itself is off: $want"; ok=1; }
   return $ok
 }

@@ -10,6 +10,7 @@
 
 #include "escape.h"
 #include "frame/catalogue.h"
+#include "line_reader.h"
 #include "output.h"
 #include "session.h"
 #include "terminal.h"
@@ -24,84 +25,6 @@ bool may_stop_the_run(std::string_view name) {
   const korvel::CatalogueEntry* e = korvel::find_in_catalogue(name);
   return e && e->has_flag("stops");
 }
-
-// Lines of a file read in large blocks; the last line may lack its "\n".
-// A line longer than kMaxLine is answered too_long as soon as it passes
-// the limit, and the next call skips the rest of it first: memory stays
-// bounded however long the line (/dev/zero has no end of line at all).
-// A stream (a pipe, a terminal) is read for what it has at hand, and
-// `before_wait` runs before each read that may wait: a host driving the
-// command writes a line and waits for its answer, so the answers so far
-// must be out before the command waits for more.
-class LineReader {
- public:
-  enum class Got { line, too_long, end };
-
-  LineReader(std::FILE* f, bool stream, std::function<void()> before_wait)
-      : f_(f), stream_(stream), before_wait_(std::move(before_wait)), buf_(1 << 16) {}
-
-  Got next(std::string& line) {
-    line.clear();
-    bool any = false;
-    for (;;) {
-      if (pos_ == len_) {
-        len_ = eof_ ? 0 : fill();
-        pos_ = 0;
-        if (len_ == 0) {
-          eof_ = true;
-          if (!any || skipping_) return Got::end;
-          return line.size() > kMaxLine && line.back() != '\r' ? Got::too_long : Got::line;
-        }
-      }
-      any = true;
-      const char* start = buf_.data() + pos_;
-      const void* nl = std::memchr(start, '\n', len_ - pos_);
-      std::size_t n = nl ? static_cast<const char*>(nl) - start : len_ - pos_;
-      pos_ += nl ? n + 1 : n;
-      if (skipping_) {
-        // The rest of a line already refused.
-        if (nl) skipping_ = false;
-        line.clear();
-        any = false;
-        continue;
-      }
-      // Its "\r" before the "\n" is no part of the line's length.
-      std::size_t limit = kMaxLine + 1;
-      if (line.size() + n > limit) {
-        line.clear();
-        skipping_ = !nl;
-        return Got::too_long;
-      }
-      line.append(start, n);
-      if (nl) {
-        if (line.size() > kMaxLine && line.back() != '\r') {
-          line.clear();
-          return Got::too_long;
-        }
-        return Got::line;
-      }
-    }
-  }
-  bool failed() const { return error_ || std::ferror(f_) != 0; }
-
- private:
-  std::size_t fill() {
-    if (!stream_) return std::fread(buf_.data(), 1, buf_.size(), f_);
-    before_wait_();
-    const long got = read_available(f_, buf_.data(), buf_.size());
-    error_ = error_ || got < 0;
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
-  }
-
-  std::FILE* f_;
-  bool stream_;
-  std::function<void()> before_wait_;
-  bool error_ = false;
-  std::vector<char> buf_;
-  std::size_t pos_ = 0, len_ = 0;
-  bool eof_ = false;
-  bool skipping_ = false;  // within a line refused for its length
-};
 
 void split_tabs(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
@@ -137,7 +60,7 @@ int run_batch(const Library& lib, const BatchOptions& o) {
   bool unclean = false;  // a checked call that was not clean
   // A file on disk is read in large blocks; anything else is a stream
   // whose writer may wait for each answer (the reader flushes them).
-  LineReader reader(in, !is_regular_file(in), [&answers] { answers.flush(); });
+  LineReader reader(in, !is_regular_file(in), [&answers] { answers.flush(); }, {kMaxLine});
   std::string line;
   std::vector<std::string_view> fields;
   std::vector<std::string> args;

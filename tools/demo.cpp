@@ -30,6 +30,10 @@ class Demo {
   void text(const std::string& line) { printf_stdout("  %s\n", line.c_str()); }
 
   // The answer, or nullopt (with a line saying why) when there is none.
+  // The call, its answer and the note each keep to their column of a line
+  // of kWidth characters: a long call puts the answer on the next line, a
+  // long answer puts the note below it, and a text longer than its column
+  // runs on over lines of its own.
   std::optional<std::string> call(const std::string& name, const std::vector<std::string>& args,
                                   const std::string& note = {}) {
     std::string shown = name + "(";
@@ -51,10 +55,24 @@ class Demo {
       answer = std::string(r.bytes);
       result = cp1252_to_utf8(r.bytes);
     }
-    if (r.kind == Reply::Kind::answered && !note.empty()) result = pad(result, 16) + " " + note;
-    // A long call gets its answer on the next line, in the answer column.
-    if (shown.size() > 40) shown += "\n" + std::string(42, ' ');
-    printf_stdout("  %s  %s\n", pad(shown, 40).c_str(), result.c_str());
+    const std::string answer_indent(kAnswerAt, ' '), note_indent(kNoteAt, ' ');
+    std::string out = "  " + shown;
+    if (width(shown) > kCallWidth) out += "\n" + answer_indent;
+    else out = pad(out, kAnswerAt);
+    std::vector<std::string> notes;
+    if (r.kind == Reply::Kind::answered && !note.empty()) notes = wrap(note, kWidth - kNoteAt);
+    if (width(result) > kWidth - kAnswerAt) {
+      // Too long for its column: on lines of its own below the call.
+      out = out.substr(0, out.find_last_not_of(" \n") + 1);
+      for (const auto& line : wrap(result, kWidth - 4)) out += "\n    " + line;
+    } else if (width(result) <= kNoteAt - kAnswerAt - 1 && !notes.empty()) {
+      out += pad(result, kNoteAt - kAnswerAt) + notes.front();
+      notes.erase(notes.begin());
+    } else {
+      out += result;
+    }
+    for (const auto& line : notes) out += "\n" + note_indent + line;
+    printf_stdout("%s\n", out.c_str());
     return answer;
   }
 
@@ -83,13 +101,47 @@ class Demo {
     return failed_ ? 1 : 0;
   }
 
-  static std::string pad(std::string s, std::size_t width) {
-    // Pads by characters shown, not bytes: the arguments may hold UTF-8.
+  // The demonstration's columns: the call, the answer, the note.
+  static constexpr std::size_t kWidth = 100, kCallWidth = 40, kAnswerAt = 44, kNoteAt = 61;
+
+  // Characters shown, not bytes: the texts are UTF-8 by now.
+  static std::size_t width(const std::string& s) {
     std::size_t shown = 0;
     for (char c : s)
       if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++shown;
-    if (shown < width) s.append(width - shown, ' ');
+    return shown;
+  }
+
+  static std::string pad(std::string s, std::size_t columns) {
+    const std::size_t shown = width(s);
+    if (shown < columns) s.append(columns - shown, ' ');
     return s;
+  }
+
+  // `s` in lines of at most `columns` characters, broken at a blank where
+  // there is one (the blank goes), else inside a word.
+  static std::vector<std::string> wrap(const std::string& s, std::size_t columns) {
+    std::vector<std::string> lines;
+    std::string rest = s;
+    while (width(rest) > columns) {
+      // The byte where the first `columns` characters end.
+      std::size_t end = 0, shown = 0;
+      while (end < rest.size() && shown < columns) {
+        ++end;
+        while (end < rest.size() && (static_cast<unsigned char>(rest[end]) & 0xC0) == 0x80) ++end;
+        ++shown;
+      }
+      const std::size_t blank = rest.rfind(' ', end);
+      if (blank != std::string::npos && blank > 0) {
+        lines.push_back(rest.substr(0, blank));
+        rest = rest.substr(blank + 1);
+      } else {
+        lines.push_back(rest.substr(0, end));
+        rest = rest.substr(end);
+      }
+    }
+    lines.push_back(rest);
+    return lines;
   }
 
  private:
@@ -159,7 +211,8 @@ void dates_in_words(Demo& d) {
     d.text("in French     " + day + " " + cp850_to_utf8(*mois) + " " + yyyy);
   }
   d.call("SHIFTDT", {*today, "2", "6", "30"}, "30 days ahead");
-  d.call("DELTADT", {"30", "1"}, "the same, abbreviated");
+  // Form 1 runs month, day and year together, as documented: "Feb." " 1" "2027".
+  d.call("DELTADT", {"30", "1"}, "the same in form 1: month, \".\", the day in two places, the year, run together");
 }
 
 // A bank slip of bank 001 worked from its data to the barcode and the
@@ -232,11 +285,14 @@ void barcodes(Demo& d, const std::string& slip) {
   for (const auto& s : symbols) {
     auto answer = d.call(s.name, s.args, s.note);
     if (!answer) continue;
-    d.text(std::string(42, ' ') + "bytes " + hex_bytes(*answer));
+    // Sixteen bytes a line, in the answer's column.
+    const auto bytes = Demo::wrap(hex_bytes(*answer), 16 * 3 - 1);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      d.text(std::string(Demo::kAnswerAt - 2, ' ') + (i ? "      " : "bytes ") + bytes[i]);
     std::string error, warning;
     const std::string path = (dir / s.file).string();
     if (ec || !d.picture(path, s.name, *answer, error, warning))
-      d.text(std::string(42, ' ') + "-- no picture: " + (ec ? ec.message() : error));
+      d.text(std::string(Demo::kAnswerAt - 2, ' ') + "-- no picture: " + (ec ? ec.message() : error));
     else
       written.push_back(path);
   }
@@ -316,7 +372,13 @@ int run_demo(const Library& lib) {
   barcodes(d, slip);
   masks_and_text(d);
   services(d);
-  return d.finish();
+  const int status = d.finish();
+  const std::string command = loader::self_path();
+  printf_stdout("\nThe command:  %s\nThe library:  %s\n", command.empty() ? "korvel" : command.c_str(),
+                lib.path().c_str());
+  printf_stdout("Try next:     korvel help DELTADT (a function and its examples), korvel help (the families),\n"
+                "              korvel MASCARA 123456 ZZZ.ZZ9,99, korvel --help (batches, pictures, slips)\n");
+  return status;
 }
 
 }  // namespace korvel_tool

@@ -35,10 +35,24 @@ constexpr Quoting kJson{"\\u00", false, High::escaped};
 
 // The one quoting loop; each form is a constant of it, folded where it
 // is instantiated (batch answers go through it by the million).
+bool shown_as_itself(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+}
+
 template <const Quoting& q>
 void append_quoted(std::string& out, std::string_view bytes) {
   out += '"';
-  for (char ch : bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    // A run of bytes shown as themselves goes in at once.
+    std::size_t end = i;
+    while (end < bytes.size() && shown_as_itself(bytes[end])) ++end;
+    if (end > i) {
+      out.append(bytes.data() + i, end - i);
+      i = end;
+      if (i == bytes.size()) break;
+    }
+    const char ch = bytes[i];
     const auto b = static_cast<unsigned char>(ch);
     if (ch == '"' || ch == '\\') {
       out += '\\';
@@ -113,6 +127,8 @@ std::string json_utf8_text(std::string_view text) {
   }
   return out + "\"";
 }
+
+void append_json_text(std::string& out, std::string_view bytes) { append_quoted<kJson>(out, bytes); }
 
 std::string xml_text(std::string_view text) {
   std::string out;

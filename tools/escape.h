@@ -35,6 +35,7 @@ std::string shown_text(std::string_view bytes, bool cp850 = false);
 
 // A JSON string of the bytes.
 std::string json_text(std::string_view bytes);
+void append_json_text(std::string& out, std::string_view bytes);
 
 // A JSON string of UTF-8 text (a PIX payload's): its characters as
 // themselves, controls and the bytes that are no UTF-8 as json_text

@@ -8,13 +8,24 @@ std::string json_list(const std::vector<std::string>& values) {
   return out + "]";
 }
 
-std::string JsonObject::str(bool one_line) const {
-  std::string out = one_line ? "{" : "{\n";
+std::string JsonObject::str() const {
+  std::string out = "{\n";
   for (std::size_t i = 0; i < members_.size(); ++i) {
-    out += (one_line ? "" : "  ") + json_text(members_[i].first) + ": " + members_[i].second;
-    if (i + 1 < members_.size()) out += one_line ? ", " : ",\n";
+    out += "  " + json_text(members_[i].first) + ": " + members_[i].second;
+    out += i + 1 < members_.size() ? ",\n" : "\n";
   }
-  return out + (one_line ? "}\n" : "\n}\n");
+  return out + "}\n";
+}
+
+void JsonObject::append_line(std::string& out) const {
+  out += '{';
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    if (i) out += ", ";
+    out += json_text(members_[i].first);
+    out += ": ";
+    out += members_[i].second;
+  }
+  out += '}';
 }
 
 }  // namespace korvel_tool

@@ -31,9 +31,11 @@ class JsonObject {
     members_.emplace_back(key, std::move(value));
     return *this;
   }
-  // The whole object, its line end included; with one_line all on one
-  // line, as JSON Lines takes an object.
-  std::string str(bool one_line = false) const;
+  // The whole object, its line end included.
+  std::string str() const;
+  // The whole object on one line, for JSON Lines: {"key": value, ...},
+  // without a line end, appended to `out`.
+  void append_line(std::string& out) const;
 
  private:
   std::vector<std::pair<std::string_view, std::string>> members_;

@@ -11,6 +11,7 @@
 #include "codepage.h"
 #include "frame/numbers.h"
 #include "json.h"
+#include "line_reader.h"
 #include "korvel.h"
 #include "options.h"
 #include "output.h"
@@ -18,6 +19,7 @@
 #include "qr.h"
 #include "readings.h"
 #include "session.h"
+#include "slip_runs.h"
 #include "terminal.h"
 
 namespace korvel_tool {
@@ -65,14 +67,6 @@ std::optional<Session> open_session(const Library& lib, std::string& missing) {
   std::optional<Session> s = Session::checked(lib, false, missing);
   if (!s) no_function(lib, missing, "PIX functions");
   return s;
-}
-
-// A reason of the checked interface in the command's own words: without
-// the C function's name in front.
-std::string own_words(std::string reason) {
-  if (reason.rfind("korvel_", 0) == 0)
-    if (const std::size_t colon = reason.find(": "); colon != std::string::npos) reason.erase(0, colon + 2);
-  return reason;
 }
 
 struct Parsed : Options {
@@ -124,65 +118,19 @@ bool parse(const std::vector<std::string>& args, std::size_t from,
 }
 
 // Lines of payloads or batch items, each kept to kLineLimit bytes: a
-// longer line is refused as soon as it is seen to be longer, and the rest
-// of it is read past without being kept, so no line of any length (nor an
-// endless stream without a line end) is stored or waited on whole. A NUL
-// byte is refused likewise, with its place in the line: a C text would end
-// there. The input is read a byte at a time through stdio, which hands
-// over what a pipe has without waiting for more.
+// longer line, or one holding a NUL byte (a C text would end there), is
+// refused as soon as it is seen, the rest of it read past without being
+// kept, so no line of any length (nor an endless stream) is stored whole.
 constexpr std::size_t kLineLimit = 2 * korvel::pix::kMaxPayload;
 
-class Lines {
- public:
-  enum class Got { line, too_long, nul, end };
-
-  explicit Lines(std::FILE* f) : f_(f) {}
-
-  // The next line, without its line end ("\n" or "\r\n"); `nul_at` is
-  // the NUL's byte in the line for Got::nul.
-  Got next(std::string& line, std::size_t& nul_at) {
-    line.clear();
-    if (skipping_) {
-      skipping_ = false;
-      int c;
-      while ((c = std::getc(f_)) != EOF && c != '\n') {}
-      if (c == EOF) return Got::end;
-    }
-    bool any = false;
-    for (;;) {
-      const int c = std::getc(f_);
-      if (c == EOF) {
-        if (!any) return Got::end;
-        break;
-      }
-      any = true;
-      if (c == '\n') break;
-      if (c == '\0') {
-        nul_at = line.size() + 1;
-        skipping_ = true;
-        return Got::nul;
-      }
-      // One byte past the limit may be the "\r" of a "\r\n".
-      if (line.size() == kLineLimit + 1) {
-        skipping_ = true;
-        return Got::too_long;
-      }
-      line.push_back(static_cast<char>(c));
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kLineLimit) return Got::too_long;
-    return Got::line;
-  }
-  bool failed() const { return std::ferror(f_) != 0; }
-
- private:
-  std::FILE* f_;
-  bool skipping_ = false;  // within a line refused
-};
+// A reader of `in` that sends the answers so far before it waits for more.
+LineReader lines_of(std::FILE* in, const std::string& what) {
+  return LineReader(in, !is_regular_file(in), [what] { flush_stdout(what); }, {kLineLimit, true});
+}
 
 // The refusal of a line that never reached the library.
-std::string line_refusal(Lines::Got got, std::size_t nul_at, const char* what) {
-  if (got == Lines::Got::nul)
+std::string line_refusal(LineReader::Got got, std::size_t nul_at, const char* what) {
+  if (got == LineReader::Got::nul)
     return "the line has a NUL byte at byte " + std::to_string(nul_at) + "; " + what + " is text";
   return "the line holds more than " + std::to_string(kLineLimit) + " bytes; " +
          (std::string_view(what) == "a payload" ? "a payload has at most " + std::to_string(korvel::pix::kMaxPayload) +
@@ -277,18 +225,11 @@ int build_one(Pix& pix, const RequestTexts& t, std::string& payload, korvel_pix&
   char out[KORVEL_PIX_PAYLOAD_SIZE];
   size_t len = 0;
   if (pix.build(pix.handle(), &q, out, sizeof out, &len) != KORVEL_OK) {
-    reason = own_words(pix.reason());
+    reason = in_own_words(pix.reason());
     return -1;
   }
   payload.assign(out, len);
   return pix.read(pix.handle(), payload.c_str(), &reading);
-}
-
-// Whether input that is not a file on disk must see each answer at once:
-// its writer may wait for it before it writes the next line.
-void answered(std::FILE* in, const std::string& what) {
-  static const bool stream = !is_regular_file(stdin);
-  if (in != stdin || stream) flush_stdout(what);
 }
 
 const std::array<const char*, 8> kColumns = {"key", "url", "name", "city", "amount", "txid", "description", "once"};
@@ -316,16 +257,16 @@ int pix_build_batch(const Library& lib, const Parsed& p) {
       if (f != stdin) std::fclose(f);
     }
   } closer{in};
-  Lines lines(in);
+  LineReader lines = lines_of(in, "the answers");
   std::string line;
-  std::size_t nul_at = 0;
   // The header: which column holds which field.
   std::vector<int> column;  // index into kColumns
-  Lines::Got got = lines.next(line, nul_at);
-  if (got != Lines::Got::line) {
-    complain(got == Lines::Got::end ? file + " is empty; its first line names the columns (" +
+  LineReader::Got got = lines.next(line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (got != LineReader::Got::line) {
+    complain(got == LineReader::Got::end ? file + " is empty; its first line names the columns (" +
                                            std::string("key, url, name, city, amount, txid, description, once)")
-                                     : "line 1: " + line_refusal(got, nul_at, "a header"));
+                                     : "line 1: " + line_refusal(got, lines.nul_at(), "a header"));
     return kUsage;
   }
   std::array<bool, kColumns.size()> named{};
@@ -354,12 +295,13 @@ int pix_build_batch(const Library& lib, const Parsed& p) {
   auto bad = [&](long n, const std::string& reason) {
     all_valid = false;
     if (p.json) {
-      write_stdout(JsonObject()
-                       .add("line", std::to_string(n))
-                       .add("valid", json_bool(false))
-                       .add("problems", json_list({json_text(reason)}))
-                       .str(true),
-                   "the answers");
+      std::string answer;
+      JsonObject()
+          .add("line", std::to_string(n))
+          .add("valid", json_bool(false))
+          .add("problems", json_list({json_text(reason)}))
+          .append_line(answer);
+      write_stdout(answer + "\n", "the answers");
     } else {
       write_stdout("line " + std::to_string(n) + ": invalid: " + reason + "\n", "the answers");
     }
@@ -367,11 +309,11 @@ int pix_build_batch(const Library& lib, const Parsed& p) {
   auto reading = std::make_unique<korvel_pix>();
   std::string payload;
   for (long n = 2;; ++n) {
-    got = lines.next(line, nul_at);
-    if (got == Lines::Got::end) break;
-    if (got != Lines::Got::line) {
-      bad(n, line_refusal(got, nul_at, "an item"));
-      answered(in, "the answers");
+    got = lines.next(line);
+    if (got == LineReader::Got::end) break;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (got != LineReader::Got::line) {
+      bad(n, line_refusal(got, lines.nul_at(), "an item"));
       continue;
     }
     if (line.empty()) continue;
@@ -385,7 +327,6 @@ int pix_build_batch(const Library& lib, const Parsed& p) {
     if (values.size() != column.size()) {
       bad(n, "the line has " + std::to_string(values.size()) + " fields, the header names " +
                  std::to_string(column.size()));
-      answered(in, "the answers");
       continue;
     }
     RequestTexts t;
@@ -417,10 +358,9 @@ int pix_build_batch(const Library& lib, const Parsed& p) {
       write_stdout(p.json ? pix_json(*reading, &payload, n, true)
                           : status == KORVEL_OK ? payload + "\n"
                                                 : "line " + std::to_string(n) + ": invalid: " +
-                                                      own_words(pix.reason()) + "\n",
+                                                      in_own_words(pix.reason()) + "\n",
                    "the answers");
     }
-    answered(in, "the answers");
   }
   if (lines.failed()) {
     complain("cannot read " + (file == "-" ? std::string("standard input") : file) + ": " + std::strerror(errno));
@@ -470,28 +410,28 @@ int pix_build(const Library& lib, const Parsed& p) {
 
 // `pix read -`: a payload a line, each answered as it comes.
 int pix_read_lines(Pix& pix, const Parsed& p) {
-  Lines lines(stdin);
+  LineReader lines = lines_of(stdin, "the readings");
   std::string line, last;
-  std::size_t nul_at = 0, read = 0;
+  std::size_t read = 0;
   bool all_valid = true;
   auto r = std::make_unique<korvel_pix>();
   for (long n = 1;; ++n) {
-    const Lines::Got got = lines.next(line, nul_at);
-    if (got == Lines::Got::end) break;
-    if (got == Lines::Got::line && line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    if (got == Lines::Got::line) {
+    const LineReader::Got got = lines.next(line);
+    if (got == LineReader::Got::end) break;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (got == LineReader::Got::line && line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (got == LineReader::Got::line) {
       all_valid = pix.read(pix.handle(), line.c_str(), r.get()) == KORVEL_OK && all_valid;
     } else {
       std::memset(r.get(), 0, sizeof *r);
       r->problem_count = 1;
-      korvel::Out(r->problems[0]).append(line_refusal(got, nul_at, "a payload")).finish();
+      korvel::Out(r->problems[0]).append(line_refusal(got, lines.nul_at(), "a payload")).finish();
       all_valid = false;
     }
     if (p.json) write_stdout(pix_json(*r, nullptr, n, true), "the readings");
     else write_stdout((read ? "\n" : "") + pix_plain(*r, n), "the readings");
-    answered(stdin, "the readings");
     ++read;
-    if (got == Lines::Got::line) last = line;
+    if (got == LineReader::Got::line) last = line;
   }
   if (lines.failed()) {
     complain(std::string("cannot read standard input: ") + std::strerror(errno));
@@ -568,7 +508,7 @@ bool pix_drawing(const Library& lib, const std::string& payload, Drawing& d) {
   if (!pix.open(lib, false)) return false;
   auto r = std::make_unique<korvel_pix>();
   if (pix.read(pix.handle(), payload.c_str(), r.get()) != KORVEL_OK) {
-    complain("--pix: " + own_words(pix.reason()));
+    complain("--pix: " + in_own_words(pix.reason()));
     return false;
   }
   std::string error;

@@ -227,7 +227,97 @@ std::vector<std::string> layouts_of(const korvel_bank_slip& b) {
   return out;
 }
 
+
+// An object's members written straight into its text, a member a line as
+// JsonObject writes them or all on one line (a run writes one a slip, by
+// the hundred thousand).
+class JsonMembers {
+ public:
+  JsonMembers(std::string& out, bool one_line) : out_(out), one_line_(one_line) { out_ += one_line ? "{" : "{\n"; }
+  // Starts the member `key` (plain ASCII, as every key here is); its
+  // value follows.
+  std::string& key(std::string_view key) {
+    if (n_++) out_.append(one_line_ ? ", \"" : ",\n  \"");
+    else out_.append(one_line_ ? "\"" : "  \"");
+    return out_.append(key).append("\": ");
+  }
+  void text_or_null(std::string_view key, const char* t) {
+    if (t[0]) append_json_text(this->key(key), t);
+    else this->key(key) += "null";
+  }
+  // The texts, as an array on one line.
+  template <class Texts>
+  void list(std::string_view key, const Texts& texts) {
+    std::string& o = this->key(key) += '[';
+    bool first = true;
+    for (const char* t : texts) {
+      if (!t[0]) continue;
+      if (!first) o += ", ";
+      append_json_text(o, t);
+      first = false;
+    }
+    o += ']';
+  }
+  void end() { out_ += one_line_ ? "}" : "\n}\n"; }
+
+ private:
+  std::string& out_;
+  bool one_line_;
+  int n_ = 0;
+};
+
+// A slip's JSON: its fields, its problems, and the mends its search found.
+void append_slip_json(std::string& out, const korvel_slip& s, long line, bool one_line) {
+  JsonMembers j(out, one_line);
+  if (line) j.key("line") += std::to_string(line);
+  for (const SlipField& f : kSlip.fields) {
+    if (f.key.empty() || (f.json_when && !f.json_when(s))) continue;
+    switch (f.kind) {
+      case Kind::text:
+      case Kind::utf8: j.text_or_null(f.key, text_of(s, f)); break;  // a slip has no UTF-8 text
+      case Kind::flag: j.key(f.key) += int_of(s, f) != 0 ? "true" : "false"; break;
+      case Kind::choice: {
+        const std::string_view w = word(f.words, int_of(s, f));
+        if (w.empty()) j.key(f.key) += "null";
+        else append_json_text(j.key(f.key), w);
+      }
+    }
+  }
+  const int problems = std::clamp(s.problem_count, 0, KORVEL_SLIP_MAX_PROBLEMS);
+  std::vector<const char*> listed;
+  for (int i = 0; i < problems; ++i) listed.push_back(s.problems[i]);
+  j.list("problems", listed);
+  j.key("candidate_count") += std::to_string(s.candidate_count);
+  j.text_or_null("suggestion", s.suggestion);
+  listed.clear();
+  for (const char* c : s.candidates) listed.push_back(c);
+  j.list("candidates", listed);
+  j.text_or_null("mend", s.mend);
+  j.end();
+}
+
+// The lines of the mends a reading's search found, after its problems.
+std::string mend_lines(const korvel_slip& s) {
+  std::string t;
+  if (s.mend[0]) t += labelled("mend", s.mend, kSlip.width);
+  for (const char* c : s.candidates)
+    if (c[0]) t += labelled("candidate", c, kSlip.width);
+  return t;
+}
+
 }  // namespace
+
+std::string slip_plain(const korvel_slip& s, long line) {
+  std::string t = line ? labelled("line", std::to_string(line), kSlip.width) : std::string();
+  return t + plain_of(s, kSlip) + mend_lines(s);
+}
+std::string slip_json(const korvel_slip& s) {
+  std::string out;
+  append_slip_json(out, s, 0, false);
+  return out;
+}
+
+void append_slip_json_line(std::string& out, const korvel_slip& s, long line) { append_slip_json(out, s, line, true); }
 
 std::string bank_slip_plain(const korvel_bank_slip& b) {
   std::string t;
@@ -241,7 +331,7 @@ std::string bank_slip_plain(const korvel_bank_slip& b) {
     if (b.beneficiary[0]) t += labelled("beneficiary", b.beneficiary, width);
     for (int i = 0; i < b.field_count; ++i) t += labelled(label_of(b.fields[i].name), b.fields[i].value, width);
   }
-  return plain_of(b.slip, kSlip, t);
+  return plain_of(b.slip, kSlip, t) + mend_lines(b.slip);
 }
 
 std::string bank_slip_json(const korvel_bank_slip& b) {
@@ -259,11 +349,17 @@ std::string bank_slip_json(const korvel_bank_slip& b) {
   }
   std::vector<std::string> problems;
   for (int i = 0; i < b.slip.problem_count; ++i) problems.push_back(json_text(b.slip.problems[i]));
-  return j.add("problems", json_list(problems)).str();
+  j.add("problems", json_list(problems));
+  std::vector<std::string> listed;
+  for (const char* c : b.slip.candidates)
+    if (c[0]) listed.push_back(json_text(c));
+  return j.add("candidate_count", std::to_string(b.slip.candidate_count))
+      .add("suggestion", json_or_null(b.slip.suggestion))
+      .add("candidates", json_list(listed))
+      .add("mend", json_or_null(b.slip.mend))
+      .str();
 }
 
-std::string slip_plain(const korvel_slip& s) { return plain_of(s, kSlip); }
-std::string slip_json(const korvel_slip& s) { return json_of(s, kSlip); }
 
 std::string pix_plain(const korvel_pix& p, long line) {
   std::string extra;
@@ -281,17 +377,21 @@ std::string pix_json(const korvel_pix& p, const std::string* payload, long line,
   // The templates' fields: [{"id": "64.01", "value": ...}, ...].
   std::vector<std::string> extra;
   for (int i = 0; i < pix_extra_count(p); ++i) {
-    std::string one = JsonObject()
-                          .add("id", json_text(p.extra_fields[i].id))
-                          .add("value", json_utf8_text(p.extra_fields[i].value))
-                          .str(true);
-    one.pop_back();  // its line end
+    std::string one;
+    JsonObject()
+        .add("id", json_text(p.extra_fields[i].id))
+        .add("value", json_utf8_text(p.extra_fields[i].value))
+        .append_line(one);
     extra.push_back(std::move(one));
   }
   j.add("extra_fields", json_list(extra));
   std::vector<std::string> problems;
   for (int i = 0; i < p.problem_count; ++i) problems.push_back(json_text(p.problems[i]));
-  return j.add("problems", json_list(problems)).str(one_line);
+  j.add("problems", json_list(problems));
+  if (!one_line) return j.str();
+  std::string out;
+  j.append_line(out);
+  return out + "\n";
 }
 
 }  // namespace korvel_tool

@@ -9,8 +9,12 @@
 
 namespace korvel_tool {
 
-std::string slip_plain(const korvel_slip& s);
+// With `line`, the line of the input the reading answers comes first.
+std::string slip_plain(const korvel_slip& s, long line = 0);
 std::string slip_json(const korvel_slip& s);
+// The JSON on one line (JSON Lines), "line": N first when line is not 0,
+// appended to `out` without a line end.
+void append_slip_json_line(std::string& out, const korvel_slip& s, long line);
 
 // A slip built or read from a bank's account data: the slip's lines, then
 // the layout, the bank's fields and its printed forms.

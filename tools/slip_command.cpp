@@ -1,6 +1,5 @@
 #include "slip_command.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "readings.h"
 #include "session.h"
 #include "slip_print.h"
+#include "slip_runs.h"
 #include "svg.h"
 
 namespace korvel_tool {
@@ -23,19 +23,26 @@ namespace {
 
 constexpr int kValid = 0, kInvalid = 1, kUsage = 2;
 
-const char* const kSlipUsage =
-    "usage: korvel [--lib PATH] slip build --bank BBB [--currency C] [--due DD/MM/YYYY]\n"
-    "                                [--amount 1234.56] --free 25DIGITS [--json] [--svg FILE [--pix PAYLOAD]]\n"
-    "       korvel [--lib PATH] slip build --bank BBB --INPUT VALUE... [--layout NAME] ...  (korvel help bank BBB)\n"
+const char* const kBuildLines =
+    "usage: korvel [--lib PATH] slip build --bank BBB [--currency C]\n"
+    "         [--due DD/MM/YYYY] [--amount 1234.56] --free 25DIGITS [--json]\n"
+    "         [--svg FILE [--pix PAYLOAD]]\n"
+    "       korvel [--lib PATH] slip build --bank BBB --INPUT VALUE...\n"
+    "         [--layout NAME] ...  (korvel help bank BBB)\n"
     "       korvel [--lib PATH] slip build --utility --segment S --kind 6|7|8|9\n"
-    "                                --value 1234.56 --company DIGITS --free DIGITS [--json] [--svg FILE]\n"
-    "       korvel [--lib PATH] slip read LINE_OR_BARCODE [--ref DD/MM/YYYY] [--layout NAME] [--json] [--svg FILE]\n"
-    "       korvel [--lib PATH] slip print --bank BBB ... --free 25DIGITS [--beneficiary TEXT]\n"
-    "                                [--payer LINE]... [--instructions LINE]... (korvel help slip)\n"
-    "                                [--svg FILE] [--pdf FILE]\n"
+    "         --value 1234.56 --company DIGITS --free DIGITS [--json] [--svg FILE]\n"
+    "       korvel [--lib PATH] slip build --batch FILE|- [--utility] [--json]\n";
+const char* const kReadLines =
+    "       korvel [--lib PATH] slip read LINE_OR_BARCODE|- [--ref DD/MM/YYYY]\n"
+    "         [--layout NAME] [--json] [--svg FILE]\n"
+    "       korvel [--lib PATH] slip read --batch FILE|- [--ref DD/MM/YYYY] [--json]\n";
+const char* const kPrintLines =
+    "       korvel [--lib PATH] slip print --bank BBB ... --free 25DIGITS\n"
+    "         [--beneficiary TEXT] [--payer LINE]... [--instructions LINE]...\n"
+    "         [--svg FILE] [--pdf FILE]  (korvel help slip)\n";
+const char* const kTaxLines =
     "       korvel [--lib PATH] cpf [--complete] NUMBER [--json]\n"
-    "       korvel [--lib PATH] cnpj [--complete] NUMBER [--json]\n"
-    "Exit status: 0 valid, 1 invalid, 2 usage error.\n";
+    "       korvel [--lib PATH] cnpj [--complete] NUMBER [--json]\n";
 
 // What `korvel cpf --help` and `korvel cnpj --help` print.
 std::string tax_usage(const std::string& word) {
@@ -46,6 +53,53 @@ std::string tax_usage(const std::string& word) {
          "check digits is not valid. --complete computes them from the first " + (cpf ? "9" : "12") + "\n"
          "characters. Exit status: 0 valid, 1 invalid, 2 usage error.\n";
 }
+const char* const kExit = "Exit status: 0 valid, 1 invalid, 2 usage error.\n";
+
+const std::string kSlipUsage = std::string(kBuildLines) + kReadLines + kPrintLines + kTaxLines + kExit;
+
+// A subcommand's own usage, as its line begins: "usage: korvel ...".
+std::string usage_of(const char* lines) {
+  std::string t = lines;
+  if (t.rfind("       ", 0) == 0) t.replace(0, 7, "usage: ");
+  return t;
+}
+
+// What `korvel slip SUBCOMMAND --help` prints.
+const std::string kBuildHelp =
+    std::string(kBuildLines) +
+    "The bank code is 3 digits and never begins with 8 (a utility slip's barcode\n"
+    "does); a utility slip's segment is one of 1 to 7 and 9. A part that builds no\n"
+    "slip is refused; with --json the answer is an object with \"valid\": false and\n"
+    "its problems (exit status 1).\n"
+    "A batch is tab-separated, its first line naming its columns, the options'\n"
+    "names without their dashes: bank, currency, due, amount, free, utility (1 or\n"
+    "yes: a utility slip; empty: as --utility says), segment, kind, value and\n"
+    "company; an empty value gives none. Each item answers a line: its printed\n"
+    "typed line, barcode, due date and amount separated by tabs, or \"line N:\n"
+    "invalid: REASON\"; with --json an object a line (JSON Lines), \"valid\": false\n"
+    "and its problems for a bad one. A bad item does not stop the run. Exit\n"
+    "status: 0 every slip valid, 1 some invalid, 2 usage error.\n";
+const std::string kReadHelp =
+    usage_of(kReadLines) +
+    "Reads a typed line (47 or 48 digits) or a barcode (44), dots, hyphens and\n"
+    "blanks skipped, and names every check that fails. A typed line that fails is\n"
+    "searched for its mends, each digit changed and each two neighbours swapped:\n"
+    "the one that passes every check is offered (\"did you mean ...\"), several are\n"
+    "counted and, up to 3, listed.\n"
+    "With -, standard input holds one typed line or barcode a line, at most 1024\n"
+    "bytes a line (a longer one, or one holding a NUL byte, is answered invalid\n"
+    "and skipped); each is reported as it is read, with its line number (with\n"
+    "--json, an object a line). A batch is tab-separated, its first line naming\n"
+    "its columns: line (the typed line or barcode) and ref (its reference date;\n"
+    "empty: --ref, or today). Each item answers a line: its printed typed line,\n"
+    "barcode, due date and amount separated by tabs, or \"line N: invalid:\n"
+    "REASON\"; with --json an object a line. A bad item does not stop the run.\n"
+    "Exit status: 0 every slip valid, 1 some invalid, 2 usage error.\n";
+const std::string kPrintHelp =
+    usage_of(kPrintLines) +
+    "Builds a collection slip as slip build does, prints the same report and draws\n"
+    "the whole slip on an A4 page into --svg FILE, --pdf FILE or both; korvel help\n"
+    "slip lists the printed fields. Exit status: 0 valid, 1 invalid, 2 usage error.\n";
 
 using SlipBuild = int (*)(korvel_session*, const char*, const char*, const char*, const char*,
                           const char*, korvel_slip*);
@@ -85,15 +139,16 @@ bool write_picture(const Library& lib, const korvel_slip& s, const std::string& 
 
 struct Parsed : Options {
   bool utility = false;
-  bool complete = false;
+  bool complete = false;  // cpf and cnpj: compute the check digits
   bool help = false;
 };
 
 bool parse(const std::vector<std::string>& args, std::size_t from,
            std::initializer_list<const char*> with_value, Parsed& p, bool bank_inputs = false) {
   OptionRules rules;
-  rules.flags = {{"--utility", &p.utility}, {"--help", &p.help}, {"-h", &p.help}};
-  if (with_value.size() == 0) rules.flags.push_back({"--complete", &p.complete});
+  rules.flags = {{"--utility", &p.utility}};
+  // cpf and cnpj, whose words come first.
+  if (from == 1) rules.flags = {{"--complete", &p.complete}, {"--help", &p.help}, {"-h", &p.help}};
   if (bank_inputs) {
     rules.own = bank_options();
     rules.take = [&p](const std::string& name, const std::string& value) {
@@ -180,13 +235,26 @@ int make_slip(const Library& lib, const Parsed& p, const std::string& command, k
                 arg("--amount"), arg("--free"), &s);
   }
   if (status != KORVEL_OK) {
-    complain(session->reason());
+    // Parts that build no slip: for a script, an answer like a reading's.
+    if (p.json) {
+      write_stdout(slip_json(s), "the report");
+      return kInvalid;
+    }
+    complain(in_own_words(session->reason()));
     return kUsage;
   }
   return kValid;
 }
 
 int slip_build(const Library& lib, const Parsed& p) {
+  if (const std::string* batch = p.value("--batch")) {
+    if (p.values.size() > 1 || !p.svg.empty() || !p.words.empty()) {
+      complain("slip build --batch takes its fields from the file; only --utility and --json go with it\n" +
+               std::string(kBuildLines));
+      return kUsage;
+    }
+    return slip_build_batch(lib, {*batch, p.json, nullptr, p.utility});
+  }
   // Without a ready free field, the bank's table builds one from its inputs.
   if (!p.utility && is_bank_build(p)) {
     if (!p.words.empty()) {
@@ -200,7 +268,11 @@ int slip_build(const Library& lib, const Parsed& p) {
     int status = 0;
     if (!bank_build(*session, p, *b, status, missing)) return no_function(lib, missing, "slip functions");
     if (status != KORVEL_OK) {
-      complain(session->reason());
+      if (p.json) {
+        write_stdout(bank_slip_json(*b), "the report");
+        return kInvalid;
+      }
+      complain(in_own_words(session->reason()));
       return kUsage;
     }
     return report_slip(lib, b->slip, status, p, b.get());
@@ -263,16 +335,32 @@ int slip_print(const Library& lib, const Parsed& p) {
 }
 
 int slip_read(const Library& lib, const Parsed& p) {
-  if (p.words.empty() || p.utility) {
-    complain(std::string(p.utility ? "--utility means nothing for slip read" : "slip read needs a typed line or barcode") +
-             "\n" + kSlipUsage);
+  const std::string* batch = p.value("--batch");
+  if ((p.words.empty() && !batch) || p.utility) {
+    complain(std::string(p.utility ? "--utility means nothing for slip read"
+                                   : "slip read needs a typed line or barcode (- for standard input)") +
+             "\n" + usage_of(kReadLines));
     return kUsage;
   }
   for (const auto& [k, v] : p.values)
-    if (k != "--ref" && k != "--pix" && k != "--layout") {
+    if (k != "--ref" && k != "--pix" && k != "--layout" && k != "--batch") {
       complain(k + " means nothing for slip read");
       return kUsage;
     }
+  const bool from_stdin = p.words.size() == 1 && p.words[0] == "-";
+  if (batch || from_stdin) {
+    if (batch && !p.words.empty()) {
+      complain("slip read --batch takes its typed lines from the file, not \"" + p.words[0] + "\"");
+      return kUsage;
+    }
+    if (!p.svg.empty() || p.value("--layout")) {
+      complain(std::string(p.svg.empty() ? "--layout" : "--svg") +
+               " goes with one slip; give its typed line itself, not a run of them");
+      return kUsage;
+    }
+    const SlipRun run{batch ? *batch : "-", p.json, p.value("--ref"), false};
+    return batch ? slip_read_batch(lib, run) : slip_read_stdin(lib, run);
+  }
   std::string missing;
   std::optional<Session> session = open_session(lib, missing);
   if (!session) return kInvalid;
@@ -288,7 +376,7 @@ int slip_read(const Library& lib, const Parsed& p) {
   std::string lacks;
   if (bank_read(*session, text, ref, p.value("--layout"), *b, status, lacks)) {
     if (status == KORVEL_OUT_OF_BOUNDS || status == KORVEL_SYSTEM_FAILURE) {
-      complain(session->reason());
+      complain(in_own_words(session->reason()));
       return kUsage;
     }
     return report_slip(lib, b->slip, status, p, b.get());
@@ -297,7 +385,7 @@ int slip_read(const Library& lib, const Parsed& p) {
   auto s = std::make_unique<korvel_slip>();
   status = fn(session->handle(), text.c_str(), ref ? ref->c_str() : nullptr, s.get());
   if (status == KORVEL_OUT_OF_BOUNDS || status == KORVEL_SYSTEM_FAILURE) {
-    complain(session->reason());
+    complain(in_own_words(session->reason()));
     return kUsage;
   }
   return report_slip(lib, *s, status, p);
@@ -350,17 +438,23 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
   const std::string& word = words[0];
   if (word == "slip") {
     const std::string sub = words.size() > 1 ? words[1] : "";
+    if (sub == "--help" || sub == "-h" || sub == "help") {
+      write_stdout(kSlipUsage, "the usage");
+      return kValid;
+    }
+    // A subcommand's --help answers before its options are read.
+    for (std::size_t i = 2; i < words.size(); ++i)
+      if ((words[i] == "--help" || words[i] == "-h") && (sub == "build" || sub == "read" || sub == "print")) {
+        write_stdout(sub == "build" ? kBuildHelp : sub == "read" ? kReadHelp : kPrintHelp, "the usage");
+        return kValid;
+      }
     if (sub != "build" && sub != "read" && sub != "print") {
       complain("slip takes build, read or print" + (sub.empty() ? std::string() : ", not " + sub) + "\n" + kSlipUsage);
       return kUsage;
     }
-    if (std::find(words.begin() + 2, words.end(), "--help") != words.end()) {
-      write_stdout(kSlipUsage, "the usage");
-      return kValid;
-    }
     if (sub == "build") {
       if (!parse(words, 2, {"--bank", "--currency", "--due", "--amount", "--free", "--segment", "--kind",
-                            "--value", "--company", "--pix"}, p, true))
+                            "--value", "--company", "--pix", "--batch"}, p, true))
         return kUsage;
       if (p.value("--pix") && p.svg.empty()) {
         complain("--pix draws the PIX code beside the barcode in the --svg picture; give --svg FILE too");
@@ -374,7 +468,7 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
       if (!parse_print(words, options, p)) return kUsage;
       return slip_print(lib, p);
     }
-    if (!parse(words, 2, {"--ref", "--pix", "--layout"}, p)) return kUsage;
+    if (!parse(words, 2, {"--ref", "--pix", "--layout", "--batch"}, p)) return kUsage;
     if (p.value("--pix") && p.svg.empty()) {
       complain("--pix draws the PIX code beside the barcode in the --svg picture; give --svg FILE too");
       return kUsage;

@@ -1,7 +1,11 @@
 // The page: every function of the library in a form of its own, answered
 // by the WebAssembly build as you type.
-import { load, KorvelError, CodePageError } from "../js/dist/index.js";
 import { slipPanel } from "./slip.js";
+
+// The package is taken in when the page starts, so that a page without
+// it can say what is missing (a static import would fail in silence).
+const packageUrl = new URL("../js/dist/index.js", import.meta.url);
+let KorvelError, CodePageError;
 
 const $ = (selector, root = document) => root.querySelector(selector);
 
@@ -99,8 +103,31 @@ function drawPicture(k, name, text, box) {
   }
 }
 
+// Why the module did not load, and what to do about it.
+async function whyNotLoaded(e) {
+  if (location.protocol === "file:")
+    return "Browsers load no WebAssembly from a file:// address: open it through a web server. From the " +
+      "sources' root run python3 -m http.server 8000 --bind 127.0.0.1 and open http://127.0.0.1:8000/web/";
+  const found = await fetch(packageUrl, { method: "HEAD" }).then((r) => r.ok, () => false);
+  if (!found)
+    return `The WebAssembly build is not there (${packageUrl.pathname} was not found): ` +
+      "build it with scripts/build-wasm.sh, then reload the page.";
+  return `The module did not load: ${e.message}`;
+}
+
 async function main() {
-  const k = await load({ printErr: (t) => console.warn(t) });
+  let korvel;
+  try {
+    korvel = await import(packageUrl.href);
+  } catch (e) {
+    e.why = await whyNotLoaded(e);
+    throw e;
+  }
+  ({ KorvelError, CodePageError } = korvel);
+  const k = await korvel.load({ printErr: (t) => console.warn(t) }).catch(async (e) => {
+    e.why = await whyNotLoaded(e);
+    throw e;
+  });
   // The sequence validation asks before it ends a run: here the person asks.
   k.setMessageBox((caption, text, okCancel) => okCancel ? window.confirm(`${caption}\n\n${text}`) : (window.alert(`${caption}\n\n${text}`), true));
   window.korvel = k;  // for the console
@@ -152,7 +179,9 @@ async function main() {
 }
 
 main().catch((e) => {
-  $("#loading").textContent = `The module did not load: ${e.message}`;
+  const loading = $("#loading");
+  loading.textContent = e.why || `The page stopped: ${e.message}`;
+  loading.className = "failed";
   document.body.dataset.ready = "failed";
   throw e;
 });

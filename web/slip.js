@@ -17,10 +17,28 @@ function checkDigits(slip, digitsGiven) {
     positions.forEach((p, i) => list.push({ name: `${ORDINALS[i]} ${unit}`, problem: `the ${ORDINALS[i]} ${unit}'s check digit`, digit: line[p] }));
   }
   list.push({ name: "general (barcode)", problem: "the general check digit", digit: general });
+  // One typo of a field fails the general digit too, in the field's problem.
+  const withField = slip.problems.find((p) => p.includes("the general check digit fails with it"));
   return list.map((c) => {
-    const problem = slip.problems.find((p) => p.startsWith(c.problem));
+    const problem = slip.problems.find((p) => p.startsWith(c.problem)) ||
+      (c.problem === "the general check digit" && withField && `fails with the ${withField.match(/^the (\w+ \w+)'s/)[1]}`);
     return { ...c, ok: !problem, why: problem || "" };
   });
+}
+
+// What the mend search found: the one mend, or the few, each a button
+// that puts it in the box; or its words alone.
+function mends(slip, element, use) {
+  if (!slip.mend) return null;
+  const lines = slip.suggestion ? [slip.suggestion] : slip.candidates;
+  const box = element("div", { id: "slip-mend" },
+    element("p", {}, slip.suggestion ? "Did you mean" : slip.mend));
+  if (lines.length) {
+    box.append(element("ul", {}, ...lines.map((l) => element("li", {},
+      element("button", { type: "button", class: "mono", textContent: l, onclick: () => use(l) })))));
+    if (slip.suggestion) box.append(element("p", {}, slip.mend.slice(slip.mend.indexOf("? ") + 2)));
+  }
+  return box;
 }
 
 // The slip's barcode as slips print it, from its 44 digits: a slip read
@@ -59,8 +77,14 @@ export function slipPanel(k, panel, { element }) {
     const verdict = element("p", { id: "slip-verdict", class: `verdict ${slip.valid ? "ok" : "bad"}` },
       slip.valid ? `A valid ${slip.kind} slip` : slip.kind ? `An invalid ${slip.kind} slip` : "Not read as a slip");
     out.append(verdict);
+    const use = (l) => {
+      text.value = l;
+      show();
+    };
     if (!slip.kind) {
       out.append(element("p", { class: "problems" }, slip.problems.join("; ") || slip.reason));
+      const m = mends(slip, element, use);
+      if (m) out.append(m);
       return;
     }
     const fields = slip.kind === "collection"
@@ -79,6 +103,8 @@ export function slipPanel(k, panel, { element }) {
     const picture = element("div", { class: "picture", id: "slip-picture" });
     out.append(element("div", { class: "slip-grid" }, table, element("div", {}, digits, picture)));
     if (slip.problems.length) out.append(element("ul", { class: "problems" }, ...slip.problems.map((p) => element("li", {}, p))));
+    const m = mends(slip, element, use);
+    if (m) out.append(m);
     drawSlip(k, slip, picture, element);
   }
 

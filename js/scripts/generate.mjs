@@ -129,7 +129,10 @@ export declare class KorvelEnded extends Error {
 
 /** A character with no code page 1252 byte, or a NUL, in an argument. */
 export declare class CodePageError extends TypeError {
+  /** Where in the text. */
   readonly index: number;
+  /** The character refused ("\\0" for a NUL). */
+  readonly character: string;
 }
 
 export interface FunctionInfo {
@@ -180,6 +183,14 @@ export interface SlipResult {
   value: string;
   company: string;
   problems: string[];
+  /** A typed line that fails: how many mends (one digit changed, or two neighbours swapped) pass every check. */
+  candidateCount: number;
+  /** The one mend, printed, when exactly one fits; "" otherwise. */
+  suggestion: string;
+  /** The mends, printed, when 2 or 3 fit. */
+  candidates: string[];
+  /** What the search found, in words; "" when none ran. */
+  mend: string;
 }
 
 export interface TaxIdResult {
@@ -275,9 +286,6 @@ export interface LoadOptions {
 export declare function load(options?: LoadOptions): Promise<Korvel>;
 `;
 writeFileSync(join(dist, "index.d.ts"), types);
-// CommonJS gets load() only (the module is ES, so the rest comes with it).
-writeFileSync(join(dist, "index.d.cts"),
-  `${header}import type { Korvel, LoadOptions } from "./index.js";\n` +
-  "export type * from \"./index.js\";\n" +
-  "export declare function load(options?: LoadOptions): Promise<Korvel>;\n");
+// CommonJS has the same exports (index.cjs), declared for it alike.
+writeFileSync(join(dist, "index.d.cts"), types);
 console.log(`${functions.length} functions written to ${dist}`);

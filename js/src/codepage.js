@@ -4,6 +4,10 @@
 // the control characters of the same number, as Latin-1 does, so every
 // answer survives a round trip through a JavaScript string.
 
+import { CodePageError } from "./errors.js";
+
+export { CodePageError };
+
 const CP1252_HIGH = [
   0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
   0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d, 0x017d, 0x008f,
@@ -43,14 +47,6 @@ const CP850_CHARS = decoder(CP850_HIGH);
 // 0x00-0x7F and 0xA0-0xFF.
 const CP1252_ENCODE = new Map(CP1252_HIGH.map((c, i) => [c, 0x80 + i]));
 
-export class CodePageError extends TypeError {
-  constructor(message, index) {
-    super(message);
-    this.name = "CodePageError";
-    this.index = index;
-  }
-}
-
 // What a wrong argument is, for the TypeError that refuses it.
 function kindOf(value) {
   if (value === null) return "null";
@@ -62,6 +58,21 @@ function kindOf(value) {
 // where `wanted` ("a string") goes.
 export function wrongType(what, value, wanted) {
   return new TypeError(`${what} is ${kindOf(value)}, not ${wanted}`);
+}
+
+// The TypeError for a call given more arguments than `what` takes: what
+// the extra ones were meant to say would be dropped without a word.
+export function checkArity(what, args, most) {
+  if (args.length > most)
+    throw new TypeError(`${what} takes ${most === 1 ? "1 argument" : `at most ${most} arguments`}, not ${args.length}`);
+}
+
+// The TypeError for a property of an options or parts object that `what`
+// does not know: a misspelt optional one would be left out silently.
+export function checkKeys(what, object, label, known) {
+  for (const key of Object.keys(object))
+    if (!known.includes(key))
+      throw new TypeError(`${what}: ${label}.${key} is none of ${known.join(", ")}`);
 }
 
 function describe(text, i) {
@@ -86,11 +97,12 @@ export function encodeInto(text, heap, at, what) {
           heap[at + i] = c;
           continue;
         }
-        throw new CodePageError(`${what}: ${describe(text, i)} has no code page 1252 byte`, i);
+        throw new CodePageError(`${what}: ${describe(text, i)} has no code page 1252 byte`, i,
+          String.fromCodePoint(text.codePointAt(i)));
       }
       c = b;
     } else if (c === 0) {
-      throw new CodePageError(`${what}: a NUL at index ${i} would end the text there`, i);
+      throw new CodePageError(`${what}: a NUL at index ${i} would end the text there`, i, "\0");
     }
     heap[at + i] = c;
   }

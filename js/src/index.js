@@ -11,50 +11,11 @@
 
 import createKorvelModule from "./korvel32.js";
 import { functions } from "./functions.js";
-import { decode, encodeInto, encode, CodePageError, wrongType } from "./codepage.js";
+import { checkArity, checkKeys, decode, encodeInto, encode, wrongType } from "./codepage.js";
+import { Status, KorvelError, KorvelEnded, CodePageError } from "./errors.js";
 import { slipApi } from "./slip.js";
 
-export { functions, CodePageError };
-
-// The statuses of a call, as the checked interface numbers them.
-export const Status = Object.freeze({
-  OK: 0,
-  NO_SUCH_FUNCTION: 1,
-  WRONG_ARG_COUNT: 2,
-  REFUSED: 3,
-  OUT_OF_BOUNDS: 4,
-  OUTPUT_TOO_SMALL: 5,
-  NULL_ANSWER: 6,
-  SYSTEM_FAILURE: 7,
-  SESSION_BUSY: 8,
-});
-
-// A call whose answer cannot be trusted: `status` (a Status number),
-// `statusName` ("refused", ...), `reason` (one sentence naming the
-// function, the argument and the rule), and `answer`, what the function
-// answered all the same (null when it answered no text).
-export class KorvelError extends Error {
-  constructor(name, status, statusName, reason, answer) {
-    super(reason ? `${statusName}: ${reason}` : `${name}: ${statusName}`);
-    this.name = "KorvelError";
-    this.function = name;
-    this.status = status;
-    this.statusName = statusName;
-    this.reason = reason;
-    this.answer = answer;
-  }
-}
-
-// The instance ended: the library called exit() (a sequence break that
-// the message box cancelled ends the run, as it ends a host's process)
-// or the WebAssembly code trapped. Every later call throws it again.
-export class KorvelEnded extends Error {
-  constructor(message, exitCode, cause) {
-    super(message, cause ? { cause } : undefined);
-    this.name = "KorvelEnded";
-    this.exitCode = exitCode;
-  }
-}
+export { functions, Status, KorvelError, KorvelEnded, CodePageError };
 
 const isNode = typeof process === "object" && !!process.versions && !!process.versions.node;
 const wasmUrl = new URL("./korvel32.wasm", import.meta.url);
@@ -92,7 +53,15 @@ const byName = new Map(functions.map((f) => [f.name, f]));
 //   print, printErr  where the library's standard output and error go
 //                    (console.log and console.warn by default)
 //   messageBox       the message box, as setMessageBox takes it
-export async function load(options = {}) {
+export async function load(...args) {
+  checkArity("load", args, 1);
+  const options = args[0] ?? {};
+  if (typeof options !== "object" || Array.isArray(options))
+    throw wrongType("load: argument 1 (the options)", options, "an object");
+  checkKeys("load", options, "options", ["print", "printErr", "messageBox"]);
+  for (const name of ["print", "printErr"])
+    if (options[name] !== undefined && typeof options[name] !== "function")
+      throw wrongType(`load: options.${name}`, options[name], "a function");
   const wasm = await compileOnce();
   const M = await createKorvelModule({
     instantiateWasm(imports, done) {
@@ -256,7 +225,7 @@ class Korvel {
         at += encodeInto(a, heap, at, `${name}: argument ${i + 1}`);
       } else {
         const nul = a.indexOf(0);
-        if (nul >= 0) throw new CodePageError(`${name}: argument ${i + 1}: a NUL at index ${nul} would end the text there`, nul);
+        if (nul >= 0) throw new CodePageError(`${name}: argument ${i + 1}: a NUL at index ${nul} would end the text there`, nul, "\0");
         heap.set(a, at);
         at += a.length;
       }
@@ -309,7 +278,8 @@ class Korvel {
   // The same call with the bytes as they are: arguments as strings (code
   // page 1252) or Uint8Arrays, an answer of bytes. Never throws for the
   // call's status: { status, statusName, reason, answer: Uint8Array | null }.
-  callBytes(name, args) {
+  callBytes(name, args, ...more) {
+    checkArity("callBytes", [name, args, ...more], 2);
     return this.#guard(() => {
       if (!Array.isArray(args)) throw wrongType("callBytes: argument 2 (the arguments)", args, "an array");
       const { status, answer } = this.#invoke("callBytes", name, args);
@@ -324,7 +294,9 @@ class Korvel {
 
   // What the checked interface checks of a function, one check a line;
   // "" for none, null for no such function.
-  describeChecks(name) {
+  describeChecks(...args) {
+    checkArity("describeChecks", args, 1);
+    const [name] = args;
     return this.#guard(() => {
       return this.#withName(name, "describeChecks", (np) => this.#cString(this.#M._korvel_describe_checks(np)));
     });
@@ -334,7 +306,9 @@ class Korvel {
   // okCancel) answers true for OK and false for Cancel (an OK-only box's
   // answer does not matter). null restores the built-in box, which
   // reports on the error output and answers Cancel, ending the run.
-  setMessageBox(box) {
+  setMessageBox(...args) {
+    checkArity("setMessageBox", args, 1);
+    const [box] = args;
     this.#guard(() => {
       const M = this.#M;
       const old = this.#box;
@@ -357,7 +331,9 @@ class Korvel {
   }
 
   // True when the answers of the function `name` have a barcode picture.
-  hasPicture(name) {
+  hasPicture(...args) {
+    checkArity("hasPicture", args, 1);
+    const [name] = args;
     return this.#guard(() => this.#withName(name, "hasPicture", (np) => this.#M._korvel_js_has_picture(np) === 1));
   }
 
@@ -365,7 +341,8 @@ class Korvel {
   // korvel command draws it: { svg, warning } with the SVG's text and ""
   // or what a scanner will refuse; throws an Error when the font text
   // draws no barcode.
-  picture(name, answer) {
+  picture(name, answer, ...more) {
+    checkArity("picture", [name, answer, ...more], 2);
     return this.#guard(() => this.#withName(name, "picture", (np) => {
       const M = this.#M;
       if (typeof answer !== "string" && !(answer instanceof Uint8Array))
@@ -383,7 +360,9 @@ class Korvel {
   // The picture of a slip's barcode as slips print it (from its 44
   // digits, the printed typed line above the bars), as SVG text; throws an
   // Error for anything but a slip's 44 digits.
-  slipPicture(slip) {
+  slipPicture(...args) {
+    checkArity("slipPicture", args, 1);
+    const [slip] = args;
     return this.#guard(() => {
       const M = this.#M;
       if (typeof slip !== "object" || slip === null) throw wrongType("slipPicture: argument 1 (the slip)", slip, "an object");

@@ -1,13 +1,14 @@
 // The slip and PIX families as plain JavaScript functions answering objects: the
 // structs the C functions fill are read from the module's memory by the
 // layout the module itself reports.
-import { decode, encodeInto, wrongType } from "./codepage.js";
+import { checkArity, checkKeys, decode, encodeInto, wrongType } from "./codepage.js";
 
 const KINDS = [null, "collection", "utility"];
 const SLIP_FIELDS = {
   barcode: "barcode", typedLine: "typed_line", printedLine: "printed_line", fontText: "font_text",
   bank: "bank", currency: "currency", factor: "factor", dueDate: "due_date", amount: "amount",
   freeField: "free_field", segment: "segment", valueKind: "value_kind", value: "value", company: "company",
+  suggestion: "suggestion", mend: "mend",
 };
 
 function readLayout(M) {
@@ -33,6 +34,8 @@ export function slipApi(M, session, describe, guard) {
   const taxSize = layout.korvel_tax_id.size;
   const problemSize = layout.korvel_slip.problem_size.size;
   const problemCount = layout.korvel_slip.problems.size / problemSize;
+  const lineSize = layout.korvel_slip.suggestion.size;  // one printed line
+  const candidateSlots = layout.korvel_slip.candidates.size / lineSize;
 
   const text = (base, f) => {
     const heap = M.HEAPU8;
@@ -76,9 +79,12 @@ export function slipApi(M, session, describe, guard) {
   }
 
   // The fields of a parts object as texts, the object itself checked.
-  const parts = (what, p, fields) => {
+  const parts = (what, args, fields) => {
+    checkArity(what, args, 1);
+    const p = args[0];
     if (typeof p !== "object" || p === null || Array.isArray(p))
       throw wrongType(`${what}: argument 1 (the parts)`, p, "an object");
+    checkKeys(what, p, "parts", fields.map(([name]) => name));
     return fields.map(([name, optional, fallback]) => [`parts.${name}`, p[name] ?? fallback, optional]);
   };
 
@@ -90,6 +96,13 @@ export function slipApi(M, session, describe, guard) {
     out.problems = [];
     for (let i = 0; i < count; ++i)
       out.problems.push(text(base, { offset: s.problems.offset + i * problemSize, size: problemSize }));
+    // A typed line that fails: its mends, as the search found them.
+    out.candidateCount = int(base, s.candidate_count);
+    out.candidates = [];
+    for (let i = 0; i < candidateSlots; ++i) {
+      const c = text(base, { offset: s.candidates.offset + i * lineSize, size: lineSize });
+      if (c) out.candidates.push(c);
+    }
     return out;
   };
   const t = layout.korvel_tax_id;
@@ -99,7 +112,10 @@ export function slipApi(M, session, describe, guard) {
     formatted: text(base, t.formatted),
     checkDigits: text(base, t.check_digits),
   });
-  const tax = (what, fn) => (value) => call(what, [["argument 1", value]], taxSize, fn, readTax);
+  const tax = (what, fn) => (...args) => {
+    checkArity(what, args, 1);
+    return call(what, [["argument 1", args[0]]], taxSize, fn, readTax);
+  };
 
   // PIX: a payload is UTF-8, so it goes in as UTF-8 and the texts of its
   // reading come back from UTF-8 (a byte that is none reads as code page
@@ -201,16 +217,19 @@ export function slipApi(M, session, describe, guard) {
     // Reads and checks a typed line (47 or 48 digits) or a barcode (44);
     // refDate ("DD/MM/YYYY" or "YYYY-MM-DD", today when left out) picks the
     // due-date factor's cycle.
-    slipRead: (value, refDate) =>
-      call("slipRead", [["argument 1", value], ["argument 2 (the reference date)", refDate, true]],
-        slipSize, M._korvel_slip_read, readSlip),
+    slipRead: (...args) => {
+      checkArity("slipRead", args, 2);
+      const [value, refDate] = args;
+      return call("slipRead", [["argument 1", value], ["argument 2 (the reference date)", refDate, true]],
+        slipSize, M._korvel_slip_read, readSlip);
+    },
     // A collection slip from { bank, currency, dueDate, amount, freeField }.
-    slipBuild: (p) =>
-      call("slipBuild", parts("slipBuild", p, [["bank"], ["currency", true, "9"], ["dueDate", true],
+    slipBuild: (...args) =>
+      call("slipBuild", parts("slipBuild", args, [["bank"], ["currency", true, "9"], ["dueDate", true],
         ["amount", true], ["freeField"]]), slipSize, M._korvel_slip_build, readSlip),
     // A utility or tax slip from { segment, valueKind, value, company, freeField }.
-    utilityBuild: (p) =>
-      call("utilityBuild", parts("utilityBuild", p, [["segment"], ["valueKind"], ["value"], ["company"],
+    utilityBuild: (...args) =>
+      call("utilityBuild", parts("utilityBuild", args, [["segment"], ["valueKind"], ["value"], ["company"],
         ["freeField"]]), slipSize, M._korvel_utility_build, readSlip),
     cpfCheck: tax("cpfCheck", M._korvel_cpf_check),
     cnpjCheck: tax("cnpjCheck", M._korvel_cnpj_check),

@@ -79,8 +79,10 @@ test("texts go in as code page 1252 and refuse what it cannot carry", () => {
   assert.equal(text.length, 255);
   assert.deepEqual(k.callBytes("GETSTR", [text, "1", "255"]).answer, all);
   assert.equal(k.GETSTR("\u20ac\u0081\u00e7", "1", "3"), "\u20ac\u0081\u00e7");
-  for (const bad of ["\u4e00", "a\u0000b", "\ud83d\ude00"])
-    assert.throws(() => k.GETSTR(bad, "1", "3"), CodePageError, JSON.stringify(bad));
+  // Refused before the call, naming the function, the argument and the character.
+  for (const [bad, character, index] of [["\u4e00", "\u4e00", 0], ["a\u0000b", "\0", 1], ["x\ud83d\ude00", "\ud83d\ude00", 1]])
+    assert.throws(() => k.GETSTR("1", "1", bad), (e) => e instanceof CodePageError && e instanceof TypeError &&
+      e.character === character && e.index === index && /^GETSTR: argument 3: /.test(e.message), JSON.stringify(bad));
   assert.throws(() => k.GETSTR(12, "1", "3"), TypeError);
 });
 
@@ -162,6 +164,20 @@ test("slips and tax numbers are plain functions answering objects", () => {
   assert.equal(bad.valid, false);
   assert.deepEqual(bad.problems, ["the first field's check digit is 0, it should be 9"]);
   assert.match(bad.reason, /first field's check digit/);
+  // One typo in a field: one problem, and the mends that pass every check.
+  const typo = k.slipRead(line.replace("01234.567897 0", "01234.567897 1"), "01/08/2025");
+  assert.deepEqual(typo.problems, ["the third field's check digit is 7, it should be 6, and the general check digit fails with it (it is 3, it should be 1)"]);
+  assert.deepEqual([typo.candidateCount, typo.suggestion, typo.candidates], [3, "", [line,
+    "00190.00009 01234.567897 15234.567897 3 11740000123456", "00190.00009 01234.567897 11234.567797 3 11740000123456"]]);
+  assert.equal(typo.mend, "3 mends fit (one digit, or two neighbours swapped), all in the third field; the checks cannot tell which is meant");
+  assert.ok(typo.reason.endsWith(typo.mend));
+  const one = k.slipRead(line.replace("00190.00009 01234", "00190.00009 05234"), "01/08/2025");
+  assert.deepEqual([one.candidateCount, one.suggestion, one.candidates], [1, line, []]);
+  assert.equal(one.mend, `did you mean ${line}? digit 12 was typed 5`);
+  const several = k.slipRead(line.replace("01234.567897 3", "01234.567897 7"), "01/08/2025");
+  assert.equal(several.suggestion, "");
+  assert.ok(several.candidateCount > 3 && several.candidates.length === 0, several.mend);
+  assert.match(k.slipBuild({ bank: "841", freeField: "0000001234567890123456789" }).reason, /the bank code "841" begins with 8/);
   const built = k.slipBuild({ bank: "001", dueDate: "15/08/2025", amount: "1234.56", freeField: "0000001234567890123456789" });
   assert.equal(built.printedLine, line);
   assert.equal(k.picture("I2OF5", built.fontText).warning, "");
@@ -203,7 +219,7 @@ test("PIX payloads built and read: UTF-8 texts, any field order, the templates' 
   assert.match(bad.problems[0], /^the check code is /);
 });
 
-test("arguments of the wrong type throw a TypeError naming the function and the argument", () => {
+test("arguments of the wrong type or a call of the wrong shape throw a TypeError naming the function and the argument", async () => {
   const slip = { barcode: "0".repeat(44), printedLine: "" };
   const build = { bank: "001", freeField: "0000001234567890123456789" };
   const utility = { segment: "1", valueKind: "6", value: "1.00", company: "0001", freeField: "1" };
@@ -240,9 +256,25 @@ test("arguments of the wrong type throw a TypeError naming the function and the 
     [() => k.pixBuild({ key: 52998224725, name: "N", city: "C" }), /^pixBuild: fields\.key is number, not a string or undefined$/],
     [() => k.pixBuild({ key: "52998224725", name: "N", city: "C", once: 1 }), /^pixBuild: fields\.once is number, not a boolean or undefined$/],
     [() => k.setMessageBox("ok"), /^setMessageBox: argument 1 \(the box\) is string, not a function or null$/],
+    // A call of the wrong shape: what the extra arguments or the misspelt
+    // part meant would be dropped without a word.
+    [() => k.slipBuild("001", "9", "15/08/2025", "1.00", "0000001234567890123456789"), /^slipBuild takes 1 argument, not 5$/],
+    [() => k.slipBuild({ ...build, due_date: "15/08/2025" }), /^slipBuild: parts\.due_date is none of bank, currency, dueDate, amount, freeField$/],
+    [() => k.utilityBuild({ ...utility, kind: "6" }), /^utilityBuild: parts\.kind is none of segment, valueKind, value, company, freeField$/],
+    [() => k.slipRead("00190.00009 01234.567897 01234.567897 3 11740000123456", "01/08/2025", "x"), /^slipRead takes at most 2 arguments, not 3$/],
+    [() => k.cpfCheck("111.444.777-35", "x"), /^cpfCheck takes 1 argument, not 2$/],
+    [() => k.callBytes("WMOD10", ["1"], "x"), /^callBytes takes at most 2 arguments, not 3$/],
+    [() => k.picture("I2OF5", "x", "y"), /^picture takes at most 2 arguments, not 3$/],
+    [() => k.slipPicture(slip, "x"), /^slipPicture takes 1 argument, not 2$/],
   ];
   for (const [call, message] of cases)
     assert.throws(call, (e) => e instanceof TypeError && message.test(e.message), String(call));
+  for (const [options, message] of [
+    ["quiet", /^load: argument 1 \(the options\) is string, not an object$/],
+    [{ printError: () => {} }, /^load: options\.printError is none of print, printErr, messageBox$/],
+    [{ print: "console" }, /^load: options\.print is string, not a function$/],
+  ])
+    await assert.rejects(load(options), (e) => e instanceof TypeError && message.test(e.message), String(options));
   // Optional parts left out still build, and the instance goes on.
   assert.equal(k.slipBuild({ ...build, dueDate: undefined, amount: null }).status, Status.OK);
   assert.equal(k.slipRead("00190.00009 01234.567897 01234.567897 3 11740000123456", undefined).bank, "001");

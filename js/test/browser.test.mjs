@@ -11,7 +11,7 @@ import { createServer } from "node:http";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, extname, join, normalize, resolve, sep } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -22,9 +22,18 @@ const types = {
   ".wasm": "application/wasm", ".json": "application/json", ".svg": "image/svg+xml",
 };
 
-// Files under the repository's root, nothing outside it.
+// Files under the repository's root, nothing outside it. Under
+// /without-dist/ the same files but js/dist/, as a checkout that has not
+// built it.
 function serve(req, res) {
-  const path = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
+  let path = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
+  if (path.startsWith("/without-dist/")) {
+    path = path.slice("/without-dist".length);
+    if (path.startsWith("/js/dist/")) {
+      res.writeHead(404).end();
+      return;
+    }
+  }
   let file = normalize(join(root, path));
   if (file !== root && !file.startsWith(root + sep)) {
     res.writeHead(403).end();
@@ -166,6 +175,16 @@ test("the slip panel reads a pasted typed line and judges each check digit", asy
   assert.equal(bad.verdict, "An invalid collection slip");
   assert.deepEqual(bad.digits.map(([name, v]) => [name, v === "correct"]),
     [["first field", true], ["second field", true], ["third field", false], ["general (barcode)", true]]);
+  // A typo in the second field fails the general digit with it; its one
+  // mend is offered, and taking it reads the slip meant.
+  const typo = await paste(line.replace("01234.567897 0", "05234.567897 0"));
+  assert.deepEqual(typo.digits.map(([name, v]) => [name, v === "correct"]),
+    [["first field", true], ["second field", false], ["third field", true], ["general (barcode)", false]]);
+  assert.equal(typo.digits[3][1], "fails with the second field");
+  assert.deepEqual(await page.$$eval("#slip-mend button", (b) => b.map((x) => x.textContent)), [line]);
+  await page.click("#slip-mend button");
+  assert.equal(await page.$eval("#slip-verdict", (v) => v.textContent), "A valid collection slip");
+  assert.equal(await page.$eval("#slip-text", (t) => t.value), line);
   await paste(line);
   const shot = join(artifacts, "slip-panel.png");
   await (await page.$("#slip")).screenshot({ path: shot });
@@ -183,5 +202,24 @@ test("a barcode function draws its barcode, and zbarimg reads it from a screensh
   for (const file of [picture, shot]) {
     const read = execFileSync("zbarimg", ["--quiet", file], { encoding: "utf8" });
     assert.match(read, /^EAN-13:5901234123457$/m, file);
+  }
+});
+
+test("a page that cannot load the module says why and what to do", async () => {
+  const cases = [
+    // [address, what the page says]
+    [pathToFileURL(join(root, "web", "index.html")).href, /open it through a web server.*python3 -m http\.server/],
+    [`http://127.0.0.1:${server.address().port}/without-dist/web/`, /build it with scripts\/build-wasm\.sh/],
+  ];
+  for (const [address, message] of cases) {
+    const p = await browser.newPage();
+    try {
+      await p.goto(address, { waitUntil: "load" });
+      await p.waitForSelector("body[data-ready]", { timeout: 30_000 });
+      assert.equal(await p.$eval("body", (b) => b.dataset.ready), "failed", address);
+      assert.match(await p.$eval("#loading", (e) => e.textContent), message, address);
+    } finally {
+      await p.close();
+    }
   }
 });

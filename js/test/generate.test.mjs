@@ -22,6 +22,9 @@ test("argument names of any shape become parameters; examples decode by code pag
     row("MONTH", 1, ["month"], { answer_cp850: true, examples: [{ args: ["\u00e9t\u0080"], answer: "f\u0082vrier" }, { args: ["x"], answer: null }] }),
   ];
   writeFileSync(join(dir, "help.json"), JSON.stringify(rows));
+  // The generated module is ES, as the package's package.json tells Node;
+  // without one beside it Node 18 would read it as CommonJS.
+  writeFileSync(join(dir, "package.json"), JSON.stringify({ type: "module" }));
   execFileSync(process.execPath, [generator, join(dir, "help.json"), dir]);
   const types = readFileSync(join(dir, "index.d.ts"), "utf8");
   assert.match(types, /ONE\(dueDateDDMMYYYY: string, class_: string, arg3: string\): string;/);

@@ -22,6 +22,7 @@ korvel32.cnpj (check, complete, format) and korvel32.pix (build, read).
 """
 
 from korvel32._native import (
+    CodePageError,
     KorvelError,
     NoSuchFunctionError,
     NullAnswerError,
@@ -79,7 +80,7 @@ Session.__getattr__ = _bound
 __all__ = [
     "KorvelError", "NoSuchFunctionError", "WrongArgCountError", "RefusedError",
     "OutOfBoundsError", "OutputTooSmallError", "NullAnswerError", "SystemFailureError",
-    "SessionBusyError", "Session", "session", "call", "version", "library_path", "describe_checks",
+    "SessionBusyError", "CodePageError", "Session", "session", "call", "version", "library_path", "describe_checks",
     "FUNCTIONS", "STATEFUL",
     "slip", "cpf", "cnpj", "pix", "SlipError", "TaxIdError", "PixError",
 ] + list(_function_names)

@@ -17,7 +17,7 @@ from typing import Optional, Sequence, Tuple
 __all__ = [
     "KorvelError", "NoSuchFunctionError", "WrongArgCountError", "RefusedError",
     "OutOfBoundsError", "OutputTooSmallError", "NullAnswerError", "SystemFailureError",
-    "SessionBusyError", "Session", "library", "library_path", "version", "encode", "decode",
+    "SessionBusyError", "CodePageError", "Session", "library", "library_path", "version", "encode", "decode",
 ]
 
 # ---- code pages -------------------------------------------------------
@@ -127,10 +127,65 @@ class SessionBusyError(KorvelError):
     status_code = SESSION_BUSY
 
 
+class CodePageError(KorvelError, UnicodeEncodeError):
+    """A text argument the library's code page cannot carry, refused before
+    the call: a character without a code page 1252 byte, or a NUL (the
+    text would end there). ``function`` and ``argument`` (its number from
+    1, or its name) tell which argument, ``character`` and ``index`` what
+    and where in it. It is a UnicodeEncodeError (so a ValueError) too, as
+    the codec's own error was."""
+
+    status_code = -1
+
+    def __init__(self, function: str, argument, text: str, index: int):
+        character = text[index]
+        where = f"argument {argument}" if isinstance(argument, int) else str(argument)
+        if character == "\0":
+            why = f"a NUL at index {index} would end the text there"
+        else:
+            why = f'"{character}" (U+{ord(character):04X}) at index {index} has no code page 1252 byte'
+        reason = f"{function}: {where}: {why}"
+        # KorvelError's __init__ would hand its message on to
+        # UnicodeEncodeError's, which takes the codec's five arguments.
+        UnicodeEncodeError.__init__(self, "cp1252", text, index, index + 1, why)
+        self.function = function
+        self.status = -1
+        self.reason = reason
+        self.answer = None
+        self.argument = argument
+        self.character = character
+        self.index = index
+        self.text = text
+
+    @property
+    def status_name(self) -> str:
+        return "not sent"
+
+    def __str__(self):
+        return self.reason
+
+    def __reduce__(self):
+        return (type(self), (self.function, self.argument, self.text, self.index))
+
+
+def encode_argument(function: str, argument, text: str, cp850: bool = False) -> bytes:
+    """The library's bytes of a text argument; CodePageError for a
+    character the code page lacks, or a NUL."""
+    try:
+        data = codecs.charmap_encode(text, "strict", _CP850_ENCODE if cp850 else _CP1252_ENCODE)[0]
+    except UnicodeEncodeError as e:
+        data, at = None, e.start
+    if data is None:  # raised outside the handler: the codec's error says less
+        raise CodePageError(function, argument, text, at)
+    if b"\0" in data:
+        raise CodePageError(function, argument, text, text.index("\0"))
+    return data
+
+
 _ERRORS = {c.status_code: c for c in (
     NoSuchFunctionError, WrongArgCountError, RefusedError, OutOfBoundsError,
     OutputTooSmallError, NullAnswerError, SystemFailureError, SessionBusyError)}
-for _c in (KorvelError, *_ERRORS.values()):
+for _c in (KorvelError, CodePageError, *_ERRORS.values()):
     _c.__module__ = "korvel32"  # where callers catch them
 
 _STATUS_NAMES = {
@@ -154,21 +209,23 @@ _lib_lock = threading.Lock()
 
 
 def _candidates():
+    """(what to load, where it is said to be, whether its failure is final)."""
     env = os.environ.get("KORVEL32_LIB")
     if env:
-        yield env, True  # asked for by name: its failure is the answer
+        # asked for by name: its failure is the answer
+        yield env, f"{env} (named by KORVEL32_LIB)", True
         return
     here = os.path.dirname(os.path.abspath(__file__))
     for name in _NAMES:
         path = os.path.join(here, name)
         if os.path.exists(path):
-            yield path, True
+            yield path, f"{path} (beside the package)", True
             return
     for name in _NAMES:
-        yield name, False
+        yield name, f"{name} (through the system's loader)", False
     found = ctypes.util.find_library("korvel32")
     if found:
-        yield found, False
+        yield found, f"{found} (found by ctypes.util.find_library)", False
 
 
 def _bind(lib):
@@ -201,11 +258,12 @@ def library():
         if _lib is not None:
             return _lib
         tried = []
-        for path, final in _candidates():
+        final = False
+        for path, where, final in _candidates():
             try:
                 lib = ctypes.CDLL(path)
             except OSError as e:
-                tried.append(f"{path}: {e}")
+                tried.append(f"{where}: {e}")
                 if final:
                     break
                 continue
@@ -213,8 +271,15 @@ def library():
             _lib_path = path
             _lib = lib
             return lib
-        raise OSError("libkorvel32 not found (set KORVEL32_LIB to its file); tried:\n  "
-                      + "\n  ".join(tried))
+        here = os.path.dirname(os.path.abspath(__file__))
+        if final:
+            how = "check the file, or unset KORVEL32_LIB to look beside the package and on the system"
+        else:
+            how = (f"set KORVEL32_LIB to the library's file (export KORVEL32_LIB=/path/to/{_NAMES[0]}), "
+                   f"copy it into {here}, or install it where the system's loader looks")
+        raise OSError("korvel32 cannot load the library " + _NAMES[0] + ": " + how + ". Tried:\n  "
+                      + "\n  ".join(([] if final else [f"{here} (beside the package): no {' or '.join(_NAMES)}"])
+                                     + tried))
 
 
 def library_path() -> str:
@@ -330,16 +395,13 @@ class Session:
                                      f"{fname}: at most 5 arguments, {n} were given")
         data = []
         for a in args:
-            if a.__class__ is str and a.isascii():
+            if a.__class__ is str and a.isascii() and "\0" not in a:
                 b = a.encode()  # ASCII: the same bytes in every code page
             elif isinstance(a, str):
-                b = codecs.charmap_encode(a, "strict", _CP1252_ENCODE)[0]
+                b = encode_argument(fname, len(data) + 1, a)
             else:
                 raise TypeError(f"{fname}: argument {len(data) + 1} must be a str, "
                                 f"not {type(a).__name__}")
-            if b"\0" in b:
-                raise ValueError(f"{fname}: argument {len(data) + 1} holds a NUL character, "
-                                 "which would end the text there")
             data.append(b)
         argv = _ARGV[n](*data)
         with self._lock:
@@ -378,8 +440,9 @@ _local = threading.local()
 
 def session() -> Session:
     """This thread's session, made on first use."""
-    try:
-        return _local.session
-    except AttributeError:
+    s = getattr(_local, "session", None)
+    if s is None:
+        # made outside any handler, so that a failure to load the library
+        # is not told as raised while handling a missing attribute
         s = _local.session = Session()
-        return s
+    return s

@@ -13,11 +13,13 @@ from typing import Optional, Tuple
 
 from korvel32._native import (
     OK, OUTPUT_TOO_SMALL, REFUSED, _ERRORS, KorvelError, Session, decode,
-    encode, library, session as thread_session,
+    encode_argument, library, session as thread_session,
 )
 
 SLIP_MAX_PROBLEMS = 8
 SLIP_PROBLEM_SIZE = 160
+SLIP_LINE_SIZE = 64
+SLIP_MAX_CANDIDATES = 3
 PIX_PAYLOAD_SIZE = 256
 PIX_FIELD_SIZE = 100
 PIX_MAX_PROBLEMS = 8
@@ -47,6 +49,10 @@ class korvel_slip(ctypes.Structure):
         ("company", _c * 9),
         ("problem_count", ctypes.c_int),
         ("problems", (_c * SLIP_PROBLEM_SIZE) * SLIP_MAX_PROBLEMS),
+        ("candidate_count", ctypes.c_int),
+        ("suggestion", _c * SLIP_LINE_SIZE),
+        ("candidates", (_c * SLIP_LINE_SIZE) * SLIP_MAX_CANDIDATES),
+        ("mend", _c * SLIP_PROBLEM_SIZE),
     ]
 
 
@@ -162,10 +168,7 @@ def text_arg(fname: str, what: str, value: Optional[str]) -> Optional[bytes]:
         return None
     if not isinstance(value, str):
         raise TypeError(f"{fname}: {what} must be a str, not {type(value).__name__}")
-    data = encode(value)
-    if b"\0" in data:
-        raise ValueError(f"{fname}: {what} holds a NUL character, which would end the text there")
-    return data
+    return encode_argument(fname, what, value)
 
 
 def utf8_arg(fname: str, what: str, value: str) -> bytes:

@@ -16,10 +16,22 @@ slip as read is its ``slip``:
     >>> slip.read("00190.50095 40144.816069 06809.350315 3 37370000000100", "15/11/2007")
     Traceback (most recent call last):
     ...
-    korvel32.SlipError: korvel_slip_read: the third field's check digit is 5, it should be 4
+    korvel32.SlipError: korvel_slip_read: the third field's check digit is 5, it should be 4; did you mean 00190.50095 40144.816069 06809.350314 3 37370000000100? digit 32 was typed 5
     >>> slip.read("00190500954014481606906809350315337370000000100", "2007-11-15",
     ...           check=False).problems
     ("the third field's check digit is 5, it should be 4",)
+
+A typed line that fails is searched for its mends: each digit changed in
+turn, and each two neighbours swapped. ``suggestion`` is the mend when
+exactly one passes every check; several are counted, and listed in
+``candidates`` when there are 2 or 3:
+
+    >>> r = slip.read("00190.50095 80144.816069 06809.350314 3 37370000000100", "2007-11-15",
+    ...               check=False)
+    >>> r.problems
+    ("the second field's check digit is 9, it should be 5, and the general check digit fails with it (it is 3, it should be 5)",)
+    >>> r.candidate_count, r.suggestion, r.mend[-20:]
+    (1, '00190.50095 40144.816069 06809.350314 3 37370000000100', 'digit 11 was typed 8')
 
 The fields are the library's texts, "" where the slip has none (no due
 date, no amount, the other kind's fields). Each call runs on the calling
@@ -66,6 +78,12 @@ class Slip:
     value: str          #: utility: the value field's 11 digits
     company: str        #: utility: 4 digits, or the CNPJ's first 8 in segment 6
     problems: Tuple[str, ...]  #: every check that failed, in the slip's order
+    #: a typed line read that fails: how many mends (one digit changed, or
+    #: two neighbours swapped) pass every check; 0 when none or none sought
+    candidate_count: int = 0
+    suggestion: str = ""  #: the one mend, printed, when exactly one fits
+    candidates: Tuple[str, ...] = ()  #: the mends, printed, when 2 or 3 fit
+    mend: str = ""  #: what the search found, in words
 
 
 class SlipError(RefusedError):
@@ -94,7 +112,9 @@ def _slip(c: _s.korvel_slip) -> Slip:
         currency=t(c.currency), factor=t(c.factor), due_date=t(c.due_date), amount=t(c.amount),
         free_field=t(c.free_field), segment=t(c.segment), value_kind=t(c.value_kind),
         value=t(c.value), company=t(c.company),
-        problems=_s.problems(c.problems, c.problem_count))
+        problems=_s.problems(c.problems, c.problem_count),
+        candidate_count=c.candidate_count, suggestion=t(c.suggestion),
+        candidates=tuple(t(x) for x in c.candidates if x[0] != b"\0"), mend=t(c.mend))
 
 
 def _built(fname: str, parts, session: Optional[Session]) -> Slip:

@@ -1,9 +1,16 @@
 """Calls, texts and errors."""
 
+import ctypes.util
+import os
+import pickle
+import subprocess
+import sys
+
 import pytest
 
 import korvel32
-from korvel32 import _native
+from conftest import ROOT
+from korvel32 import _native, slip
 
 
 @pytest.mark.parametrize("fn, args, answer", [
@@ -92,6 +99,53 @@ def test_errors_cross_processes():
 def test_arguments_that_are_not_a_library_text(args, error):
     with pytest.raises(error):
         korvel32.WMOD10(*args)
+
+
+@pytest.mark.parametrize("call, function, argument, character, index", [
+    (lambda: korvel32.MINMAI("日本"), "MINMAI", 1, "日", 0),
+    (lambda: korvel32.GETSTR("AB", "1", "x✓"), "GETSTR", 3, "✓", 1),
+    (lambda: korvel32.WMOD10("12\x003"), "WMOD10", 1, "\0", 2),
+    (lambda: slip.read("0019\x00"), "korvel_slip_read", "text", "\0", 4),
+])
+def test_a_text_the_code_page_cannot_carry_names_its_cause(call, function, argument, character, index):
+    with pytest.raises(korvel32.CodePageError) as e:
+        call()
+    err = e.value
+    # A KorvelError, and still what callers caught before.
+    assert isinstance(err, korvel32.KorvelError) and isinstance(err, UnicodeEncodeError)
+    assert (err.function, err.argument, err.character, err.index) == (function, argument, character, index)
+    assert str(err).startswith(f"{function}: {argument if isinstance(argument, str) else f'argument {argument}'}: ")
+    assert err.__context__ is None and err.__cause__ is None
+    back = pickle.loads(pickle.dumps(err))
+    assert (type(back), str(back)) == (korvel32.CodePageError, str(err))
+
+
+def _load_error(env):
+    """What importing the package from the source tree and calling it says
+    in a fresh interpreter: (exception type, message, whether it is chained)."""
+    code = ("import korvel32\n"
+            "try:\n    korvel32.WMOD10('1')\n"
+            "except Exception as e:\n"
+            "    print(type(e).__name__); print(e.__context__ is not None or e.__cause__ is not None); print(e)\n")
+    out = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True,
+                         cwd=os.path.join(ROOT, "python"), check=True).stdout
+    kind, chained, message = out.split("\n", 2)
+    return kind, chained == "True", message
+
+
+def test_a_library_that_is_not_there_says_where_it_looked_and_how_to_point_at_it():
+    env = {k: v for k, v in os.environ.items() if k not in ("KORVEL32_LIB", "LD_LIBRARY_PATH", "PYTHONPATH")}
+    missing = os.path.join(ROOT, "no-such-dir", "libkorvel32.so.1")
+    kind, chained, message = _load_error({**env, "KORVEL32_LIB": missing})
+    assert (kind, chained) == ("OSError", False), message
+    assert f"{missing} (named by KORVEL32_LIB)" in message and "unset KORVEL32_LIB" in message
+    if ctypes.util.find_library("korvel32"):
+        pytest.skip("the system's loader finds a libkorvel32: nothing is missing without KORVEL32_LIB")
+    kind, chained, message = _load_error(env)
+    assert (kind, chained) == ("OSError", False), message
+    assert "set KORVEL32_LIB to the library's file" in message
+    assert os.path.join(ROOT, "python", "korvel32") + " (beside the package)" in message
+    assert "through the system's loader" in message
 
 
 def test_calls_by_name():

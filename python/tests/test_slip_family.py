@@ -156,8 +156,10 @@ def test_each_wrong_check_digit_is_named_with_the_digit_it_should_have():
             slip.read(line, "2026-01-01")
         assert isinstance(e.value, korvel32.RefusedError)
         assert (e.value.status, e.value.function) == (3, "korvel_slip_read")
-        assert e.value.reason == "korvel_slip_read: " + problem
+        assert e.value.reason == "korvel_slip_read: " + problem + "; " + e.value.slip.mend
         assert e.value.problems == (problem,)
+        # a check digit mistyped: changing it back is a mend, and most often the one
+        assert e.value.slip.candidate_count >= 1
         assert e.value.slip.due_date == "2026-03-15"  # what could be read is kept
         plain = slip.read(line, "2026-01-01", check=False)
         assert (plain.valid, plain.problems, plain.amount) == (False, (problem,), "150.00")
@@ -175,6 +177,32 @@ def test_parts_that_build_no_slip_and_dates_that_are_none():
         slip.read(12345)
     with pytest.raises(ValueError, match="NUL"):
         slip.read("0019\0")
+
+
+def test_a_typo_is_one_problem_and_its_mends():
+    good = "00190.50095 40144.816069 06809.350314 3 37370000000100"
+    # digit 11 typed 8: one mend; digit 12 typed 1: three, listed; two typos: none
+    one = slip.read("00190.50095 80144.816069 06809.350314 3 37370000000100", "2007-11-15", check=False)
+    assert one.problems == ("the second field's check digit is 9, it should be 5, and the general "
+                            "check digit fails with it (it is 3, it should be 5)",)
+    assert (one.candidate_count, one.suggestion, one.candidates) == (1, good, ())
+    assert one.mend == f"did you mean {good}? digit 11 was typed 8"
+    two = slip.read("00190.50095 41144.816069 06809.350314 3 37370000000100", "2007-11-15", check=False)
+    assert (two.candidate_count, two.suggestion) == (3, "")
+    assert two.candidates == (good, "00190.50095 41144.816869 06809.350314 3 37370000000100",
+                              "00190.50095 41144.816059 06809.350314 3 37370000000100")
+    none = slip.read("00190.50095 41144.816069 16809.350314 3 37370000000100", "2007-11-15", check=False)
+    assert (none.candidate_count, none.suggestion, none.candidates) == (0, "", ())
+    assert none.mend.startswith("no change of one digit")
+    assert slip.read(good, "2007-11-15").mend == ""
+
+
+def test_what_cannot_be_a_slip_is_refused():
+    with pytest.raises(slip.SlipError, match="the bank code \"841\" begins with 8"):
+        slip.build("841", "9", None, None, "1234567890123456789012345")
+    for segment in ("0", "8"):
+        with pytest.raises(slip.SlipError, match="the segment must be one of the published 1 to 7 and 9"):
+            slip.build_utility(segment, "6", "1.00", "0123", "1234567890123456789012345")
 
 
 # ---- utility slips -----------------------------------------------------------

@@ -80,7 +80,11 @@ KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const cha
       return e.fail(r.empty() ? KORVEL_SYSTEM_FAILURE : KORVEL_OUT_OF_BOUNDS, why);
     }
     ks::read(ks::text_of(text), ref, *out);
-    return e.problems(*out);
+    if (out->valid || !out->mend[0]) return e.problems(*out);
+    // The mend, when one was sought, after the problems it mends.
+    std::string why;
+    for (int i = 0; i < out->problem_count; ++i) why.append(i ? "; " : "").append(out->problems[i]);
+    return e.fail(KORVEL_REFUSED, why.append("; ").append(out->mend));
   });
 }
 

@@ -8,6 +8,7 @@
 #include "slip/slips.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -88,10 +89,12 @@ void clear(korvel_slip& s) {
   s.kind = KORVEL_SLIP_NONE;
   s.valid = 1;
   s.problem_count = 0;
+  s.candidate_count = 0;
   for (char* f : {s.barcode, s.typed_line, s.printed_line, s.font_text, s.bank, s.currency,
                   s.factor, s.due_date, s.amount, s.free_field, s.segment, s.value_kind, s.value,
                   s.company})
     f[0] = '\0';
+  s.suggestion[0] = s.candidates[0][0] = s.candidates[1][0] = s.candidates[2][0] = s.mend[0] = '\0';
 }
 
 // A part that must be exactly n digits, or the problem it is.
@@ -259,6 +262,30 @@ void digit_problem(korvel_slip& s, string_view what, char is, char should) {
   Problem(s) << what << " check digit is " << is << ", it should be " << should;
 }
 
+// The problems of a typed line's field (or block) digits and of the
+// general digit. One mistyped digit of a field fails both its field's
+// digit and the general one: that is one problem, the field's, so that
+// nobody mends it by rewriting two check digits.
+template <std::size_t N>
+[[gnu::noinline, gnu::cold]] void digit_problems(korvel_slip& s, string_view unit, const char* line, const std::size_t (&at)[N],
+                    const char (&should)[N], char general_is, char general_should) {
+  std::size_t failing = 0, which = 0;
+  for (std::size_t k = 0; k < N; ++k)
+    if (line[at[k]] != should[k]) ++failing, which = k;
+  const bool general_fails = general_is != general_should;
+  if (failing == 1 && general_fails) {
+    Problem(s) << "the " << kOrdinal[which] << ' ' << unit << "'s check digit is " << line[at[which]]
+               << ", it should be " << should[which] << ", and the general check digit fails with it (it is "
+               << general_is << ", it should be " << general_should << ')';
+    return;
+  }
+  for (std::size_t k = 0; k < N; ++k)
+    if (line[at[k]] != should[k])
+      Problem(s) << "the " << kOrdinal[k] << ' ' << unit << "'s check digit is " << line[at[k]]
+                 << ", it should be " << should[k];
+  if (general_fails) digit_problem(s, "the general", general_is, general_should);
+}
+
 // The barcode's digits without the one at `skip`: what its general check
 // digit is computed over.
 string_view without(const char* barcode, std::size_t skip, char (&rest)[43]) {
@@ -322,6 +349,14 @@ void barcode_to_line(const char* barcode, char* line) {
   line[kLineFields[2].digit] = field_digit<2>(line);
 }
 
+// AAABC.CCCCX DDDDD.DDDDDY EEEEE.EEEEEZ K UUUUVVVVVVVVVV
+[[gnu::always_inline]] inline void put_printed_collection(Out& p, const char* line) {
+  p.append(string_view(line, 5)).put('.').append(string_view(line + 5, 5)).put(' ');
+  p.append(string_view(line + 10, 5)).put('.').append(string_view(line + 15, 6)).put(' ');
+  p.append(string_view(line + 21, 5)).put('.').append(string_view(line + 26, 6)).put(' ');
+  p.put(line[32]).put(' ').append(string_view(line + 33, 14));
+}
+
 void fill_collection(const char* barcode, const char* line_given, const Date& ref,
                      korvel_slip& s, string_view printed_given = {}) {
   s.kind = KORVEL_SLIP_COLLECTION;
@@ -333,18 +368,20 @@ void fill_collection(const char* barcode, const char* line_given, const Date& re
   if (!line) {
     barcode_to_line(barcode, made);
     line = made;
+    const char general = general_digit(barcode);
+    if (barcode[4] != general) digit_problem(s, "the general", barcode[4], general);
   } else {
     const char should[3] = {field_digit<0>(line), field_digit<1>(line), field_digit<2>(line)};
-    for (std::size_t k = 0; k < 3; ++k) {
-      const char is = line[kLineFields[k].digit];
-      if (is != should[k]) {
-        Problem p(s);
-        p << "the " << kOrdinal[k] << " field's check digit is " << is << ", it should be " << should[k];
-      }
-    }
+    const char general = general_digit(barcode);
+    if (line[kLineFields[0].digit] != should[0] || line[kLineFields[1].digit] != should[1] ||
+        line[kLineFields[2].digit] != should[2] || barcode[4] != general)
+      digit_problems(s, "field", line, {kLineFields[0].digit, kLineFields[1].digit, kLineFields[2].digit},
+                     should, barcode[4], general);
   }
-  const char general = general_digit(barcode);
-  if (barcode[4] != general) digit_problem(s, "the general", barcode[4], general);
+  if (barcode[0] == '8') {
+    Problem(s) << "the bank code " << string_view(barcode, 3)
+               << " begins with 8, which marks a utility slip's barcode: no bank's code does";
+  }
 
   set(s.barcode, string_view(barcode, 44));
   set(s.typed_line, string_view(line, 47));
@@ -354,10 +391,8 @@ void fill_collection(const char* barcode, const char* line_given, const Date& re
   if (printed_given.size() == 54) {
     p.append(string_view(printed_given.data(), 54)).finish();
   } else {
-    p.append(string_view(line, 5)).put('.').append(string_view(line + 5, 5)).put(' ');
-    p.append(string_view(line + 10, 5)).put('.').append(string_view(line + 15, 6)).put(' ');
-    p.append(string_view(line + 21, 5)).put('.').append(string_view(line + 26, 6)).put(' ');
-    p.put(line[32]).put(' ').append(string_view(line + 33, 14)).finish();
+    put_printed_collection(p, line);
+    p.finish();
   }
 
   set(s.bank, string_view(barcode, 3));
@@ -391,6 +426,17 @@ DigitFn utility_modulus(char kind) {
   return nullptr;
 }
 
+// BBBBBBBBBBB-X four times, a blank between.
+[[gnu::always_inline]] inline void put_printed_utility(Out& p, const char* line) {
+  for (std::size_t b = 0; b < 4; ++b) {
+    if (b) p.put(' ');
+    p.append(string_view(line + 12 * b, 11)).put('-').put(line[12 * b + 11]);
+  }
+}
+
+// The segments in use: 0 and 8 are none.
+bool published_segment(char c) { return c >= '1' && c <= '9' && c != '8'; }
+
 void fill_utility(const char* barcode, const char* line_given, korvel_slip& s) {
   s.kind = KORVEL_SLIP_UTILITY;
   set(s.barcode, string_view(barcode, 44));
@@ -412,26 +458,142 @@ void fill_utility(const char* barcode, const char* line_given, korvel_slip& s) {
     Problem(s) << "the value kind (the third digit) is " << barcode[2]
                << ", none of 6 and 7 (modulus 10) or 8 and 9 (modulus 11)";
   } else {
-    if (line_given)
-      for (std::size_t b = 0; b < 4; ++b) {
-        const char is = line_given[12 * b + 11], should = line[12 * b + 11];
-        if (is != should) {
-          Problem(s) << "the " << kOrdinal[b] << " block's check digit is " << is
-                     << ", it should be " << should;
-        }
-      }
     char rest[43];
     const char general = digit(without(barcode, 3, rest));
-    if (barcode[3] != general) digit_problem(s, "the general", barcode[3], general);
+    if (line_given) {
+      const char should[4] = {line[11], line[23], line[35], line[47]};
+      digit_problems(s, "block", line_given, {11, 23, 35, 47}, should, barcode[3], general);
+    } else if (barcode[3] != general) {
+      digit_problem(s, "the general", barcode[3], general);
+    }
+  }
+  if (!published_segment(barcode[1])) {
+    Problem(s) << "the segment (the second digit) is " << barcode[1]
+               << ", none of the published 1 to 7 and 9";
   }
   if (line_given) std::memcpy(line, line_given, 48);
   set(s.typed_line, string_view(line, 48));
   Out p(s.printed_line);
-  for (std::size_t b = 0; b < 4; ++b) {
-    if (b) p.put(' ');
-    p.append(string_view(line + 12 * b, 11)).put('-').put(line[12 * b + 11]);
-  }
+  put_printed_utility(p, line);
   p.finish();
+}
+
+// ---- Mends ---------------------------------------------------------------
+//
+// A typed line that fails is keyed by a person, so its likeliest faults
+// are one digit typed wrong and two neighbours typed the other way round.
+// Every such change is tried; only one that makes every check pass is a
+// mend, and only when it is the one mend found is it offered as the line
+// meant. The two moduli leave several mends for most typos in a field,
+// so those are counted and, when few, listed.
+
+// Whether a collection slip's typed line passes every check a reading makes.
+bool collection_holds(const char* line) {
+  if (line[0] == '8' || field_digit<0>(line) != line[kLineFields[0].digit] ||
+      field_digit<1>(line) != line[kLineFields[1].digit] || field_digit<2>(line) != line[kLineFields[2].digit])
+    return false;
+  char barcode[44];
+  line_to_barcode(line, barcode);
+  const long long factor = number(string_view(barcode + 5, 4));
+  return general_digit(barcode) == barcode[4] && (factor == 0 || factor >= kFirstFactor);
+}
+
+// Likewise a utility slip's (its first digit 8, a published segment, a
+// value kind with a modulus).
+bool utility_holds(const char* line) {
+  if (line[0] != '8' || !published_segment(line[1])) return false;
+  const DigitFn digit = utility_modulus(line[2]);
+  if (!digit) return false;
+  char barcode[44];
+  for (std::size_t b = 0; b < 4; ++b) {
+    if (digit(string_view(line + 12 * b, 11)) != line[12 * b + 11]) return false;
+    std::memcpy(barcode + 11 * b, line + 12 * b, 11);
+  }
+  char rest[43];
+  return digit(without(barcode, 3, rest)) == barcode[3];
+}
+
+constexpr string_view kPartOrdinal[] = {"first", "second", "third", "fourth", "fifth"};
+
+// The field (collection line, 0-4) or block (utility line, 0-3) of digit i.
+std::size_t part_of(std::size_t i, std::size_t n) {
+  if (n == 48) return i / 12;
+  return i < 10 ? 0 : i < 21 ? 1 : i < 32 ? 2 : i == 32 ? 3 : 4;
+}
+
+// Searches the n digits of a typed line (47: a collection slip's, 48: a
+// utility slip's) for its mends, into candidate_count, suggestion,
+// candidates and mend.
+[[gnu::noinline, gnu::cold]] void search_mends(korvel_slip& s, const char* typed, std::size_t n) {
+  bool (*holds)(const char*) = n == 47 ? collection_holds : utility_holds;
+  void (*printed)(Out&, const char*) = n == 47 ? put_printed_collection : put_printed_utility;
+  char line[48];
+  std::memcpy(line, typed, n);
+  long long count = 0;
+  std::size_t first_at = 0;
+  bool first_swap = false;
+  unsigned parts = 0;
+  auto found = [&](std::size_t at, bool swap) {
+    if (count < KORVEL_SLIP_MAX_CANDIDATES) {
+      Out o(s.candidates[count]);
+      printed(o, line);
+      o.finish();
+    }
+    if (count == 0) first_at = at, first_swap = swap;
+    ++count;
+    parts |= 1u << part_of(at, n);
+    if (swap) parts |= 1u << part_of(at + 1, n);
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const char was = line[i];
+    for (char c = '0'; c <= '9'; ++c) {
+      if (c == was) continue;
+      line[i] = c;
+      if (holds(line)) found(i, false);
+    }
+    line[i] = was;
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (line[i] == line[i + 1]) continue;
+    std::swap(line[i], line[i + 1]);
+    if (holds(line)) found(i, true);
+    std::swap(line[i], line[i + 1]);
+  }
+  s.candidate_count = static_cast<int>(count);
+  if (count == 1) {
+    set(s.suggestion, s.candidates[0]);
+    s.candidates[0][0] = '\0';
+  } else if (count > KORVEL_SLIP_MAX_CANDIDATES) {
+    for (auto& c : s.candidates) c[0] = '\0';
+  }
+  Out m(s.mend);
+  if (count == 0) {
+    m.append("no change of one digit, nor a swap of two neighbours, makes every check pass");
+  } else if (count == 1) {
+    m.append("did you mean ").append(s.suggestion).append("? ");
+    if (first_swap) {
+      m.append("digits ").append_decimal(static_cast<long long>(first_at + 1)).append(" and ");
+      m.append_decimal(static_cast<long long>(first_at + 2)).append(" were typed swapped (");
+      m.put(typed[first_at]).put(typed[first_at + 1]).put(')');
+    } else {
+      m.append("digit ").append_decimal(static_cast<long long>(first_at + 1)).append(" was typed ");
+      m.put(typed[first_at]);
+    }
+  } else {
+    const string_view unit = n == 47 ? "field" : "block";
+    m.append_decimal(count).append(" mends fit (one digit, or two neighbours swapped), ");
+    const int named = std::popcount(parts);
+    m.append(named == 1 ? "all in the " : "in the ");
+    int said = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+      if (!(parts & (1u << k))) continue;
+      if (said) m.append(said + 1 == named ? " and " : ", ");
+      m.append(kPartOrdinal[k]);
+      ++said;
+    }
+    m.put(' ').append(unit).append(named == 1 ? "" : "s").append("; the checks cannot tell which is meant");
+  }
+  m.finish();
 }
 
 // What read makes of each byte: 1 a digit, 2 a separator it skips, 0 a
@@ -537,6 +699,11 @@ bool today(Date& d, SlipState* known) {
 bool build_collection(const CollectionParts& in, korvel_slip& s) {
   clear(s);
   bool ok = digits_part(s, "bank code", in.bank, 3);
+  if (ok && in.bank[0] == '8') {
+    Problem(s) << "the bank code " << quoted(in.bank)
+               << " begins with 8, which marks a utility slip's barcode: no bank's code does";
+    ok = false;
+  }
   ok = digits_part(s, "currency code", in.currency, 1) && ok;
   ok = digits_part(s, "free field", in.free_field, 25) && ok;
   long long factor = 0;
@@ -573,6 +740,10 @@ bool build_collection(const CollectionParts& in, korvel_slip& s) {
 bool build_utility(const UtilityParts& in, korvel_slip& s) {
   clear(s);
   bool ok = digits_part(s, "segment", in.segment, 1);
+  if (ok && !published_segment(in.segment[0])) {
+    Problem(s) << "the segment must be one of the published 1 to 7 and 9, not " << quoted(in.segment);
+    ok = false;
+  }
   const bool kind_ok = in.value_kind.size() == 1 && utility_modulus(in.value_kind[0]);
   if (!kind_ok) {
     Problem(s) << "the value kind must be 6 or 7 (modulus 10) or 8 or 9 (modulus 11), not "
@@ -641,10 +812,12 @@ bool read(string_view text, const Date& ref, korvel_slip& s) {
     char barcode[44];
     line_to_barcode(d, barcode);
     fill_collection(barcode, d, ref, s, printed);
+    if (!s.valid) search_mends(s, d, 47);
   } else if (total == 48 && d[0] == '8') {
     char barcode[44];
     for (std::size_t b = 0; b < 4; ++b) std::memcpy(barcode + 11 * b, d + 12 * b, 11);
     fill_utility(barcode, d, s);
+    if (!s.valid) search_mends(s, d, 48);
   } else if (total == 44 && d[0] == '8') {
     fill_utility(d, nullptr, s);
   } else if (total == 44) {
@@ -652,6 +825,7 @@ bool read(string_view text, const Date& ref, korvel_slip& s) {
   } else if (total == 48) {
     Problem(s) << "a typed line of 48 digits is a utility slip's, which begins with 8, not "
                << d[0];
+    search_mends(s, d, 48);
   } else {
     Problem(s) << "the text has " << static_cast<long long>(total)
                << " digits; a slip has 44 (barcode), 47 (typed line) or 48 (utility typed line)";

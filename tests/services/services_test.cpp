@@ -302,7 +302,9 @@ TEST(Pesquisa, TheIndexStaysBoundedForAFileOfManyLines) {
     };
     const long before = peak_kib();
     EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("-1"))), " ");  // reads every line
-    EXPECT_LT(peak_kib() - before, 4096) << "KiB more at the peak";
+    // An offset a line would take 16 MB here; the bounded index takes
+    // 512 KiB, and the rest is room for a sanitizer's own bookkeeping.
+    EXPECT_LT(peak_kib() - before, 8192) << "KiB more at the peak";
     for (int row : {1, 2, 65536, 65537, 65538, 131073, 1999999, 2000000, 1000000, 1000001, 1000002, 7, 3})
       EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg(std::to_string(row)))), std::to_string(row) + " ");
     EXPECT_EQ(answer(PESQUISA(Arg("f.txt"), Arg("2000001"))), " ");

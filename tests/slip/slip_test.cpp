@@ -228,16 +228,14 @@ TEST(CollectionSlip, EveryWrongDigitIsNamedWithTheDigitItShouldHave) {
       const string problem = string(p.name) + " check digit is " + wrong + ", it should be " + good[p.at];
       EXPECT_EQ(r.status, KORVEL_REFUSED) << line;
       EXPECT_EQ(r.problems(), std::vector<string>{problem}) << line;
-      EXPECT_EQ(r.reason, "korvel_slip_read: " + problem);
+      // The mend search's words end the reason.
+      EXPECT_NE(r.slip.mend[0], '\0') << line;
+      EXPECT_EQ(r.reason, "korvel_slip_read: " + problem + "; " + r.slip.mend);
       EXPECT_EQ(r.slip.valid, 0);
       // What could be read is still there.
       EXPECT_STREQ(r.slip.due_date, "2026-03-15");
     }
   }
-  // A data digit wrong fails its field's digit and the general one.
-  string line = good;
-  line[12] = line[12] == '9' ? '0' : static_cast<char>(line[12] + 1);
-  EXPECT_EQ(read(line).slip.problem_count, 2);
   // A barcode has the general digit only.
   string barcode = read(good).slip.barcode;
   barcode[4] = barcode[4] == '9' ? '2' : static_cast<char>(barcode[4] + 1);
@@ -402,7 +400,7 @@ TEST(UtilitySlip, EachValueKindPicksItsModulus) {
     const char* amount;
   };
   const Case cases[] = {
-      {"8", "6", "123.45", "0123", kFree, 12345, "123.45"},
+      {"5", "6", "123.45", "0123", kFree, 12345, "123.45"},
       {"2", "7", "0.01", "4567", kFree, 1, ""},
       {"3", "8", "999999999.99", "0001", kFree, 99999999999, "999999999.99"},
       {"6", "9", "42", "12345678", "123456789012345678901", 4200, ""},
@@ -458,13 +456,284 @@ TEST(UtilitySlip, ThePublishedLineAndTheRefusals) {
   EXPECT_STREQ(r.slip.company, "0048");
   EXPECT_EQ(read("85500000000000000000000000000000000000000000").problems(),
             std::vector<string>{"the value kind (the third digit) is 5, none of 6 and 7 (modulus 10) or 8 and 9 (modulus 11)"});
-  EXPECT_EQ(build_utility("8", "5", "1", "0123", kFree).reason,
+  EXPECT_EQ(build_utility("2", "5", "1", "0123", kFree).reason,
             "korvel_utility_build: the value kind must be 6 or 7 (modulus 10) or 8 or 9 (modulus 11), not \"5\"");
   EXPECT_EQ(build_utility("6", "8", "1", "0123", kFree).reason,
             "korvel_utility_build: the CNPJ prefix must be 8 digits, not \"0123\"; the free field must be 21 digits, not \"" +
                 string(kFree) + "\"");
-  EXPECT_EQ(build_utility("8", "8", "1000000000.00", "0123", kFree).reason,
+  EXPECT_EQ(build_utility("9", "8", "1000000000.00", "0123", kFree).reason,
             "korvel_utility_build: the amount \"1000000000.00\" is over 999999999.99");
+}
+
+// ---- What cannot be a slip -------------------------------------------------
+
+TEST(Slips, WhatCannotBeIsRefusedWhenBuiltAndAProblemWhenRead) {
+  // A bank code beginning with 8 would make a barcode that reads as a
+  // utility slip; segments 0 and 8 are unpublished.
+  struct Built {
+    Read r;
+    const char* reason;
+  };
+  const Built built[] = {
+      {build("841", "9", nullptr, "1.00", kFree),
+       "korvel_slip_build: the bank code \"841\" begins with 8, which marks a utility slip's barcode: no bank's code does"},
+      {build("800", "9", nullptr, nullptr, kFree),
+       "korvel_slip_build: the bank code \"800\" begins with 8, which marks a utility slip's barcode: no bank's code does"},
+      {build_utility("0", "6", "1.00", "0123", kFree),
+       "korvel_utility_build: the segment must be one of the published 1 to 7 and 9, not \"0\""},
+      {build_utility("8", "8", "1.00", "0123", kFree),
+       "korvel_utility_build: the segment must be one of the published 1 to 7 and 9, not \"8\""},
+  };
+  for (const Built& b : built) {
+    EXPECT_EQ(b.r.status, KORVEL_REFUSED) << b.reason;
+    EXPECT_EQ(b.r.reason, b.reason);
+    EXPECT_STREQ(b.r.slip.barcode, "");
+  }
+  // Segments 1 to 7 and 9 build.
+  for (const char* segment : {"1", "2", "3", "4", "5", "6", "7", "9"}) {
+    const char* company = segment[0] == '6' ? "12345678" : "0123";
+    const char* free = segment[0] == '6' ? "123456789012345678901" : kFree;
+    EXPECT_EQ(build_utility(segment, "6", "1.00", company, free).status, KORVEL_OK) << segment;
+  }
+  // Read: the same slips made by the layout, every check digit sound.
+  auto utility = [](char segment) {
+    const string body = string("8") + segment + "6" + padded(100, 11) + "0123" + kFree;
+    const string barcode = body.substr(0, 3) + mod10(body) + body.substr(3);
+    string line;
+    for (int b = 0; b < 4; ++b) line += barcode.substr(11 * b, 11) + mod10(barcode.substr(11 * b, 11));
+    return std::pair{barcode, line};
+  };
+  for (const char segment : {'0', '8'}) {
+    const auto [barcode, line] = utility(segment);
+    for (const string& text : {barcode, line}) {
+      const Read r = read(text);
+      EXPECT_EQ(r.status, KORVEL_REFUSED) << text;
+      EXPECT_EQ(r.slip.kind, KORVEL_SLIP_UTILITY);
+      EXPECT_EQ(r.problems(), std::vector<string>{string("the segment (the second digit) is ") + segment +
+                                                  ", none of the published 1 to 7 and 9"});
+    }
+  }
+  EXPECT_EQ(read(utility('9').second).status, KORVEL_OK);
+  const string eight = collection_line(collection_barcode("841", '9', 1000, 100, kFree));
+  EXPECT_EQ(read(eight).problems(),
+            std::vector<string>{"the bank code 841 begins with 8, which marks a utility slip's barcode: no bank's code does"});
+}
+
+// ---- Mends of a mistyped line --------------------------------------------
+
+// What the search should find, by the rules above: every line one digit
+// changed or two neighbours swapped away that passes every check.
+bool collection_line_holds(const string& l) {
+  if (l[0] == '8') return false;
+  const string f1 = l.substr(0, 9), f2 = l.substr(10, 10), f3 = l.substr(21, 10);
+  if (mod10(f1) != l[9] || mod10(f2) != l[20] || mod10(f3) != l[31]) return false;
+  // The barcode without its general digit.
+  if (general_digit(f1.substr(0, 4) + l.substr(33, 14) + f1.substr(4) + f2 + f3) != l[32]) return false;
+  return l.compare(33, 4, "0000") == 0 || l.compare(33, 4, "1000") >= 0;
+}
+
+bool utility_line_holds(const string& l) {
+  if (l[0] != '8' || l[1] == '0' || l[1] == '8' || l[2] < '6' || l[2] > '9') return false;
+  auto dv = [&](const string& t) { return l[2] <= '7' ? mod10(t) : utility_mod11(t); };
+  string barcode;
+  for (int b = 0; b < 4; ++b) {
+    if (dv(l.substr(12 * b, 11)) != l[12 * b + 11]) return false;
+    barcode += l.substr(12 * b, 11);
+  }
+  return dv(barcode.substr(0, 3) + barcode.substr(4)) == barcode[3];
+}
+
+std::vector<string> mends_of(const string& typed) {
+  auto holds = typed.size() == 47 ? collection_line_holds : utility_line_holds;
+  std::vector<string> found;
+  string l = typed;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    for (char c = '0'; c <= '9'; ++c) {
+      if (c == typed[i]) continue;
+      l[i] = c;
+      if (holds(l)) found.push_back(l);
+    }
+    l[i] = typed[i];
+  }
+  for (std::size_t i = 0; i + 1 < l.size(); ++i) {
+    if (l[i] == l[i + 1]) continue;
+    std::swap(l[i], l[i + 1]);
+    if (holds(l)) found.push_back(l);
+    std::swap(l[i], l[i + 1]);
+  }
+  return found;
+}
+
+// A typed line as slips print it.
+string printed(const string& l) {
+  if (l.size() == 47)
+    return l.substr(0, 5) + "." + l.substr(5, 5) + " " + l.substr(10, 5) + "." + l.substr(15, 6) + " " +
+           l.substr(21, 5) + "." + l.substr(26, 6) + " " + l[32] + " " + l.substr(33);
+  string p;
+  for (int b = 0; b < 4; ++b) p += (b ? " " : "") + l.substr(12 * b, 11) + "-" + l[12 * b + 11];
+  return p;
+}
+
+// A slip's typed line with one digit (counted from 1) typed as c, or
+// with digits d and d + 1 swapped.
+string typed(string line, std::size_t d, char c) { return line.replace(d - 1, 1, 1, c); }
+string swapped(string line, std::size_t d) {
+  std::swap(line[d - 1], line[d]);
+  return line;
+}
+
+// Real slips: built from varied parts, and the ones published.
+std::vector<string> real_slips() {
+  std::vector<string> lines = {"00190500954014481606906809350314337370000000100",
+                               "836200000005667800481000180975657313001589636081"};
+  unsigned long long x = 0x9E3779B97F4A7C15ULL;
+  auto next = [&x](unsigned long long n) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x % n;
+  };
+  const char* banks[] = {"001", "033", "104", "237", "341", "399", "748", "756"};
+  for (int k = 0; k < 12; ++k) {
+    string free;
+    for (int i = 0; i < 25; ++i) free += static_cast<char>('0' + next(10));
+    const string due = br(day(2000, 7, 3) + chr::days{static_cast<long long>(next(18000))});
+    const string amount = std::to_string(next(1000000)) + "." + padded(static_cast<long long>(next(100)), 2);
+    const Read r = build(banks[k % 8], "9", k % 5 ? due.c_str() : nullptr, k % 4 ? amount.c_str() : nullptr, free.c_str());
+    EXPECT_EQ(r.status, KORVEL_OK) << r.reason;
+    lines.push_back(r.slip.typed_line);
+  }
+  for (const char* kind : {"6", "7", "8", "9"}) {
+    string free;
+    for (int i = 0; i < 25; ++i) free += static_cast<char>('0' + next(10));
+    const string value = std::to_string(next(100000)) + "." + padded(static_cast<long long>(next(100)), 2);
+    const Read r = build_utility(kind[0] <= '7' ? "2" : "4", kind, value.c_str(), "0123", free.c_str());
+    EXPECT_EQ(r.status, KORVEL_OK) << r.reason;
+    lines.push_back(r.slip.typed_line);
+  }
+  return lines;
+}
+
+// The texts of a typo: one problem for a digit of a field, and what the
+// search found. The counts are the rules' own (mends_of), pinned here.
+TEST(Mends, OneTypoIsOneProblemWithItsMend) {
+  // 34190.91230 45678.123451 67890.123408 7 13860000123456
+  const string good = build("341", "9", "15/03/2026", "1234.56", "0912345678123456789012340").slip.typed_line;
+  const string shown = printed(good);
+  // 83620000000-5 66780048100-0 18097565731-3 00158963608-1
+  const string utility = "836200000005667800481000180975657313001589636081";
+  const string general_wrong = "the general check digit fails with it (it is ";
+  struct Case {
+    string line;
+    std::vector<string> problems;
+    int count;
+    string mend;
+  };
+  const Case cases[] = {
+      {typed(good, 14, '6'),
+       {"the second field's check digit is 1, it should be 3, and " + general_wrong + "7, it should be 9)"},
+       1, "did you mean " + shown + "? digit 14 was typed 6"},
+      {swapped(good, 13),
+       {"the second field's check digit is 1, it should be 2, and " + general_wrong + "7, it should be 6)"},
+       1, "did you mean " + shown + "? digits 13 and 14 were typed swapped (76)"},
+      {typed(good, 21, '0'), {"the second field's check digit is 0, it should be 1"}, 1,
+       "did you mean " + shown + "? digit 21 was typed 0"},
+      {typed(good, 11, '0'),
+       {"the second field's check digit is 1, it should be 5, and " + general_wrong + "7, it should be 5)"},
+       2, "2 mends fit (one digit, or two neighbours swapped), all in the second field; the checks cannot tell which is meant"},
+      {typed(good, 11, '1'),
+       {"the second field's check digit is 1, it should be 4, and " + general_wrong + "7, it should be 1)"},
+       3, "3 mends fit (one digit, or two neighbours swapped), all in the second field; the checks cannot tell which is meant"},
+      {typed(good, 16, '7'),
+       {"the second field's check digit is 1, it should be 8, and " + general_wrong + "7, it should be 3)"},
+       6, "6 mends fit (one digit, or two neighbours swapped), all in the second field; the checks cannot tell which is meant"},
+      // Only the general digit to go by: most single changes of field 5 fit.
+      {typed(good, 33, '1'), {"the general check digit is 1, it should be 7"}, 38,
+       "38 mends fit (one digit, or two neighbours swapped), in the fourth and fifth fields; the checks cannot tell which is meant"},
+      {typed(typed(good, 12, '1'), 24, '9'),
+       {"the second field's check digit is 1, it should be 0", "the third field's check digit is 8, it should be 7",
+        "the general check digit is 7, it should be 3"},
+       0, "no change of one digit, nor a swap of two neighbours, makes every check pass"},
+      {typed(utility, 15, '9'),
+       {"the second block's check digit is 0, it should be 6, and " + general_wrong + "2, it should be 8)"},
+       12, "12 mends fit (one digit, or two neighbours swapped), all in the second block; the checks cannot tell which is meant"},
+      {typed(utility, 4, '7'),
+       {"the first block's check digit is 5, it should be 0, and " + general_wrong + "7, it should be 2)"},
+       1, "did you mean " + printed(utility) + "? digit 4 was typed 7"},
+      {typed(utility, 1, '9'), {"a typed line of 48 digits is a utility slip's, which begins with 8, not 9"}, 1,
+       "did you mean " + printed(utility) + "? digit 1 was typed 9"},
+  };
+  for (const Case& c : cases) {
+    const Read r = read(c.line);
+    ASSERT_EQ(r.status, KORVEL_REFUSED) << c.line;
+    const std::vector<string> mends = mends_of(c.line);
+    ASSERT_EQ(static_cast<int>(mends.size()), c.count) << c.line;
+    EXPECT_EQ(r.problems(), c.problems) << c.line;
+    EXPECT_EQ(r.slip.candidate_count, c.count) << c.line;
+    EXPECT_EQ(r.slip.mend, c.mend) << c.line;
+    EXPECT_EQ(r.slip.suggestion, c.count == 1 ? printed(mends[0]) : "") << c.line;
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_EQ(r.slip.candidates[k], c.count >= 2 && c.count <= 3 && k < mends.size() ? printed(mends[k]) : "");
+    string reason = "korvel_slip_read: ";
+    for (const string& p : c.problems) reason += p + "; ";
+    EXPECT_EQ(r.reason, reason + c.mend);
+  }
+  // A valid line and a barcode are not searched.
+  for (const string& text : {good, string(read(good).slip.barcode).replace(4, 1, "0")}) {
+    const Read r = read(text);
+    EXPECT_EQ(r.slip.candidate_count, 0);
+    EXPECT_STREQ(r.slip.mend, "");
+  }
+}
+
+// Every typo of one digit and every swap of two neighbours on real slips:
+// the search finds exactly the mends the rules give, and when it offers
+// one it is the line that was typed wrong.
+TEST(Mends, NoSuggestionIsEverWrong) {
+  struct Share {
+    long long detected = 0, unique = 0;
+  } substitution, swap, collection_fields;  // the last: collection fields 1-3, substitutions
+  long long unseen = 0;
+  for (const string& good : real_slips()) {
+    auto check = [&](const string& line, Share& share, Share* fields) {
+      const Read r = read(line, "01/01/2026");
+      if (r.status == KORVEL_OK) {
+        ++unseen;
+        return;
+      }
+      const std::vector<string> mends = mends_of(line);
+      ASSERT_EQ(r.slip.candidate_count, static_cast<int>(mends.size())) << line;
+      // The line meant is always among them: one change away, and sound.
+      ASSERT_NE(std::find(mends.begin(), mends.end(), good), mends.end()) << line;
+      ++share.detected;
+      if (fields) ++fields->detected;
+      if (mends.size() == 1) {
+        ++share.unique;
+        if (fields) ++fields->unique;
+        EXPECT_EQ(r.slip.suggestion, printed(good)) << line;
+      } else {
+        EXPECT_STREQ(r.slip.suggestion, "") << line;
+      }
+      for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(r.slip.candidates[k], mends.size() >= 2 && mends.size() <= 3 && k < mends.size()
+                                            ? printed(mends[k]) : "") << line;
+    };
+    for (std::size_t d = 1; d <= good.size(); ++d) {
+      const bool in_fields = good.size() == 47 && d <= 32 && d != 10 && d != 21 && d != 32;
+      for (char c = '0'; c <= '9'; ++c)
+        if (c != good[d - 1]) check(typed(good, d, c), substitution, in_fields ? &collection_fields : nullptr);
+    }
+    for (std::size_t d = 1; d < good.size(); ++d)
+      if (good[d - 1] != good[d]) check(swapped(good, d), swap, nullptr);
+  }
+  auto percent = [](const Share& s) { return 100.0 * static_cast<double>(s.unique) / static_cast<double>(s.detected); };
+  std::printf("mended uniquely: substitutions %lld of %lld (%.1f%%), swaps %lld of %lld (%.1f%%), "
+              "substitutions in a collection slip's fields 1-3 %lld of %lld (%.1f%%); %lld typos pass every check\n",
+              substitution.unique, substitution.detected, percent(substitution), swap.unique, swap.detected,
+              percent(swap), collection_fields.unique, collection_fields.detected, percent(collection_fields),
+              unseen);
+  EXPECT_GT(substitution.unique, 0);
+  EXPECT_GT(swap.unique, 0);
 }
 
 // ---- CPF and CNPJ ----------------------------------------------------------
@@ -578,7 +847,7 @@ TEST(SlipPicture, AScannerReadsTheBarcodeBackAt103Millimetres) {
   const auto dir = std::filesystem::temp_directory_path() / ("korvel-slip-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   for (const Read& r : {build("237", "9", "15/03/2026", "1234.56", kFree),
-                        build_utility("8", "6", "123.45", "0123", kFree)}) {
+                        build_utility("5", "6", "123.45", "0123", kFree)}) {
     string svg, error;
     ASSERT_TRUE(korvel_tool::slip_svg(r.slip.barcode, r.slip.printed_line, svg, error)) << error;
     EXPECT_NE(svg.find("width=\"103mm\""), string::npos);

@@ -14,7 +14,8 @@ source "$(dirname "$0")/examples.sh"
 for tool in dpkg-deb dpkg-buildflags lintian; do
   command -v $tool >/dev/null || { echo "no $tool: scripts/deps.sh installs it"; exit 77; }
 done
-"$src/scripts/package.sh" "$tmp/debs" "$tmp/tree" >/dev/null
+# scripts/test.sh has installed what the packages take.
+KORVEL_SKIP_DEPS=1 "$src/scripts/package.sh" "$tmp/debs" "$tmp/tree" >/dev/null
 debs=("$tmp"/debs/*.deb)
 names=$(for d in "${debs[@]}"; do dpkg-deb -f "$d" Package; done | sort | tr '\n' ' ')
 [[ $names == "korvel libkorvel32-1 libkorvel32-dev " ]] || fail "packages made: $names"
@@ -29,8 +30,11 @@ lint=$(grep -v "running with root privileges" <<<"$lint" || true)
 root=$tmp/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-dpkg --root="$root" --force-not-root --force-script-chrootless --force-depends \
-  --log=/dev/null -i "${debs[@]}" >/dev/null 2>&1 || fail "dpkg could not install the packages"
+# dpkg looks for ldconfig and the other tools it runs on PATH, and a user's
+# PATH (even one who has sudo) often has no sbin.
+dpkg() { PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin command dpkg "$@"; }
+said=$(dpkg --root="$root" --force-not-root --force-script-chrootless --force-depends \
+  --log=/dev/null -i "${debs[@]}" 2>&1) || fail "dpkg could not install the packages: $said"
 for p in korvel libkorvel32-1 libkorvel32-dev; do
   [[ $(dpkg-query --root="$root" -W -f='${Status}' $p) == "install ok installed" ]] ||
     fail "$p is not installed in the scratch root"
@@ -58,8 +62,8 @@ for page in man1/korvel.1.gz man3/korvel32.3.gz; do
 done
 [[ -s $usr/share/doc/korvel/functions.md.gz ]] || fail "the function reference is not installed"
 
-dpkg --root="$root" --force-not-root --force-script-chrootless --log=/dev/null \
-  --purge korvel libkorvel32-dev libkorvel32-1 >/dev/null 2>&1 || fail "dpkg could not remove the packages"
+said=$(dpkg --root="$root" --force-not-root --force-script-chrootless --log=/dev/null \
+  --purge korvel libkorvel32-dev libkorvel32-1 2>&1) || fail "dpkg could not remove the packages: $said"
 left=$(find "$root" -path "$root/var" -prune -o -type f -print | head -3)
 [[ -z $left ]] || fail "files left after purge: $left"
 echo "packages: $names; lintian clean; installed, used and purged in a scratch root"

@@ -262,7 +262,7 @@ slip)
   run --lib "$real" slip read 123 --ref 31/02/2026
   [[ $rc == 2 && $err == *'the reference date "31/02/2026" is not a date'* ]] || fail "bad --ref: $rc '$err'"
   run --lib "$real" slip build --bank 1 --free $free
-  [[ $rc == 2 && $err == *'korvel_slip_build: the bank code must be 3 digits, not "1"'* ]] || fail "bad part: $rc '$err'"
+  [[ $rc == 2 && $err == 'korvel: the bank code must be 3 digits, not "1"' ]] || fail "bad part: $rc '$err'"
   run --lib "$real" slip frobnicate
   [[ $rc == 2 && $err == *"slip takes build, read or print"* ]] || fail "bad subcommand: $rc '$err'"
   run --lib "$real" slip read 123 --frob 1
@@ -273,7 +273,7 @@ slip)
   [[ $rc == 2 && $err == *"--ref needs a value"* ]] || fail "no value: $rc '$err'"
   run --lib "$real" cpf 529.982.247-25 --ref 01/01/2026
   [[ $rc == 2 && $err == *"unknown option --ref"* ]] || fail "cpf --ref: $rc '$err'"
-  run --lib "$real" slip build --utility --segment 8 --kind 8 --value 42.10 --company 0123 --free 1234567890123456789012345 --json
+  run --lib "$real" slip build --utility --segment 5 --kind 8 --value 42.10 --company 0123 --free 1234567890123456789012345 --json
   [[ $rc == 0 && $out == *'"kind": "utility"'* && $out == *'"amount": "42.10"'* && $out == *'"value_kind": "8"'* ]] ||
     fail "utility: $rc '$out'"
   run --lib "$real" cpf 529.982.247-25
@@ -325,6 +325,95 @@ slip)
   [[ $rc == 0 && $err == *"as a collection slip's barcode, the general check digit is"* ]] || fail "no warning: '$err'"
   run --lib "$real" --svg "$dir/j.svg" I2OF5 "$barcode" 44
   [[ $rc == 0 && -z $err ]] || fail "warning on a sound slip: '$err'"
+  ;;
+slipruns)
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  good=00190500954014481606906809350314337370000000100
+  shown="00190.50095 40144.816069 06809.350314 3 37370000000100"
+  plain="$shown	00193373700000001000500940144816060680935031	2007-12-31	1.00"
+  typo=00190500958014481606906809350314337370000000100  # digit 11 typed 8
+  mend="did you mean $shown? digit 11 was typed 8"
+  problem="the second field's check digit is 9, it should be 5, and the general check digit fails with it (it is 3, it should be 5)"
+  long=$(head -c 1500 /dev/zero | tr '\0' 1)
+  printf 'line\tref\n%s\t15/11/2007\n%s\t15/11/2007\n\n%s\t\n' "$good" "$typo" "$good" >"$dir/read.tsv"
+  printf 'bank\tdue\tamount\tfree\n001\t31/12/2007\t1.00\t0500940144816060680935031\n841\t\t\t0500940144816060680935031\n001\t31/12/2007\n001\t31/12/2007\t1.00\t0500940144816060680935031\n' >"$dir/build.tsv"
+  printf 'utility\tsegment\tkind\tvalue\tcompany\tfree\n1\t3\t6\t66.78\t0048\t1001809756573100158963608\n' >"$dir/utility.tsv"
+  # Each run with a bad item in the middle: it answers its own line, the
+  # run goes on, and the exit status says not every item was valid. A
+  # JSON run is shown a line an item: its line, valid, its first problem.
+  check_run() {  # check_run NAME "ARGS" INPUT WANTED RC
+    local got status
+    printf "$3" | "$korvel" --lib "$real" $2 >"$dir/out"
+    status=${PIPESTATUS[1]}
+    if [[ $2 == *--json* ]]; then
+      got=$(python3 -c '
+import json, sys
+for l in open(sys.argv[1]):
+    o = json.loads(l)
+    print(" ".join(["line", str(o["line"]), "true" if o["valid"] else "false"] + o["problems"][:1]))' "$dir/out")
+    else
+      got=$(<"$dir/out")
+    fi
+    expect "$1" "$got" "$4"
+    expect "$1: status" "$status" "$5"
+  }
+  check_run "read batch" "slip read --batch $dir/read.tsv --ref 01/06/2008" "" "$plain
+line 3: invalid: $problem; $mend
+$plain" 1
+  check_run "read batch from a pipe, --ref" "slip read --batch - --ref 15/11/2007" "line\n$good\n$good\n" "$plain
+$plain" 0
+  check_run "build batch" "slip build --batch $dir/build.tsv" "" "$plain
+line 3: invalid: the bank code \"841\" begins with 8, which marks a utility slip's barcode: no bank's code does
+line 4: invalid: the line has 2 fields, the header names 4
+$plain" 1
+  check_run "build batch JSON" "slip build --batch $dir/build.tsv --json" "" "line 2 true
+line 3 false the bank code \"841\" begins with 8, which marks a utility slip's barcode: no bank's code does
+line 4 false the line has 2 fields, the header names 4
+line 5 true" 1
+  check_run "build batch, utility" "slip build --batch $dir/utility.tsv" "" \
+    "83620000000-5 66780048100-0 18097565731-3 00158963608-1	83620000000667800481001809756573100158963608		66.78" 0
+  check_run "stdin, a NUL and a long line" "slip read - --json --ref 15/11/2007" "$good\n0019\\0000\n$long\n$typo\n$good\n" \
+    "line 1 true
+line 2 false the line has a NUL byte at byte 5; skipped
+line 3 false the line is longer than 1024 bytes; skipped
+line 4 false $problem
+line 5 true" 1
+  # The whole reading of each line from standard input, its mend in it.
+  out=$(printf '%s\n%s\n' "$typo" "$good" | "$korvel" --lib "$real" slip read - --ref 15/11/2007)
+  [[ $? == 1 && $out == "line          1"*"problem       $problem"$'\n'"mend          $mend"$'\n\n'"line          2"* ]] ||
+    fail "read - plain: '$out'"
+  out=$(printf '%s\n' "$typo" | "$korvel" --lib "$real" slip read - --json --ref 15/11/2007)
+  [[ $out == *"\"candidate_count\": 1, \"suggestion\": \"$shown\", \"candidates\": [], \"mend\": \"$mend\"}" ]] ||
+    fail "read - JSON mend: '$out'"
+  # A stream is answered line by line, before the run waits for more.
+  coproc reader { "$korvel" --lib "$real" slip read - --ref 15/11/2007 --json; }
+  printf '%s\n' "$good" >&"${reader[1]}"
+  IFS= read -r -t 10 answer <&"${reader[0]}" || fail "no answer before the next line"
+  [[ $answer == '{"line": 1, '*'"valid": true'* ]] || fail "streamed answer: '$answer'"
+  exec {reader[1]}>&-
+  wait "$reader_PID"
+  # Usage errors of a run: exit status 2, nothing read.
+  printf 'line\tcolour\n' >"$dir/bad.tsv"
+  for c in "slip read --batch $dir/bad.tsv|line 1: \"colour\" names no column; the header names its columns among line, ref" \
+      "slip build --batch $dir/read.tsv|line 1: \"line\" names no column; the header names its columns among bank, currency, due, amount, free, utility, segment, kind, value, company" \
+      "slip read --batch $dir/none.tsv|cannot open $dir/none.tsv: No such file or directory" \
+      "slip read - --svg $dir/x.svg|--svg goes with one slip; give its typed line itself, not a run of them" \
+      "slip read - --ref 31/02/2026|--ref: the reference date \"31/02/2026\" is not a date (DD/MM/YYYY or YYYY-MM-DD)" \
+      "slip build --batch $dir/build.tsv --bank 001|slip build --batch takes its fields from the file; only --utility and --json go with it"; do
+    run --lib "$real" ${c%%|*} </dev/null
+    [[ $rc == 2 && $err == "korvel: ${c#*|}"* ]] || fail "${c%%|*}: $rc '$err'"
+  done
+  # Each subcommand's --help, and refusals in the command's own words.
+  for sub in build read print; do
+    run --lib "$real" slip $sub --bank 1 --help
+    [[ $rc == 0 && $out == "usage: korvel [--lib PATH] slip $sub "* && -z $err ]] || fail "$sub --help: $rc '$out' '$err'"
+  done
+  run --lib "$real" slip build --bank 001 --free 123
+  expect "own words" "$rc $err" '2 korvel: the free field must be 25 digits, not "123"'
+  run --lib "$real" slip build --bank 841 --free 123 --json
+  [[ $rc == 1 && $out == *'"valid": false'* && $out == *'"problems": ["the bank code \"841\" begins with 8, which marks a utility slip'*', "the free field must be 25 digits, not \"123\""]'* ]] ||
+    fail "build --json refused: $rc '$out'"
   ;;
 pix)
   dir=$(mktemp -d)
@@ -609,6 +698,16 @@ demo)
       "ONE THOUSAND TWO HUNDRED THIRTY FOUR DOLLARS AND FIFTY SIX CENTS"; do
     [[ $out == *"$want"* ]] || fail "demo lacks '$want'"
   done
+  # Columns that fit a terminal of 100 characters, an answer never run
+  # into its note, the form DELTADT answers in told, and where to go next.
+  long=$(LC_ALL=C.UTF-8 awk 'length($0) > 100' <<<"$out")
+  [[ -z $long ]] || fail "demo lines wider than 100 characters: $long"
+  [[ $out == *"Maria Jose dos Santos"$'\n'"$(printf '%61s' '')the payer in name style"* ]] ||
+    fail "a long answer and its note"
+  [[ $out == *'DELTADT("30", "1")'*"the same in form 1: month, \".\", the day"* ]] || fail "DELTADT's form"
+  tail=$(tail -n 4 <<<"$out")
+  [[ $tail == "The command:  $korvel"*"The library:  $real"*"Try next:     korvel help DELTADT"* ]] ||
+    fail "the closing lines: '$tail'"
   ;;
 help)
   run help

@@ -19,7 +19,7 @@ target_compile_definitions(korvel_tests PRIVATE KORVEL_PROJECT_VERSION="${PROJEC
 add_library(korvel_fixture MODULE ${CMAKE_CURRENT_LIST_DIR}/fixture.c)
 
 if(TARGET korvel)
-  foreach(case call check errors null codepage batch coprocess list demo help version usage boxes svg slip print pix locale)
+  foreach(case call check errors null codepage batch coprocess list demo help version usage boxes svg slip slipruns print pix locale)
     add_test(NAME korvel.${case}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/korvel_test.sh ${case}
         $<TARGET_FILE:korvel> $<TARGET_FILE:korvel32> $<TARGET_FILE:korvel_fixture>)
