@@ -12,44 +12,10 @@ namespace korvel_tool {
 
 bool qr_available() { return true; }
 
-bool qr_drawing(std::string_view text, long module, Drawing& d, std::string& error) {
-  constexpr int kQuiet = 4;
-  const std::string data(text);
-  // Case kept: libqrencode picks numeric and alphanumeric runs by itself.
-  std::unique_ptr<QRcode, void (*)(QRcode*)> code(
-      QRcode_encodeString(data.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), QRcode_free);
-  if (!code) {
-    error = "libqrencode could not encode the payload";
-    return false;
-  }
-  const int n = code->width, side = n + 2 * kQuiet;
-  d.width = d.height = side * module;
-  d.view_box = "0 0 " + std::to_string(side) + " " + std::to_string(side);
-  d.title = data;
-  // One rectangle per run of dark modules in a row; bit 0 of each byte is
-  // the module's colour.
-  d.body = "<g fill=\"#000\" shape-rendering=\"crispEdges\">\n";
-  for (int y = 0; y < n; ++y) {
-    const unsigned char* row = code->data + static_cast<std::size_t>(y) * n;
-    for (int x = 0; x < n;) {
-      if (!(row[x] & 1)) {
-        ++x;
-        continue;
-      }
-      int end = x;
-      while (end < n && (row[end] & 1)) ++end;
-      d.body += "<rect x=\"" + std::to_string(x + kQuiet) + "\" y=\"" + std::to_string(y + kQuiet) +
-                "\" width=\"" + std::to_string(end - x) + "\" height=\"1\"/>\n";
-      x = end;
-    }
-  }
-  d.body += "</g>\n";
-  return true;
-}
-
 bool qr_modules(std::string_view text, int& side, std::vector<bool>& dark, std::string& error) {
   constexpr int kQuiet = 4;
   const std::string data(text);
+  // Case kept: libqrencode picks numeric and alphanumeric runs by itself.
   std::unique_ptr<QRcode, void (*)(QRcode*)> code(
       QRcode_encodeString(data.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), QRcode_free);
   if (!code) {
@@ -63,6 +29,35 @@ bool qr_modules(std::string_view text, int& side, std::vector<bool>& dark, std::
     for (int x = 0; x < n; ++x)
       dark[static_cast<std::size_t>(y + kQuiet) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x + kQuiet)] =
           code->data[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)] & 1;
+  return true;
+}
+
+bool qr_drawing(std::string_view text, long module, Drawing& d, std::string& error) {
+  int side = 0;
+  std::vector<bool> dark;
+  if (!qr_modules(text, side, dark, error)) return false;
+  d.width = d.height = side * module;
+  d.view_box = "0 0 " + std::to_string(side) + " " + std::to_string(side);
+  d.title = std::string(text);
+  // One rectangle per run of dark modules in a row.
+  d.body = "<g fill=\"#000\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < side; ++y) {
+    auto is_dark = [&](int x) {
+      return dark[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)];
+    };
+    for (int x = 0; x < side;) {
+      if (!is_dark(x)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < side && is_dark(end)) ++end;
+      d.body += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                "\" width=\"" + std::to_string(end - x) + "\" height=\"1\"/>\n";
+      x = end;
+    }
+  }
+  d.body += "</g>\n";
   return true;
 }
 

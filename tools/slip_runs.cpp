@@ -238,6 +238,13 @@ bool item_fields(const std::string& line, const std::vector<std::size_t>& column
 }
 
 // A reference date the library refuses ends the run before it starts.
+// False, said, when the run's file could not be opened.
+bool opened(const Input& in, const std::string& file) {
+  if (in.file()) return true;
+  complain("cannot open " + file + ": " + in.error());
+  return false;
+}
+
 bool sound_ref(const Slips& slips, const std::string* ref) {
   if (!ref) return true;
   auto s = std::make_unique<korvel_slip>();
@@ -292,10 +299,7 @@ int slip_read_stdin(const Library& lib, const SlipRun& o) {
 
 int slip_read_batch(const Library& lib, const SlipRun& o) {
   Input in(o.file);
-  if (!in.file()) {
-    complain("cannot open " + o.file + ": " + in.error());
-    return kUsage;
-  }
+  if (!opened(in, o.file)) return kUsage;
   Slips slips(lib);
   if (!slips.open(lib, false)) return kInvalid;
   if (!sound_ref(slips, o.ref)) return kUsage;
@@ -331,10 +335,7 @@ int slip_read_batch(const Library& lib, const SlipRun& o) {
 
 int slip_build_batch(const Library& lib, const SlipRun& o) {
   Input in(o.file);
-  if (!in.file()) {
-    complain("cannot open " + o.file + ": " + in.error());
-    return kUsage;
-  }
+  if (!opened(in, o.file)) return kUsage;
   Slips slips(lib);
   if (!slips.open(lib, true)) return kInvalid;
   Run run(in.file(), o.json);

@@ -1,36 +1,59 @@
 // The page: every function of the library in a form of its own, answered
 // by the WebAssembly build as you type.
 import { slipPanel } from "./slip.js";
+import { pixPanel } from "./pix.js";
+import { element, $, slug, svgNode } from "./dom.js";
+import { label } from "./labels.js";
+import { bankPanel } from "./bank.js";
 
 // The package is taken in when the page starts, so that a page without
 // it can say what is missing (a static import would fail in silence).
 const packageUrl = new URL("../js/dist/index.js", import.meta.url);
 let KorvelError, CodePageError;
 
-const $ = (selector, root = document) => root.querySelector(selector);
+// The panels above the functions, in this order; each builds itself into
+// its section and answers the words the search finds it by.
+const PANELS = [
+  { id: "slip", title: "Bank and utility slips", build: slipPanel, words: "slip boleto bank utility typed line barcode collection" },
+  { id: "pix", title: "PIX", build: pixPanel, words: "pix qr payload payment key" },
+  { id: "bank", title: "Slips from a bank's account data", build: bankPanel, words: "bank account agency wallet our number nosso numero beneficiary boleto" },
+];
 
-function element(tag, props = {}, ...children) {
-  const e = document.createElement(tag);
-  for (const [k, v] of Object.entries(props)) {
-    if (k === "class") e.className = v;
-    else if (k === "dataset") Object.assign(e.dataset, v);
-    else if (k in e) e[k] = v;
-    else e.setAttribute(k, v);
-  }
-  for (const c of children) if (c !== null && c !== undefined) e.append(c);
-  return e;
+// The families in the order a slip printer reaches for them: the slip's
+// fields and digits, its barcode and amount, then dates and text, the
+// services, and the functions that do no work last. A heading not named
+// here goes just before those.
+const FAMILY_ORDER = [
+  "Bank-slip fields",
+  "Check digits: bank variants",
+  "Check digits: one weighted pass",
+  "Barcode font texts",
+  "Amounts in words",
+  "Edit masks",
+  "Arithmetic on numeric text",
+  "Calendar",
+  "Dates in words",
+  "Month-first dates, the clock and delays",
+  "Text fields",
+  "Names, state codes and print helpers",
+  "Tokens, search and character codes",
+  "Character tables and letter case",
+  "Stateful services: tables, traces, listings, blocks, validation",
+];
+const LAST_FAMILY = "Catalogue and functions that do no work";
+
+function familyRank(heading) {
+  const i = FAMILY_ORDER.indexOf(heading);
+  if (i >= 0) return i;
+  return heading === LAST_FAMILY ? FAMILY_ORDER.length + 1 : FAMILY_ORDER.length;
 }
 
 // An answer as it reads: control characters and the bytes without a
-// character shown as \xNN, so nothing in it is invisible.
+// character shown as \\xNN, so nothing in it is invisible.
 export function shown(text) {
   if (text === null) return "(no text: a null answer)";
   return `"${text.replace(/[\x00-\x1f\x7f-\x9f]/g, (c) =>
     `\\x${c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0")}`)}"`;
-}
-
-function slug(text) {
-  return text.toLowerCase().replace(/[^a-z0-9]+/g, "-").replace(/^-|-$/g, "");
 }
 
 // A function's form: its arguments, then the answer, its status and
@@ -43,7 +66,7 @@ function functionCard(k, f) {
   const reason = element("p", { class: "reason" });
   const picture = k.hasPicture(f.name) ? element("div", { class: "picture" }) : null;
   const form = element("form", { class: "args" },
-    ...inputs.map((input, i) => element("label", {}, f.args[i], input)));
+    ...inputs.map((input, i) => element("label", { title: f.args[i] }, label(f.args[i]), input)));
 
   function run() {
     const args = inputs.map((i) => i.value);
@@ -95,8 +118,7 @@ function drawPicture(k, name, text, box) {
   if (text === null || text === "") return;
   try {
     const { svg, warning } = k.picture(name, text);
-    const doc = new DOMParser().parseFromString(svg, "image/svg+xml");
-    box.append(document.importNode(doc.documentElement, true));
+    box.append(svgNode(svg));
     if (warning) box.append(element("p", { class: "warning" }, warning));
   } catch (e) {
     box.append(element("p", { class: "warning" }, e.message));
@@ -135,45 +157,59 @@ async function main() {
 
   const list = $("#functions");
   const nav = $("#families");
+  const search = $("#search");
+  const count = $("#count");
+
+  const panels = PANELS.map((p) => {
+    const section = $(`#${p.id}`);
+    p.build(k, section, { element, title: p.title });
+    section.hidden = false;
+    const link = element("a", { href: `#${p.id}`, class: "panel-link" }, p.title);
+    nav.append(link);
+    return { section, link, words: `${p.words} ${p.title}`.toLowerCase() };
+  });
+
   const headings = new Map();
   for (const f of k.functions) {
     if (!headings.has(f.heading)) headings.set(f.heading, []);
     headings.get(f.heading).push(f);
   }
+  const ordered = [...headings].sort(([a], [b]) => familyRank(a) - familyRank(b));
   const sections = [];
-  for (const [heading, fs] of headings) {
+  for (const [heading, fs] of ordered) {
     const id = `family-${slug(heading)}`;
     const h2 = element("h2", { id }, heading);
     list.append(h2);
     const cards = fs.map((f) => functionCard(k, f));
     list.append(...cards);
-    const link = element("a", { href: `#${id}` }, heading, element("span", {}, String(fs.length)));
+    const tally = element("span", { class: "tally" });
+    const link = element("a", { href: `#${id}` }, heading, tally);
     nav.append(link);
-    sections.push({ h2, cards, link });
+    sections.push({ h2, cards, link, tally });
   }
 
-  const search = $("#search");
-  const count = $("#count");
+  // The search narrows the panels, the functions and each family's count alike.
   function filter() {
     const words = search.value.toLowerCase().split(/\s+/).filter(Boolean);
+    const hits = (text) => words.every((w) => text.includes(w));
+    for (const p of panels) p.section.hidden = p.link.hidden = !hits(p.words);
     let shownCount = 0;
     for (const s of sections) {
-      let any = false;
+      let n = 0;
       for (const c of s.cards) {
-        const hit = words.every((w) => c.dataset.search.includes(w));
+        const hit = hits(c.dataset.search);
         c.hidden = !hit;
-        any ||= hit;
-        shownCount += hit;
+        n += hit;
       }
-      s.h2.hidden = !any;
-      s.link.hidden = !any;
+      shownCount += n;
+      s.h2.hidden = s.link.hidden = n === 0;
+      s.tally.textContent = words.length ? `${n} of ${s.cards.length}` : String(n);
     }
     count.textContent = `${shownCount} of ${k.functions.length} functions`;
   }
   search.addEventListener("input", filter);
   filter();
 
-  slipPanel(k, $("#slip"), { element });
   $("#loading").remove();
   document.body.dataset.ready = "true";
 }

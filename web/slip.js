@@ -1,6 +1,9 @@
 // The slip panel: a pasted typed line (or barcode) read into its fields,
 // each check digit's verdict and the barcode's picture; or a collection
-// slip built from its parts.
+// slip built from its parts. An invalid slip is still drawn, so that the
+// person sees what was read, but under a mark that says not to print it.
+import { dateAsEntered, svgNode } from "./dom.js";
+import { label } from "./labels.js";
 
 const ORDINALS = ["first", "second", "third", "fourth"];
 
@@ -45,16 +48,17 @@ function mends(slip, element, use) {
 // from its typed line has no font text of its own to draw.
 function drawSlip(k, slip, box, element) {
   box.replaceChildren();
+  box.classList.toggle("void", !slip.valid);
   if (slip.barcode.length !== 44) return;
   try {
-    const doc = new DOMParser().parseFromString(k.slipPicture(slip), "image/svg+xml");
-    box.append(document.importNode(doc.documentElement, true));
+    box.append(svgNode(k.slipPicture(slip)));
+    if (!slip.valid) box.append(element("p", { class: "void-mark", role: "alert" }, element("span", {}, "INVALID - do not print")));
   } catch (e) {
     box.append(element("p", { class: "warning" }, e.message));
   }
 }
 
-export function slipPanel(k, panel, { element }) {
+export function slipPanel(k, panel, { element, title }) {
   const text = element("textarea", { id: "slip-text", spellcheck: false, placeholder: "Paste a typed line (47 or 48 digits) or a barcode (44 digits)" });
   const ref = element("input", { id: "slip-ref", placeholder: "today", size: 10, title: "Reference date for the due date (DD/MM/YYYY)" });
   const out = element("div", { id: "slip-result" });
@@ -65,9 +69,12 @@ export function slipPanel(k, panel, { element }) {
     freeField: element("input", { name: "freeField", value: "0000001234567890123456789", size: 27 }),
   };
   const buildForm = element("form", { class: "args", id: "slip-build" },
-    ...Object.entries(build).map(([name, input]) => element("label", {}, name, input)),
+    ...Object.entries(build).map(([name, input]) => element("label", {}, label(name), input)),
     element("button", { type: "submit", textContent: "Build a slip" }));
 
+  // The due date is shown the way the person writes dates: as the
+  // reference date, or the due date of the slip last built, was typed.
+  let builtDue = "";
   function show() {
     out.replaceChildren();
     const value = text.value.trim();
@@ -88,21 +95,25 @@ export function slipPanel(k, panel, { element }) {
       return;
     }
     const fields = slip.kind === "collection"
-      ? [["Bank", slip.bank], ["Currency", slip.currency], ["Due-date factor", slip.factor], ["Due date", slip.dueDate || "none"],
+      ? [["Bank", slip.bank], ["Currency", slip.currency], ["Due-date factor", slip.factor], ["Due date", dateAsEntered(slip.dueDate, ref.value.trim() || builtDue) || "none"],
          ["Amount", slip.amount || "to be filled in"], ["Free field", slip.freeField]]
       : [["Segment", slip.segment], ["Value kind", slip.valueKind], ["Value", slip.value], ["Amount", slip.amount || "none"],
          ["Company", slip.company], ["Free field", slip.freeField]];
     fields.push(["Barcode", slip.barcode], ["Typed line", slip.printedLine]);
     const table = element("table", { id: "slip-fields" },
       ...fields.map(([name, v]) => element("tr", {}, element("th", {}, name), element("td", { class: "mono" }, v))));
+    const judged = checkDigits(slip, given);
     const digits = element("table", { id: "slip-digits" },
       element("tr", {}, element("th", {}, "Check digit"), element("th", {}, "Digit"), element("th", {}, "Verdict")),
-      ...checkDigits(slip, given).map((c) => element("tr", { dataset: { digit: c.name } },
+      ...judged.map((c) => element("tr", { dataset: { digit: c.name } },
         element("td", {}, c.name), element("td", { class: "mono" }, c.digit || ""),
         element("td", { class: `verdict ${c.ok ? "ok" : "bad"}` }, c.ok ? "correct" : c.why))));
     const picture = element("div", { class: "picture", id: "slip-picture" });
     out.append(element("div", { class: "slip-grid" }, table, element("div", {}, digits, picture)));
-    if (slip.problems.length) out.append(element("ul", { class: "problems" }, ...slip.problems.map((p) => element("li", {}, p))));
+    // Each problem once: a check digit's stands in its row above.
+    const said = new Set(judged.map((c) => c.why).filter(Boolean));
+    const rest = slip.problems.filter((p) => !said.has(p));
+    if (rest.length) out.append(element("ul", { class: "problems" }, ...rest.map((p) => element("li", {}, p))));
     const m = mends(slip, element, use);
     if (m) out.append(m);
     drawSlip(k, slip, picture, element);
@@ -112,6 +123,7 @@ export function slipPanel(k, panel, { element }) {
   ref.addEventListener("input", show);
   buildForm.addEventListener("submit", (e) => {
     e.preventDefault();
+    builtDue = build.dueDate.value.trim();
     const built = k.slipBuild(Object.fromEntries(Object.entries(build).map(([n, i]) => [n, i.value])));
     if (built.typedLine) {
       text.value = built.printedLine;
@@ -121,9 +133,8 @@ export function slipPanel(k, panel, { element }) {
     }
   });
 
-  panel.append(element("h2", {}, "Bank and utility slips"),
-    element("div", { class: "args" }, element("label", { style: "flex:1" }, "Typed line or barcode", text),
+  panel.append(element("h2", {}, title),
+    element("div", { class: "args" }, element("label", { class: "wide" }, "Typed line or barcode", text),
       element("label", {}, "Reference date", ref)),
     buildForm, out);
-  panel.hidden = false;
 }

@@ -193,6 +193,58 @@ export interface SlipResult {
   mend: string;
 }
 
+export interface BankSlipResult extends SlipResult {
+  /** The layout built or read; "" when none or several fit. */
+  layout: string;
+  /** Reading: every layout the digits fit. */
+  layouts: string[];
+  /** As the slip prints it ("109/12345678-0"). */
+  ourNumber: string;
+  /** The agency / beneficiary code as printed. */
+  beneficiary: string;
+  /** The bank's inputs as the free field holds them ({ ourNumber: "12345678", ... }). */
+  bankFields: Record<string, string>;
+}
+
+export interface BankSlipRequest {
+  bank: string;
+  currency?: string;
+  dueDate?: string;
+  amount?: string;
+  layout?: string;
+  /** The bank's inputs by name: agency, account, wallet, ourNumber, ... */
+  [input: string]: string | undefined;
+}
+
+export interface BankInput {
+  name: string;
+  width: number;
+  longest: number;
+  fit: "pad" | "exact" | "last" | "word";
+  allowed: string;
+  optional: boolean;
+  fallback: string;
+  picks: boolean;
+  about: string;
+}
+
+export interface BankLayout {
+  name: string;
+  phrase: string;
+  legacy: boolean;
+  lessCertain: boolean;
+  note: string;
+  inputs: BankInput[];
+}
+
+export interface BankInfo {
+  code: string;
+  name: string;
+  chooser: string;
+  choice: string;
+  layouts: BankLayout[];
+}
+
 export interface TaxIdResult {
   status: number;
   statusName: string;
@@ -252,6 +304,12 @@ ${methods}
   slipBuild(parts: { bank: string; currency?: string; dueDate?: string; amount?: string; freeField: string }): SlipResult;
   /** Builds a utility or tax slip from its parts. */
   utilityBuild(parts: { segment: string; valueKind: string; value: string; company: string; freeField: string }): SlipResult;
+  /** Builds a collection slip from a bank's own account data. */
+  slipBuildForBank(inputs: BankSlipRequest): BankSlipResult;
+  /** Reads a slip, then decodes its free field by its bank's table. */
+  slipReadForBank(text: string, options?: { refDate?: string; layout?: string }): BankSlipResult;
+  /** The banks whose slips build from account data, their layouts and inputs. */
+  banks(): BankInfo[];
   /** The picture of a slip's barcode as slips print it: SVG text. */
   slipPicture(slip: { barcode: string; printedLine: string }): string;
   /** The picture of a barcode function's font text: SVG text and what a scanner would refuse. */

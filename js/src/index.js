@@ -13,7 +13,8 @@ import createKorvelModule from "./korvel32.js";
 import { functions } from "./functions.js";
 import { checkArity, checkKeys, decode, encodeInto, encode, wrongType } from "./codepage.js";
 import { Status, KorvelError, KorvelEnded, CodePageError } from "./errors.js";
-import { slipApi } from "./slip.js";
+import { slipApi, readLayout } from "./slip.js";
+import { pixApi } from "./pix.js";
 
 export { functions, Status, KorvelError, KorvelEnded, CodePageError };
 
@@ -122,11 +123,13 @@ class Korvel {
       });
     }
     // The slip family: objects, not texts; the status and reason ride on them.
-    Object.assign(this, slipApi(M, () => this.#session, (status) => ({
+    const describe = (status) => ({
       status,
       statusName: this.#statusName(status),
       reason: this.#cString(this.#M._korvel_reason(this.#session)),
-    }), (fn) => this.#guard(fn)));
+    });
+    Object.assign(this, slipApi(M, () => this.#session, describe, (fn) => this.#guard(fn)));
+    Object.assign(this, pixApi(M, readLayout(M), () => this.#session, describe, (fn) => this.#guard(fn)));
     if (options.messageBox) this.setMessageBox(options.messageBox);
   }
 

@@ -1,9 +1,14 @@
-// The slip and PIX families as plain JavaScript functions answering objects: the
+// The slip family as plain JavaScript functions answering objects: the
 // structs the C functions fill are read from the module's memory by the
 // layout the module itself reports.
 import { checkArity, checkKeys, decode, encodeInto, wrongType } from "./codepage.js";
 
 const KINDS = [null, "collection", "utility"];
+// What slipBuildForBank calls the request's own keys; the bank's inputs
+// are the table's names in camelCase (ourNumber for our_number).
+const BANK_KEYS = { bank: "bank", currency: "currency", dueDate: "due", amount: "amount", layout: "layout" };
+const camel = (name) => name.replace(/_([a-z0-9])/g, (_, c) => c.toUpperCase());
+const snake = (name) => name.replace(/[A-Z]/g, (c) => `_${c.toLowerCase()}`);
 const SLIP_FIELDS = {
   barcode: "barcode", typedLine: "typed_line", printedLine: "printed_line", fontText: "font_text",
   bank: "bank", currency: "currency", factor: "factor", dueDate: "due_date", amount: "amount",
@@ -11,7 +16,7 @@ const SLIP_FIELDS = {
   suggestion: "suggestion", mend: "mend",
 };
 
-function readLayout(M) {
+export function readLayout(M) {
   const ptr = M._korvel_js_layout();
   let end = ptr;
   while (M.HEAPU8[end]) ++end;
@@ -32,6 +37,7 @@ export function slipApi(M, session, describe, guard) {
   const layout = readLayout(M);
   const slipSize = layout.korvel_slip.size;
   const taxSize = layout.korvel_tax_id.size;
+  const bankSize = layout.korvel_bank_slip.size;
   const problemSize = layout.korvel_slip.problem_size.size;
   const problemCount = layout.korvel_slip.problems.size / problemSize;
   const lineSize = layout.korvel_slip.suggestion.size;  // one printed line
@@ -112,106 +118,55 @@ export function slipApi(M, session, describe, guard) {
     formatted: text(base, t.formatted),
     checkDigits: text(base, t.check_digits),
   });
+  const b = layout.korvel_bank_slip;
+  const bf = layout.korvel_bank_field;
+  const fieldCount = b.fields.size / bf.size;
+  const readBankSlip = (base) => {
+    const out = readSlip(base + b.slip.offset);
+    const layouts = text(base, b.layouts);
+    const bankFields = {};
+    const count = Math.min(Math.max(int(base, b.field_count), 0), fieldCount);
+    for (let i = 0; i < count; ++i) {
+      const at = base + b.fields.offset + i * bf.size;
+      bankFields[camel(text(at, bf.name))] = text(at, bf.value);
+    }
+    return {
+      ...out, layout: text(base, b.layout), layouts: layouts ? layouts.split(", ") : [],
+      ourNumber: text(base, b.our_number), beneficiary: text(base, b.beneficiary), bankFields,
+    };
+  };
+  // The request's keys and values as two arrays of pointers after the
+  // texts: fn(session, keys, values, n, struct).
+  function bankBuild(what, request) {
+    const names = [];
+    const texts = [];
+    for (const [key, value] of Object.entries(request)) {
+      if (value === undefined || value === null) continue;
+      if (key.includes("_") || !/^[A-Za-z][A-Za-z0-9]*$/.test(key))
+        throw new TypeError(`${what}: inputs.${key} is no input name (the bank's inputs are camelCase: ourNumber)`);
+      names.push(BANK_KEYS[key] ?? snake(key));
+      texts.push([`inputs.${key}`, value]);
+    }
+    if (!("bank" in request) || request.bank === undefined || request.bank === null)
+      throw wrongType(`${what}: inputs.bank`, request.bank, "a string");
+    const all = [...names.map((n) => [`key ${n}`, n]), ...texts];
+    const n = names.length;
+    return call(what, all, bankSize + 8 * n, (session, ...ptrs) => {
+      const base = ptrs.pop();
+      const table = base + bankSize;  // two arrays of n 32-bit pointers after the struct
+      for (let i = 0; i < n; ++i) {
+        M.HEAPU32[(table >> 2) + i] = ptrs[i];
+        M.HEAPU32[(table >> 2) + n + i] = ptrs[n + i];
+      }
+      return M._korvel_bank_slip_build(session, table, table + 4 * n, n, base);
+    }, readBankSlip);
+  }
+  let banks = null;
+
   const tax = (what, fn) => (...args) => {
     checkArity(what, args, 1);
     return call(what, [["argument 1", args[0]]], taxSize, fn, readTax);
   };
-
-  // PIX: a payload is UTF-8, so it goes in as UTF-8 and the texts of its
-  // reading come back from UTF-8 (a byte that is none reads as code page
-  // 1252); a request's texts go in as code page 1252, folded to ASCII by
-  // the library.
-  const x = layout.korvel_pix;
-  const e = layout.korvel_pix_extra;
-  const rq = layout.korvel_pix_request;
-  const pixProblemSize = x.problem_size.size;
-  const utf8 = new TextDecoder("utf-8", { fatal: true });
-  const utf8Text = (base, f) => {
-    const heap = M.HEAPU8;
-    const at = base + f.offset;
-    let n = 0;
-    while (n < f.size && heap[at + n]) ++n;
-    try {
-      return utf8.decode(heap.subarray(at, at + n));
-    } catch {
-      return decode(heap, at, n);
-    }
-  };
-  const KEY_KINDS = [null, "cpf", "cnpj", "phone", "email", "random"];
-  const readPix = (base) => {
-    const count = Math.min(Math.max(int(base, x.problem_count), 0), x.problems.size / pixProblemSize);
-    const problems = [];
-    for (let i = 0; i < count; ++i)
-      problems.push(text(base, { offset: x.problems.offset + i * pixProblemSize, size: pixProblemSize }));
-    const extras = Math.min(Math.max(int(base, x.extra_field_count), 0), x.extra_fields.size / e.size);
-    const extraFields = [];
-    for (let i = 0; i < extras; ++i) {
-      const at = base + x.extra_fields.offset + i * e.size;
-      extraFields.push({ id: text(at, e.id), value: utf8Text(at, e.value) });
-    }
-    return {
-      valid: int(base, x.valid) === 1, once: int(base, x.once) === 1, dynamic: int(base, x.dynamic) === 1,
-      keyKind: KEY_KINDS[int(base, x.key_kind)] ?? null, key: text(base, x.key), url: text(base, x.url),
-      amount: text(base, x.amount), name: utf8Text(base, x.name), city: utf8Text(base, x.city),
-      txid: text(base, x.txid), description: utf8Text(base, x.description), extraFields,
-      crc: text(base, x.crc), crcComputed: text(base, x.crc_computed), problems,
-    };
-  };
-  const encoder = new TextEncoder();
-  const pixRead = (payload) => guard(() => {
-    if (typeof payload !== "string") throw wrongType("pixRead: argument 1 (the payload)", payload, "a string");
-    const bytes = encoder.encode(payload);
-    const nul = bytes.indexOf(0);
-    if (nul >= 0) throw new TypeError(`pixRead: argument 1 (the payload) holds a NUL at byte ${nul}, which would end the text there`);
-    const size = x.size;
-    const base = M._malloc(size + bytes.length + 1);
-    if (!base) throw new RangeError(`pixRead: the module cannot allocate ${size + bytes.length + 1} bytes`);
-    try {
-      M.HEAPU8.fill(0, base, base + size);
-      M.HEAPU8.set(bytes, base + size);
-      M.HEAPU8[base + size + bytes.length] = 0;
-      const status = M._korvel_pix_read(session(), base + size, base);
-      return { ...describe(status), ...readPix(base) };
-    } finally {
-      M._free(base);
-    }
-  });
-  const PIX_FIELDS = ["key", "url", "name", "city", "amount", "txid", "description"];
-  const pixBuild = (fields) => guard(() => {
-    if (typeof fields !== "object" || fields === null || Array.isArray(fields))
-      throw wrongType("pixBuild: argument 1 (the fields)", fields, "an object");
-    const optional = new Set(["key", "url", "amount", "txid", "description"]);
-    for (const name of PIX_FIELDS) {
-      const v = fields[name];
-      const absent = v === null || v === undefined;
-      if (absent ? !optional.has(name) : typeof v !== "string")
-        throw wrongType(`pixBuild: fields.${name}`, v, optional.has(name) ? "a string or undefined" : "a string");
-    }
-    if (fields.once !== undefined && typeof fields.once !== "boolean")
-      throw wrongType("pixBuild: fields.once", fields.once, "a boolean or undefined");
-    const outSize = 256;  // KORVEL_PIX_PAYLOAD_SIZE holds any payload built
-    let bytes = rq.size + outSize + 8;
-    for (const name of PIX_FIELDS) bytes += typeof fields[name] === "string" ? fields[name].length + 1 : 0;
-    const base = M._malloc(bytes);
-    if (!base) throw new RangeError(`pixBuild: the module cannot allocate ${bytes} bytes`);
-    try {
-      M.HEAPU8.fill(0, base, base + rq.size + outSize + 8);
-      const out = base + rq.size, outLen = out + outSize;
-      let at = outLen + 8;
-      for (const name of PIX_FIELDS) {
-        const v = fields[name];
-        if (typeof v !== "string") continue;
-        M.HEAP32[(base + rq[name].offset) >> 2] = at;
-        at += encodeInto(v, M.HEAPU8, at, `pixBuild: fields.${name}`);
-        M.HEAPU8[at++] = 0;
-      }
-      M.HEAP32[(base + rq.once.offset) >> 2] = fields.once ? 1 : 0;
-      const status = M._korvel_pix_build(session(), base, out, outSize, outLen);
-      return { ...describe(status), payload: status === 0 ? text(out, { offset: 0, size: outSize }) : "" };
-    } finally {
-      M._free(base);
-    }
-  });
 
   return {
     // Reads and checks a typed line (47 or 48 digits) or a barcode (44);
@@ -231,13 +186,47 @@ export function slipApi(M, session, describe, guard) {
     utilityBuild: (...args) =>
       call("utilityBuild", parts("utilityBuild", args, [["segment"], ["valueKind"], ["value"], ["company"],
         ["freeField"]]), slipSize, M._korvel_utility_build, readSlip),
+    // A collection slip from a bank's own account data: { bank, dueDate,
+    // amount, currency, layout, and the bank's inputs (agency, account,
+    // wallet, ourNumber, ...) }, every value a string.
+    slipBuildForBank: (...args) => {
+      checkArity("slipBuildForBank", args, 1);
+      const request = args[0];
+      if (typeof request !== "object" || request === null || Array.isArray(request))
+        throw wrongType("slipBuildForBank: argument 1 (the inputs)", request, "an object");
+      return bankBuild("slipBuildForBank", request);
+    },
+    // Reads a slip as slipRead does, then decodes its free field by its
+    // bank's table: { refDate, layout } both optional.
+    slipReadForBank: (...args) => {
+      checkArity("slipReadForBank", args, 2);
+      const [value, options = {}] = args;
+      if (typeof options !== "object" || options === null || Array.isArray(options))
+        throw wrongType("slipReadForBank: argument 2 (the options)", options, "an object or undefined");
+      checkKeys("slipReadForBank", options, "options", ["refDate", "layout"]);
+      return call("slipReadForBank", [["argument 1", value], ["options.refDate", options.refDate, true],
+        ["options.layout", options.layout, true]], bankSize, M._korvel_bank_slip_read, readBankSlip);
+    },
+    // The banks whose slips build from account data, each with its layouts
+    // and the inputs each takes (names as slipBuildForBank takes them).
+    banks: (...args) => {
+      checkArity("banks", args, 0);
+      if (!banks) {
+        const ptr = M._korvel_js_banks();
+        let end = ptr;
+        while (M.HEAPU8[end]) ++end;
+        const list = JSON.parse(new TextDecoder().decode(M.HEAPU8.subarray(ptr, end)));
+        for (const bank of list) {
+          bank.chooser = camel(bank.chooser);
+          for (const l of bank.layouts) for (const i of l.inputs) i.name = camel(i.name);
+        }
+        banks = JSON.stringify(list);
+      }
+      return JSON.parse(banks);  // a copy each time: the caller may change it
+    },
     cpfCheck: tax("cpfCheck", M._korvel_cpf_check),
     cnpjCheck: tax("cnpjCheck", M._korvel_cnpj_check),
     cpfComplete: tax("cpfComplete", M._korvel_cpf_complete),
     cnpjComplete: tax("cnpjComplete", M._korvel_cnpj_complete),
-    // A payload from { key or url, name, city, amount, txid, description, once }.
-    pixBuild,
-    // Reads and checks a pasted payload.
-    pixRead,
   };
 }

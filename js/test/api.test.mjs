@@ -219,6 +219,36 @@ test("PIX payloads built and read: UTF-8 texts, any field order, the templates' 
   assert.match(bad.problems[0], /^the check code is /);
 });
 
+test("slips from a bank's account data build, read back by its table and name a wrong digit", () => {
+  const itau = { bank: "341", wallet: "109", agency: "0057", account: "12345", ourNumber: "12345678", dueDate: "15/08/2025", amount: "1234.56" };
+  const s = k.slipBuildForBank(itau);
+  assert.equal(s.status, Status.OK, s.reason);
+  assert.deepEqual({ freeField: s.freeField, dueDate: s.dueDate, layout: s.layout, layouts: s.layouts, ourNumber: s.ourNumber, beneficiary: s.beneficiary },
+    { freeField: "1091234567800057123457000", dueDate: "2025-08-15", layout: "standard", layouts: ["standard"], ourNumber: "109/12345678-0", beneficiary: "0057/12345-7" });
+  assert.deepEqual(s.bankFields, { wallet: "109", ourNumber: "12345678", agency: "0057", account: "12345", accountDac: "7" });
+  const r = k.slipReadForBank(s.printedLine, { refDate: "01/08/2025" });
+  assert.deepEqual([r.status, r.valid, r.layout, r.ourNumber, r.bankFields], [Status.OK, true, "standard", s.ourNumber, s.bankFields]);
+  // Bradesco's our-number digit 10 is P; the layout named on reading.
+  const b = k.slipBuildForBank({ bank: "237", agency: "1", wallet: "19", ourNumber: "00000000001", account: "1", layout: "standard" });
+  assert.equal(b.ourNumber, "19/00000000001-P");
+  assert.equal(k.slipReadForBank(b.typedLine, { layout: "standard", refDate: "2025-01-01" }).ourNumber, "19/00000000001-P");
+  // The slip's own digits hold; the our-number's digit in the free field does not.
+  const wrong = k.slipBuild({ bank: "341", dueDate: "15/08/2025", amount: "1234.56", freeField: "1091234567830057123457000" });
+  const bad = k.slipReadForBank(wrong.printedLine, { refDate: "01/08/2025" });
+  assert.deepEqual([bad.status, bad.valid, bad.problems], [Status.REFUSED, false, ["the our-number's digit is 3, it should be 0"]]);
+  assert.equal(bad.bankFields.ourNumber, "12345678");
+  // Refusals ride on the object, naming the input.
+  const missing = k.slipBuildForBank({ bank: "341", wallet: "109", agency: "0057", account: "12345" });
+  assert.equal(missing.status, Status.REFUSED);
+  assert.match(missing.reason, /^korvel_bank_slip_build: .*our_number/);
+  assert.match(k.slipBuildForBank({ ...itau, color: "red" }).reason, /takes no color/);
+  // The table the page's form is made from.
+  const itauRow = k.banks().find((x) => x.code === "341");
+  assert.deepEqual(itauRow.layouts.map((l) => l.name), ["standard", "wallet_only", "special"]);
+  assert.deepEqual(itauRow.layouts[0].inputs.map((i) => i.name), ["wallet", "ourNumber", "agency", "account", "accountDac"]);
+  assert.equal(itauRow.layouts[0].inputs[1].width, 8);
+});
+
 test("arguments of the wrong type or a call of the wrong shape throw a TypeError naming the function and the argument", async () => {
   const slip = { barcode: "0".repeat(44), printedLine: "" };
   const build = { bank: "001", freeField: "0000001234567890123456789" };
@@ -247,6 +277,12 @@ test("arguments of the wrong type or a call of the wrong shape throw a TypeError
     [() => k.slipBuild({ ...build, amount: 12.5 }), /^slipBuild: parts\.amount is number, not a string or undefined$/],
     [() => k.utilityBuild(null), /^utilityBuild: argument 1 \(the parts\) is null, not an object$/],
     [() => k.utilityBuild({ ...utility, company: ["0001"] }), /^utilityBuild: parts\.company is an array, not a string$/],
+    [() => k.slipBuildForBank("341"), /^slipBuildForBank: argument 1 \(the inputs\) is string, not an object$/],
+    [() => k.slipBuildForBank({ wallet: "109" }), /^slipBuildForBank: inputs\.bank is undefined, not a string$/],
+    [() => k.slipBuildForBank({ bank: "341", ourNumber: 12345678 }), /^slipBuildForBank: inputs\.ourNumber is number, not a string$/],
+    [() => k.slipBuildForBank({ bank: "341", our_number: "1" }), /^slipBuildForBank: inputs\.our_number is no input name/],
+    [() => k.slipReadForBank("1", "01/08/2025"), /^slipReadForBank: argument 2 \(the options\) is string, not an object or undefined$/],
+    [() => k.slipReadForBank("1", { layout: 1 }), /^slipReadForBank: options\.layout is number, not a string or undefined$/],
     [() => k.cpfCheck(), /^cpfCheck: argument 1 is undefined, not a string$/],
     [() => k.cnpjComplete(112223330001), /^cnpjComplete: argument 1 is number, not a string$/],
     [() => k.pixRead(undefined), /^pixRead: argument 1 \(the payload\) is undefined, not a string$/],
@@ -263,6 +299,8 @@ test("arguments of the wrong type or a call of the wrong shape throw a TypeError
     [() => k.utilityBuild({ ...utility, kind: "6" }), /^utilityBuild: parts\.kind is none of segment, valueKind, value, company, freeField$/],
     [() => k.slipRead("00190.00009 01234.567897 01234.567897 3 11740000123456", "01/08/2025", "x"), /^slipRead takes at most 2 arguments, not 3$/],
     [() => k.cpfCheck("111.444.777-35", "x"), /^cpfCheck takes 1 argument, not 2$/],
+    [() => k.slipReadForBank("1", {}, "x"), /^slipReadForBank takes at most 2 arguments, not 3$/],
+    [() => k.slipReadForBank("1", { ref: "01/08/2025" }), /^slipReadForBank: options\.ref is none of refDate, layout$/],
     [() => k.callBytes("WMOD10", ["1"], "x"), /^callBytes takes at most 2 arguments, not 3$/],
     [() => k.picture("I2OF5", "x", "y"), /^picture takes at most 2 arguments, not 3$/],
     [() => k.slipPicture(slip, "x"), /^slipPicture takes 1 argument, not 2$/],

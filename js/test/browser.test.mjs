@@ -1,8 +1,9 @@
 // The page in a real browser: Debian's Chromium, headless, driven by
 // puppeteer-core, the page served on 127.0.0.1 by a small static server.
 // It calls a function of every family through its form, reads a typed
-// line in the slip panel, and reads the barcode it draws back from a
-// screenshot with zbarimg. The screenshots are kept in
+// line in the slip panel and a payload in the PIX panel, and reads the
+// barcode and the QR code they draw back from screenshots with zbarimg,
+// at a desktop's width and a phone's. The screenshots are kept in
 // build-wasm/artifacts/.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -18,7 +19,7 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const artifacts = join(root, "build-wasm", "artifacts");
 
 const types = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript", ".css": "text/css",
   ".wasm": "application/wasm", ".json": "application/json", ".svg": "image/svg+xml",
 };
 
@@ -121,9 +122,27 @@ test("the page lists every function by family, and the search box narrows it", a
   const shown = await page.$$eval("article.fn:not([hidden])", (a) => a.map((e) => e.id));
   assert.ok(shown.includes("fn-WMOD11") && !shown.includes("fn-EAN13"), shown.join(" "));
   assert.match(await page.$eval("#count", (e) => e.textContent), new RegExp(`^${shown.length} of ${tableCount}`));
+  // Each family's count is of what the search found, and a family it
+  // found nothing in is not offered.
+  const links = await page.$$eval("nav a:not([hidden])", (a) => a.map((e) => [e.firstChild.textContent, e.querySelector(".tally")?.textContent]));
+  const tallies = links.filter(([, t]) => t !== undefined);
+  assert.equal(tallies.reduce((sum, [, t]) => sum + Number(t.split(" ")[0]), 0), shown.length, JSON.stringify(links));
+  assert.ok(tallies.every(([, t]) => !t.startsWith("0 ")), JSON.stringify(links));
+  assert.ok(!(await page.$eval("#slip", (e) => e.checkVisibility())), "the slip panel is no hit for modulus 11");
   await page.click("#search", { clickCount: 3 });
   await page.keyboard.press("Backspace");
   assert.equal(await page.$$eval("article.fn:not([hidden])", (a) => a.length), tableCount);
+  const order = await page.$$eval("nav a", (a) => a.map((e) => e.firstChild.textContent));
+  assert.deepEqual(order.slice(0, 2), ["Bank and utility slips", "PIX"]);
+  assert.equal(order.at(-1), "Catalogue and functions that do no work");
+});
+
+test("the forms' labels are words, the argument's name under the pointer", async () => {
+  const labels = await page.$eval("#fn-EXTENSOMOEDA", (c) => [...c.querySelectorAll("label")].map((l) => [l.firstChild.textContent, l.title]));
+  assert.deepEqual(labels, [["Cents", "cents"], ["Currency (singular)", "currency_one"], ["Currency (plural)", "currency_many"],
+    ["Cent (singular)", "cent_one"], ["Cents (plural)", "cent_many"]]);
+  assert.deepEqual(await page.$$eval("#slip-build label", (l) => l.map((e) => e.firstChild.textContent)),
+    ["Bank", "Due date", "Amount", "Free field"]);
 });
 
 test("a function of every family answers through its form as you type", async () => {
@@ -164,17 +183,31 @@ test("the slip panel reads a pasted typed line and judges each check digit", asy
       digits: [...r.querySelectorAll("#slip-digits tr[data-digit]")].map((tr) => [tr.dataset.digit, tr.lastChild.textContent]),
       due: [...r.querySelectorAll("#slip-fields tr")].find((tr) => tr.firstChild.textContent === "Due date")?.lastChild.textContent,
       svg: !!r.querySelector("#slip-picture svg"),
+      mark: r.querySelector("#slip-picture .void-mark")?.checkVisibility() ? r.querySelector("#slip-picture .void-mark").textContent : "",
+      text: r.textContent,
     }));
   };
   const good = await paste(line);
   assert.equal(good.verdict, "A valid collection slip");
   assert.deepEqual(good.digits.map(([, v]) => v), ["correct", "correct", "correct", "correct"]);
-  assert.equal(good.due, "2025-08-15");
+  assert.equal(good.due, "15/08/2025");
   assert.ok(good.svg);
+  assert.equal(good.mark, "");
   const bad = await paste(line.replace("01234.567897 3", "01234.567890 3"));
   assert.equal(bad.verdict, "An invalid collection slip");
   assert.deepEqual(bad.digits.map(([name, v]) => [name, v === "correct"]),
     [["first field", true], ["second field", true], ["third field", false], ["general (barcode)", true]]);
+  // Drawn under the mark, its problem said once, and no scanner reads it.
+  assert.equal(bad.mark, "INVALID - do not print");
+  const problem = bad.digits[2][1];
+  assert.equal(bad.text.split(problem).length - 1, 1, bad.text);
+  for (const [width, name] of [[1280, "slip-invalid.png"], [390, "slip-invalid-phone.png"]]) {
+    await page.setViewport({ width, height: 900, deviceScaleFactor: 2 });
+    const shot = join(artifacts, name);
+    await (await page.$("#slip")).screenshot({ path: shot });
+    assert.throws(() => execFileSync("zbarimg", ["--quiet", shot], { encoding: "utf8", stdio: "pipe" }), shot);
+  }
+  await page.setViewport({ width: 1280, height: 900, deviceScaleFactor: 2 });
   // A typo in the second field fails the general digit with it; its one
   // mend is offered, and taking it reads the slip meant.
   const typo = await paste(line.replace("01234.567897 0", "05234.567897 0"));
@@ -189,6 +222,31 @@ test("the slip panel reads a pasted typed line and judges each check digit", asy
   const shot = join(artifacts, "slip-panel.png");
   await (await page.$("#slip")).screenshot({ path: shot });
   assert.match(execFileSync("zbarimg", ["--quiet", shot], { encoding: "utf8" }), /^I2\/5:00193117400001234560000001234567890123456789$/m);
+});
+
+test("the bank panel offers the chosen bank's inputs and builds its slip", async () => {
+  await page.select("#bank-code", "237");
+  const names = await page.$$eval("#bank-inputs input", (is) => is.map((i) => i.name));
+  assert.deepEqual(names, ["agency", "wallet", "ourNumber", "account"]);
+  const values = { agency: "1", wallet: "19", ourNumber: "00000000001", account: "1" };
+  for (const [name, value] of Object.entries(values)) {
+    await page.$eval(`#bank-inputs input[name=${name}]`, (i) => { i.value = ""; });
+    await page.type(`#bank-inputs input[name=${name}]`, value);
+  }
+  await page.click("#bank-form button[type=submit]");
+  assert.equal(await page.$eval("#bank-our-number", (td) => td.textContent), "19/00000000001-P");
+  const line = await page.$eval("#bank-typed-line", (td) => td.textContent);
+  const shot = join(artifacts, "bank-panel.png");
+  await (await page.$("#bank")).screenshot({ path: shot });
+  const read = execFileSync("zbarimg", ["--quiet", shot], { encoding: "utf8" }).match(/^I2\/5:(\d{44})$/m);
+  assert.ok(read, "no barcode read from the bank panel");
+  assert.equal(read[1].slice(0, 3), "237");
+  assert.equal(read[1].slice(19), "0001190000000000100000010");  // agency, wallet, our number, account, 0
+  assert.match(line, /^237\d/);
+  // An input that does not fit is refused by its name on the page.
+  await page.type("#bank-inputs input[name=wallet]", "123");
+  await page.click("#bank-form button[type=submit]");
+  assert.match(await page.$eval("#bank-problems", (u) => u.textContent), /wallet/);
 });
 
 test("a barcode function draws its barcode, and zbarimg reads it from a screenshot", async () => {
@@ -222,4 +280,80 @@ test("a page that cannot load the module says why and what to do", async () => {
       await p.close();
     }
   }
+});
+
+test("the PIX panel builds a payload, draws its QR code, and reads a pasted one with its problems", async () => {
+  const set = async (selector, value) => {
+    await page.click(selector, { clickCount: 3 });
+    await page.keyboard.press("Backspace");
+    await page.type(selector, value);
+  };
+  await set('#pix-build input[name="key"]', "123.456.789-09");
+  await set('#pix-build input[name="name"]', "Jos\u00e9 da Silva");
+  await set('#pix-build input[name="amount"]', "10,50");
+  await page.click("#pix-build button");
+  await page.waitForSelector("#pix-qr svg");
+  const payload = await page.$eval("#pix-text", (t) => t.value);
+  assert.match(payload, /^000201.*5913Jose da Silva.*6304[0-9A-F]{4}$/);
+  assert.equal(await page.$eval("#pix-verdict", (e) => e.textContent), "A valid PIX payload");
+  for (const [width, name] of [[1280, "pix-panel.png"], [390, "pix-panel-phone.png"]]) {
+    await page.setViewport({ width, height: 900, deviceScaleFactor: 2 });
+    const shot = join(artifacts, name);
+    await (await page.$("#pix")).screenshot({ path: shot });
+    assert.equal(execFileSync("zbarimg", ["--quiet", "--raw", shot], { encoding: "utf8" }).trim(), payload, shot);
+  }
+  await page.setViewport({ width: 1280, height: 900, deviceScaleFactor: 2 });
+
+  await page.$eval("#pix-text", (t, v) => {
+    t.value = v;
+    t.dispatchEvent(new Event("input", { bubbles: true }));
+  }, payload.slice(0, -4) + "0000");
+  await page.waitForSelector("#pix-qr .void-mark");
+  assert.equal(await page.$eval("#pix-verdict", (e) => e.textContent), "An invalid PIX payload");
+  assert.match(await page.$eval("#pix-result .problems", (e) => e.textContent), /check code/);
+
+  // A received payload: its city in UTF-8, a language template before the check code.
+  const body = "00020126330014br.gov.bcb.pix0111123456789095204000053039865802BR5913Fulano de Tal" +
+    "6008BRAS\u00cdLIA62070503***64140002PT0104Jo\u00e3o6304";
+  let crc = 0xffff;
+  for (const b of new TextEncoder().encode(body)) {
+    crc ^= b << 8;
+    for (let i = 0; i < 8; ++i) crc = crc & 0x8000 ? ((crc << 1) ^ 0x1021) & 0xffff : (crc << 1) & 0xffff;
+  }
+  await page.$eval("#pix-text", (t, v) => {
+    t.value = v;
+    t.dispatchEvent(new Event("input", { bubbles: true }));
+  }, body + crc.toString(16).toUpperCase().padStart(4, "0"));
+  await page.waitForSelector("#pix-qr svg");
+  assert.equal(await page.$eval("#pix-verdict", (e) => e.textContent), "A valid PIX payload");
+  const rows = await page.$$eval("#pix-fields tr", (trs) => trs.map((tr) => tr.textContent));
+  assert.ok(rows.includes("CityBRAS\u00cdLIA"), rows.join(" | "));
+  assert.ok(rows.includes("Field 64.01Jo\u00e3o"), rows.join(" | "));
+});
+
+test("at a phone's width the header, the families and the panels fit", async () => {
+  for (const width of [360, 390, 412]) {
+    await page.setViewport({ width, height: 800, deviceScaleFactor: 2 });
+    await page.evaluate(() => window.scrollTo(0, 0));
+    const fit = await page.evaluate(() => {
+      const inside = (e) => { const r = e.getBoundingClientRect(); return r.width > 0 && r.left >= 0 && r.right <= innerWidth; };
+      return {
+        overflow: document.documentElement.scrollWidth - innerWidth,
+        count: inside(document.querySelector("#count")),
+        search: inside(document.querySelector("#search")),
+        families: [...document.querySelectorAll("nav a:not([hidden])")].filter(inside).length,
+        panels: [...document.querySelectorAll(".panel")].every(inside),
+      };
+    });
+    assert.deepEqual(fit, { overflow: 0, count: true, search: true, families: fit.families, panels: true }, `at ${width} px`);
+    assert.ok(fit.families >= 10, `at ${width} px only ${fit.families} families are in sight`);
+    if (width === 390) await page.screenshot({ path: join(artifacts, "page-phone.png") });
+  }
+  await page.setViewport({ width: 1280, height: 900, deviceScaleFactor: 2 });
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.screenshot({ path: join(artifacts, "page-desktop.png") });
+});
+
+test("nothing went to the console as an error", () => {
+  assert.deepEqual(problems, []);
 });

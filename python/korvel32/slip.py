@@ -42,13 +42,14 @@ from __future__ import annotations
 
 import ctypes
 import enum
-from dataclasses import dataclass
-from typing import Optional, Tuple
+from dataclasses import dataclass, field
+from typing import Dict, Optional, Tuple
 
 from korvel32 import _structs as _s
 from korvel32._native import RefusedError, Session
 
-__all__ = ["Slip", "SlipKind", "SlipError", "build", "build_utility", "read"]
+__all__ = ["Slip", "BankSlip", "SlipKind", "SlipError", "build", "build_utility", "read",
+           "build_for_bank", "read_for_bank"]
 
 
 class SlipKind(enum.IntEnum):
@@ -84,6 +85,18 @@ class Slip:
     suggestion: str = ""  #: the one mend, printed, when exactly one fits
     candidates: Tuple[str, ...] = ()  #: the mends, printed, when 2 or 3 fit
     mend: str = ""  #: what the search found, in words
+
+
+@dataclass(frozen=True)
+class BankSlip(Slip):
+    """A collection slip built from a bank's account data, or read and
+    decoded by its bank's table."""
+    layout: str = ""    #: the layout built or read; "" when none or several fit
+    layouts: Tuple[str, ...] = ()  #: reading: every layout the digits fit
+    our_number: str = ""   #: as the slip prints it ("109/12345678-0")
+    beneficiary: str = ""  #: the agency / beneficiary code as printed
+    #: the bank's inputs as the free field holds them, in the table's order
+    bank_fields: Dict[str, str] = field(default_factory=dict, hash=False)
 
 
 class SlipError(RefusedError):
@@ -195,5 +208,77 @@ def read(text: str, ref_date: Optional[str] = None, *, check: bool = True,
         return _slip(out)
     result = _slip(out)
     if status == _s.REFUSED and not check:
+        return result
+    raise _s.fail(f, status, reason, result if status == _s.REFUSED else None, SlipError)
+
+
+def _bank_slip(c: _s.korvel_bank_slip) -> BankSlip:
+    t = _s.text
+    base = _slip(c.slip)
+    count = min(max(c.field_count, 0), _s.BANK_MAX_FIELDS)
+    layouts = t(c.layouts)
+    return BankSlip(
+        **{f: getattr(base, f) for f in Slip.__dataclass_fields__},
+        layout=t(c.layout), layouts=tuple(layouts.split(", ")) if layouts else (),
+        our_number=t(c.our_number), beneficiary=t(c.beneficiary),
+        bank_fields={t(c.fields[i].name): t(c.fields[i].value) for i in range(count)})
+
+
+def build_for_bank(bank: str, *, layout: Optional[str] = None, currency: Optional[str] = None,
+                   due: Optional[str] = None, amount: Optional[str] = None,
+                   session: Optional[Session] = None, **inputs: Optional[str]) -> BankSlip:
+    """A collection slip from a bank's own account data: the bank's 3
+    digits and its inputs by name (``agency``, ``account``, ``wallet``,
+    ``our_number``, ...; ``korvel help bank CODE`` lists a bank's), with
+    ``due`` ("DD/MM/YYYY" or "YYYY-MM-DD") and ``amount`` as build takes
+    them, ``currency`` ("9" when left out) and ``layout`` to name one of the
+    bank's layouts (otherwise the inputs pick it). An input None is not
+    given. A missing or malformed input, or one the layout does not take,
+    raises SlipError naming it.
+
+    >>> s = build_for_bank("341", wallet="109", agency="0057", account="12345",
+    ...                    our_number="12345678", due="15/08/2025", amount="1234.56")
+    >>> s.free_field, s.layout, s.our_number, s.beneficiary
+    ('1091234567800057123457000', 'standard', '109/12345678-0', '0057/12345-7')
+    >>> build_for_bank("341", wallet="109", agency="0057", account="12345")  # doctest: +ELLIPSIS
+    Traceback (most recent call last):
+    ...
+    korvel32.SlipError: korvel_bank_slip_build: ...our_number...
+    """
+    f = "korvel_bank_slip_build"
+    given = {"bank": bank, "layout": layout, "currency": currency, "due": due, "amount": amount,
+             **inputs}
+    pairs = [(k, _s.text_arg(f, k, v)) for k, v in given.items() if v is not None]
+    if bank is None:
+        pairs.insert(0, ("bank", None))  # the library names the missing bank
+    keys = (ctypes.c_char_p * max(len(pairs), 1))(*(_s.text_arg(f, "an input's name", k)
+                                                    for k, _ in pairs))
+    values = (ctypes.c_char_p * max(len(pairs), 1))(*(v for _, v in pairs))
+    out = _s.korvel_bank_slip()
+    status, reason = _s.run(f, session, keys, values, len(pairs), ctypes.byref(out))
+    if status != _s.OK:
+        raise _s.fail(f, status, reason, None, SlipError)
+    return _bank_slip(out)
+
+
+def read_for_bank(text: str, ref_date: Optional[str] = None, layout: Optional[str] = None, *,
+                  check: bool = True, session: Optional[Session] = None) -> BankSlip:
+    """Reads and checks a slip as read does, then decodes its free field by
+    its bank's table into the bank's inputs (``bank_fields``) and checks
+    every digit in it: by the ``layout`` named, or the one the digits fit
+    (``layouts`` lists every one; ``layout`` is "" when several fit). A
+    wrong digit raises SlipError naming it, unless ``check`` is false.
+
+    >>> r = read_for_bank("34191.09123 34567.800056 71234.570001 1 11740000123456", "01/08/2025")
+    >>> r.layout, r.our_number, r.bank_fields["our_number"]
+    ('standard', '109/12345678-0', '12345678')
+    """
+    f = "korvel_bank_slip_read"
+    out = _s.korvel_bank_slip()
+    status, reason = _s.run(f, session, _s.text_arg(f, "text", text),
+                            _s.text_arg(f, "ref_date", ref_date), _s.text_arg(f, "layout", layout),
+                            ctypes.byref(out))
+    result = _bank_slip(out)
+    if status == _s.OK or (status == _s.REFUSED and not check):
         return result
     raise _s.fail(f, status, reason, result if status == _s.REFUSED else None, SlipError)

@@ -1,5 +1,5 @@
 """The Python the documentation shows runs as shown, as doctests: the front
-page, the Python page and the package's own README."""
+page, the Python page, the slips page and the package's own README."""
 
 import doctest
 import os
@@ -9,7 +9,7 @@ import pytest
 
 from conftest import ROOT
 
-PAGES = ["README.md", "docs/python.md", "python/README.md"]
+PAGES = ["README.md", "docs/python.md", "docs/slips-and-pix.md", "python/README.md"]
 
 
 @pytest.mark.parametrize("page", PAGES)

@@ -205,6 +205,81 @@ def test_what_cannot_be_a_slip_is_refused():
             slip.build_utility(segment, "6", "1.00", "0123", "1234567890123456789012345")
 
 
+# ---- slips from a bank's account data ------------------------------------------
+
+BANK_SLIPS = [  # each our-number digit's mapping: P for Bradesco, X for the 4-digit agreement
+    ("237", dict(agency="1", wallet="19", our_number="00000000001", account="1"),
+     "standard", "19/00000000001-P"),
+    ("001", dict(agreement="1234", sequence="2", agency="1", account="1", wallet="18"),
+     "agreement4", "12340000002-X"),
+    ("104", dict(beneficiary="1", kind="1", issuer="4", our_number="000000000000019"),
+     "sigcb", "14000000000000019-7"),
+]
+
+
+@pytest.mark.parametrize("bank,inputs,layout,our_number", BANK_SLIPS)
+def test_a_bank_slip_from_account_data_reads_back_into_the_same_inputs(bank, inputs, layout,
+                                                                     our_number):
+    s = slip.build_for_bank(bank, due="15/08/2025", amount="1234.56", **inputs)
+    assert (s.valid, s.bank, s.due_date, s.amount) == (True, bank, "2025-08-15", "1234.56")
+    assert (s.layout, s.our_number) == (layout, our_number)
+    assert s.barcode == slip.build(bank, "9", "15/08/2025", "1234.56", s.free_field).barcode
+    r = slip.read_for_bank(s.printed_line, "01/08/2025", layout=layout)
+    assert isinstance(r, slip.BankSlip) and r.valid
+    assert (r.layout, r.our_number, r.beneficiary) == (layout, our_number, s.beneficiary)
+    assert r.bank_fields == s.bank_fields
+    assert layout in r.layouts
+
+
+def test_itau_by_its_inputs_with_every_field_named():
+    s = slip.build_for_bank("341", wallet="109", agency="0057", account="12345",
+                            our_number="12345678", due="15/08/2025", amount="1234.56")
+    assert s.free_field == "1091234567800057123457000"
+    assert (s.layout, s.layouts, s.our_number, s.beneficiary) == \
+        ("standard", ("standard",), "109/12345678-0", "0057/12345-7")
+    assert s.bank_fields == {"wallet": "109", "our_number": "12345678", "agency": "0057",
+                             "account": "12345", "account_dac": "7"}
+    assert slip.build_for_bank("341", wallet="109", agency="0057", account="12345",
+                               our_number="12345678", currency=None, layout="standard") \
+        .factor == "0000"  # None is not given: no due date
+
+
+@pytest.mark.parametrize("inputs,named", [
+    (dict(wallet="109", agency="0057", account="123456789", our_number="1"), "an account of at most 5"),
+    (dict(wallet="109", agency="0057", account="12345"), "our_number"),
+    (dict(wallet="109", agency="0057", account="12345", our_number="1", color="red"),
+     "takes no color"),
+    (dict(wallet="109", agency="0057", account="12345", our_number="1", layout="nope"), "nope"),
+])
+def test_bank_inputs_that_build_no_slip_are_refused_by_name(inputs, named):
+    with pytest.raises(slip.SlipError) as e:
+        slip.build_for_bank("341", **inputs)
+    assert e.value.function == "korvel_bank_slip_build" and e.value.slip is None
+    assert named in e.value.reason
+
+
+def test_bank_inputs_of_the_wrong_type():
+    with pytest.raises(TypeError, match="our_number must be a str"):
+        slip.build_for_bank("341", wallet="109", agency="0057", account="12345", our_number=1)
+    with pytest.raises(TypeError):
+        slip.read_for_bank("3419", layout=3)
+
+
+def test_a_wrong_our_number_digit_is_named_on_reading_back():
+    # the slip's own check digits hold; only the bank's digit inside the free field is wrong
+    line = slip.build("341", "9", "15/08/2025", "1234.56", "1091234567830057123457000").printed_line
+    with pytest.raises(slip.SlipError) as e:
+        slip.read_for_bank(line, "01/08/2025")
+    assert e.value.function == "korvel_bank_slip_read"
+    assert "the our-number's digit is 3, it should be 0" in e.value.reason
+    assert e.value.slip.bank_fields["our_number"] == "12345678"  # what was read is kept
+    plain = slip.read_for_bank(line, "01/08/2025", check=False)
+    assert (plain.valid, plain.layout) == (False, "standard")
+    assert plain.problems == ("the our-number's digit is 3, it should be 0",)
+    with pytest.raises(korvel32.OutOfBoundsError):
+        slip.read_for_bank(line, "31/02/2026", check=False)
+
+
 # ---- utility slips -----------------------------------------------------------
 
 def test_the_published_utility_slip_built_and_each_blocks_digit_wrong():

@@ -5,6 +5,9 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
+
+#include "checkdigits/weighted_simd.h"
 
 #include "frame/session.h"
 #include "frame/export.h"
@@ -25,6 +28,10 @@ struct Member {
   Pass pass;
   Mapping map;
   BufferRef buf;  // the export's answer buffer
+  simd::Strip strip;  // the weights for the vector steps, where they apply
+
+  constexpr Member(std::string_view n, std::size_t b, Pass p, Mapping m, BufferRef r)
+      : name(n), bound(b), pass(p), map(m), buf(r), strip(simd::strip_of(p)) {}
 };
 
 constexpr auto R = Direction::right;
@@ -72,11 +79,13 @@ constexpr Member members[] = {
 
 #undef BUF
 
-consteval const Member& member(std::string_view name) {
-  for (const Member& m : members)
-    if (m.name == name) return m;
+consteval std::size_t index_of(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(members); ++i)
+    if (members[i].name == name) return i;
   throw "no such member";  // a misspelt name fails to compile
 }
+
+consteval const Member& member(std::string_view name) { return members[index_of(name)]; }
 
 std::string_view argument(const char* cad, std::size_t bound) {
   return bound == 0 ? std::string_view(cad) : arg_view(cad, bound);
@@ -84,10 +93,73 @@ std::string_view argument(const char* cad, std::size_t bound) {
 
 char* answer_char(char* buf, std::size_t size, char c) { return Out(buf, size).put(c).finish(); }
 
+#if KORVEL_WEIGHTED_SIMD
+// AVX2 is chosen once, when the library is loaded: use_avx2 is an
+// indirect function, bound by the loader to one of two constant answers
+// from what the processor and the system offer. The choice lives in the
+// loader's table, not in a variable of the library's.
+bool avx2_yes() { return true; }
+bool avx2_no() { return false; }
+
+using Answer = bool (*)();
+
+// Runs while the library is relocated, before any sanitizer is set up:
+// registers only, no calls (the cpuid macros are inline assembly).
+// Hidden, so never an export of the library (clang wants a resolver of
+// external linkage).
+extern "C" __attribute__((visibility("hidden"), no_sanitize_address, no_sanitize("undefined")))
+Answer korvel_weighted_pick() {
+  unsigned a, b, c, d;
+  __cpuid(0, a, b, c, d);
+  if (a < 7) return avx2_no;
+  __cpuid(1, a, b, c, d);
+  const bool osxsave = (c >> 27) & 1, avx = (c >> 28) & 1;
+  if (!osxsave || !avx) return avx2_no;
+  unsigned xcr0, xcr0_high;
+  __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0_high) : "c"(0));
+  if ((xcr0 & 0x6) != 0x6) return avx2_no;  // the system saves the XMM and YMM registers
+  __cpuid_count(7, 0, a, b, c, d);
+  return (b >> 5) & 1 ? avx2_yes : avx2_no;
+}
+
+bool use_avx2() __attribute__((ifunc("korvel_weighted_pick")));
+#else
+constexpr bool use_avx2() { return false; }
+#endif
+
+// The sum of member I's pass over cad: in vector steps where the pass
+// allows them and cad is all digits, else the scalar pass.
+template <std::size_t I>
+[[gnu::always_inline]] inline long long text_sum(const char* cad, SumPath path = SumPath::chosen) {
+  constexpr const Member& m = members[I];
+#if KORVEL_WEIGHTED_SIMD
+  if constexpr (simd::applies(m.pass)) {
+    if (path != SumPath::scalar) {
+      constexpr std::size_t len = m.pass.weights.len;
+      const simd::TextSum t =
+          path == SumPath::avx2 || (path == SumPath::chosen && use_avx2())
+              ? simd::avx2_sum<len, m.pass.product, m.pass.dir>(cad, m.strip.w.data())
+              : simd::sse2_sum<len, m.pass.product, m.pass.dir>(cad, m.strip.w.data());
+      return t.digits ? t.sum : sum_of(std::string_view(cad, t.n), m.pass);
+    }
+  }
+#endif
+  return sum_of(argument(cad, m.bound), m.pass);
+}
+
 // Inlined into each export with its member's row, a constant there.
-[[gnu::always_inline]] inline const char* weighted(const char* cad, const Member& m) {
-  const long long s = sum_of(argument(cad, m.bound), m.pass);
-  return answer_char(m.buf.get(), m.buf.size, map_of(s, m.map));
+template <std::size_t I>
+[[gnu::always_inline]] inline const char* weighted(const char* cad) {
+  constexpr const Member& m = members[I];
+  return answer_char(m.buf.get(), m.buf.size, map_of(text_sum<I>(cad), m.map));
+}
+
+template <std::size_t... I>
+std::optional<long long> sum_by_name(std::string_view name, const char* cad, SumPath path,
+                                     std::index_sequence<I...>) {
+  std::optional<long long> s;
+  ((members[I].name == name ? (void)(s = text_sum<I>(cad, path)) : (void)0), ...);
+  return s;
 }
 
 // UPC and EAN: weight 3 on the even positions (from 0), 1 on the odd.
@@ -151,6 +223,14 @@ std::optional<Reading> reading_of(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<long long> member_sum(std::string_view name, const char* cad, SumPath path) {
+  if (path == SumPath::avx2 && !avx2_available()) return std::nullopt;
+  if (path == SumPath::sse2 && !KORVEL_WEIGHTED_SIMD) return std::nullopt;
+  return sum_by_name(name, cad, path, std::make_index_sequence<std::size(members)>{});
+}
+
+bool avx2_available() { return use_avx2(); }
+
 int d11(std::string_view cad) {
   constexpr Pass pass{Direction::right, 0, Stop::non_digit, {2, 3, 4, 5, 6, 7}, Product::full};
   return static_cast<int>(weighted_sum(cad, pass) % 11);
@@ -180,7 +260,7 @@ void control_digits(std::string_view digits, char (&d)[2]) {
 namespace cd = korvel::checkdigits;
 
 #define KORVEL_WEIGHTED(NAME) \
-  KORVEL_EXPORT const char* KORVEL32_CALL NAME(const char* cad) { return cd::weighted(cad, cd::member(#NAME)); }
+  KORVEL_EXPORT const char* KORVEL32_CALL NAME(const char* cad) { return cd::weighted<cd::index_of(#NAME)>(cad); }
 
 KORVEL_WEIGHTED(WMOD10)
 KORVEL_WEIGHTED(MOD10EVEN)
@@ -204,7 +284,7 @@ KORVEL_WEIGHTED(WDVM11ED)
 #undef KORVEL_WEIGHTED
 
 KORVEL_EXPORT const char* KORVEL32_CALL MOD10ODD(const char* s_string) {
-  return cd::weighted(s_string, cd::member("MOD10ODD"));
+  return cd::weighted<cd::index_of("MOD10ODD")>(s_string);
 }
 KORVEL_EXPORT const char* KORVEL32_CALL WDVMT(const char* cad) { return cd::wdvmt(cad); }
 KORVEL_EXPORT const char* KORVEL32_CALL CDIGIT(const char* s_string) { return cd::cdigit(s_string); }

@@ -256,4 +256,16 @@ struct Reading {
 // The reading of the one-pass member of that name; nullopt for none.
 std::optional<Reading> reading_of(std::string_view name);
 
+// The ways a one-pass export can sum its argument: the one it takes, the
+// scalar pass, or the vector steps of either width (where its pass allows
+// them; elsewhere the scalar pass).
+enum class SumPath { chosen, scalar, sse2, avx2 };
+
+// The sum the export of that name computes from cad along path; nullopt
+// for no such member, or a path this build or processor lacks.
+std::optional<long long> member_sum(std::string_view name, const char* cad, SumPath path);
+
+// Whether the exports take the AVX2 steps.
+bool avx2_available();
+
 }  // namespace korvel::checkdigits

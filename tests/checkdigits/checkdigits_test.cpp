@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#include <unistd.h>
+#define KORVEL_TEST_GUARD_PAGES 1
+#endif
 
 #include "checkdigits/weighted.h"
 #include "frame/session.h"
@@ -289,3 +296,85 @@ TEST(CheckDigits, FixedLengthPassSumsAsThePass) {
   same_as_the_pass<39, cd::kWbra11Pass>(gen);
   same_as_the_pass<12, kLeftEight>(gen);
 }
+
+namespace {
+
+// Every row of the engine, those the vector steps take and those they leave.
+const char* const kRows[] = {"WMOD10", "MOD10EVEN", "MOD10ODD",  "WMOD10PS",  "WMOD10173", "WMOD7319",
+                             "WMOD10D13", "WMODCEP", "WMOD11",   "WDVM11",    "WDVM11P",   "WDVM11CR",
+                             "WBRA11",  "WDVM11SAN", "WDVM11CEN", "WBB11A",   "WDVM11HS",  "MOD11",
+                             "WDVM11ED", "EAN",      "UPC"};
+
+const cd::SumPath kVectorPaths[] = {cd::SumPath::sse2, cd::SumPath::avx2};
+
+// Digits; digits with one other byte among them (next to the digits'
+// codes, or high bytes that read as negative); or any bytes at all.
+std::string random_argument(std::mt19937& gen, std::size_t n, int kind) {
+  std::uniform_int_distribution<int> digit('0', '9'), byte(1, 255);
+  std::string s(n, '0');
+  for (char& c : s) c = static_cast<char>(kind == 2 ? byte(gen) : digit(gen));
+  if (kind == 1 && n > 0) {
+    const char odd[] = {'/', ':', ' ', '\x80', '\xB0', '\xB9', '\xFF', 'A'};
+    s[std::uniform_int_distribution<std::size_t>(0, n - 1)(gen)] = odd[gen() % sizeof odd];
+  }
+  return s;
+}
+
+}  // namespace
+
+// The vector steps give the scalar pass's sum for every row, at every
+// length and every offset from a block boundary.
+TEST(CheckDigits, VectorStepsSumAsTheScalarPass) {
+  std::mt19937 gen(29);
+  alignas(64) static char area[64 + 301];
+  for (std::size_t n = 0; n <= 300; ++n) {
+    for (int kind = 0; kind < 3; ++kind) {
+      const std::string arg = random_argument(gen, n, kind);
+      const std::size_t at = gen() % 64;
+      std::memcpy(area + at, arg.c_str(), n + 1);
+      for (const char* row : kRows) {
+        const auto want = cd::member_sum(row, area + at, cd::SumPath::scalar);
+        ASSERT_TRUE(want) << row;
+        for (cd::SumPath path : kVectorPaths) {
+          const auto got = cd::member_sum(row, area + at, path);
+          if (!got) continue;  // a path this build or processor lacks
+          ASSERT_EQ(*got, *want) << row << " path " << static_cast<int>(path) << " at " << at << ": \"" << arg << '"';
+        }
+      }
+    }
+  }
+  EXPECT_EQ(cd::member_sum("WMOD10", "", cd::SumPath::scalar), 0);
+}
+
+#ifdef KORVEL_TEST_GUARD_PAGES
+// An argument that starts right after an unmapped page or ends with its
+// terminator on the last byte before one: no step may read beyond it.
+TEST(CheckDigits, ArgumentsBetweenUnmappedPages) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* map = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  char* const data = static_cast<char*>(map) + page;
+  ASSERT_EQ(mprotect(map, page, PROT_NONE), 0);
+  ASSERT_EQ(mprotect(data + page, page, PROT_NONE), 0);
+
+  const Fn exports[] = {WMOD10, MOD10EVEN, MOD10ODD,  WMOD10PS,  WMOD10173, WMOD7319, WMOD10D13,
+                        WMODCEP, WMOD11,   WDVM11,    WDVM11P,   WDVM11CR,  WBRA11,   WDVM11SAN,
+                        WDVM11CEN, WBB11A, WDVM11HS,  MOD11,     WDVM11ED};
+  std::mt19937 gen(31);
+  for (std::size_t n = 0; n <= 300; ++n) {
+    for (int kind = 0; kind < 2; ++kind) {
+      const std::string arg = random_argument(gen, n, kind);
+      for (char* at : {data + page - 1 - n, data}) {
+        std::memcpy(at, arg.c_str(), n + 1);
+        for (Fn fn : exports) {
+          const std::string want = answer(fn(Arg(arg)));
+          EXPECT_EQ(answer(fn(at)), want) << '"' << arg << '"';
+        }
+        for (const char* row : kRows)
+          for (cd::SumPath path : kVectorPaths) cd::member_sum(row, at, path);
+      }
+    }
+  }
+  munmap(map, 3 * page);
+}
+#endif
