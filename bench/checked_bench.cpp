@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <vector>
+
 #include "compare.h"
 #include "korvel.h"
 
@@ -35,7 +37,67 @@ void checked_wmod10(benchmark::State& state) {
   session_free(s);
 }
 
+// A million items of WMOD10 in bulk calls, timed per item, beside a
+// million single checked calls.
+constexpr std::size_t kItems = 1 << 20;
+
+void bulk_wmod10(benchmark::State& state) {
+  auto session_new = reinterpret_cast<decltype(&korvel_session_new)>(dlsym(library(), "korvel_session_new"));
+  auto session_free = reinterpret_cast<decltype(&korvel_session_free)>(dlsym(library(), "korvel_session_free"));
+  auto many = reinterpret_cast<decltype(&korvel_call_many)>(dlsym(library(), "korvel_call_many"));
+  if (!session_new || !session_free || !many) {
+    state.SkipWithError("the library has no bulk call");
+    return;
+  }
+  korvel_session* s = session_new();
+  std::vector<const char*> args(kItems, kField);
+  constexpr std::size_t kChunk = 4096;
+  std::vector<char> out(kChunk * 2);
+  std::vector<std::size_t> offsets(kChunk + 1);
+  std::vector<int> statuses(kChunk);
+  for (auto _ : state) {
+    for (std::size_t at = 0; at < kItems;) {
+      std::size_t done = 0;
+      many(s, "WMOD10", 1, args.data() + at, kChunk, out.data(), out.size(), offsets.data(),
+           statuses.data(), &done);
+      at += done;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  if (out[0] != '7' || statuses[0] != KORVEL_OK) state.SkipWithError("the bulk call gave another answer");
+  state.SetItemsProcessed(static_cast<long long>(state.iterations() * kItems));
+  session_free(s);
+}
+
+void single_million(benchmark::State& state) {
+  auto session_new = reinterpret_cast<decltype(&korvel_session_new)>(dlsym(library(), "korvel_session_new"));
+  auto session_free = reinterpret_cast<decltype(&korvel_session_free)>(dlsym(library(), "korvel_session_free"));
+  auto call = reinterpret_cast<decltype(&korvel_call)>(dlsym(library(), "korvel_call"));
+  if (!session_new || !session_free || !call) {
+    state.SkipWithError("the library has no checked interface");
+    return;
+  }
+  korvel_session* s = session_new();
+  const char* args[] = {kField};
+  char out[16];
+  std::size_t len = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kItems; ++i) {
+      int status = call(s, "WMOD10", args, 1, out, sizeof out, &len);
+      benchmark::DoNotOptimize(status);
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  state.SetItemsProcessed(static_cast<long long>(state.iterations() * kItems));
+  session_free(s);
+}
+
 const bool registered = [] {
+  benchmark::RegisterBenchmark("korvel_call_many WMOD10, 1M items", bulk_wmod10)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("korvel_call WMOD10, 1M calls", single_million)
+      ->Unit(benchmark::kMillisecond);
+  extra_ratio_rows().push_back({"korvel_call_many WMOD10, 1M items", "korvel_call WMOD10, 1M calls"});
   benchmark::RegisterBenchmark("korvel_call WMOD10 (47-digit field)", checked_wmod10)
       ->Unit(benchmark::kNanosecond);
   extra_ratio_rows().push_back({"korvel_call WMOD10 (47-digit field)", "WMOD10 (47-digit field)"});

@@ -41,8 +41,10 @@ using Fn = const char* (*)(const char*);
   return out;
 }
 
-// Aligned 32-byte loads only, so no read leaves the terminator's block.
-__attribute__((target("avx2"), noinline)) const char* avx2_floor(const char* cad) {
+// Aligned 32-byte loads only, so no read leaves the terminator's block;
+// the sanitizer would flag the aligned bytes outside the string, as it
+// would the library's own pass.
+__attribute__((target("avx2"), noinline, no_sanitize_address)) const char* avx2_floor(const char* cad) {
   static char out[2];
   const auto start = reinterpret_cast<std::uintptr_t>(cad);
   const std::size_t lead = start % 32;

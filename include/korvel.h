@@ -56,6 +56,42 @@ KORVEL32_API void korvel_session_free(korvel_session *s);
 KORVEL32_API int korvel_call(korvel_session *s, const char *name, const char *const *args,
                              size_t nargs, char *out, size_t out_size, size_t *out_len);
 
+/* The largest answer any function gives, its terminator included. */
+#define KORVEL_ANSWER_MAX 2048
+
+/* Calls the function `name` once for each of n_items items, in order, on
+ * session s: item i's arguments are args[i * nargs] .. args[i * nargs +
+ * nargs - 1]. A run of items costs one look-up of the name and one entry
+ * into the session, and allocates nothing on the way.
+ *
+ * The answers go into out back to back, each with its NUL: item i's
+ * answer starts at out + offsets[i] and its length is offsets[i + 1] -
+ * offsets[i] - 1. statuses[i] is what korvel_call would have answered for
+ * it; an item without an answer (a null answer, a null argument) gets the
+ * empty text. offsets holds n_items + 1 entries, statuses n_items.
+ *
+ * When out cannot hold the next item's answer the call stops before that
+ * item and answers KORVEL_OUTPUT_TOO_SMALL: *done (when done is not NULL)
+ * says how many items were done, and the caller calls again from there
+ * (args + done * nargs) with room made. A function that keeps state
+ * between calls (LKUPTAB, LKUPCOLS, PESQUISA, GRAVAUDIT, GRAVAJRN,
+ * IMPREL, ANCHTOP, ANCHBOT, TESTFLD, SCOLOGR) is called for an item only
+ * while out still holds KORVEL_ANSWER_MAX bytes, so that no state moves
+ * for an answer that is then dropped: give such a run at least that much
+ * room.
+ *
+ * Answers KORVEL_OK once every item is done, whatever the items' own
+ * statuses; KORVEL_NO_SUCH_FUNCTION or KORVEL_WRONG_ARG_COUNT when no
+ * item can be called (nothing is done); KORVEL_OUT_OF_BOUNDS for items
+ * without their offsets or statuses; KORVEL_SESSION_BUSY as korvel_call
+ * does. korvel_reason then gives the reason of the first item that was
+ * not clean, "item I: " in front (I from 0), or, when every item done was
+ * clean, why the call stopped; "" when all is clean. */
+KORVEL32_API int korvel_call_many(korvel_session *s, const char *name, size_t nargs,
+                                  const char *const *args, size_t n_items, char *out,
+                                  size_t out_size, size_t *offsets, int *statuses,
+                                  size_t *done);
+
 /* The last call's reason, one English sentence naming the function, the
  * argument, the rule and what the answer did; "" after a clean call. The
  * text stays valid until the session's next call. A thread whose last

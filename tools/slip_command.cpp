@@ -1,6 +1,8 @@
 #include "slip_command.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -99,7 +101,12 @@ const std::string kPrintHelp =
     usage_of(kPrintLines) +
     "Builds a collection slip as slip build does, prints the same report and draws\n"
     "the whole slip on an A4 page into --svg FILE, --pdf FILE or both; korvel help\n"
-    "slip lists the printed fields. Exit status: 0 valid, 1 invalid, 2 usage error.\n";
+    "slip lists the printed fields. Without --free, the bank inputs of slip build\n"
+    "(korvel help bank BBB) build the free field, and the our-number and the\n"
+    "beneficiary code the bank's table computes fill their boxes; there\n"
+    "--our-number is the bank's input and --beneficiary-code gives the code a bank\n"
+    "numbers its beneficiary by, where its table takes one (--beneficiary stays\n"
+    "the name). Exit status: 0 valid, 1 invalid, 2 usage error.\n";
 
 using SlipBuild = int (*)(korvel_session*, const char*, const char*, const char*, const char*,
                           const char*, korvel_slip*);
@@ -213,7 +220,10 @@ int make_slip(const Library& lib, const Parsed& p, const std::string& command, k
     const bool mine = p.utility ? k == "--segment" || k == "--kind" || k == "--value" || k == "--company" || k == "--free"
                                 : k == "--bank" || k == "--currency" || k == "--due" || k == "--amount" || k == "--free";
     if (k == "--pix" || (print && (is_print_option(k) || k == "--pdf"))) continue;
-    if (!mine && !p.utility && !print && k != "--layout") {
+    const bool bank_input =
+        std::find_if(bank_options().begin(), bank_options().end(), [&](const char* o) { return k == o; }) !=
+        bank_options().end();
+    if (!mine && !p.utility && (!print || bank_input) && (print || k != "--layout")) {
       complain(k + " is account data to build the free field from; give it without --free");
       return kUsage;
     }
@@ -283,6 +293,46 @@ int slip_build(const Library& lib, const Parsed& p) {
   return report_slip(lib, *s, status, p);
 }
 
+// A printed slip without a ready free field: the bank's table builds it
+// from the account data, and its our-number and beneficiary code fill
+// the boxes no option filled. The our-number given is the bank's input
+// (without its digit), so its box takes the printed form.
+int print_from_account_data(const Library& lib, const Parsed& p, PrintedSlip& printed, int& status) {
+  if (!p.words.empty()) {
+    complain("slip print takes options only, not \"" + p.words[0] + "\"\n" + kSlipUsage);
+    return kUsage;
+  }
+  const std::string* bank = p.value("--bank");
+  Parsed request;
+  bool our_number_given = false, code_given = false;
+  for (const auto& [k, v] : p.values) {
+    if (k == "--pdf" || k == "--pix") continue;
+    if (is_print_option(k)) {
+      const std::string_view input = bank ? print_option_input(*bank, k) : std::string_view();
+      if (input.empty()) continue;
+      our_number_given |= input == "our_number";
+      code_given |= input == "beneficiary";
+      request.values.emplace_back("--" + std::string(input), v);
+      continue;
+    }
+    request.values.emplace_back(k, v);
+  }
+  std::string missing;
+  std::optional<Session> session = open_session(lib, missing);
+  if (!session) return kInvalid;
+  auto b = std::make_unique<korvel_bank_slip>();
+  if (!bank_build(*session, request, *b, status, missing)) return no_function(lib, missing, "slip functions");
+  if (status != KORVEL_OK) {
+    complain(session->reason());
+    return kUsage;
+  }
+  printed.slip = b->slip;
+  if (our_number_given || printed.our_number.empty()) printed.our_number = b->our_number;
+  if (code_given || printed.beneficiary_code.empty()) printed.beneficiary_code = b->beneficiary;
+  write_stdout(p.json ? bank_slip_json(*b) : bank_slip_plain(*b), "the report");
+  return kValid;
+}
+
 // The printed slip: the report of slip build, then the page as SVG, PDF
 // or both.
 int slip_print(const Library& lib, const Parsed& p) {
@@ -307,8 +357,12 @@ int slip_print(const Library& lib, const Parsed& p) {
     return kUsage;
   }
   int status = KORVEL_OK;
-  if (const int made = make_slip(lib, p, "slip print", printed->slip, status); made != kValid) return made;
-  write_stdout(p.json ? slip_json(printed->slip) : slip_plain(printed->slip), "the report");
+  if (!is_bank_build(p)) {
+    if (const int made = make_slip(lib, p, "slip print", printed->slip, status); made != kValid) return made;
+    write_stdout(p.json ? slip_json(printed->slip) : slip_plain(printed->slip), "the report");
+  } else if (const int made = print_from_account_data(lib, p, *printed, status); made != kValid) {
+    return made;
+  }
   flush_stdout("the report");
   // A payload the library reads as invalid is refused before any drawing.
   Drawing qr;
@@ -465,6 +519,12 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
     if (sub == "print") {
       std::vector<const char*> options = {"--bank", "--currency", "--due", "--amount", "--free", "--pdf"};
       for (const PrintOption& o : kPrintOptions) options.push_back(o.name);
+      // The bank inputs of slip build; those named like a printed field
+      // are that field's option.
+      for (const char* o : bank_options())
+        if (std::find_if(options.begin(), options.end(), [&](const char* n) { return std::strcmp(n, o) == 0; }) ==
+            options.end())
+          options.push_back(o);
       if (!parse_print(words, options, p)) return kUsage;
       return slip_print(lib, p);
     }

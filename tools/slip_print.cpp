@@ -6,6 +6,7 @@
 #include "codepage.h"
 #include "qr.h"
 #include "bars.h"
+#include "slip/bank_table.h"
 
 namespace korvel_tool {
 namespace {
@@ -371,6 +372,22 @@ bool is_print_option(std::string_view name) {
   for (const PrintOption& o : kPrintOptions)
     if (name == o.name) return true;
   return false;
+}
+
+std::string_view print_option_input(std::string_view bank, std::string_view option) {
+  // --beneficiary prints the beneficiary's name; the code a bank numbers
+  // its beneficiary by is the code of the box.
+  const std::string_view input = option == "--our-number"         ? "our_number"
+                                 : option == "--wallet"           ? "wallet"
+                                 : option == "--beneficiary-code" ? "beneficiary"
+                                                                  : "";
+  if (input.empty()) return "";
+  for (const korvel::slip::banks::Layout& l : korvel::slip::banks::layout_list()) {
+    if (l.bank != bank) continue;
+    for (const auto& in : l.inputs)
+      if (in.name == input) return input;
+  }
+  return "";
 }
 
 bool read_printed_fields(const Options& options, PrintedSlip& out, std::string& error) {

@@ -48,6 +48,12 @@ inline constexpr PrintOption kPrintOptions[] = {
 };
 bool is_print_option(std::string_view name);
 
+// The bank input a printed field's option gives when the slip is built
+// from account data ("our_number" for --our-number, "beneficiary" for
+// --beneficiary-code), where the bank's table takes it; "" where the
+// option only fills its box.
+std::string_view print_option_input(std::string_view bank, std::string_view option);
+
 // The printed fields of `options` (typed in UTF-8) into `out`, the slip
 // itself untouched. False, with the complaint in `error`, for a text with
 // no code page 1252 form, a control character, a field given twice or

@@ -44,6 +44,18 @@ const jsNs = time(luhn, n);
 console.log(`WMOD10 on 47 digits: wasm ${wasmNs.toFixed(0)} ns a call, JavaScript loop ${jsNs.toFixed(0)} ns; ` +
   `ratio ${(wasmNs / jsNs).toFixed(1)}x`);
 
+// The same through map(): one crossing for a batch of items.
+{
+  for (let r = 0; r < 20; ++r) k.map("WMOD10", inputs);
+  const rounds = 500;
+  const t = process.hrtime.bigint();
+  let sink = 0;
+  for (let r = 0; r < rounds; ++r) sink += k.map("WMOD10", inputs).length;
+  const mapNs = Number(process.hrtime.bigint() - t) / (rounds * inputs.length);
+  if (sink !== rounds * inputs.length) throw new Error("lost answers");
+  console.log(`WMOD10 through map: ${mapNs.toFixed(0)} ns an item, ${(mapNs / jsNs).toFixed(1)}x the JavaScript loop`);
+}
+
 // A batch as a print run makes it: the slip fields' functions by turns.
 const batch = [
   ["WMOD10", (i) => [inputs[i & 1023]]],

@@ -34,14 +34,18 @@ const CP850_HIGH = [
   0x00b0, 0x00a8, 0x00b7, 0x00b9, 0x00b3, 0x00b2, 0x25a0, 0x00a0,
 ];
 
-function decoder(high) {
-  const table = new Array(256);
-  for (let b = 0; b < 256; ++b) table[b] = String.fromCharCode(b < 0x80 ? b : high[b - 0x80]);
+// Byte -> UTF-16 code unit, one table per code page.
+function codes(high) {
+  const table = new Uint16Array(256);
+  for (let b = 0; b < 256; ++b) table[b] = b < 0x80 ? b : high[b - 0x80];
   return table;
 }
 
-const CP1252_CHARS = decoder([...CP1252_HIGH, ...Array.from({ length: 96 }, (_, i) => 0xa0 + i)]);
-const CP850_CHARS = decoder(CP850_HIGH);
+const CP1252_CODES = codes([...CP1252_HIGH, ...Array.from({ length: 96 }, (_, i) => 0xa0 + i)]);
+const CP850_CODES = codes(CP850_HIGH);
+// One-character answers (a check digit) come from here without allocating.
+const CP1252_CHARS = Array.from(CP1252_CODES, (c) => String.fromCharCode(c));
+const CP850_CHARS = Array.from(CP850_CODES, (c) => String.fromCharCode(c));
 
 // Unicode code unit -> code page 1252 byte, for the characters outside
 // 0x00-0x7F and 0xA0-0xFF.
@@ -116,10 +120,73 @@ export function encode(text, what = "text") {
   return out;
 }
 
+const fc = String.fromCharCode;
+
+// Up to 16 bytes as one string made in one step: a string built by
+// appending is a chain of pieces that V8 flattens again on first use, and
+// answers are mostly this short.
+function short(h, j, n, t) {
+  switch (n) {
+    case 0: return "";
+    case 1: return t === CP1252_CODES ? CP1252_CHARS[h[j]] : CP850_CHARS[h[j]];
+    case 2: return fc(t[h[j]], t[h[j + 1]]);
+    case 3: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]]);
+    case 4: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]]);
+    case 5: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]]);
+    case 6: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]], t[h[j + 5]]);
+    case 7: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]], t[h[j + 5]], t[h[j + 6]]);
+    case 8: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]], t[h[j + 5]], t[h[j + 6]],
+      t[h[j + 7]]);
+    case 9: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]], t[h[j + 5]], t[h[j + 6]],
+      t[h[j + 7]], t[h[j + 8]]);
+    case 10: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]], t[h[j + 5]], t[h[j + 6]],
+      t[h[j + 7]], t[h[j + 8]], t[h[j + 9]]);
+    case 11: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]], t[h[j + 5]], t[h[j + 6]],
+      t[h[j + 7]], t[h[j + 8]], t[h[j + 9]], t[h[j + 10]]);
+    case 12: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]], t[h[j + 5]], t[h[j + 6]],
+      t[h[j + 7]], t[h[j + 8]], t[h[j + 9]], t[h[j + 10]], t[h[j + 11]]);
+    case 13: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]], t[h[j + 5]], t[h[j + 6]],
+      t[h[j + 7]], t[h[j + 8]], t[h[j + 9]], t[h[j + 10]], t[h[j + 11]], t[h[j + 12]]);
+    case 14: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]], t[h[j + 5]], t[h[j + 6]],
+      t[h[j + 7]], t[h[j + 8]], t[h[j + 9]], t[h[j + 10]], t[h[j + 11]], t[h[j + 12]], t[h[j + 13]]);
+    case 15: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]], t[h[j + 5]], t[h[j + 6]],
+      t[h[j + 7]], t[h[j + 8]], t[h[j + 9]], t[h[j + 10]], t[h[j + 11]], t[h[j + 12]], t[h[j + 13]],
+      t[h[j + 14]]);
+    default: return fc(t[h[j]], t[h[j + 1]], t[h[j + 2]], t[h[j + 3]], t[h[j + 4]], t[h[j + 5]], t[h[j + 6]],
+      t[h[j + 7]], t[h[j + 8]], t[h[j + 9]], t[h[j + 10]], t[h[j + 11]], t[h[j + 12]], t[h[j + 13]],
+      t[h[j + 14]], t[h[j + 15]]);
+  }
+}
+
+// Longer texts of ASCII bytes only go through the platform's decoder,
+// which copies them in one native step; ASCII reads the same in UTF-8.
+const ascii = new TextDecoder();
+const codeUnits = new Uint16Array(1024);
+
+function long(h, at, n, t) {
+  let i = 0;
+  while (i < n && h[at + i] < 0x80) ++i;
+  if (i === n) return ascii.decode(h.subarray(at, at + n));
+  // Otherwise each byte through the table into code units, turned into a
+  // string a block at a time.
+  let out = "";
+  for (let from = 0; from < n; from += codeUnits.length) {
+    const m = Math.min(codeUnits.length, n - from);
+    for (let k = 0; k < m; ++k) codeUnits[k] = t[h[at + from + k]];
+    out += fc.apply(null, codeUnits.subarray(0, m));
+  }
+  return out;
+}
+
 // The text of `length` bytes at `heap[at]`, in code page 1252 or 850.
 export function decode(heap, at, length, cp850 = false) {
-  const table = cp850 ? CP850_CHARS : CP1252_CHARS;
-  let out = "";
-  for (let i = 0; i < length; ++i) out += table[heap[at + i]];
-  return out;
+  const table = cp850 ? CP850_CODES : CP1252_CODES;
+  return length <= 16 ? short(heap, at, length, table) : long(heap, at, length, table);
+}
+
+// The text at `heap[at]` up to its NUL, reading at most `size` bytes.
+export function decodeField(heap, at, size) {
+  let n = 0;
+  while (n < size && heap[at + n] !== 0) ++n;
+  return n <= 16 ? short(heap, at, n, CP1252_CODES) : long(heap, at, n, CP1252_CODES);
 }

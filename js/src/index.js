@@ -75,7 +75,15 @@ export async function load(...args) {
   return new Korvel(M, options);
 }
 
-// A growing block of the module's memory, kept between calls.
+// A block of the module's memory kept between calls for their arguments
+// and structs, so that a call allocates nothing; a call that needed more
+// than LIMIT bytes gives its block back when it is done.
+const LIMIT = 64 * 1024;
+// The arguments of one batch of map(), in bytes, within the kept block.
+const BATCH = 32 * 1024;
+// The largest answer of any function, its NUL included.
+const ANSWER_MAX = 2048;
+
 class Scratch {
   constructor(M) {
     this.M = M;
@@ -94,6 +102,13 @@ class Scratch {
     }
     return this.ptr;
   }
+  done() {
+    if (this.size > LIMIT) {
+      this.M._free(this.ptr);
+      this.ptr = 0;
+      this.size = 0;
+    }
+  }
 }
 
 class Korvel {
@@ -105,6 +120,8 @@ class Korvel {
   #out;                // the answer's buffer
   #outSize = 4096;
   #box = 0;            // the message box's table slot
+  #answerLength = -1;  // the last call's answer's length, -1 for no text
+  #statusNames = [];
 
   constructor(M, options) {
     this.#M = M;
@@ -118,17 +135,25 @@ class Korvel {
     for (const f of functions) {
       const name = f.name;
       Object.defineProperty(this, name, {
-        value: (...args) => this.call(name, ...args),
+        value: (...args) => this.#text(name, f, args),
         enumerable: true,
       });
     }
     // The slip family: objects, not texts; the status and reason ride on them.
+    Object.assign(this, slipApi(M, {
+      session: () => this.#session,
+      statusName: (status) => this.#statusName(status),
+      reason: () => this.#cString(this.#M._korvel_reason(this.#session)),
+      enter: () => this.#enter(),
+      failed: (e) => this.#failed(e),
+      at: (bytes) => this.#scratch.at(bytes),
+      done: () => this.#scratch.done(),
+    }));
     const describe = (status) => ({
       status,
       statusName: this.#statusName(status),
       reason: this.#cString(this.#M._korvel_reason(this.#session)),
     });
-    Object.assign(this, slipApi(M, () => this.#session, describe, (fn) => this.#guard(fn)));
     Object.assign(this, pixApi(M, readLayout(M), () => this.#session, describe, (fn) => this.#guard(fn)));
     if (options.messageBox) this.setMessageBox(options.messageBox);
   }
@@ -136,6 +161,7 @@ class Korvel {
   #cString(ptr) {
     if (!ptr) return null;
     const heap = this.#M.HEAPU8;
+    if (heap[ptr] === 0) return "";
     let end = ptr;
     while (heap[end]) ++end;
     return decode(heap, ptr, end - ptr);
@@ -182,29 +208,53 @@ class Korvel {
   }
 
   #guard(fn) {
-    if (this.#ended) throw this.#ended;
-    if (!this.#session) throw new Error("this korvel32 instance is closed");
+    this.#enter();
     try {
       return fn();
     } catch (e) {
-      if (e && e.name === "ExitStatus") {
-        this.#ended = new KorvelEnded(`the library ended the run with exit status ${e.status}`, e.status);
-        throw this.#ended;
-      }
-      if (e instanceof WebAssembly.RuntimeError) {
-        this.#ended = new KorvelEnded(`the library's code trapped: ${e.message}`, null, e);
-        throw this.#ended;
-      }
-      throw e;
+      throw this.#failed(e);
+    } finally {
+      this.#scratch.done();
     }
   }
 
+  // Throws when the instance answers no more calls.
+  #enter() {
+    if (this.#ended) throw this.#ended;
+    if (!this.#session) throw new Error("this korvel32 instance is closed");
+  }
+
+  // What a call that threw e throws: an exit or a trap ends the instance.
+  #failed(e) {
+    if (e && e.name === "ExitStatus") {
+      this.#ended = new KorvelEnded(`the library ended the run with exit status ${e.status}`, e.status);
+      return this.#ended;
+    }
+    if (e instanceof WebAssembly.RuntimeError) {
+      this.#ended = new KorvelEnded(`the library's code trapped: ${e.message}`, null, e);
+      return this.#ended;
+    }
+    return e;
+  }
+
   // One call through the checked interface, the arguments given as
-  // strings or as Uint8Arrays of bytes. Answers { status, answer } with
-  // answer null or [pointer, length] into the module's memory, valid until
-  // the next call.
+  // strings or as Uint8Arrays of bytes. Answers the status; the answer is
+  // at #out, #answerLength bytes (-1 for none), valid until the next call.
   #invoke(what, name, args) {
     return this.#withName(name, what, (np) => this.#invokeNamed(name, np, args));
+  }
+
+  // The name's bytes in the module for a function of the table, kept.
+  #tableName(name) {
+    let p = this.#names.get(name);
+    if (p === undefined) {
+      const bytes = encode(name, "the function's name");
+      p = this.#alloc(bytes.length + 1);
+      this.#M.HEAPU8.set(bytes, p);
+      this.#M.HEAPU8[p + bytes.length] = 0;
+      this.#names.set(name, p);
+    }
+    return p;
   }
 
   #invokeNamed(name, np, args) {
@@ -249,7 +299,8 @@ class Korvel {
     }
     const answered = status !== Status.NULL_ANSWER && status !== Status.NO_SUCH_FUNCTION &&
       status !== Status.WRONG_ARG_COUNT && status !== Status.OUTPUT_TOO_SMALL;
-    return { status, answer: answered ? [this.#out, M.HEAPU32[lenPtr >> 2]] : null };
+    this.#answerLength = answered ? M.HEAPU32[lenPtr >> 2] : -1;
+    return status;
   }
 
   #grow(bytes) {
@@ -262,20 +313,159 @@ class Korvel {
   }
 
   #statusName(status) {
-    return this.#cString(this.#M._korvel_status_name(status));
+    let name = this.#statusNames[status];
+    if (name === undefined) {
+      name = this.#cString(this.#M._korvel_status_name(status));
+      if (status >= 0 && status < 64) this.#statusNames[status] = name;
+    }
+    return name;
+  }
+
+  // The last call's answer as text (null for none), or its KorvelError.
+  #answer(name, f, status) {
+    const n = this.#answerLength;
+    const text = n >= 0 ? decode(this.#M.HEAPU8, this.#out, n, f ? f.cp850 : false) : null;
+    if (status === Status.OK) return text;
+    return new KorvelError(name, status, this.#statusName(status),
+      this.#cString(this.#M._korvel_reason(this.#session)), text);
+  }
+
+  // A function of the table called by its own method.
+  #text(name, f, args) {
+    this.#enter();
+    let answer;
+    try {
+      answer = this.#answer(name, f, this.#invokeNamed(name, this.#tableName(name), args));
+    } catch (e) {
+      throw this.#failed(e);
+    } finally {
+      this.#scratch.done();
+    }
+    if (answer instanceof KorvelError) throw answer;
+    return answer;
   }
 
   // Calls the function `name`; answers its text, or throws KorvelError
   // when the call was not clean (the answer is kept on the error).
   call(name, ...args) {
+    const f = byName.get(name);
+    if (f) return this.#text(name, f, args);
     return this.#guard(() => {
-      const { status, answer } = this.#invoke("call", name, args);
-      const f = byName.get(name);
-      const text = answer ? decode(this.#M.HEAPU8, answer[0], answer[1], f ? f.cp850 : false) : null;
-      if (status === Status.OK) return text;
-      throw new KorvelError(name, status, this.#statusName(status),
-        this.#cString(this.#M._korvel_reason(this.#session)), text);
+      const answer = this.#answer(name, f, this.#invoke("call", name, args));
+      if (answer instanceof KorvelError) throw answer;
+      return answer;
     });
+  }
+
+  // Calls the function `name` once for each index i of the arrays, with
+  // arrays[0][i], arrays[1][i], ... as its arguments, and answers the
+  // texts in order. The items cross into the module in batches, one call
+  // of the checked interface each. When an item's call was not clean,
+  // every item is still called, and the first such item's KorvelError is
+  // thrown with `index` its index, `answers` every item's text (null for
+  // none) and `statuses` every item's status.
+  map(name, ...arrays) {
+    this.#enter();
+    if (typeof name !== "string") throw wrongType("map: argument 1 (the function's name)", name, "a string");
+    if (arrays.length === 0) throw new TypeError("map takes the function's name and at least one array");
+    for (let j = 0; j < arrays.length; ++j)
+      if (!Array.isArray(arrays[j])) throw wrongType(`map: argument ${j + 2}`, arrays[j], "an array");
+    const count = arrays[0].length;
+    for (let j = 1; j < arrays.length; ++j)
+      if (arrays[j].length !== count)
+        throw new TypeError(`map: argument ${j + 2} has ${arrays[j].length} items, argument 2 has ${count}`);
+    try {
+      return this.#withName(name, "map", (np) => this.#map(name, np, arrays, count));
+    } catch (e) {
+      throw this.#failed(e);
+    } finally {
+      this.#scratch.done();
+    }
+  }
+
+  #map(name, np, arrays, count) {
+    const M = this.#M;
+    const f = byName.get(name);
+    const cp850 = f ? f.cp850 : false;
+    const nargs = arrays.length;
+    const answers = new Array(count);
+    const statuses = new Array(count);
+    let first = -1;       // the first item that was not clean
+    let firstReason = "";
+    for (let from = 0; from < count;) {
+      // A batch: as many items as fit BATCH bytes of arguments, one at least.
+      let bytes = 0;
+      let to = from;
+      while (to < count && (to === from || bytes < BATCH)) {
+        for (let j = 0; j < nargs; ++j) {
+          const a = arrays[j][to];
+          if (typeof a === "string" || a instanceof Uint8Array) bytes += a.length + 1;
+          else throw new TypeError(`map: ${name}: item ${to}: argument ${j + 1} is ${a === null ? "null" : typeof a}, not a string`);
+        }
+        ++to;
+      }
+      const n = to - from;
+      // The argument pointers, the offsets, the statuses and done, then the texts.
+      const header = 4 * (n * nargs + (n + 1) + n + 1);
+      const base = this.#scratch.at(header + bytes);
+      const heap = M.HEAPU8;
+      const heap32 = M.HEAPU32;
+      const ptrs = base >> 2;
+      const offsets = base + 4 * n * nargs;
+      const statusAt = offsets + 4 * (n + 1);
+      const doneAt = statusAt + 4 * n;
+      let at = base + header;
+      for (let i = 0; i < n; ++i)
+        for (let j = 0; j < nargs; ++j) {
+          const a = arrays[j][from + i];
+          heap32[ptrs + i * nargs + j] = at;
+          if (typeof a === "string") {
+            at += encodeInto(a, heap, at, `map: ${name}: item ${from + i}: argument ${j + 1}`);
+          } else {
+            const nul = a.indexOf(0);
+            if (nul >= 0)
+              throw new CodePageError(`map: ${name}: item ${from + i}: argument ${j + 1}: a NUL at index ${nul} would end the text there`, nul, "\0");
+            heap.set(a, at);
+            at += a.length;
+          }
+          heap[at++] = 0;
+        }
+      for (let done = 0; done < n;) {
+        const status = M._korvel_call_many(this.#session, np, nargs, base + 4 * done * nargs, n - done,
+          this.#out, this.#outSize, offsets, statusAt, doneAt);
+        const did = status === Status.OK ? n - done : status === Status.OUTPUT_TOO_SMALL ? M.HEAPU32[doneAt >> 2] : 0;
+        if (status !== Status.OK && status !== Status.OUTPUT_TOO_SMALL) {
+          // Nothing was called: the function's name or the count of arrays is wrong.
+          throw new KorvelError(name, status, this.#statusName(status),
+            this.#cString(M._korvel_reason(this.#session)), null);
+        }
+        const h = M.HEAPU8;
+        const h32 = M.HEAPU32;
+        const hs = M.HEAP32;
+        for (let i = 0; i < did; ++i) {
+          const st = hs[(statusAt >> 2) + i];
+          const start = h32[(offsets >> 2) + i];
+          const k = from + done + i;
+          statuses[k] = st;
+          answers[k] = st === Status.NULL_ANSWER || st === Status.NO_SUCH_FUNCTION || st === Status.WRONG_ARG_COUNT ||
+            st === Status.OUTPUT_TOO_SMALL ? null : decode(h, this.#out + start, h32[(offsets >> 2) + i + 1] - start - 1, cp850);
+          if (st !== Status.OK && first < 0) {
+            first = k;
+            firstReason = (this.#cString(M._korvel_reason(this.#session)) || "").replace(/^item \d+: /, "");
+          }
+        }
+        done += did;
+        if (status === Status.OUTPUT_TOO_SMALL && did === 0) this.#grow(Math.max(this.#outSize * 2, ANSWER_MAX * 2));
+      }
+      from = to;
+    }
+    if (first < 0) return answers;
+    const st = statuses[first];
+    const e = new KorvelError(name, st, this.#statusName(st), firstReason, answers[first]);
+    e.index = first;
+    e.answers = answers;
+    e.statuses = statuses;
+    throw e;
   }
 
   // The same call with the bytes as they are: arguments as strings (code
@@ -285,12 +475,13 @@ class Korvel {
     checkArity("callBytes", [name, args, ...more], 2);
     return this.#guard(() => {
       if (!Array.isArray(args)) throw wrongType("callBytes: argument 2 (the arguments)", args, "an array");
-      const { status, answer } = this.#invoke("callBytes", name, args);
+      const status = this.#invoke("callBytes", name, args);
+      const n = this.#answerLength;
       return {
         status,
         statusName: this.#statusName(status),
         reason: this.#cString(this.#M._korvel_reason(this.#session)),
-        answer: answer ? this.#M.HEAPU8.slice(answer[0], answer[0] + answer[1]) : null,
+        answer: n >= 0 ? this.#M.HEAPU8.slice(this.#out, this.#out + n) : null,
       };
     });
   }

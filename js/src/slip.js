@@ -1,10 +1,11 @@
 // The slip family as plain JavaScript functions answering objects: the
 // structs the C functions fill are read from the module's memory by the
 // layout the module itself reports.
-import { checkArity, checkKeys, decode, encodeInto, wrongType } from "./codepage.js";
+import { checkArity, checkKeys, decode, decodeField, encodeInto, wrongType } from "./codepage.js";
 
 const KINDS = [null, "collection", "utility"];
-// What slipBuildForBank calls the request's own keys; the bank's inputs
+// The request keys of slipBuildForBank that are not the bank's inputs
+// named in camelCase; the library's names for them. The bank's inputs
 // are the table's names in camelCase (ourNumber for our_number).
 const BANK_KEYS = { bank: "bank", currency: "currency", dueDate: "due", amount: "amount", layout: "layout" };
 const camel = (name) => name.replace(/_([a-z0-9])/g, (_, c) => c.toUpperCase());
@@ -31,57 +32,78 @@ export function readLayout(M) {
   return layout;
 }
 
-// The methods an instance gets: session() is its session, describe(status)
-// the status's name and the session's reason, guard(fn) its call guard.
-export function slipApi(M, session, describe, guard) {
+// The methods an instance gets. host gives the instance's session(), the
+// name of a status, the session's reason(), its call guard (enter()
+// before a call, failed(e) for what a call threw) and its scratch
+// memory: at(bytes) a block of the module's memory kept between calls,
+// done() after each call.
+export function slipApi(M, host) {
   const layout = readLayout(M);
   const slipSize = layout.korvel_slip.size;
   const taxSize = layout.korvel_tax_id.size;
-  const bankSize = layout.korvel_bank_slip.size;
+  const bankSlipSize = layout.korvel_bank_slip.size;
   const problemSize = layout.korvel_slip.problem_size.size;
   const problemCount = layout.korvel_slip.problems.size / problemSize;
   const lineSize = layout.korvel_slip.suggestion.size;  // one printed line
   const candidateSlots = layout.korvel_slip.candidates.size / lineSize;
 
-  const text = (base, f) => {
-    const heap = M.HEAPU8;
-    const at = base + f.offset;
-    let n = 0;
-    while (n < f.size && heap[at + n]) ++n;
-    return decode(heap, at, n);
+  // Writes the text t (a left-out optional one is NULL) at `at` and
+  // answers where the next goes; ptrs[i] is where it went.
+  const put = (what, label, t, optional, at, ptrs, i) => {
+    if (t === null || t === undefined) {
+      if (!optional) throw wrongType(`${what}: ${label}`, t, "a string");
+      ptrs[i] = 0;
+      return at;
+    }
+    if (typeof t !== "string")
+      throw wrongType(`${what}: ${label}`, t, optional ? "a string or undefined" : "a string");
+    ptrs[i] = at;
+    at += encodeInto(t, M.HEAPU8, at, `${what}: ${label}`);
+    M.HEAPU8[at] = 0;
+    return at + 1;
   };
-  const int = (base, f) => M.HEAP32[(base + f.offset) >> 2];
+  const ptrs = [0, 0, 0, 0, 0];
+  const length = (t) => (typeof t === "string" ? t.length + 1 : 0);
 
-  // Calls fn with the texts copied into the module (a left-out optional
-  // one is NULL) and a zeroed struct of `size` bytes; answers what
-  // read(struct) makes of it. Each text is [label, value, optional].
+  // Calls fn with the texts copied into the module and a zeroed struct of
+  // `size` bytes, all in the scratch block; answers what read(status,
+  // struct) makes of it. texts[i] is [label, value, optional].
   function call(what, texts, size, fn, read) {
-    return guard(() => {
+    host.enter();
+    try {
       let bytes = size;
-      for (const [label, t, optional] of texts) {
-        const absent = t === null || t === undefined;
-        if (absent ? !optional : typeof t !== "string")
-          throw wrongType(`${what}: ${label}`, t, optional ? "a string or undefined" : "a string");
-        bytes += absent ? 0 : t.length + 1;
+      for (const [, t] of texts) bytes += length(t);
+      const base = host.at(bytes);
+      M.HEAPU8.fill(0, base, base + size);
+      let at = base + size;
+      for (let i = 0; i < texts.length; ++i) at = put(what, texts[i][0], texts[i][1], texts[i][2], at, ptrs, i);
+      const status = fn(host.session(), ...ptrs.slice(0, texts.length), base);
+      return read(status, base);
+    } catch (e) {
+      throw host.failed(e);
+    } finally {
+      host.done();
+    }
+  }
+
+  // The same for the calls of one text and an optional second, without
+  // building the list of texts.
+  function call2(what, a, la, b, lb, size, fn, read) {
+    host.enter();
+    try {
+      const base = host.at(size + length(a) + length(b));
+      M.HEAPU8.fill(0, base, base + size);
+      let at = put(what, la, a, false, base + size, ptrs, 0);
+      if (lb === null) {
+        return read(fn(host.session(), ptrs[0], base), base);
       }
-      const base = M._malloc(bytes);
-      if (!base) throw new RangeError(`${what}: the module cannot allocate ${bytes} bytes`);
-      try {
-        M.HEAPU8.fill(0, base, base + size);
-        let at = base + size;
-        const ptrs = texts.map(([label, t]) => {
-          if (t === null || t === undefined) return 0;
-          const p = at;
-          at += encodeInto(t, M.HEAPU8, at, `${what}: ${label}`);
-          M.HEAPU8[at++] = 0;
-          return p;
-        });
-        const status = fn(session(), ...ptrs, base);
-        return { ...describe(status), ...read(base) };
-      } finally {
-        M._free(base);
-      }
-    });
+      put(what, lb, b, true, at, ptrs, 1);
+      return read(fn(host.session(), ptrs[0], ptrs[1], base), base);
+    } catch (e) {
+      throw host.failed(e);
+    } finally {
+      host.done();
+    }
   }
 
   // The fields of a parts object as texts, the object itself checked.
@@ -94,49 +116,105 @@ export function slipApi(M, session, describe, guard) {
     return fields.map(([name, optional, fallback]) => [`parts.${name}`, p[name] ?? fallback, optional]);
   };
 
-  const s = layout.korvel_slip;
-  const readSlip = (base) => {
-    const out = { kind: KINDS[int(base, s.kind)] ?? null, valid: int(base, s.valid) === 1 };
-    for (const [js, c] of Object.entries(SLIP_FIELDS)) out[js] = text(base, s[c]);
-    const count = Math.min(int(base, s.problem_count), problemCount);
-    out.problems = [];
-    for (let i = 0; i < count; ++i)
-      out.problems.push(text(base, { offset: s.problems.offset + i * problemSize, size: problemSize }));
+  // The structs are read by the offsets the module reported at load, into
+  // one object literal a call (a struct's new field needs its line here).
+  const field = (js) => {
+    const f = layout.korvel_slip[SLIP_FIELDS[js] ?? js];
+    return [f.offset, f.size];
+  };
+  const [kindAt] = field("kind"), [validAt] = field("valid"), [countAt] = field("problem_count");
+  const [barcodeAt, barcodeSize] = field("barcode"), [typedAt, typedSize] = field("typedLine");
+  const [printedAt, printedSize] = field("printedLine"), [fontAt, fontSize] = field("fontText");
+  const [bankAt, bankSize] = field("bank"), [currencyAt, currencySize] = field("currency");
+  const [factorAt, factorSize] = field("factor"), [dueAt, dueSize] = field("dueDate");
+  const [amountAt, amountSize] = field("amount"), [freeAt, freeSize] = field("freeField");
+  const [segmentAt, segmentSize] = field("segment"), [valueKindAt, valueKindSize] = field("valueKind");
+  const [valueAt, valueSize] = field("value"), [companyAt, companySize] = field("company");
+  const [suggestionAt, suggestionSize] = field("suggestion"), [mendAt, mendSize] = field("mend");
+  const [candidateCountAt] = field("candidate_count");
+  const problemsAt = layout.korvel_slip.problems.offset;
+  const candidatesAt = layout.korvel_slip.candidates.offset;
+  const readSlip = (status, base) => {
+    const h = M.HEAPU8, h32 = M.HEAP32;
+    const count = Math.min(h32[(base + countAt) >> 2], problemCount);
+    const problems = [];
+    for (let i = 0; i < count; ++i) problems.push(decodeField(h, base + problemsAt + i * problemSize, problemSize));
     // A typed line that fails: its mends, as the search found them.
-    out.candidateCount = int(base, s.candidate_count);
-    out.candidates = [];
+    const candidates = [];
     for (let i = 0; i < candidateSlots; ++i) {
-      const c = text(base, { offset: s.candidates.offset + i * lineSize, size: lineSize });
-      if (c) out.candidates.push(c);
+      const c = decodeField(h, base + candidatesAt + i * lineSize, lineSize);
+      if (c) candidates.push(c);
     }
-    return out;
+    return {
+      status,
+      statusName: host.statusName(status),
+      reason: host.reason(),
+      kind: KINDS[h32[(base + kindAt) >> 2]] ?? null,
+      valid: h32[(base + validAt) >> 2] === 1,
+      barcode: decodeField(h, base + barcodeAt, barcodeSize),
+      typedLine: decodeField(h, base + typedAt, typedSize),
+      printedLine: decodeField(h, base + printedAt, printedSize),
+      fontText: decodeField(h, base + fontAt, fontSize),
+      bank: decodeField(h, base + bankAt, bankSize),
+      currency: decodeField(h, base + currencyAt, currencySize),
+      factor: decodeField(h, base + factorAt, factorSize),
+      dueDate: decodeField(h, base + dueAt, dueSize),
+      amount: decodeField(h, base + amountAt, amountSize),
+      freeField: decodeField(h, base + freeAt, freeSize),
+      segment: decodeField(h, base + segmentAt, segmentSize),
+      valueKind: decodeField(h, base + valueKindAt, valueKindSize),
+      value: decodeField(h, base + valueAt, valueSize),
+      company: decodeField(h, base + companyAt, companySize),
+      suggestion: decodeField(h, base + suggestionAt, suggestionSize),
+      mend: decodeField(h, base + mendAt, mendSize),
+      problems,
+      candidateCount: h32[(base + candidateCountAt) >> 2],
+      candidates,
+    };
   };
   const t = layout.korvel_tax_id;
-  const readTax = (base) => ({
-    valid: int(base, t.valid) === 1,
-    number: text(base, t.number),
-    formatted: text(base, t.formatted),
-    checkDigits: text(base, t.check_digits),
-  });
+  const [tValid, tNumber, tNumberSize] = [t.valid.offset, t.number.offset, t.number.size];
+  const [tFormatted, tFormattedSize] = [t.formatted.offset, t.formatted.size];
+  const [tDigits, tDigitsSize] = [t.check_digits.offset, t.check_digits.size];
+  const readTax = (status, base) => {
+    const h = M.HEAPU8;
+    return {
+      status,
+      statusName: host.statusName(status),
+      reason: host.reason(),
+      valid: M.HEAP32[(base + tValid) >> 2] === 1,
+      number: decodeField(h, base + tNumber, tNumberSize),
+      formatted: decodeField(h, base + tFormatted, tFormattedSize),
+      checkDigits: decodeField(h, base + tDigits, tDigitsSize),
+    };
+  };
+  const tax = (what, fn) => (...args) => {
+    checkArity(what, args, 1);
+    return call2(what, args[0], "argument 1", undefined, null, taxSize, fn, readTax);
+  };
+
   const b = layout.korvel_bank_slip;
   const bf = layout.korvel_bank_field;
   const fieldCount = b.fields.size / bf.size;
-  const readBankSlip = (base) => {
-    const out = readSlip(base + b.slip.offset);
+  const text = (at, f) => decodeField(M.HEAPU8, at + f.offset, f.size);
+  const readBankSlip = (status, base) => {
+    const out = readSlip(status, base + b.slip.offset);
     const layouts = text(base, b.layouts);
     const bankFields = {};
-    const count = Math.min(Math.max(int(base, b.field_count), 0), fieldCount);
+    const count = Math.min(Math.max(M.HEAP32[(base + b.field_count.offset) >> 2], 0), fieldCount);
     for (let i = 0; i < count; ++i) {
       const at = base + b.fields.offset + i * bf.size;
       bankFields[camel(text(at, bf.name))] = text(at, bf.value);
     }
-    return {
-      ...out, layout: text(base, b.layout), layouts: layouts ? layouts.split(", ") : [],
-      ourNumber: text(base, b.our_number), beneficiary: text(base, b.beneficiary), bankFields,
-    };
+    out.layout = text(base, b.layout);
+    out.layouts = layouts ? layouts.split(", ") : [];
+    out.ourNumber = text(base, b.our_number);
+    out.beneficiary = text(base, b.beneficiary);
+    out.bankFields = bankFields;
+    return out;
   };
   // The request's keys and values as two arrays of pointers after the
-  // texts: fn(session, keys, values, n, struct).
+  // struct: fn(session, keys, values, n, struct).
   function bankBuild(what, request) {
     const names = [];
     const texts = [];
@@ -151,9 +229,9 @@ export function slipApi(M, session, describe, guard) {
       throw wrongType(`${what}: inputs.bank`, request.bank, "a string");
     const all = [...names.map((n) => [`key ${n}`, n]), ...texts];
     const n = names.length;
-    return call(what, all, bankSize + 8 * n, (session, ...ptrs) => {
+    return call(what, all, bankSlipSize + 8 * n, (session, ...ptrs) => {
       const base = ptrs.pop();
-      const table = base + bankSize;  // two arrays of n 32-bit pointers after the struct
+      const table = base + bankSlipSize;  // two arrays of n 32-bit pointers after the struct
       for (let i = 0; i < n; ++i) {
         M.HEAPU32[(table >> 2) + i] = ptrs[i];
         M.HEAPU32[(table >> 2) + n + i] = ptrs[n + i];
@@ -163,11 +241,6 @@ export function slipApi(M, session, describe, guard) {
   }
   let banks = null;
 
-  const tax = (what, fn) => (...args) => {
-    checkArity(what, args, 1);
-    return call(what, [["argument 1", args[0]]], taxSize, fn, readTax);
-  };
-
   return {
     // Reads and checks a typed line (47 or 48 digits) or a barcode (44);
     // refDate ("DD/MM/YYYY" or "YYYY-MM-DD", today when left out) picks the
@@ -175,7 +248,7 @@ export function slipApi(M, session, describe, guard) {
     slipRead: (...args) => {
       checkArity("slipRead", args, 2);
       const [value, refDate] = args;
-      return call("slipRead", [["argument 1", value], ["argument 2 (the reference date)", refDate, true]],
+      return call2("slipRead", value, "argument 1", refDate, "argument 2 (the reference date)",
         slipSize, M._korvel_slip_read, readSlip);
     },
     // A collection slip from { bank, currency, dueDate, amount, freeField }.
@@ -205,7 +278,7 @@ export function slipApi(M, session, describe, guard) {
         throw wrongType("slipReadForBank: argument 2 (the options)", options, "an object or undefined");
       checkKeys("slipReadForBank", options, "options", ["refDate", "layout"]);
       return call("slipReadForBank", [["argument 1", value], ["options.refDate", options.refDate, true],
-        ["options.layout", options.layout, true]], bankSize, M._korvel_bank_slip_read, readBankSlip);
+        ["options.layout", options.layout, true]], bankSlipSize, M._korvel_bank_slip_read, readBankSlip);
     },
     // The banks whose slips build from account data, each with its layouts
     // and the inputs each takes (names as slipBuildForBank takes them).

@@ -21,6 +21,7 @@ korvel32.slip (build, build_utility, read), korvel32.cpf and
 korvel32.cnpj (check, complete, format) and korvel32.pix (build, read).
 """
 
+from korvel32 import _native
 from korvel32._native import (
     CodePageError,
     KorvelError,
@@ -62,6 +63,45 @@ def call(name: str, *args: str, check: bool = True, session: "Session | None" = 
     return globals()[upper](*args, check=check, session=session)
 
 
+def map(name: str, first, *more, check: bool = True, session: "Session | None" = None):
+    """The function ``name`` over every item of ``first`` (and of the
+    further columns ``more``, item by item), as a list of answers.
+
+    Each further argument is a column as long as ``first`` or a str given
+    to every item. The items go to the library many at a time, in order,
+    on one session (this thread's, or ``session``). A pandas Series in
+    ``first`` gives a Series on its index. With ``check`` true the first
+    item that is not clean raises its KorvelError (the items after it in
+    its chunk have run); false gives each answer as it is (None for a
+    null answer).
+
+        >>> map("WMOD10", ["123456789", "7992739871"])
+        ['7', '3']
+    """
+    upper = name.upper() if isinstance(name, str) else name
+    row = _ROWS.get(upper)
+    if row is None:
+        raise NoSuchFunctionError(str(name), 1, f'no function is named "{name}"')
+    s = session or globals()["session"]()
+    index = series_name = None
+    if type(first).__module__.startswith("pandas") and hasattr(first, "index"):
+        index, series_name = first.index, first.name
+        first = first.tolist()
+    more = tuple(m.tolist() if type(m).__module__.startswith("pandas") and hasattr(m, "tolist")
+                 else m for m in more)
+    cols = _native._columns_of(upper, row["count"], first, more)
+    if hasattr(s._lib, "korvel_call_many"):
+        out = s._many(upper, upper.encode(), row["count"], cols, check, row["cp850"],
+                      bool(row["state"]))
+    else:
+        call, bname, stateless = s._call, upper.encode(), not row["state"]
+        out = [call(upper, bname, args, check, row["cp850"], stateless) for args in zip(*cols)]
+    if index is not None:
+        import pandas as pd
+        return pd.Series(out, index=index, dtype=object, name=series_name)
+    return out
+
+
 def _bound(self, name):
     if name in _ROWS:
         fn = globals()[name]
@@ -80,7 +120,7 @@ Session.__getattr__ = _bound
 __all__ = [
     "KorvelError", "NoSuchFunctionError", "WrongArgCountError", "RefusedError",
     "OutOfBoundsError", "OutputTooSmallError", "NullAnswerError", "SystemFailureError",
-    "SessionBusyError", "CodePageError", "Session", "session", "call", "version", "library_path", "describe_checks",
+    "SessionBusyError", "CodePageError", "Session", "session", "call", "map", "version", "library_path", "describe_checks",
     "FUNCTIONS", "STATEFUL",
     "slip", "cpf", "cnpj", "pix", "SlipError", "TaxIdError", "PixError",
 ] + list(_function_names)

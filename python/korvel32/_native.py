@@ -6,11 +6,13 @@ generator of the function list can load it from its file.
 
 from __future__ import annotations
 
+import array
 import codecs
 import ctypes
 import ctypes.util
 import os
 import sys
+import itertools
 import threading
 from typing import Optional, Sequence, Tuple
 
@@ -245,6 +247,12 @@ def _bind(lib):
     lib.korvel_describe_checks.argtypes = [ctypes.c_char_p]
     lib.korvel_version.restype = ctypes.c_char_p
     lib.korvel_version.argtypes = []
+    if not hasattr(lib, "korvel_call_many"):
+        return  # a library before the bulk call: map calls one item at a time
+    lib.korvel_call_many.restype = ctypes.c_int
+    lib.korvel_call_many.argtypes = [ctypes.c_void_p, ctypes.c_char_p, size_t, ctypes.c_void_p,
+                                     size_t, ctypes.c_void_p, size_t, ctypes.c_void_p,
+                                     ctypes.c_void_p, ctypes.c_void_p]
 
 
 def library():
@@ -331,7 +339,7 @@ class Session:
     """
 
     __slots__ = ("_handle", "_handle_p", "_lock", "_out", "_out_size", "_out_size_t", "_len",
-                 "_len_p", "_lib", "_raw_call", "__weakref__")
+                 "_len_p", "_lib", "_raw_call", "_argvs", "_argv1", "_bulk_size", "__weakref__")
 
     def __init__(self):
         lib = library()
@@ -345,6 +353,9 @@ class Session:
         self._len = ctypes.c_size_t(0)
         self._len_p = ctypes.byref(self._len)
         self._raw_call = _raw_korvel_call()
+        self._argvs = [t() for t in _ARGV]
+        self._argv1 = self._argvs[1]
+        self._bulk_size = 1 << 16
         self._grow(_INITIAL_OUT)
 
     def _grow(self, size):
@@ -356,6 +367,7 @@ class Session:
         """Frees the session and closes the files it holds open."""
         with self._lock:
             handle, self._handle = self._handle, None
+            self._handle_p = ctypes.c_void_p(None)
             if handle:
                 self._lib.korvel_session_free(handle)
 
@@ -389,6 +401,37 @@ class Session:
         return self._call(name, name.encode("ascii", "replace"), args, check, cp850, stateless)
 
     def _call(self, fname, bname, args, check, cp850, stateless):
+        # The usual call first: ASCII texts, answered clean. What it needs
+        # is bound to the session once (the argument vectors, the buffer,
+        # its size), so a call costs little beyond the library's own.
+        n = len(args)
+        if n == 1:
+            a = args[0]
+            if a.__class__ is not str or not a.isascii() or "\0" in a:
+                return self._call_whole(fname, bname, args, check, cp850, stateless)
+            argv = self._argv1
+            argv[0] = a.encode()
+        elif n <= 5:
+            argv = self._argvs[n]
+            for i, a in enumerate(args):
+                if a.__class__ is not str or not a.isascii() or "\0" in a:
+                    return self._call_whole(fname, bname, args, check, cp850, stateless)
+                argv[i] = a.encode()
+        else:
+            return self._call_whole(fname, bname, args, check, cp850, stateless)
+        with self._lock:
+            # A closed session's handle is null: the library answers a
+            # system failure without touching anything.
+            status = self._raw_call(self._handle_p, bname, argv, _SIZES[n], self._out,
+                                    self._out_size_t, self._len_p)
+            if status == OK:
+                raw = self._out.value
+                if raw.isascii():
+                    return raw.decode()
+                return codecs.charmap_decode(raw, "strict", _CP850 if cp850 else _CP1252)[0]
+            return self._after(fname, bname, argv, n, status, check, cp850, stateless)
+
+    def _call_whole(self, fname, bname, args, check, cp850, stateless):
         n = len(args)
         if n > 5:
             raise WrongArgCountError(fname, WRONG_ARG_COUNT,
@@ -405,29 +448,31 @@ class Session:
             data.append(b)
         argv = _ARGV[n](*data)
         with self._lock:
-            if not self._handle:
-                raise ValueError("the session is closed")
             status = self._raw_call(self._handle_p, bname, argv, _SIZES[n], self._out,
                                     self._out_size_t, self._len_p)
             if status == OK:
-                raw = self._out.value
-                if raw.isascii():
-                    return raw.decode()
-                return codecs.charmap_decode(raw, "strict", _CP850 if cp850 else _CP1252)[0]
-            if status == OUTPUT_TOO_SMALL and stateless:
-                self._grow(self._len.value)
-                status = self._raw_call(self._handle_p, bname, argv, _SIZES[n], self._out,
-                                        self._out_size_t, self._len_p)
-                if status == OK:
-                    return decode(self._out.value, cp850)
-            reason = decode(self._lib.korvel_reason(self._handle) or b"")
-            answer = None
-            if status in (REFUSED, OUT_OF_BOUNDS):
-                answer = decode(self._out.value, cp850)
-            elif status == SYSTEM_FAILURE and self._len.value:
-                # copied only when the function ran; an allocation failure
-                # before it leaves the buffer as the last call left it
-                answer = decode(self._out.value, cp850)
+                return decode(self._out.value, cp850)
+            return self._after(fname, bname, argv, n, status, check, cp850, stateless)
+
+    def _after(self, fname, bname, argv, n, status, check, cp850, stateless):
+        """The answer or the error of a call that was not clean; runs
+        under the session's lock."""
+        if not self._handle:
+            raise ValueError("the session is closed")
+        if status == OUTPUT_TOO_SMALL and stateless:
+            self._grow(self._len.value)
+            status = self._raw_call(self._handle_p, bname, argv, _SIZES[n], self._out,
+                                    self._out_size_t, self._len_p)
+            if status == OK:
+                return decode(self._out.value, cp850)
+        reason = decode(self._lib.korvel_reason(self._handle) or b"")
+        answer = None
+        if status in (REFUSED, OUT_OF_BOUNDS):
+            answer = decode(self._out.value, cp850)
+        elif status == SYSTEM_FAILURE and self._len.value:
+            # copied only when the function ran; an allocation failure
+            # before it leaves the buffer as the last call left it
+            answer = decode(self._out.value, cp850)
         if not check and status in (REFUSED, OUT_OF_BOUNDS, NULL_ANSWER, SYSTEM_FAILURE):
             return answer
         raise _ERRORS.get(status, KorvelError)(fname, status, reason, answer)
@@ -446,3 +491,131 @@ def session() -> Session:
         # is not told as raised while handling a missing attribute
         s = _local.session = Session()
     return s
+
+
+# ---- many items of one function ----------------------------------------
+
+_CHUNK = 16384  # items a bulk call takes at most
+
+
+def _columns_of(fname, count, first, more):
+    """The columns as lists of str, a str constant repeated to the length."""
+    first = first if isinstance(first, list) else list(first)
+    cols = [first]
+    for m in more:
+        if isinstance(m, str):
+            cols.append([m] * len(first))
+        else:
+            m = m if isinstance(m, list) else list(m)
+            if len(m) != len(first):
+                raise ValueError(f"{fname}: a column of {len(m)} items beside one of {len(first)}")
+            cols.append(m)
+    if len(cols) != count:
+        raise WrongArgCountError(fname, WRONG_ARG_COUNT,
+                                 f"{fname}: takes {count} arguments, {len(cols)} were given")
+    return cols
+
+
+_POINTER = "Q" if ctypes.sizeof(ctypes.c_void_p) == 8 else "I"
+
+
+def _encode_column(fname, argument, col):
+    """The library's bytes of a whole column, each text with its NUL, and
+    where each text starts in them: one encode and one array of pointers
+    for the lot (a text of code page 1252 has a byte for each character)."""
+    try:
+        joined = "\0".join(col)
+    except TypeError:
+        joined = None
+    if joined is None or joined.count("\0") != len(col) - 1:
+        for a in col:  # the text that is not a str, or holds a NUL
+            if not isinstance(a, str):
+                raise TypeError(f"{fname}: argument {argument} must be a str, not {type(a).__name__}")
+            encode_argument(fname, argument, a)
+    joined += "\0"
+    if joined.isascii():
+        blob = joined.encode()
+    else:
+        try:
+            blob = codecs.charmap_encode(joined, "strict", _CP1252_ENCODE)[0]
+        except UnicodeEncodeError:
+            for a in col:
+                encode_argument(fname, argument, a)
+            raise
+    base = ctypes.cast(ctypes.c_char_p(blob), ctypes.c_void_p).value
+    starts = array.array(_POINTER, itertools.accumulate((len(a) + 1 for a in col), initial=base))
+    del starts[-1]
+    return blob, starts
+
+
+def _many(self, fname, bname, count, cols, check, cp850, stateful):
+    """The answers of the function for every row of the columns, through
+    the library's bulk call a chunk at a time."""
+    lib = self._lib
+    n = len(cols[0])
+    data = [_encode_column(fname, k + 1, c) for k, c in enumerate(cols)]
+    if count == 1:
+        starts = data[0][1]
+    else:  # item after item, each item's arguments side by side
+        starts = array.array(_POINTER, bytes(ctypes.sizeof(ctypes.c_void_p) * n * count))
+        for k, (_, col) in enumerate(data):
+            starts[k::count] = col
+    args_at = starts.buffer_info()[0]
+    step = ctypes.sizeof(ctypes.c_void_p) * count
+    answers = []
+    # A function that keeps state needs the largest answer's room free.
+    size = max(self._bulk_size, _ANSWER_MAX * 2 if stateful else 0)
+    out = ctypes.create_string_buffer(size)
+    chunk = min(_CHUNK, max(n, 1))
+    offsets = (ctypes.c_size_t * (chunk + 1))()
+    statuses = (ctypes.c_int * chunk)()
+    clean_size = ctypes.sizeof(ctypes.c_int)
+    clean = bytes(clean_size * chunk)  # the statuses of clean items, OK being 0
+    done = ctypes.c_size_t(0)
+    at = 0
+    with self._lock:
+        if not self._handle:
+            raise ValueError("the session is closed")
+        while at < n:
+            k = min(chunk, n - at)
+            status = lib.korvel_call_many(self._handle_p, bname, count, args_at + at * step, k,
+                                          out, size,
+                                          offsets, statuses, ctypes.byref(done))
+            got = done.value
+            if status not in (OK, OUTPUT_TOO_SMALL):
+                reason = decode(lib.korvel_reason(self._handle) or b"")
+                raise _ERRORS.get(status, KorvelError)(fname, status, reason, None)
+            if got == 0 and status == OUTPUT_TOO_SMALL:
+                # Not even one answer fit: room for the largest there is.
+                size = max(size * 2, _ANSWER_MAX * 2)
+                out = ctypes.create_string_buffer(size)
+                continue
+            blob = ctypes.string_at(out, offsets[got])
+            texts = (blob.decode() if blob.isascii()
+                     else codecs.charmap_decode(blob, "strict", _CP850 if cp850 else _CP1252)[0])
+            texts = texts.split("\0")
+            del texts[-1]
+            if ctypes.string_at(statuses, clean_size * got) != clean[:clean_size * got]:
+                # The first unclean item's, told by its place in the whole run.
+                reason = decode(lib.korvel_reason(self._handle) or b"")
+                if reason.startswith("item "):
+                    reason = reason.partition(": ")[2]
+                for i in range(got):
+                    st = statuses[i]
+                    if st == OK:
+                        continue
+                    if check:
+                        answer = texts[i] if st in (REFUSED, OUT_OF_BOUNDS) else None
+                        raise _ERRORS.get(st, KorvelError)(fname, st, f"item {at + i}: {reason}",
+                                                           answer)
+                    if st == NULL_ANSWER:
+                        texts[i] = None
+            answers.extend(texts)
+            at += got
+        if size > self._bulk_size:
+            self._bulk_size = size
+    return answers
+
+
+Session._many = _many
+_ANSWER_MAX = 2048

@@ -54,19 +54,10 @@ def _run(name, check, first, more):
     upper, row = _row(name)
     rows, cols = _columns(first, more)
     consts = [m if isinstance(m, str) else None for m in more]
-    out = []
-    with Session() as s:  # one session per partition
-        call, bname = s._call, upper.encode()
-        cp850, stateless = row["cp850"], not row["state"]
-        if not more:
-            for v in rows:
-                out.append(call(upper, bname, (v,), check, cp850, stateless))
-        else:
-            for i, v in enumerate(rows):
-                args = (v,) + tuple(c[i] if c is not None else k
-                                    for c, k in zip(cols[1:], consts))
-                out.append(call(upper, bname, args, check, cp850, stateless))
-    return out
+    columns = [c if c is not None else k for c, k in zip(cols[1:], consts)]
+    from korvel32 import map as bulk_map
+    with Session() as s:  # one session per partition, its items in one bulk pass
+        return bulk_map(upper, rows, *columns, check=check, session=s)
 
 
 def _bag_partition(part, name, check, *more):

@@ -180,3 +180,51 @@ def test_version_and_checks():
     assert "bounds:" in korvel32.describe_checks("MASCARA")
     with pytest.raises(korvel32.NoSuchFunctionError):
         korvel32.describe_checks("NOSUCH")
+
+
+@pytest.mark.parametrize("chunk", [3, _native._CHUNK])
+def test_map_answers_as_single_calls(monkeypatch, chunk):
+    # Runs of items across chunk boundaries, texts of both code pages, a
+    # further column and a constant.
+    monkeypatch.setattr(_native, "_CHUNK", chunk)
+    digits = ["123456789", "7992739871", "", "0", "12a34"] * 3
+    assert korvel32.map("WMOD10", digits, check=False) == [
+        korvel32.WMOD10(d, check=False) for d in digits]
+    words = ["açúcar", "ÁGUA", "x" * 300, "€"] * 2
+    assert korvel32.map("MINMAI", words) == [korvel32.MINMAI(w) for w in words]
+    assert korvel32.map("MOISLONG", ["8", "12", "1"]) == ["août", "décembre", "janvier"]
+    dates = ["10/10/2010", "01/01/2000", "31/12/2024"]
+    assert korvel32.map("GFATVENC2", dates, "07/10/1997", check=False) == [
+        korvel32.GFATVENC2(d, "07/10/1997", check=False) for d in dates]
+    assert korvel32.map("GFATVENC2", iter(dates), ["07/10/1997"] * 3, check=False) == (
+        korvel32.map("GFATVENC2", dates, "07/10/1997", check=False))
+    # A function that keeps state sees its items in order.
+    s = korvel32.Session()
+    assert korvel32.map("TESTFLD", ["ONE", "TWO", "TWO", "SIX"], "1", "3", "", session=s) == [
+        "0", "1", "0", "1"]
+    assert korvel32.map("WMOD10", []) == []
+
+
+def test_map_refusals():
+    with pytest.raises(korvel32.OutOfBoundsError) as e:
+        korvel32.map("WMOD10", ["1", "2", "12a34", "3"])
+    assert e.value.answer == "9" and e.value.reason.startswith("item 2: WMOD10: ")
+    with pytest.raises(korvel32.CodePageError):
+        korvel32.map("WMOD10", ["1", "a\0b"])
+    with pytest.raises(korvel32.CodePageError):
+        korvel32.map("WMOD10", ["1", "\u014b"])
+    with pytest.raises(TypeError):
+        korvel32.map("WMOD10", ["1", 2])
+    with pytest.raises(korvel32.NoSuchFunctionError):
+        korvel32.map("NOSUCH", ["1"])
+    with pytest.raises(korvel32.WrongArgCountError):
+        korvel32.map("WMOD10", ["1"], ["2"])
+    with pytest.raises(ValueError):
+        korvel32.map("GFATVENC2", ["1", "2"], ["3"])
+
+
+def test_map_series():
+    pd = pytest.importorskip("pandas")
+    got = korvel32.map("WMOD10", pd.Series(["123456789", "7992739871"], index=[5, 9], name="d"))
+    assert isinstance(got, pd.Series) and list(got.index) == [5, 9] and got.name == "d"
+    assert got.tolist() == ["7", "3"]

@@ -60,22 +60,27 @@ std::string count_words(std::size_t n) {
                   (nargs == 1 ? " was" : " were") + " given");
 }
 
+// `keep`: whether the session's reason is to tell this failure (a bulk
+// call keeps only its first).
 [[gnu::noinline, gnu::cold]] int null_argument(korvel_session& s, const korvel::CatalogueEntry& e,
-                                               std::size_t i) {
+                                               std::size_t i, bool keep) {
+  if (!keep) return code(Status::wrong_arg_count);
   return fail(s, Status::wrong_arg_count,
               std::string(e.name) + ": argument " + std::to_string(i + 1) + " is a null pointer, not a text");
 }
 
 [[gnu::noinline, gnu::cold]] int too_small(korvel_session& s, const korvel::CatalogueEntry& e,
-                                           std::size_t need, const char* out, std::size_t out_size) {
+                                           std::size_t need, const char* out, std::size_t out_size,
+                                           bool keep) {
+  if (!keep) return code(Status::output_too_small);
   return fail(s, Status::output_too_small,
               std::string(e.name) + ": the answer needs " + std::to_string(need) +
                   " bytes with its terminator and the output holds " +
                   std::to_string(out ? out_size : 0));
 }
 
-[[gnu::noinline]] int with_reason(korvel_session& s, const korvel::CatalogueEntry& e) {
-  s.reason.assign(e.name).append(": ").append(s.session.verdict.reason());
+[[gnu::noinline]] int with_reason(korvel_session& s, const korvel::CatalogueEntry& e, bool keep) {
+  if (keep) s.reason.assign(e.name).append(": ").append(s.session.verdict.reason());
   return code(s.session.verdict.status());
 }
 
@@ -86,18 +91,26 @@ bool same_name(std::string_view entry, const char* name) {
   return *name == '\0';
 }
 
-// Runs with the session taken and its reason cleared (api::Entry).
-int call(korvel_session& s, const char* name, const char* const* args, std::size_t nargs,
-         char* out, std::size_t out_size, std::size_t* out_len) {
+// The function named, found again with one comparison in a run of calls
+// of one function; null when there is none (the reason says so).
+const korvel::CatalogueEntry* look_up(korvel_session& s, const char* name) {
   const korvel::CatalogueEntry* e = s.last;
   if (!name || !e || !same_name(e->name, name)) {
     e = name ? korvel::find_in_catalogue(name) : nullptr;
-    if (!e) return unknown(s, name);
+    if (!e) {
+      unknown(s, name);
+      return nullptr;
+    }
     s.last = e;
   }
-  const std::size_t count = static_cast<std::size_t>(e->count);
-  if (nargs != count) return wrong_count(s, *e, nargs);
+  return e;
+}
 
+// One call of e with its count of arguments, its answer copied into out
+// as korvel_call does. Runs with the session taken.
+inline int invoke(korvel_session& s, const korvel::CatalogueEntry& e, const char* const* args,
+                  char* out, std::size_t out_size, std::size_t* out_len, bool keep) {
+  const std::size_t count = static_cast<std::size_t>(e.count);
   // An argument the function writes into is copied, with the room it may
   // write into, to the session's own storage: the caller's texts are never
   // written. The others are passed as they are: the function's declaration
@@ -105,15 +118,15 @@ int call(korvel_session& s, const char* name, const char* const* args, std::size
   // only cost its bytes and stall the function's first reads of them.
   char* pass[korvel::kMaxArgs] = {};
   for (std::size_t i = 0; i < count; ++i) {
-    if (!args || !args[i]) return null_argument(s, *e, i);
+    if (!args || !args[i]) return null_argument(s, e, i, keep);
     pass[i] = const_cast<char*>(args[i]);
   }
-  if (e->written) {
+  if (e.written) {
     std::size_t len[korvel::kMaxArgs] = {}, size[korvel::kMaxArgs] = {}, total = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      if (!e->writes_arg(static_cast<int>(i))) continue;
+      if (!e.writes_arg(static_cast<int>(i))) continue;
       len[i] = std::strlen(args[i]);
-      size[i] = len[i] + 1 > e->room[i] ? len[i] + 1 : e->room[i];
+      size[i] = len[i] + 1 > e.room[i] ? len[i] + 1 : e.room[i];
       total += size[i];
     }
     if (s.args.size() < total) s.args.resize(total);
@@ -129,19 +142,19 @@ int call(korvel_session& s, const char* name, const char* const* args, std::size
 
   korvel::Verdict& verdict = s.session.verdict;
   verdict.reset();
-  const korvel::CheckRow* checks = s.checks[e->index];
+  const korvel::CheckRow* checks = s.checks[e.index];
   const korvel::Args checked{args, count};
   const char* answer;
   {
     korvel::UseSession use(s.session);
     if (checks && checks->checks.before) checks->checks.before(checked, verdict);
-    answer = korvel::api::export_at(e->row)(pass);
+    answer = korvel::api::export_at(e.row)(pass);
     if (checks && checks->checks.after) checks->checks.after(checked, answer, verdict);
   }
   if (!answer) {
     verdict.report(Status::null_answer, "answered no text at all (a null pointer)");
     if (out && out_size > 0) out[0] = '\0';
-    return with_reason(s, *e);
+    return with_reason(s, e, keep);
   }
 
   // Measured a byte at a time: the function has just written these bytes
@@ -154,7 +167,7 @@ int call(korvel_session& s, const char* name, const char* const* args, std::size
   }
   if (!out || out_size < n + 1) {
     if (out_len) *out_len = n + 1;
-    return too_small(s, *e, n + 1, out, out_size);
+    return too_small(s, e, n + 1, out, out_size, keep);
   }
   if (n < 64) {  // the usual short answer: bytewise too, for the same reason
     for (std::size_t i = 0; i <= n; ++i) out[i] = answer[i];
@@ -162,8 +175,85 @@ int call(korvel_session& s, const char* name, const char* const* args, std::size
     std::memcpy(out, answer, n + 1);
   }
   if (out_len) *out_len = n;
-  if (!verdict.clean()) return with_reason(s, *e);
+  if (!verdict.clean()) return with_reason(s, e, keep);
   return KORVEL_OK;
+}
+
+// Runs with the session taken and its reason cleared (api::Entry).
+int call(korvel_session& s, const char* name, const char* const* args, std::size_t nargs,
+         char* out, std::size_t out_size, std::size_t* out_len) {
+  const korvel::CatalogueEntry* e = look_up(s, name);
+  if (!e) return KORVEL_NO_SUCH_FUNCTION;
+  if (nargs != static_cast<std::size_t>(e->count)) return wrong_count(s, *e, nargs);
+  return invoke(s, *e, args, out, out_size, out_len, true);
+}
+
+// The reason of item i, "item I: " in front of the function's own.
+[[gnu::noinline, gnu::cold]] void name_item(korvel_session& s, std::size_t i) {
+  s.reason.insert(0, "item " + std::to_string(i) + ": ");
+}
+
+int call_many(korvel_session& s, const char* name, std::size_t nargs, const char* const* args,
+              std::size_t n_items, char* out, std::size_t out_size, std::size_t* offsets,
+              int* statuses, std::size_t* done) {
+  const korvel::CatalogueEntry* e = look_up(s, name);
+  if (!e) return KORVEL_NO_SUCH_FUNCTION;
+  if (nargs != static_cast<std::size_t>(e->count)) return wrong_count(s, *e, nargs);
+  if (n_items == 0) return KORVEL_OK;
+  if (!offsets || !statuses)
+    return fail(s, Status::out_of_bounds,
+                std::string(e->name) + ": no " + (offsets ? "statuses" : "offsets") +
+                    " for the items (a null pointer)");
+  const bool stateful = e->keeps_state();
+  const std::size_t size = out ? out_size : 0;
+  std::size_t at = 0, i = 0;
+  bool kept = false;  // the reason of an unclean item is on the session
+  int result = KORVEL_OK;
+  for (; i < n_items; ++i) {
+    if (stateful && size - at < KORVEL_ANSWER_MAX) {
+      result = KORVEL_OUTPUT_TOO_SMALL;
+      if (!kept) {
+        fail(s, Status::output_too_small,
+             std::string(e->name) + ": keeps state between calls, and is called only while the "
+             "output holds " + std::to_string(KORVEL_ANSWER_MAX) + " bytes; " +
+             std::to_string(size - at) + " are left");
+        name_item(s, i);
+      }
+      break;
+    }
+    const char* const* item = args ? args + i * nargs : nullptr;
+    std::size_t len = 0;
+    int st = invoke(s, *e, item, out ? out + at : nullptr, size - at, &len, !kept);
+    if (st == KORVEL_OUTPUT_TOO_SMALL) {
+      if (!kept) name_item(s, i);
+      result = st;
+      break;
+    }
+    if (st == KORVEL_WRONG_ARG_COUNT || st == KORVEL_NULL_ANSWER) {
+      // No answer: the empty text stands for it.
+      if (size - at < 1) {
+        if (!kept) {
+          fail(s, Status::output_too_small,
+               std::string(e->name) + ": the answer needs 1 byte with its terminator and the "
+               "output holds 0");
+          name_item(s, i);
+        }
+        result = KORVEL_OUTPUT_TOO_SMALL;
+        break;
+      }
+      out[at] = '\0';
+      len = 0;
+    }
+    statuses[i] = st;
+    if (st != KORVEL_OK && !kept) {
+      name_item(s, i);
+      kept = true;
+    }
+    at += len + 1;
+    offsets[i + 1] = at;
+  }
+  if (done) *done = i;
+  return result;
 }
 
 }  // namespace
@@ -177,6 +267,28 @@ KORVEL32_API int korvel_call(korvel_session* s, const char* name, const char* co
   if (!entry.taken()) return KORVEL_SESSION_BUSY;
   try {
     return call(*s, name, args, nargs, out, out_size, out_len);
+  } catch (...) {  // only memory can run out here: the engines throw nothing
+    s->reason.clear();
+    try {
+      s->reason = "out of memory";
+    } catch (...) {
+    }
+    return KORVEL_SYSTEM_FAILURE;
+  }
+}
+
+KORVEL32_API int korvel_call_many(korvel_session* s, const char* name, size_t nargs,
+                                  const char* const* args, size_t n_items, char* out,
+                                  size_t out_size, size_t* offsets, int* statuses,
+                                  size_t* done) {
+  if (done) *done = 0;
+  if (offsets) offsets[0] = 0;
+  if (!s) return KORVEL_SYSTEM_FAILURE;
+  korvel::api::Door* door = s;
+  korvel::api::Entry entry(door, "korvel_call_many");
+  if (!entry.taken()) return KORVEL_SESSION_BUSY;
+  try {
+    return call_many(*s, name, nargs, args, n_items, out, out_size, offsets, statuses, done);
   } catch (...) {  // only memory can run out here: the engines throw nothing
     s->reason.clear();
     try {

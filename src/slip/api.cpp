@@ -96,8 +96,25 @@ KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const cha
     });                                                                           \
   }
 
-KORVEL_TAX_ID(korvel_cpf_check, check_cpf)
-KORVEL_TAX_ID(korvel_cnpj_check, check_cnpj)
+// The checks take the direct road for a valid number, the general one
+// (which says why) for the rest.
+#define KORVEL_TAX_CHECK(NAME, QUICK, ENGINE)                                                 \
+  KORVEL32_API int NAME(korvel_session* s, const char* text, korvel_tax_id* out) {           \
+    return ks::enter(s, #NAME, [&](ks::Entry& e) {                                            \
+      if (!out) return e.no_struct();                                                         \
+      if (ks::QUICK(ks::text_of(text), {out->number, out->formatted, out->check_digits})) { \
+        out->valid = 1;                                                                       \
+        return e.ok();                                                                        \
+      }                                                                                       \
+      return ks::tax_status(e, ks::ENGINE(ks::text_of(text)), out);                           \
+    });                                                                                       \
+  }
+
+KORVEL_TAX_CHECK(korvel_cpf_check, check_cpf_valid, check_cpf)
+KORVEL_TAX_CHECK(korvel_cnpj_check, check_cnpj_valid, check_cnpj)
+
+#undef KORVEL_TAX_CHECK
+
 KORVEL_TAX_ID(korvel_cpf_complete, complete_cpf)
 KORVEL_TAX_ID(korvel_cnpj_complete, complete_cnpj)
 

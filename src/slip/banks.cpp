@@ -137,9 +137,15 @@ struct Tpl {
   unsigned char n = 0;
 };
 
+// Names of one length mostly differ in their first letter: no compare
+// of the rest for those.
+constexpr bool same_name(string_view a, string_view b) {
+  return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+}
+
 constexpr int find_input(const bt::Layout& l, string_view name) {
   for (std::size_t i = 0; i < bt::kMaxInputs; ++i)
-    if (!l.inputs[i].name.empty() && l.inputs[i].name == name) return static_cast<int>(i);
+    if (!l.inputs[i].name.empty() && same_name(l.inputs[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 constexpr int find_digit(const bt::Layout& l, string_view name) {
@@ -244,9 +250,14 @@ inline bool in_ranges(const Ranges& r, string_view digits) {
   std::uint64_t v = 0;
   for (char c : digits) v = 10 * v + static_cast<std::uint64_t>(c - '0');
   bool hit = false;
-  for (std::size_t i = 0; i < r.n; ++i) hit |= v >= r.lo[i] && v <= r.hi[i];
+  for (std::size_t i = 0; i < r.n && !hit; ++i) hit = v >= r.lo[i] && v <= r.hi[i];
   return hit != r.negated;
 }
+
+struct Name {
+  char text[KORVEL_BANK_NAME_SIZE]{};
+  unsigned char len = 0;
+};
 
 // A layout's templates compiled, and where each piece of its free field
 // stands.
@@ -265,7 +276,26 @@ struct Plan {
   // amount) checks a value given: the digit's index, kAmount, or kNone.
   std::array<signed char, bt::kMaxInputs> checks{};
   unsigned char inputs = 0;
+  // The inputs' names, for the fields.
+  std::array<Name, bt::kMaxInputs> names{};
+  // Reading. Where each byte of an input stands in the free field
+  // (kUnplaced where no piece holds it), and whether all of it does.
+  std::array<std::array<unsigned char, kSlot>, bt::kMaxInputs> place{};
+  std::array<bool, bt::kMaxInputs> placed{};
+  // The shape a free field must have, tested on its digits before any
+  // value is cut out: the literals, and the allowed values of the inputs
+  // that one piece holds whole.
+  std::array<unsigned char, 16> lit_at{}, range_in{}, range_at{}, range_w{};
+  std::array<char, 16> lit{};
+  unsigned char lits = 0, range_count = 0;
+  std::array<bool, bt::kMaxInputs> range_tested{};
+  // A laid-out digit over placed inputs, literals and parts of the free
+  // field: for each of its digits the free field's position, or the
+  // literal digit itself (characters stand above the positions).
+  std::array<std::array<unsigned char, 32>, bt::kMaxDigits> gather{};
+  std::array<bool, bt::kMaxDigits> gathered{};
 };
+constexpr unsigned char kUnplaced = 255;
 constexpr signed char kNone = -1, kAmount = -2;
 
 constexpr unsigned char piece_width(const bt::Layout& l, const Piece& p);
@@ -335,6 +365,58 @@ constexpr Plan plan(const bt::Layout& l) {
     const Piece& only = p.fallback[i].p[0];
     if (p.fallback[i].n == 1 && only.src == Src::digit) p.checks[i] = static_cast<signed char>(only.index);
     if (p.fallback[i].n == 1 && only.src == Src::amount_given) p.checks[i] = kAmount;
+  }
+  for (std::size_t i = 0; i < p.inputs; ++i) {
+    const string_view name = l.inputs[i].name;
+    if (name.size() >= KORVEL_BANK_NAME_SIZE) throw "an input's name longer than its field";
+    for (std::size_t k = 0; k < name.size(); ++k) p.names[i].text[k] = name[k];
+    p.names[i].len = static_cast<unsigned char>(name.size());
+  }
+  for (auto& in : p.place) in.fill(kUnplaced);
+  for (std::size_t i = 0; i < p.free.n; ++i) {
+    const Piece& piece = p.free.p[i];
+    if (piece.src == Src::literal) {
+      p.lit_at[p.lits] = p.at[i];
+      p.lit[p.lits++] = piece.lit;
+    } else if (piece.src == Src::input) {
+      const std::size_t from = piece.count == kWhole ? 0 : piece.from;
+      for (std::size_t k = 0; k < p.width[i]; ++k)
+        p.place[piece.index][from + k] = static_cast<unsigned char>(p.at[i] + k);
+      const bt::Input& in = l.inputs[piece.index];
+      if (from == 0 && p.width[i] == in.width && in.fit != bt::Fit::word && !p.ranges[piece.index].any) {
+        p.range_in[p.range_count] = piece.index;
+        p.range_tested[piece.index] = true;
+        p.range_w[p.range_count] = in.width;
+        p.range_at[p.range_count++] = p.at[i];
+      }
+    }
+  }
+  for (std::size_t i = 0; i < p.inputs; ++i) {
+    bool all = l.inputs[i].fit != bt::Fit::word && l.inputs[i].width > 0;
+    for (std::size_t k = 0; k < l.inputs[i].width; ++k) all = all && p.place[i][k] != kUnplaced;
+    p.placed[i] = all;
+  }
+  for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
+    if (!p.fixed[d]) continue;
+    const Tpl<12>& t = p.over[d];
+    std::size_t n = 0;
+    bool ok = true;
+    for (std::size_t i = 0; i < t.n && ok; ++i) {
+      const Piece& piece = t.p[i];
+      if (piece.src == Src::literal) {
+        p.gather[d][n++] = static_cast<unsigned char>(piece.lit);
+      } else if (piece.src == Src::input && p.placed[piece.index]) {
+        const std::size_t width = l.inputs[piece.index].width;
+        const std::size_t from = piece.count == kWhole ? 0 : piece.from;
+        const std::size_t count = piece.count == kWhole ? width : piece.count;
+        for (std::size_t k = from; k < width && k < from + count; ++k) p.gather[d][n++] = p.place[piece.index][k];
+      } else if (piece.src == Src::free && piece.count != kWhole && piece.from + piece.count <= 25) {
+        for (std::size_t k = 0; k < piece.count; ++k) p.gather[d][n++] = static_cast<unsigned char>(piece.from + k);
+      } else {
+        ok = false;
+      }
+    }
+    p.gathered[d] = ok && n == p.laid[d].len;
   }
   return p;
 }
@@ -446,8 +528,24 @@ class Values {
   template <std::size_t N>
   bool expand(const Tpl<N>& t, Out& o) {
     for (std::size_t i = 0; i < t.n; ++i)
-      if (!put(t.p[i], o)) return false;
+      if (!write(t.p[i], o)) return false;
     return true;
+  }
+
+  // put(), the common pieces without the detour through value().
+  bool write(const Piece& p, Out& o) {
+    if (p.src == Src::literal) {
+      o.put(p.lit);
+      return true;
+    }
+    if (p.from == 0 && p.count == kWhole) {
+      const Slot* known = p.src == Src::input ? &in_[p.index] : p.src == Src::digit ? &dig_[p.index] : nullptr;
+      if (known && known->known) {
+        o.append_exact(known->text, known->len);
+        return true;
+      }
+    }
+    return put(p, o);
   }
 
   // A check digit, computed once.
@@ -484,6 +582,11 @@ class Values {
     }
     return true;
   }
+
+  // A digit's value found elsewhere (reading: straight from the free field).
+  void preset(std::size_t d, char c) { dig_[d].assign(string_view(&c, 1)); }
+  // The value of a digit computed, or empty when it cannot be.
+  string_view digit_text(std::size_t d) { return digit(d) ? dig_[d].view() : string_view(); }
 
   string_view missing() const { return missing_; }
   void forget_missing() { missing_ = {}; }
@@ -561,6 +664,12 @@ std::string fallback_problem(Values& v, std::size_t i, const SlipValues& slip) {
   const bt::Layout& l = v.layout();
   const signed char check = v.plan().checks[i];
   if (check == kNone || !v.input(i).known) return {};
+  // A digit's fallback: the digit itself, without filling its template.
+  if (check != kAmount && v.plan().fallback[i].p[0].from == 0 && v.plan().fallback[i].p[0].count == kWhole) {
+    const string_view is = v.input(i).view(), should = v.digit_text(static_cast<std::size_t>(check));
+    if (should.empty() || is == should) return {};
+    return digit_problem(l, l.digits[static_cast<std::size_t>(check)].name, is, should);
+  }
   char text[64];
   Out o(text);
   if (!v.expand(v.plan().fallback[i], o)) return {};
@@ -587,8 +696,9 @@ void put_fields(Values& v, korvel_bank_slip& out) {
     const Slot& s = v.input(i);
     if (!s.known) continue;
     korvel_bank_field& f = out.fields[out.field_count++];
-    set(f.name, l.inputs[i].name);
-    set(f.value, s.view());
+    const Name& name = v.plan().names[i];
+    Out(f.name).append_exact(name.text, name.len).finish();
+    Out(f.value).append_exact(s.text, s.len).finish();
   }
 }
 
@@ -604,12 +714,8 @@ struct Given {
 };
 
 constexpr string_view kSlipKeys[] = {"bank", "currency", "due", "amount", "layout"};
+enum : std::size_t { kKeyBank, kKeyCurrency, kKeyDue, kKeyAmount, kKeyLayout };
 
-bool is_slip_key(string_view k) {
-  for (string_view s : kSlipKeys)
-    if (k == s) return true;
-  return false;
-}
 
 // The request's keys and values, measured once.
 constexpr std::size_t kMaxKeys = 24;
@@ -620,15 +726,25 @@ class Request {
     for (std::size_t i = 0; i < n_; ++i) {
       keys_[i] = keys && keys[i] ? string_view(keys[i]) : string_view();
       values_[i] = values && values[i] ? string_view(values[i]) : string_view();
+      // The slip's own keys found once: every step asks for them.
+      for (std::size_t k = 0; k < std::size(kSlipKeys); ++k)
+        if (same_name(keys_[i], kSlipKeys[k])) {
+          slip_key_[i] = true;
+          if (!has_slip_[k]) slip_[k] = values_[i];
+          has_slip_[k] = true;
+        }
     }
   }
+  // A value of the slip's own: kKeyBank, kKeyCurrency, ... (as operator[]).
+  string_view slip(std::size_t k) const { return slip_[k]; }
+  bool is_slip_key(std::size_t i) const { return slip_key_[i]; }
   std::size_t size() const { return n_; }
   string_view key(std::size_t i) const { return keys_[i]; }
   string_view value(std::size_t i) const { return values_[i]; }
   // The value of a key; empty when it is not given (or given empty).
   string_view operator[](string_view k) const {
     for (std::size_t i = 0; i < n_; ++i)
-      if (keys_[i].size() == k.size() && keys_[i] == k) return values_[i];
+      if (same_name(keys_[i], k)) return values_[i];
     return {};
   }
 
@@ -636,6 +752,9 @@ class Request {
   std::size_t n_;
   std::array<string_view, kMaxKeys> keys_;
   std::array<string_view, kMaxKeys> values_;
+  std::array<string_view, std::size(kSlipKeys)> slip_{};
+  std::array<bool, std::size(kSlipKeys)> has_slip_{};
+  std::array<bool, kMaxKeys> slip_key_{};
 };
 
 // An input's text fitted to its width; the problem when it does not fit.
@@ -685,7 +804,7 @@ const bt::Input* failed_selector(const bt::Layout& l, const Request& r) {
 
 const bt::Layout* choose(std::span<const bt::Layout> layouts, const bt::Bank& bank, const Request& r,
                          std::string& problem) {
-  const string_view named = r["layout"];
+  const string_view named = r.slip(kKeyLayout);
   if (!named.empty()) {
     for (const bt::Layout& l : layouts)
       if (same_word(l.name, named)) return &l;
@@ -755,16 +874,16 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
       continue;
     }
     for (std::size_t j = 0; j < i; ++j)
-      if (r.key(j) == r.key(i)) problem((Reason() << "the " << r.key(i) << " is given twice").str());
+      if (same_name(r.key(j), r.key(i))) problem((Reason() << "the " << r.key(i) << " is given twice").str());
   }
 
-  const string_view bank_code = r["bank"];
+  const string_view bank_code = r.slip(kKeyBank);
   const bt::Bank* bank = bt::bank_of(bank_code);
   SlipValues slip;
-  const string_view due = r["due"];
+  const string_view due = r.slip(kKeyDue);
   slip.has_due = !due.empty() && read_date(due, slip.due);
   slip.has_amount = false;
-  for (char c : r["amount"]) slip.has_amount |= c >= '1' && c <= '9';
+  for (char c : r.slip(kKeyAmount)) slip.has_amount |= c >= '1' && c <= '9';
 
   char free[26];
   std::memset(free, '0', 25);
@@ -790,7 +909,7 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
       const string_view k = r.key(i);
       if (k.empty()) continue;
       if (layout) given_input[i] = static_cast<signed char>(find_input(*layout, k));
-      if (given_input[i] >= 0 || is_slip_key(k)) continue;
+      if (given_input[i] >= 0 || r.is_slip_key(i)) continue;
       if (layout) {
         problem((Reason() << layout->phrase << " takes no " << k << " (it takes " << input_names(*layout) << ")")
                     .str());
@@ -846,7 +965,7 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
       // is written before it.
       const auto& t = v->plan().free;
       for (std::size_t i = 0; i < t.n && ok; ++i) {
-        ok = v->put(t.p[i], f);
+        ok = v->write(t.p[i], f);
         v->set_free(free, f.size());
       }
       if (!ok) {
@@ -872,9 +991,9 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
 
   // The slip itself, also when the inputs failed: its own parts' problems
   // join the bank's.
-  const string_view currency = r["currency"];
+  const string_view currency = r.slip(kKeyCurrency);
   build_collection({bank ? bank->code : string_view("000"), currency.empty() ? string_view("9") : currency, due,
-                    r["amount"], string_view(free, 25)},
+                    r.slip(kKeyAmount), string_view(free, 25)},
                    out.slip);
   if (count != 0) {
     for (char* f : {out.slip.barcode, out.slip.typed_line, out.slip.printed_line, out.slip.font_text,
@@ -912,7 +1031,22 @@ struct Decoded {
   bool shape = true, digits = true;
 };
 
-Decoded decode(Values& v, const char* free, const SlipValues& slip, korvel_slip* emit) {
+// Whether a free field has a layout's literals and the allowed values of
+// the inputs it holds whole: a layout without them cannot fit, so it is
+// never cut up.
+bool may_fit(const Plan& plan, const char* free) {
+  for (std::size_t i = 0; i < plan.lits; ++i)
+    if (free[plan.lit_at[i]] != plan.lit[i]) return false;
+  for (std::size_t i = 0; i < plan.range_count; ++i) {
+    const std::size_t in = plan.range_in[i];
+    if (!in_ranges(plan.ranges[in], string_view(free + plan.range_at[i], plan.range_w[i]))) return false;
+  }
+  return true;
+}
+
+// `shaped`: may_fit() holds for the free field, so the allowed values it
+// tested need no second look.
+Decoded decode(Values& v, const char* free, const SlipValues& slip, korvel_slip* emit, bool shaped = false) {
   const bt::Layout& l = v.layout();
   const Plan& plan = v.plan();
   Decoded d;
@@ -945,6 +1079,7 @@ Decoded decode(Values& v, const char* free, const SlipValues& slip, korvel_slip*
       if (in.fit == bt::Fit::word && !in.optional) s.assign(in.allowed.substr(0, in.allowed.find('|')));
       continue;
     }
+    if (shaped && plan.range_tested[i]) continue;
     if (in.fit != bt::Fit::word && !in_ranges(plan.ranges[i], s.view())) {
       d.shape = false;
       if (!emit) return d;
@@ -954,6 +1089,18 @@ Decoded decode(Values& v, const char* free, const SlipValues& slip, korvel_slip*
     }
   }
   if (!d.shape && !emit) return d;
+
+  // The digits over what the free field holds, read off it in one pass each.
+  for (std::size_t k = 0; k < bt::kMaxDigits; ++k) {
+    if (!plan.gathered[k]) continue;
+    const cd::LaidOut& laid = plan.laid[k];
+    char over[32];
+    for (std::size_t j = 0; j < laid.len; ++j) {
+      const unsigned char g = plan.gather[k][j];
+      over[j] = g < 25 ? free[g] : static_cast<char>(g);
+    }
+    v.preset(k, cd::map_of(cd::laid_sum(laid, over), l.digits[k].map));
+  }
 
   for (std::size_t i = 0; i < plan.free.n; ++i) {
     const Piece& p = plan.free.p[i];
@@ -988,6 +1135,18 @@ Decoded decode(Values& v, const char* free, const SlipValues& slip, korvel_slip*
   return d;
 }
 
+// The due date as the reading wrote it, YYYY-MM-DD, without going
+// through the forms a person types.
+bool iso_date(const char* t, Date& d) {
+  const string_view iso(t);
+  const auto two = [&](std::size_t at) { return (iso[at] - '0') * 10 + (iso[at + 1] - '0'); };
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return read_date(iso, d);
+  d.year = two(0) * 100 + two(2);
+  d.month = two(5);
+  d.day = two(8);
+  return true;
+}
+
 std::string names_of(std::span<const bt::Layout* const> ls) {
   std::string t;
   for (const bt::Layout* l : ls) t += (t.empty() ? "" : ", ") + std::string(l->name);
@@ -1005,10 +1164,7 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
   if (layouts.empty()) return s.valid != 0;
 
   SlipValues slip;
-  if (s.due_date[0]) {
-    const string_view iso(s.due_date);
-    slip.has_due = read_date(iso, slip.due);
-  }
+  if (s.due_date[0]) slip.has_due = iso_date(s.due_date, slip.due);
   for (const char* c = s.amount; *c; ++c) slip.has_amount |= *c >= '1' && *c <= '9';
   const char* free = s.free_field;
 
@@ -1040,8 +1196,9 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     bool current_fit = false, current_shaped = false;
     for (std::size_t i = 0; i < layouts.size() && i < kTries; ++i) {
       const bt::Layout& l = layouts[i];
+      if (!may_fit(plan_of(l), free)) continue;
       Values& v = *(tried[i] = new (room[i]) Values(l, slip));
-      const Decoded d = decode(v, free, slip, nullptr);
+      const Decoded d = decode(v, free, slip, nullptr, true);
       if (d.shape && d.digits) {
         fit[n_fit++] = &l;
         current_fit |= !l.legacy;

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "checkdigits/weighted.h"
+#include "frame/out.h"
 #include "frame/reason.h"
 
 namespace korvel::slip {
@@ -116,6 +117,38 @@ bool settle(const Kind& k, TaxId& r) {
 
 TaxId complete(const Kind& k, std::string_view base);
 
+// check() for a valid number, in fixed arrays: the calls that check many
+// numbers mostly get valid ones, and those need no reason built.
+bool check_valid(const Kind& k, std::string_view text, const TaxFields& out) {
+  char n[14];
+  std::size_t len = 0;
+  for (char c : text) {
+    if (skipped(c)) continue;
+    if (k.letters && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const bool digit = c >= '0' && c <= '9';
+    if (!digit && !(k.letters && c >= 'A' && c <= 'Z')) return false;
+    if (len == k.length) return false;
+    n[len++] = c;
+  }
+  if (len != k.length) return false;
+  for (std::size_t i = k.length - 2; i < len; ++i)
+    if (n[i] < '0' || n[i] > '9') return false;
+  const std::string_view body(n, k.length - 2);
+  const char d1 = cd::map_sum(cd::weighted_sum(body, k.pass), kMapping);
+  if (d1 != n[k.length - 2]) return false;
+  if (cd::map_sum(cd::weighted_sum(std::string_view(n, k.length - 1), k.pass), kMapping) != n[k.length - 1])
+    return false;
+  if (body.find_first_not_of(body[0]) == std::string_view::npos && (&k == &kCpf || body[0] == '0'))
+    return false;
+  Out(out.number).append(std::string_view(n, len)).finish();
+  Out f(out.formatted);
+  std::size_t i = 0;
+  for (char c : k.layout) f.put(c == '#' ? n[i++] : c);
+  f.finish();
+  Out(out.check_digits).append(std::string_view(n + k.length - 2, 2)).finish();
+  return true;
+}
+
 TaxId check(const Kind& k, std::string_view text) {
   TaxId r;
   if (!normalise(k, text, k.length, r)) {
@@ -146,6 +179,8 @@ TaxId complete(const Kind& k, std::string_view base) {
 }  // namespace
 
 TaxId check_cpf(std::string_view text) { return check(kCpf, text); }
+bool check_cpf_valid(std::string_view text, const TaxFields& out) { return check_valid(kCpf, text, out); }
+bool check_cnpj_valid(std::string_view text, const TaxFields& out) { return check_valid(kCnpj, text, out); }
 TaxId check_cnpj(std::string_view text) { return check(kCnpj, text); }
 TaxId complete_cpf(std::string_view base) { return complete(kCpf, base); }
 TaxId complete_cnpj(std::string_view base) { return complete(kCnpj, base); }

@@ -22,6 +22,17 @@ struct TaxId {
 TaxId check_cpf(std::string_view text);
 TaxId check_cnpj(std::string_view text);
 
+// A whole valid number's fields written straight into the caller's
+// arrays, without building a TaxId: false, with nothing written, for any
+// number that check_cpf or check_cnpj would not find valid (they tell why).
+struct TaxFields {
+  char (&number)[15];
+  char (&formatted)[19];
+  char (&check_digits)[3];
+};
+bool check_cpf_valid(std::string_view text, const TaxFields& out);
+bool check_cnpj_valid(std::string_view text, const TaxFields& out);
+
 // The whole number from its first 9 (CPF) or 12 (CNPJ) characters.
 TaxId complete_cpf(std::string_view base);
 TaxId complete_cnpj(std::string_view base);

@@ -676,6 +676,30 @@ print)
 748|1107200003101650200623108|07/200003-1|0165.02.00623|748-X
 756|1444401001234500000218001|0000021-8|4444/0012345|756-0
 BANKS
+  # The same slips from account data: the bank's table lays out the free
+  # field, and its our-number and beneficiary code fill their boxes
+  # (--beneficiary-code is the code a bank numbers its beneficiary by, where
+  # its table takes one; --beneficiary stays the name).
+  while IFS='|' read -r bank inputs free our code; do
+    # shellcheck disable=SC2086
+    run --lib "$real" slip print --bank "$bank" --due 20/05/2026 --amount 99.90 $inputs \
+      --beneficiary "Empresa Exemplo Ltda" --svg "$dir/data$bank.svg" --json
+    [[ $rc == 0 && $out == *"\"free_field\": \"$free\""* ]] || fail "bank $bank from account data: $rc '$out' '$err'"
+    barcode=$(sed -n 's/.*"barcode": "\(.*\)",/\1/p' <<<"$out")
+    for want in "$our" "$code" "Empresa Exemplo Ltda"; do
+      grep -q ">$want</text>" "$dir/data$bank.svg" || fail "bank $bank from account data: no $want in the SVG"
+    done
+    expect "scanned bank $bank from account data" "$(scan "$dir/data$bank.svg")" "I2/5:$barcode"
+  done <<'DATA'
+341|--wallet 110 --our-number 12345678 --agency 57 --account 12345|1101234567880057123457000|110/12345678-8|0057/12345-7
+237|--agency 1234 --wallet 19 --our-number 2 --account 12345|1234190000000000200123450|19/00000000002-8|1234/0012345
+104|--beneficiary-code 123456 --kind 1 --issuer 4 --our-number 19|1234560000100040000000196|14000000000000019-7|123456-0
+748|--kind 1 --year 07 --byte 2 --sequence 3 --agency 165 --post 2 --beneficiary-code 623|1107200003101650200623108|07/200003-1|0165.02.00623
+DATA
+  # Account data beside a ready free field is refused as slip build refuses it.
+  run --lib "$real" slip print --bank 341 --free 1101234567880057123457000 --agency 57 --svg "$dir/r.svg"
+  [[ $rc == 2 && $err == *"--agency is account data to build the free field from; give it without --free"* ]] ||
+    fail "print with account data and --free: $rc '$err'"
   ;;
 demo)
   run --lib "$real" demo

@@ -1,0 +1,95 @@
+// The package's per-call speed side by side with the npm packages that do
+// the same checks, measured in one run: the contenders take turns in
+// rounds (a few thousand calls each), and each figure is the median of
+// its rounds, so a slow moment of the machine falls on all of them alike.
+//
+//   node js/bench/peers.mjs [ROUNDS]
+import { createRequire } from "node:module";
+import { load } from "../dist/index.js";
+
+const require = createRequire(import.meta.url);
+const bu = require("@brazilian-utils/brazilian-utils");
+const { cpf, cnpj } = require("cpf-cnpj-validator");
+let pixUtils = null;
+try {
+  pixUtils = require("pix-utils");
+} catch {
+  // not installed: the PIX row is left out
+}
+
+const rounds = Number(process.argv[2] || 15);
+const k = await load();
+
+// Inputs: valid numbers completed by the library, one in four spoilt.
+const digits = (i, n) => Array.from({ length: n }, (_, j) => String((i * 7 + j * 13 + ((i * j) % 11)) % 10)).join("");
+const spoil = (s, i) => (i % 4 === 3 ? s.slice(0, -1) + String((Number(s.at(-1)) + 1) % 10) : s);
+const cpfs = Array.from({ length: 256 }, (_, i) => spoil(k.cpfComplete(digits(i + 1, 9)).number, i));
+const cnpjs = Array.from({ length: 256 }, (_, i) => spoil(k.cnpjComplete(digits(i + 1, 12)).number, i));
+const lines = Array.from({ length: 256 }, (_, i) => {
+  const s = k.slipBuild({ bank: "341", dueDate: "2027-03-15", amount: `${i + 1}.50`, freeField: digits(i, 25) });
+  return spoil(s.typedLine, i);
+});
+
+const rows = [
+  ["CPF", cpfs, {
+    "korvel32 cpfCheck": (x) => k.cpfCheck(x).valid,
+    "brazilian-utils isValidCpf": (x) => bu.isValidCpf(x),
+    "cpf-cnpj-validator cpf.isValid": (x) => cpf.isValid(x),
+  }],
+  ["CNPJ", cnpjs, {
+    "korvel32 cnpjCheck": (x) => k.cnpjCheck(x).valid,
+    "brazilian-utils isValidCnpj": (x) => bu.isValidCnpj(x),
+    "cpf-cnpj-validator cnpj.isValid": (x) => cnpj.isValid(x),
+  }],
+  ["slip (typed line)", lines, {
+    "korvel32 slipRead": (x) => k.slipRead(x, "2027-01-01").valid,
+    "brazilian-utils isValidBoleto": (x) => bu.isValidBoleto(x),
+  }],
+];
+
+if (typeof k.pixRead === "function" && pixUtils) {
+  const payloads = Array.from({ length: 64 }, (_, i) => pixUtils.createStaticPix({
+    merchantName: "Loja Exemplo", merchantCity: "Sao Paulo", pixKey: `chave${i}@exemplo.com.br`,
+    infoAdicional: "Pedido", transactionAmount: i + 1.25,
+  }).toBRCode());
+  rows.push(["PIX payload", payloads, {
+    "korvel32 pixRead": (x) => k.pixRead(x).valid,
+    "pix-utils parsePix": (x) => !pixUtils.hasError(pixUtils.parsePix(x)),
+  }]);
+}
+
+// The contenders must agree on every input, or the race means nothing.
+for (const [what, inputs, fns] of rows)
+  for (const x of inputs) {
+    const answers = Object.values(fns).map((f) => f(x));
+    if (answers.some((a) => a !== answers[0]))
+      throw new Error(`${what}: the contenders disagree on ${x}: ${answers.join(", ")}`);
+  }
+
+function batch(fn, inputs, n) {
+  const mask = inputs.length - 1;
+  let sink = 0;
+  const t = process.hrtime.bigint();
+  for (let i = 0; i < n; ++i) if (fn(inputs[i & mask])) ++sink;
+  const ns = Number(process.hrtime.bigint() - t) / n;
+  if (sink < 0) throw new Error("unreachable");
+  return ns;
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+
+for (const [what, inputs, fns] of rows) {
+  const names = Object.keys(fns);
+  const times = Object.fromEntries(names.map((n) => [n, []]));
+  for (const n of names) batch(fns[n], inputs, 20_000);  // warm up
+  for (let r = 0; r < rounds; ++r)
+    for (let j = 0; j < names.length; ++j) {
+      const n = names[(r + j) % names.length];
+      times[n].push(batch(fns[n], inputs, 5_000));
+    }
+  const medians = names.map((n) => [n, median(times[n])]);
+  const best = Math.min(...medians.filter(([n]) => !n.startsWith("korvel32")).map(([, t]) => t));
+  console.log(`${what}:`);
+  for (const [n, t] of medians)
+    console.log(`  ${n.padEnd(34)} ${(t / 1000).toFixed(2).padStart(6)} µs  ${(t / best).toFixed(2)}x the fastest peer`);
+}

@@ -1,0 +1,65 @@
+// map(): many calls of one function in batches, each item answering what
+// its own call answers.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { load, functions, KorvelError, Status } from "../dist/index.js";
+
+// What a single call answers: its text, or its error's status and answer.
+function single(k, name, args) {
+  try {
+    return { status: Status.OK, answer: k.call(name, ...args) };
+  } catch (e) {
+    assert.ok(e instanceof KorvelError, `${name}: ${e}`);
+    return { status: e.status, answer: e.answer, reason: e.reason };
+  }
+}
+
+test("map answers what single calls answer, for every function's examples", async () => {
+  // Two fresh instances: the functions that keep state see the same calls in the same order.
+  const one = await load({ printErr: () => {} });
+  const many = await load({ printErr: () => {} });
+  for (const f of functions) {
+    if (f.examplesNeedSetup || f.examples.length === 0) continue;
+    const arrays = Array.from({ length: f.count }, (_, j) => f.examples.map((x) => x.args[j]));
+    const want = f.examples.map((x) => single(one, f.name, x.args));
+    let answers, statuses;
+    try {
+      answers = many.map(f.name, ...arrays);
+      statuses = answers.map(() => Status.OK);
+    } catch (e) {
+      assert.ok(e instanceof KorvelError, `${f.name}: ${e}`);
+      const first = want.findIndex((w) => w.status !== Status.OK);
+      assert.equal(e.index, first, f.name);
+      assert.equal(e.reason, want[first].reason, f.name);
+      ({ answers, statuses } = e);
+    }
+    assert.deepEqual(answers, want.map((w) => w.answer), f.name);
+    assert.deepEqual(statuses, want.map((w) => w.status), f.name);
+  }
+});
+
+test("map carries runs larger than a batch and answers larger than the answer's buffer", async () => {
+  const k = await load();
+  const digits = Array.from({ length: 3000 }, (_, i) => String(i * 7919).padStart(47, "9"));
+  assert.deepEqual(k.map("WMOD10", digits), digits.map((d) => k.WMOD10(d)));
+  // Long answers: many batches of the answer's buffer.
+  const numbers = Array.from({ length: 300 }, (_, i) => "987654321".repeat(6).slice(0, 50 + (i % 7)));
+  assert.deepEqual(k.map("VALOREXTENSO", numbers), numbers.map((n) => k.VALOREXTENSO(n)));
+  assert.deepEqual(k.map("PADLEFT", ["7", "12"], ["5", "3"]), [k.PADLEFT("7", "5"), k.PADLEFT("12", "3")]);
+  assert.deepEqual(k.map("WMOD10", []), []);
+});
+
+test("map refuses arrays of the wrong shape and unknown functions before calling", async () => {
+  const k = await load();
+  for (const [args, message] of [
+    [[], /argument 1 \(the function's name\) is undefined/],
+    [["WMOD10"], /at least one array/],
+    [["WMOD10", "123"], /argument 2 is string, not an array/],
+    [["PADLEFT", ["1"], ["2", "3"]], /argument 3 has 2 items, argument 2 has 1/],
+    [["WMOD10", ["1", 2]], /item 1: argument 1 is number/],
+  ])
+    assert.throws(() => k.map(...args), (e) => e instanceof TypeError && message.test(e.message), JSON.stringify(args));
+  assert.throws(() => k.map("NOSUCH", ["1"]), (e) => e instanceof KorvelError && e.status === Status.NO_SUCH_FUNCTION);
+  assert.throws(() => k.map("WMOD10", ["1"], ["2"]), (e) => e instanceof KorvelError && e.status === Status.WRONG_ARG_COUNT);
+  assert.equal(k.WMOD10("123456789"), "7");  // and the instance goes on
+});

@@ -1,0 +1,235 @@
+// Many items of one function in one call of the checked interface.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/catalogue.h"
+#include "korvel.h"
+
+namespace {
+
+struct SessionFree {
+  void operator()(korvel_session* s) const { korvel_session_free(s); }
+};
+using Session = std::unique_ptr<korvel_session, SessionFree>;
+
+struct Item {
+  int status;
+  std::string answer;
+};
+
+struct Bulk {
+  int status;
+  std::size_t done;
+  std::vector<Item> items;  // the first `done`
+  std::string reason;
+};
+
+// One bulk call; the bytes of out past the answers are left as '#', and
+// checked to be so.
+Bulk many(korvel_session* s, const char* name, std::size_t nargs,
+          const std::vector<const char*>& args, std::size_t n_items, std::size_t out_size = 1 << 16) {
+  std::vector<char> out(out_size + 1, '#');
+  std::vector<std::size_t> offsets(n_items + 1, 999);
+  std::vector<int> statuses(n_items, -1);
+  std::size_t done = 12345;
+  Bulk b;
+  b.status = korvel_call_many(s, name, nargs, args.empty() ? nullptr : args.data(), n_items,
+                              out_size ? out.data() : nullptr, out_size, offsets.data(),
+                              statuses.data(), &done);
+  b.done = done;
+  b.reason = korvel_reason(s);
+  if (done > n_items) return b;
+  EXPECT_EQ(offsets[0], 0u);
+  for (std::size_t i = 0; i < done; ++i) {
+    const std::size_t len = offsets[i + 1] - offsets[i] - 1;
+    EXPECT_EQ(out[offsets[i] + len], '\0') << "item " << i;
+    b.items.push_back({statuses[i], std::string(out.data() + offsets[i], len)});
+  }
+  const std::size_t end = done ? offsets[done] : 0;
+  for (std::size_t k = end; k <= out_size; ++k)
+    if (out[k] != '#') {
+      ADD_FAILURE() << "byte " << k << " written past the answers (" << end << ")";
+      break;
+    }
+  return b;
+}
+
+TEST(CallMany, ItemsStopsAndRefusals) {
+  Session s(korvel_session_new());
+  ASSERT_TRUE(s);
+  // A clean item, one outside the bounds (its answer kept), a null
+  // argument, and clean ones again.
+  const char* big = "12a34";  // read from the right up to the letter
+  Item big_alone;
+  {
+    char out[64];
+    std::size_t len = 0;
+    big_alone.status = korvel_call(s.get(), "WMOD10", &big, 1, out, sizeof out, &len);
+    big_alone.answer.assign(out, len);
+    ASSERT_NE(big_alone.status, KORVEL_OK) << "the fixture needs an unclean item";
+  }
+  const std::vector<const char*> four = {"123456789", big, nullptr, "7992739871"};
+  struct Case {
+    const char* what;
+    const char* name;
+    std::size_t nargs, n_items, out_size;
+    int status;
+    std::size_t done;
+    std::vector<Item> items;
+    const char* reason;  // a part of it; "" for an empty reason
+  } cases[] = {
+      {"mixed items", "WMOD10", 1, 4, 64, KORVEL_OK, 4,
+       {{KORVEL_OK, "7"}, big_alone, {KORVEL_WRONG_ARG_COUNT, ""}, {KORVEL_OK, "3"}},
+       "item 1: WMOD10: "},
+      {"clean items", "WMOD10", 1, 1, 64, KORVEL_OK, 1, {{KORVEL_OK, "7"}}, ""},
+      // Two bytes hold one answer and its NUL: the third item has no room.
+      {"out full midway", "WMOD10", 1, 4, 4, KORVEL_OUTPUT_TOO_SMALL, 2,
+       {{KORVEL_OK, "7"}, big_alone}, "item 1: WMOD10: "},
+      {"out full at once", "WMOD10", 1, 4, 1, KORVEL_OUTPUT_TOO_SMALL, 0, {},
+       "item 0: WMOD10: the answer needs 2 bytes"},
+      {"no out at all", "WMOD10", 1, 4, 0, KORVEL_OUTPUT_TOO_SMALL, 0, {}, "holds 0"},
+      {"zero items", "WMOD10", 1, 0, 0, KORVEL_OK, 0, {}, ""},
+      {"wrong name", "WMOD1O", 1, 4, 64, KORVEL_NO_SUCH_FUNCTION, 0, {}, "no function is named"},
+      {"wrong count", "WMOD10", 2, 2, 64, KORVEL_WRONG_ARG_COUNT, 0, {}, "takes 1 argument, 2 were"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bulk b = many(s.get(), c.name, c.nargs, four, c.n_items, c.out_size);
+    EXPECT_EQ(b.status, c.status) << korvel_status_name(b.status);
+    EXPECT_EQ(b.done, c.done);
+    ASSERT_EQ(b.items.size(), c.items.size());
+    for (std::size_t i = 0; i < b.items.size(); ++i) {
+      EXPECT_EQ(b.items[i].status, c.items[i].status) << "item " << i;
+      EXPECT_EQ(b.items[i].answer, c.items[i].answer) << "item " << i;
+    }
+    if (*c.reason) EXPECT_NE(b.reason.find(c.reason), std::string::npos) << b.reason;
+    else EXPECT_EQ(b.reason, "");
+  }
+  // Called again from where it stopped, the run finishes as one call does.
+  Bulk first = many(s.get(), "WMOD10", 1, four, 4, 4);
+  ASSERT_EQ(first.done, 2u);
+  std::vector<const char*> rest(four.begin() + 2, four.end());
+  Bulk second = many(s.get(), "WMOD10", 1, rest, 2, 5);
+  EXPECT_EQ(second.status, KORVEL_OK);
+  ASSERT_EQ(second.done, 2u);
+  EXPECT_EQ(second.items[1].answer, "3");
+  // A function of no arguments takes no argument array.
+  Bulk clock = many(s.get(), "HORA", 0, {}, 3);
+  EXPECT_EQ(clock.status, KORVEL_OK);
+  EXPECT_EQ(clock.done, 3u);
+
+  std::size_t offsets[2], done = 7;
+  int statuses[1];
+  char out[8];
+  EXPECT_EQ(korvel_call_many(nullptr, "WMOD10", 1, four.data(), 1, out, 8, offsets, statuses, &done),
+            KORVEL_SYSTEM_FAILURE);
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(korvel_call_many(s.get(), "WMOD10", 1, four.data(), 1, out, 8, nullptr, statuses, &done),
+            KORVEL_OUT_OF_BOUNDS);
+  EXPECT_EQ(korvel_call_many(s.get(), "WMOD10", 1, four.data(), 1, out, 8, offsets, nullptr, &done),
+            KORVEL_OUT_OF_BOUNDS);
+  EXPECT_EQ(korvel_call_many(s.get(), "WMOD10", 1, four.data(), 1, out, 8, offsets, statuses, nullptr),
+            KORVEL_OK);
+}
+
+// A function that keeps state is called only while out holds the largest
+// answer: an item whose answer would not fit never runs, so the second
+// bulk call sees the state one run of calls would have left.
+TEST(CallMany, StatefulItemsRunOnlyWithRoom) {
+  Session bulk(korvel_session_new()), single(korvel_session_new());
+  ASSERT_TRUE(bulk && single);
+  // TESTFLD condition 1: "1" when the first 3 characters changed since the last call.
+  const std::vector<const char*> args = {"ONE", "1", "3", "", "TWO", "1", "3", "",
+                                         "TWO", "1", "3", "", "SIX", "1", "3", ""};
+  Bulk none = many(bulk.get(), "TESTFLD", 4, args, 4, KORVEL_ANSWER_MAX - 1);
+  EXPECT_EQ(none.status, KORVEL_OUTPUT_TOO_SMALL);
+  EXPECT_EQ(none.done, 0u);
+  EXPECT_NE(none.reason.find("keeps state"), std::string::npos) << none.reason;
+  // Room for the first item and its largest answer only.
+  Bulk part = many(bulk.get(), "TESTFLD", 4, args, 4, KORVEL_ANSWER_MAX + 1);
+  ASSERT_EQ(part.done, 1u);
+  std::vector<const char*> rest(args.begin() + 4, args.end());
+  Bulk all = many(bulk.get(), "TESTFLD", 4, rest, 3);
+  ASSERT_EQ(all.done, 3u);
+  std::vector<std::string> got = {part.items[0].answer};
+  for (const Item& i : all.items) got.push_back(i.answer);
+  EXPECT_EQ(got, (std::vector<std::string>{"0", "1", "0", "1"}));
+}
+
+// examples.tsv's quoted text: \xNN, \" and \\ escapes.
+std::string unquote(const std::string& field) {
+  std::string out;
+  for (std::size_t i = 1; i + 1 < field.size(); ++i) {
+    if (field[i] != '\\') {
+      out += field[i];
+    } else if (field[i + 1] == 'x') {
+      out += static_cast<char>(std::stoi(field.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      out += field[++i];
+    }
+  }
+  return out;
+}
+
+// Every function's worked examples as items of one bulk call answer what
+// the same calls made one by one answer, in a session of their own each.
+TEST(CallMany, AnswersAsSingleCallsDo) {
+  std::ifstream table(KORVEL_SOURCE_DIR "/src/frame/examples.tsv");
+  ASSERT_TRUE(table);
+  std::map<std::string, std::vector<std::vector<std::string>>> examples;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+      std::size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    std::vector<std::string> args;
+    for (std::size_t k = 2; k < fields.size(); ++k) args.push_back(unquote(fields[k]));
+    examples[fields[0]].push_back(args);
+  }
+  for (const korvel::CatalogueEntry& e : korvel::catalogue()) {
+    // Files, the clock and the message boxes are for the example test's
+    // set-up; a sleep is not worth waiting twice.
+    if (e.has_flag("setup") || e.name == "SNOOZE") continue;
+    const std::string name(e.name);
+    SCOPED_TRACE(name);
+    auto& rows = examples[name];
+    ASSERT_FALSE(rows.empty());
+    // Each example twice over: a function's state meets its own answers.
+    std::vector<const char*> args;
+    for (int round = 0; round < 2; ++round)
+      for (const auto& row : rows)
+        for (const std::string& a : row) args.push_back(a.c_str());
+    const std::size_t n = rows.size() * 2;
+    Session bulk(korvel_session_new()), single(korvel_session_new());
+    ASSERT_TRUE(bulk && single);
+    Bulk b = many(bulk.get(), name.c_str(), static_cast<std::size_t>(e.count), args, n);
+    ASSERT_EQ(b.status, KORVEL_OK) << b.reason;
+    ASSERT_EQ(b.done, n);
+    std::string first_reason;
+    for (std::size_t i = 0; i < n; ++i) {
+      char out[KORVEL_ANSWER_MAX];
+      std::size_t len = 0;
+      int status = korvel_call(single.get(), name.c_str(), args.data() + i * e.count,
+                               static_cast<std::size_t>(e.count), out, sizeof out, &len);
+      EXPECT_EQ(b.items[i].status, status) << "item " << i;
+      EXPECT_EQ(b.items[i].answer, status == KORVEL_NULL_ANSWER ? "" : std::string(out, len))
+          << "item " << i;
+      if (status != KORVEL_OK && first_reason.empty())
+        first_reason = "item " + std::to_string(i) + ": " + korvel_reason(single.get());
+    }
+    EXPECT_EQ(b.reason, first_reason);
+  }
+}
+
+}  // namespace
