@@ -258,6 +258,20 @@ int call_many(korvel_session& s, const char* name, std::size_t nargs, const char
 
 }  // namespace
 
+namespace {
+
+// The reason of a call that ran out of memory, set without needing more.
+[[gnu::cold]] int out_of_memory(korvel_session& s) {
+  s.reason.clear();
+  try {
+    s.reason = "out of memory";
+  } catch (...) {
+  }
+  return KORVEL_SYSTEM_FAILURE;
+}
+
+}  // namespace
+
 KORVEL32_API int korvel_call(korvel_session* s, const char* name, const char* const* args,
                              size_t nargs, char* out, size_t out_size, size_t* out_len) {
   if (out_len) *out_len = 0;
@@ -268,12 +282,7 @@ KORVEL32_API int korvel_call(korvel_session* s, const char* name, const char* co
   try {
     return call(*s, name, args, nargs, out, out_size, out_len);
   } catch (...) {  // only memory can run out here: the engines throw nothing
-    s->reason.clear();
-    try {
-      s->reason = "out of memory";
-    } catch (...) {
-    }
-    return KORVEL_SYSTEM_FAILURE;
+    return out_of_memory(*s);
   }
 }
 
@@ -290,12 +299,7 @@ KORVEL32_API int korvel_call_many(korvel_session* s, const char* name, size_t na
   try {
     return call_many(*s, name, nargs, args, n_items, out, out_size, offsets, statuses, done);
   } catch (...) {  // only memory can run out here: the engines throw nothing
-    s->reason.clear();
-    try {
-      s->reason = "out of memory";
-    } catch (...) {
-    }
-    return KORVEL_SYSTEM_FAILURE;
+    return out_of_memory(*s);
   }
 }
 

@@ -122,7 +122,24 @@ Answer korvel_weighted_pick() {
   return (b >> 5) & 1 ? avx2_yes : avx2_no;
 }
 
+#if defined(__SANITIZE_THREAD__)
+#define KORVEL_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KORVEL_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef KORVEL_THREAD_SANITIZER
+// The thread sanitizer instruments every function's entry, the resolver's
+// too, and its runtime is not up while the library is relocated: asked
+// once on first use instead.
+bool use_avx2() {
+  static const bool yes = korvel_weighted_pick()();
+  return yes;
+}
+#else
 bool use_avx2() __attribute__((ifunc("korvel_weighted_pick")));
+#endif
 #else
 constexpr bool use_avx2() { return false; }
 #endif
