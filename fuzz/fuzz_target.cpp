@@ -104,9 +104,10 @@ void fuzz_slips(std::uint8_t which, std::string_view rest) {
   korvel_session_free(session);
 }
 
-// The PIX functions on arbitrary text: a payload to read, or the fields
-// of one to build. Whatever reads valid builds again from its fields, and
-// whatever builds reads back valid to the same fields.
+// The PIX functions on arbitrary text: a payload to read (its fields in
+// any order), or the fields of one to build. Whatever reads valid with
+// ASCII texts builds again from its fields, and whatever builds reads
+// back valid to the same fields, as a payload writes them.
 void fuzz_pix(std::uint8_t which, std::string_view rest) {
   const std::string text(rest);
   korvel_session* session = korvel_session_new();
@@ -120,14 +121,39 @@ void fuzz_pix(std::uint8_t which, std::string_view rest) {
     for (int i = 0; i < p.problem_count; ++i) terminated(p.problems[i], sizeof p.problems[i]);
     for (const char* f : {p.key, p.url, p.description, p.amount, p.name, p.city, p.txid})
       terminated(f, KORVEL_PIX_FIELD_SIZE);
+    if (p.extra_field_count < 0 || p.extra_field_count > KORVEL_PIX_MAX_EXTRA) std::abort();
+    for (int i = 0; i < p.extra_field_count; ++i) {
+      terminated(p.extra_fields[i].id, sizeof p.extra_fields[i].id);
+      terminated(p.extra_fields[i].value, sizeof p.extra_fields[i].value);
+    }
     terminated(p.crc, sizeof p.crc);
     terminated(p.crc_computed, sizeof p.crc_computed);
   };
-  auto same_fields = [](const korvel_pix& a, const korvel_pix& b) {
-    for (auto f : {&korvel_pix::key, &korvel_pix::url, &korvel_pix::description, &korvel_pix::amount,
-                   &korvel_pix::name, &korvel_pix::city, &korvel_pix::txid})
+  // The amount as a build writes it: no leading zeros, two decimals.
+  auto written_amount = [](std::string a) {
+    if (a.empty()) return a;
+    if (a.find('.') == std::string::npos) a += ".";
+    while (a.size() - a.find('.') < 3) a += "0";
+    while (a[0] == '0' && a[1] != '.') a.erase(0, 1);
+    return a;
+  };
+  auto lower = [](std::string k) {
+    for (char& c : k) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return k;
+  };
+  auto same_fields = [&](const korvel_pix& a, const korvel_pix& b) {
+    for (auto f : {&korvel_pix::url, &korvel_pix::description, &korvel_pix::name, &korvel_pix::city,
+                   &korvel_pix::txid})
       if (std::strcmp(a.*f, b.*f) != 0) std::abort();
+    const bool cased = a.key_kind == KORVEL_PIX_KEY_EMAIL || a.key_kind == KORVEL_PIX_KEY_RANDOM;
+    if ((cased ? lower(a.key) : std::string(a.key)) != b.key) std::abort();
+    if (written_amount(a.amount) != b.amount) std::abort();
     if (a.once != b.once || a.key_kind != b.key_kind || a.dynamic != b.dynamic) std::abort();
+  };
+  auto ascii = [](const char* t) {
+    for (; *t; ++t)
+      if (static_cast<unsigned char>(*t) >= 0x80) return false;
+    return true;
   };
   auto first = std::make_unique<korvel_pix>(), again = std::make_unique<korvel_pix>();
   char payload[KORVEL_PIX_PAYLOAD_SIZE];
@@ -135,7 +161,7 @@ void fuzz_pix(std::uint8_t which, std::string_view rest) {
   if (which % 2 == 0) {
     const int status = korvel_pix_read(session, text.c_str(), first.get());
     check(*first, status);
-    if (status == KORVEL_OK) {
+    if (status == KORVEL_OK && ascii(first->name) && ascii(first->city) && ascii(first->description)) {
       const korvel_pix& p = *first;
       auto opt = [](const char* f) { return f[0] ? f : nullptr; };
       const korvel_pix_request q{opt(p.key),  opt(p.url),  p.name,           p.city,

@@ -10,6 +10,7 @@ first byte from 0xE8 (no name begins so) picks.
 Run it again after changing the seeds or the tables; the corpus is
 committed, and `make_corpus.py --check` (a test) fails while it is stale.
 """
+import binascii
 import csv
 import pathlib
 import re
@@ -147,11 +148,31 @@ SLIP_SEEDS = [
 # description (0xEB for a code of one payment).
 EXAMPLE = ("00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-426655440000"
            "52040000530398654071234.565802BR5913Fulano de Tal6008BRASILIA62070503***63046EE5")
+
+
+def sealed(body):
+    """A payload from the fields before its check code, with its code."""
+    body += "6304"
+    return body + "%04X" % binascii.crc_hqx(body.encode("latin-1"), 0xFFFF)
+
+
+# Received forms: fields out of order, the language template (64) and a
+# recurring charge's (80) before the check code, a city in UTF-8 (its
+# bytes written here as the Latin-1 characters of the same values).
+ACCOUNT = "26330014br.gov.bcb.pix011152998224725"
+RECEIVED = [
+    sealed("000201" + ACCOUNT + "520400005303986" "5802BR" "5913Fulano de Tal" "6008BRAS\xc3\x8dLIA"
+           "62070503***" "64170002PT0107Jo\xc3\xa3o MG"),
+    sealed("000201" "5303986" "62070503***" "5802BR" "5904Loja" "6006Recife" + ACCOUNT + "52040000"
+           "80490014br.gov.bcb.pix2527pix.example.com/rec/v2/9d36"),
+]
 PIX_SEEDS = [
     (0xE8, [EXAMPLE]),
     (0xE8, [EXAMPLE.replace("5913Fulano de Tal", "5913Fulano de Ta")]),
     (0xE8, ["00020101021226930014br.gov.bcb.pix2571pix.example.com/qr/v2/cobv/9d36b84fc70b478fb95c12729b90ca25"
             "5204000053039865802BR5904Loja6006Recife62070503***6304A1B2"]),
+    (0xE8, [RECEIVED[0]]),
+    (0xE8, [RECEIVED[1]]),
     (0xE9, ["123e4567-e12b-12d1-a456-426655440000", "", "Fulano de Tal", "BRASILIA", "1234.56", "", ""]),
     (0xE9, ["529.982.247-25", "", "Jos\xe9 da Concei\xe7\xe3o", "S\xe3o Paulo", "10,50", "PEDIDO42", "N\xba 42"]),
     (0xEB, ["", "pix.example.com/qr/v2/abc", "Loja", "Recife", "", "", ""]),

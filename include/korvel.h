@@ -294,21 +294,22 @@ KORVEL32_API int korvel_cnpj_complete(korvel_session *s, const char *base, korve
 #define KORVEL_PIX_KEY_NONE 0    /* no key: a dynamic charge, or none read */
 #define KORVEL_PIX_KEY_CPF 1     /* 11 digits */
 #define KORVEL_PIX_KEY_CNPJ 2    /* 14 characters */
-#define KORVEL_PIX_KEY_PHONE 3   /* +55 and 10 or 11 digits */
-#define KORVEL_PIX_KEY_EMAIL 4   /* an e-mail address, at most 77 characters */
-#define KORVEL_PIX_KEY_RANDOM 5  /* a UUID, lower or upper case */
+#define KORVEL_PIX_KEY_PHONE 3   /* a mobile number: +55, the area code, 9 and 8 digits */
+#define KORVEL_PIX_KEY_EMAIL 4   /* an e-mail address, at most 77 characters (built in lower case) */
+#define KORVEL_PIX_KEY_RANDOM 5  /* a UUID, read in either case, built in lower case */
 
 #define KORVEL_PIX_PAYLOAD_SIZE 256  /* holds any payload korvel_pix_build writes */
 #define KORVEL_PIX_FIELD_SIZE 100    /* a field's value has at most 99 characters */
 #define KORVEL_PIX_MAX_PROBLEMS 8
 #define KORVEL_PIX_PROBLEM_SIZE 160
+#define KORVEL_PIX_MAX_EXTRA 16      /* fields of the templates 64 and 80-99 a reading holds */
 
 typedef struct korvel_pix_request {
   const char *key;          /* the receiver's key (a static code) */
   const char *url;          /* or a dynamic charge's location, without "https://" */
   const char *name;         /* the receiver's name, code page 1252 (at most 25 once folded) */
   const char *city;         /* the receiver's city, code page 1252 (at most 15 once folded) */
-  const char *amount;       /* "1234.56" (or "1234,56"); NULL or "" for the payer to fill in */
+  const char *amount;       /* "1234.56" (or "1234,56"), written "1234.56"; NULL or "" for the payer to fill in */
   const char *txid;         /* at most 25 letters and digits; NULL or "" for none ("***") */
   const char *description;  /* NULL or "" for none */
   int once;                 /* 1: a code for one payment (field 01 "12") */
@@ -316,13 +317,27 @@ typedef struct korvel_pix_request {
 
 /* A payload from its fields. Exactly one of key and url is given; a key is
  * a CPF or CNPJ (the printed form's dots, slash and hyphen are dropped),
- * +55 and 10 or 11 digits, an e-mail address or a UUID. Names, cities and
- * the description are folded to the payload's characters (accents
- * removed, case kept). The text and its NUL go into out, its length into
- * *out_len (when out_len is not NULL). */
+ * a mobile number (+55, an area code in use, 9 and 8 digits), an e-mail
+ * address or a UUID (both written in lower case). Names, cities and the
+ * description are folded to ASCII (accents removed, case kept); the
+ * amount is written with two decimals and no leading zeros ("7" gives
+ * "7.00"). The text and its NUL go into out, its length into *out_len
+ * (when out_len is not NULL). */
 KORVEL32_API int korvel_pix_build(korvel_session *s, const korvel_pix_request *request,
                                   char *out, size_t out_size, size_t *out_len);
 
+/* A field of a template the reading does not interpret: the language
+ * template (64: 00 the language, 01 the name and 02 the city in it) or an
+ * unreserved one (80 to 99, such as a recurring charge's). */
+typedef struct korvel_pix_extra {
+  char id[6];                         /* "64.01": the template's ID, ".", the field's ID */
+  char value[KORVEL_PIX_FIELD_SIZE];  /* as the payload has it (UTF-8) */
+} korvel_pix_extra;
+
+/* The texts of a reading are the payload's own bytes, which are UTF-8:
+ * name, city, description and the templates' values may hold accented
+ * letters as UTF-8 (unlike the library's other texts, code page 1252).
+ * A payload's lengths count characters; its check code covers its bytes. */
 typedef struct korvel_pix {
   int valid;           /* 1 when every check holds */
   int once;            /* 1 when field 01 is "12" */
@@ -339,13 +354,17 @@ typedef struct korvel_pix {
   char crc_computed[5];                 /* the code of its bytes */
   int problem_count;   /* problems[0 .. problem_count - 1] */
   char problems[KORVEL_PIX_MAX_PROBLEMS][KORVEL_PIX_PROBLEM_SIZE];
+  int extra_field_count;  /* extra_fields[0 .. extra_field_count - 1], in the payload's order */
+  korvel_pix_extra extra_fields[KORVEL_PIX_MAX_EXTRA];
 } korvel_pix;
 
 /* Reads and checks a payload: every field's length, the nested fields of
- * the account (26) and of the additional data (62), the mandatory fields
- * and their order, each value, the key's kind and check digits, and the
- * check code. Blanks and line breaks around the text are skipped. The
- * struct holds whatever could be read, valid or not. */
+ * the account (26), of the additional data (62) and of the templates (64,
+ * 80 to 99), the mandatory fields, each value, the key's kind and check
+ * digits, and the check code. The format (00) comes first and the check
+ * code (63) last; the other fields may come in any order, each ID once.
+ * Blanks and line breaks around the text are skipped. The struct holds
+ * whatever could be read, valid or not. */
 KORVEL32_API int korvel_pix_read(korvel_session *s, const char *payload, korvel_pix *out);
 
 #ifdef __cplusplus

@@ -315,13 +315,14 @@ pix_agrees() {
     [[ $got == *"built without libqrencode"* && $got == *000201* && ! -e $scratch/pix.svg ]] ||
       { echo "    $arch, --svg: $got"; ok=1; }
   done
-  # From standard input (binary, so a NUL byte and its place are seen):
-  # no more than a payload and its margin, then refused without reading on.
+  # From standard input (binary, so a NUL byte and its place are seen): a
+  # payload a line, "\r\n" ends one too; a line is kept to a payload and
+  # its margin, a longer one or one with a NUL byte refused and passed.
   stdin_runs() {  # stdin_runs KORVEL...
     printf '%s\n' "$example" | "$@" pix read -; echo "exit $?"
-    printf '%s\r\n\0x' "$example" | "$@" pix read -; echo "exit $?"
-    head -c 1025 /dev/zero | tr '\0' 0 | "$@" pix read -; echo "exit $?"
-    timeout 60 "$@" pix read - </dev/zero; echo "exit $?"
+    printf '%s\r\nx\0x\n%s\n' "$example" "$example" | "$@" pix read - --json; echo "exit $?"
+    { head -c 1025 /dev/zero | tr '\0' 0; printf '\n%s\n' "$example"; } | "$@" pix read - --json; echo "exit $?"
+    head -c 100000 /dev/zero | "$@" pix read -; echo "exit $?"
   }
   want=$(stdin_runs build-test/tools/korvel --lib build-test/src/libkorvel32.so 2>&1)
   for arch in i686 x86_64; do
@@ -329,7 +330,8 @@ pix_agrees() {
       tr -d '\r')
     [[ $got == "$want" ]] || { echo "    $arch, standard input, differs from Linux:"; diff <(echo "$want") <(echo "$got") | head; ok=1; }
   done
-  [[ $want == *"NUL byte at byte $((${#example} + 3));"* && $want == *"more than 1024 bytes"* ]] ||
+  [[ $want == *'"line": 2, "valid": false'*"NUL byte at byte 2;"*'"line": 3, '* &&
+     $want == *"more than 1024 bytes"*'"line": 2, '* ]] ||
     { echo "    the Linux run itself is off: $want"; ok=1; }
   return $ok
 }

@@ -94,6 +94,22 @@ bool next_code_point(std::string_view text, std::size_t& i, char32_t& c) {
 
 }  // namespace
 
+std::size_t utf8_char_length(std::string_view text, std::size_t i) {
+  std::size_t next = i;
+  char32_t c;
+  return next_code_point(text, next, c) ? next - i : 0;
+}
+
+std::string utf8_or_cp1252(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = utf8_char_length(bytes, i);
+    out += n ? bytes.substr(i, n) : cp1252_to_utf8(bytes.substr(i, 1));
+    i += n ? n : 1;
+  }
+  return out;
+}
+
 char32_t cp1252_to_unicode(unsigned char byte) {
   if (byte < 0x80 || byte >= 0xA0) return byte;
   char16_t c = kSpecials[byte - 0x80];

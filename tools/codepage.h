@@ -23,6 +23,14 @@ std::string cp1252_to_utf8(std::string_view bytes);
 // Code page 850 bytes as UTF-8 (every byte has a character).
 std::string cp850_to_utf8(std::string_view bytes);
 
+// The length of the well-formed UTF-8 character at text[i], 0 when the
+// byte there begins none.
+std::size_t utf8_char_length(std::string_view text, std::size_t i);
+
+// Text received as UTF-8 (a PIX payload's) shown as UTF-8: its characters
+// as they are, a byte that is no UTF-8 read as code page 1252.
+std::string utf8_or_cp1252(std::string_view bytes);
+
 // UTF-8 text as code page 1252 bytes, appended to `out`. Malformed UTF-8
 // or a character with no code page 1252 form is refused with a message in
 // `error` (nothing is dropped silently); `out` then holds the bytes

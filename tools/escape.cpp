@@ -112,6 +112,22 @@ std::string json_text(std::string_view bytes) {
   return out;
 }
 
+std::string json_utf8_text(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = utf8_char_length(text, i);
+    if (n > 1) {
+      out += text.substr(i, n);
+    } else {
+      std::string one;
+      append_quoted<kJson>(one, text.substr(i, 1));
+      out.append(one, 1, one.size() - 2);
+    }
+    i += n > 1 ? n : 1;
+  }
+  return out + "\"";
+}
+
 void append_json_text(std::string& out, std::string_view bytes) { append_quoted<kJson>(out, bytes); }
 
 std::string xml_text(std::string_view text) {

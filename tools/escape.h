@@ -37,6 +37,11 @@ std::string shown_text(std::string_view bytes, bool cp850 = false);
 std::string json_text(std::string_view bytes);
 void append_json_text(std::string& out, std::string_view bytes);
 
+// A JSON string of UTF-8 text (a PIX payload's): its characters as
+// themselves, controls and the bytes that are no UTF-8 as json_text
+// writes them.
+std::string json_utf8_text(std::string_view text);
+
 // The text for an XML document's text or attribute: & < > " as entities.
 std::string xml_text(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codepage.h"
 #include "json.h"
 
 namespace korvel_tool {
@@ -15,6 +16,7 @@ namespace {
 // How a member is read and shown.
 enum class Kind {
   text,    // a NUL-terminated text; JSON null when empty
+  utf8,    // a text, UTF-8 as a payload has it, not code page 1252
   flag,    // an int, 0 or 1; JSON true or false
   choice,  // an int naming one of `words`; JSON null for "" or a value past them
 };
@@ -59,6 +61,7 @@ template <typename S>
 std::string json_value(const S& s, const Field<S>& f) {
   switch (f.kind) {
     case Kind::text: return json_or_null(text_of(s, f));
+    case Kind::utf8: return *text_of(s, f) ? json_utf8_text(text_of(s, f)) : "null";
     case Kind::flag: return json_bool(int_of(s, f) != 0);
     case Kind::choice: return json_or_null(word(f.words, int_of(s, f)));
   }
@@ -69,9 +72,11 @@ template <typename S>
 std::string plain_value(const S& s, const Field<S>& f) {
   if (f.plain) return f.plain(s);
   switch (f.kind) {
-    case Kind::text: {
+    case Kind::text:
+    case Kind::utf8: {
       const char* t = text_of(s, f);
-      return !t[0] && !f.none.empty() ? std::string(f.none) : std::string(t);
+      if (!t[0] && !f.none.empty()) return std::string(f.none);
+      return f.kind == Kind::utf8 ? utf8_or_cp1252(t) : std::string(t);
     }
     case Kind::flag: return std::string(f.shown[int_of(s, f) != 0]);
     case Kind::choice: {
@@ -192,14 +197,16 @@ constexpr PixField kPixFields[] = {
     {"url", "location", offsetof(korvel_pix, url), Kind::text, {}, {}, 1, nullptr, dynamic},
     {"amount", "amount", offsetof(korvel_pix, amount), Kind::text, {}, {}, 3, nullptr, nullptr,
      "none (the payer types it)"},
-    {"name", "name", offsetof(korvel_pix, name), Kind::text, {}, {}, 4},
-    {"city", "city", offsetof(korvel_pix, city), Kind::text, {}, {}, 5},
+    {"name", "name", offsetof(korvel_pix, name), Kind::utf8, {}, {}, 4},
+    {"city", "city", offsetof(korvel_pix, city), Kind::utf8, {}, {}, 5},
     {"txid", "txid", offsetof(korvel_pix, txid), Kind::text, {}, {}, 6},
-    {"description", "description", offsetof(korvel_pix, description), Kind::text, {}, {}, 7, nullptr, described},
+    {"description", "description", offsetof(korvel_pix, description), Kind::utf8, {}, {}, 7, nullptr, described},
     {"crc", "check code", offsetof(korvel_pix, crc), Kind::text, {}, {}, 9, nullptr, nullptr, {}, check_code},
     {"crc_computed", "", offsetof(korvel_pix, crc_computed)},
 };
 constexpr Description<korvel_pix> kPix{kPixFields, 13};
+
+int pix_extra_count(const korvel_pix& p) { return std::clamp(p.extra_field_count, 0, KORVEL_PIX_MAX_EXTRA); }
 
 // ---- korvel_bank_slip -----------------------------------------------------
 
@@ -266,7 +273,8 @@ void append_slip_json(std::string& out, const korvel_slip& s, long line, bool on
   for (const SlipField& f : kSlip.fields) {
     if (f.key.empty() || (f.json_when && !f.json_when(s))) continue;
     switch (f.kind) {
-      case Kind::text: j.text_or_null(f.key, text_of(s, f)); break;
+      case Kind::text:
+      case Kind::utf8: j.text_or_null(f.key, text_of(s, f)); break;  // a slip has no UTF-8 text
       case Kind::flag: j.key(f.key) += int_of(s, f) != 0 ? "true" : "false"; break;
       case Kind::choice: {
         const std::string_view w = word(f.words, int_of(s, f));
@@ -353,11 +361,37 @@ std::string bank_slip_json(const korvel_bank_slip& b) {
 }
 
 
-std::string pix_plain(const korvel_pix& p) { return plain_of(p, kPix); }
-std::string pix_json(const korvel_pix& p, const std::string* payload) {
+std::string pix_plain(const korvel_pix& p, long line) {
+  std::string extra;
+  for (int i = 0; i < pix_extra_count(p); ++i)
+    extra += labelled("field " + std::string(p.extra_fields[i].id), utf8_or_cp1252(p.extra_fields[i].value),
+                      kPix.width);
+  return (line ? labelled("line", std::to_string(line), kPix.width) : std::string()) + plain_of(p, kPix, extra);
+}
+
+std::string pix_json(const korvel_pix& p, const std::string* payload, long line, bool one_line) {
   JsonObject j;
+  if (line) j.add("line", std::to_string(line));
   if (payload) j.add("payload", json_text(*payload));
-  return json_of(p, kPix, std::move(j));
+  add_fields(p, kPix, j);
+  // The templates' fields: [{"id": "64.01", "value": ...}, ...].
+  std::vector<std::string> extra;
+  for (int i = 0; i < pix_extra_count(p); ++i) {
+    std::string one;
+    JsonObject()
+        .add("id", json_text(p.extra_fields[i].id))
+        .add("value", json_utf8_text(p.extra_fields[i].value))
+        .append_line(one);
+    extra.push_back(std::move(one));
+  }
+  j.add("extra_fields", json_list(extra));
+  std::vector<std::string> problems;
+  for (int i = 0; i < p.problem_count; ++i) problems.push_back(json_text(p.problems[i]));
+  j.add("problems", json_list(problems));
+  if (!one_line) return j.str();
+  std::string out;
+  j.append_line(out);
+  return out + "\n";
 }
 
 }  // namespace korvel_tool

@@ -21,8 +21,10 @@ void append_slip_json_line(std::string& out, const korvel_slip& s, long line);
 std::string bank_slip_plain(const korvel_bank_slip& b);
 std::string bank_slip_json(const korvel_bank_slip& b);
 
-// With `payload`, the JSON of a payload built carries it first.
-std::string pix_plain(const korvel_pix& p);
-std::string pix_json(const korvel_pix& p, const std::string* payload);
+// With `payload`, the JSON of a payload built carries it first; with
+// `line`, the line of the input it answers comes before all; `one_line`
+// writes the object on one line (JSON Lines).
+std::string pix_plain(const korvel_pix& p, long line = 0);
+std::string pix_json(const korvel_pix& p, const std::string* payload, long line = 0, bool one_line = false);
 
 }  // namespace korvel_tool

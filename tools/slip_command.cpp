@@ -43,8 +43,18 @@ const char* const kPrintLines =
     "         [--beneficiary TEXT] [--payer LINE]... [--instructions LINE]...\n"
     "         [--svg FILE] [--pdf FILE]  (korvel help slip)\n";
 const char* const kTaxLines =
-    "       korvel [--lib PATH] cpf NUMBER [--json]\n"
-    "       korvel [--lib PATH] cnpj NUMBER [--json]\n";
+    "       korvel [--lib PATH] cpf [--complete] NUMBER [--json]\n"
+    "       korvel [--lib PATH] cnpj [--complete] NUMBER [--json]\n";
+
+// What `korvel cpf --help` and `korvel cnpj --help` print.
+std::string tax_usage(const std::string& word) {
+  const bool cpf = word == "cpf";
+  return "usage: korvel [--lib PATH] " + word + " NUMBER [--json]\n"
+         "       korvel [--lib PATH] " + word + " --complete BASE [--json]\n"
+         "Checks a " + (cpf ? "CPF (11 digits" : "CNPJ (14 characters") + ", printed or not); a number without its\n"
+         "check digits is not valid. --complete computes them from the first " + (cpf ? "9" : "12") + "\n"
+         "characters. Exit status: 0 valid, 1 invalid, 2 usage error.\n";
+}
 const char* const kExit = "Exit status: 0 valid, 1 invalid, 2 usage error.\n";
 
 const std::string kSlipUsage = std::string(kBuildLines) + kReadLines + kPrintLines + kTaxLines + kExit;
@@ -136,12 +146,16 @@ bool write_picture(const Library& lib, const korvel_slip& s, const std::string& 
 
 struct Parsed : Options {
   bool utility = false;
+  bool complete = false;  // cpf and cnpj: compute the check digits
+  bool help = false;
 };
 
 bool parse(const std::vector<std::string>& args, std::size_t from,
            std::initializer_list<const char*> with_value, Parsed& p, bool bank_inputs = false) {
   OptionRules rules;
   rules.flags = {{"--utility", &p.utility}};
+  // cpf and cnpj, whose words come first.
+  if (from == 1) rules.flags = {{"--complete", &p.complete}, {"--help", &p.help}, {"-h", &p.help}};
   if (bank_inputs) {
     rules.own = bank_options();
     rules.take = [&p](const std::string& name, const std::string& value) {
@@ -433,17 +447,15 @@ int slip_read(const Library& lib, const Parsed& p) {
 
 int tax_id(const Library& lib, const std::string& word, const Parsed& p) {
   if (p.words.size() != 1 || !p.svg.empty() || p.utility || !p.values.empty()) {
-    complain(word + " takes one number (and --json)\n" + kSlipUsage);
+    complain(word + " takes one number (and --complete, --json)\n" + tax_usage(word));
     return kUsage;
   }
   std::string missing;
   std::optional<Session> session = open_session(lib, missing);
   if (!session) return kInvalid;
-  // Without its check digits (9 or 12 characters) the number is completed.
-  std::size_t chars = 0;
-  for (char c : p.words[0]) chars += c != '.' && c != '/' && c != '-' && c != ' ';
-  const bool complete = chars == (word == "cpf" ? 9u : 12u);
-  const std::string name = "korvel_" + word + (complete ? "_complete" : "_check");
+  // A number typed without its check digits is checked all the same (and
+  // is not valid); --complete computes them.
+  const std::string name = "korvel_" + word + (p.complete ? "_complete" : "_check");
   auto fn = session->function<TaxFn>(name.c_str(), missing);
   if (!fn) return no_function(lib, missing, "slip functions");
   korvel_tax_id id{};
@@ -523,7 +535,12 @@ int run_slip_command(const Library& lib, const std::vector<std::string>& words,
     }
     return slip_read(lib, p);
   }
-  if (!parse(words, 1, {}, p)) return kUsage;
+  const bool parsed = parse(words, 1, {}, p);
+  if (p.help) {
+    write_stdout(tax_usage(word), "the usage");
+    return kValid;
+  }
+  if (!parsed) return kUsage;
   return tax_id(lib, word, p);
 }
 

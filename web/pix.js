@@ -41,6 +41,9 @@ export function pixPanel(k, panel, { element, title }) {
       ["Check code", pix.crc === pix.crcComputed ? pix.crc : `${pix.crc || "none"} (its bytes give ${pix.crcComputed})`],
     ];
     if (pix.description) fields.splice(4, 0, ["Description", pix.description]);
+    // The language template's fields (the name and city in another
+    // language) and the unreserved templates' (a recurring charge's), as read.
+    for (const { id, value: v } of pix.extraFields) fields.splice(fields.length - 1, 0, [`Field ${id}`, v]);
     const table = element("table", { id: "pix-fields" },
       ...fields.map(([name, v]) => element("tr", {}, element("th", {}, name), element("td", { class: "mono" }, v))));
     const picture = element("div", { class: "picture", id: "pix-qr" });

@@ -30,8 +30,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* korvel_js_layout(void) {
 #define KORVEL_STRUCT(TYPE) field(out, #TYPE, 0, sizeof(TYPE));
 #define KORVEL_STRUCT_FIELD(TYPE, NAME)                                       \
   field(out, #NAME, offsetof(TYPE, NAME), sizeof(TYPE::NAME));                \
-  if (std::string_view(#TYPE) == "korvel_slip" && std::string_view(#NAME) == "problems") \
-    field(out, "problem_size", 0, KORVEL_SLIP_PROBLEM_SIZE);  // one problem's, under the slip's
+  if (std::string_view(#NAME) == "problems")                                  \
+    field(out, "problem_size", 0, /* one problem's, under its struct */      \
+          std::string_view(#TYPE) == "korvel_slip" ? KORVEL_SLIP_PROBLEM_SIZE : KORVEL_PIX_PROBLEM_SIZE);
 #include "korvel/struct_fields.inc"
 #undef KORVEL_STRUCT_FIELD
 #undef KORVEL_STRUCT

@@ -255,6 +255,39 @@ export interface TaxIdResult {
   checkDigits: string;
 }
 
+export interface PixResult {
+  status: number;
+  statusName: string;
+  reason: string;
+  valid: boolean;
+  once: boolean;
+  dynamic: boolean;
+  keyKind: "cpf" | "cnpj" | "phone" | "email" | "random" | null;
+  key: string;
+  url: string;
+  amount: string;
+  name: string;
+  city: string;
+  txid: string;
+  description: string;
+  /** The fields of the language template (64) and the unreserved ones (80-99): id "64.01". */
+  extraFields: { id: string; value: string }[];
+  crc: string;
+  crcComputed: string;
+  problems: string[];
+}
+
+export interface PixFields {
+  key?: string;
+  url?: string;
+  name: string;
+  city: string;
+  amount?: string;
+  txid?: string;
+  description?: string;
+  once?: boolean;
+}
+
 export interface Korvel {
 ${methods}
   /** Calls a function by name; throws KorvelError unless the call was clean. */
@@ -287,6 +320,10 @@ ${methods}
   cnpjCheck(text: string): TaxIdResult;
   cpfComplete(base: string): TaxIdResult;
   cnpjComplete(base: string): TaxIdResult;
+  /** Builds a PIX payload; \`payload\` is "" unless the status is OK. */
+  pixBuild(fields: PixFields): { status: number; statusName: string; reason: string; payload: string };
+  /** Reads and checks a pasted PIX payload (UTF-8 texts, any field order). */
+  pixRead(payload: string): PixResult;
   /** The reason of the last call; "" after a clean one. */
   readonly reason: string;
   readonly version: string;

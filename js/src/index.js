@@ -154,7 +154,7 @@ class Korvel {
       statusName: this.#statusName(status),
       reason: this.#cString(this.#M._korvel_reason(this.#session)),
     });
-    if (!this.pixBuild) Object.assign(this, pixApi(M, readLayout(M), () => this.#session, describe, (fn) => this.#guard(fn)));
+    Object.assign(this, pixApi(M, readLayout(M), () => this.#session, describe, (fn) => this.#guard(fn)));
     if (options.messageBox) this.setMessageBox(options.messageBox);
   }
 

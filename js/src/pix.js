@@ -2,6 +2,11 @@
 // the module's memory by the layout the module reports: pixBuild(fields)
 // answers { status, statusName, reason, payload }, pixRead(payload) the
 // reading with its problems.
+//
+// A payload is UTF-8: it goes in as UTF-8, and the texts of its reading
+// (name, city, description, the templates' fields) come back from UTF-8,
+// a byte that is none read as code page 1252. A request's texts go in as
+// code page 1252, folded to ASCII by the library.
 import { decode, encodeInto, wrongType } from "./codepage.js";
 
 const KEY_KINDS = [null, "cpf", "cnpj", "phone", "email", "random"];
@@ -13,13 +18,23 @@ const PROBLEM_SIZE = 160;  // one problem's text, where the layout gives none
 export function pixApi(M, layout, session, describe, guard) {
   const rq = layout.korvel_pix_request;
   const x = layout.korvel_pix;
+  const e = layout.korvel_pix_extra;
   if (!rq || !x) return {};
   const problemSize = x.problem_size ? x.problem_size.size : PROBLEM_SIZE;
-  const text = (base, f) => {
-    const heap = M.HEAPU8;
+  const length = (at, size) => {
     let n = 0;
-    while (n < f.size && heap[base + f.offset + n]) ++n;
-    return decode(heap, base + f.offset, n);
+    while (n < size && M.HEAPU8[at + n]) ++n;
+    return n;
+  };
+  const text = (base, f) => decode(M.HEAPU8, base + f.offset, length(base + f.offset, f.size));
+  const utf8 = new TextDecoder("utf-8", { fatal: true });
+  const utf8Text = (base, f) => {
+    const at = base + f.offset, n = length(at, f.size);
+    try {
+      return utf8.decode(M.HEAPU8.subarray(at, at + n));
+    } catch {
+      return decode(M.HEAPU8, at, n);
+    }
   };
   const int = (base, f) => M.HEAP32[(base + f.offset) >> 2];
 
@@ -28,24 +43,39 @@ export function pixApi(M, layout, session, describe, guard) {
     const problems = [];
     for (let i = 0; i < count; ++i)
       problems.push(text(base, { offset: x.problems.offset + i * problemSize, size: problemSize }));
+    // The language template's and the unreserved templates' fields.
+    const extraFields = [];
+    if (e && x.extra_fields) {
+      const extras = Math.min(Math.max(int(base, x.extra_field_count), 0), x.extra_fields.size / e.size);
+      for (let i = 0; i < extras; ++i) {
+        const at = base + x.extra_fields.offset + i * e.size;
+        extraFields.push({ id: text(at, e.id), value: utf8Text(at, e.value) });
+      }
+    }
     return {
       valid: int(base, x.valid) === 1, once: int(base, x.once) === 1, dynamic: int(base, x.dynamic) === 1,
       keyKind: KEY_KINDS[int(base, x.key_kind)] ?? null, key: text(base, x.key), url: text(base, x.url),
-      amount: text(base, x.amount), name: text(base, x.name), city: text(base, x.city),
-      txid: text(base, x.txid), description: text(base, x.description),
+      amount: text(base, x.amount), name: utf8Text(base, x.name), city: utf8Text(base, x.city),
+      txid: text(base, x.txid), description: utf8Text(base, x.description), extraFields,
       crc: text(base, x.crc), crcComputed: text(base, x.crc_computed), problems,
     };
   };
 
+  const encoder = new TextEncoder();
   const pixRead = (payload) => guard(() => {
     if (typeof payload !== "string") throw wrongType("pixRead: argument 1 (the payload)", payload, "a string");
-    const bytes = x.size + payload.length + 1;
-    const base = M._malloc(bytes);
-    if (!base) throw new RangeError(`pixRead: the module cannot allocate ${bytes} bytes`);
+    const bytes = encoder.encode(payload);
+    const nul = bytes.indexOf(0);
+    if (nul >= 0)
+      throw new TypeError(`pixRead: argument 1 (the payload) holds a NUL at byte ${nul}, which would end the text there`);
+    const size = x.size + bytes.length + 1;
+    const base = M._malloc(size);
+    if (!base) throw new RangeError(`pixRead: the module cannot allocate ${size} bytes`);
     try {
       M.HEAPU8.fill(0, base, base + x.size);
       const at = base + x.size;
-      M.HEAPU8[at + encodeInto(payload, M.HEAPU8, at, "pixRead: the payload")] = 0;
+      M.HEAPU8.set(bytes, at);
+      M.HEAPU8[at + bytes.length] = 0;
       return { ...describe(M._korvel_pix_read(session(), at, base)), ...readPix(base) };
     } finally {
       M._free(base);
@@ -63,6 +93,8 @@ export function pixApi(M, layout, session, describe, guard) {
         throw wrongType(`pixBuild: fields.${name}`, v, OPTIONAL.has(name) ? "a string or undefined" : "a string");
       if (!absent) bytes += v.length + 1;
     }
+    if (fields.once !== undefined && typeof fields.once !== "boolean")
+      throw wrongType("pixBuild: fields.once", fields.once, "a boolean or undefined");
     const base = M._malloc(bytes);
     if (!base) throw new RangeError(`pixBuild: the module cannot allocate ${bytes} bytes`);
     try {

@@ -188,6 +188,37 @@ test("slips and tax numbers are plain functions answering objects", () => {
   assert.throws(() => k.cpfCheck(11144477735), TypeError);
 });
 
+test("PIX payloads built and read: UTF-8 texts, any field order, the templates' fields", () => {
+  const built = k.pixBuild({ key: "123E4567-E12B-12D1-A456-426655440000", name: "José Conceição", city: "São Paulo", amount: "7" });
+  assert.equal(built.status, Status.OK, built.reason);
+  assert.match(built.payload, /0136123e4567-e12b-12d1-a456-426655440000.*54047\.005802BR5914Jose Conceicao6009Sao Paulo/);
+  assert.deepEqual(k.pixBuild({ key: "+5561812345678", name: "N", city: "C" }),
+    { status: Status.REFUSED, statusName: "refused", payload: "",
+      reason: 'korvel_pix_build: the phone key "+5561812345678" is no mobile number: after the area code a mobile number begins with 9' });
+  // A received payload: the language template after the additional data,
+  // the city in UTF-8 (8 characters, 9 bytes), the check code over the bytes.
+  const body = "00020126330014br.gov.bcb.pix01115299822472552040000530398654041.005802BR5913Fulano de Tal" +
+    "6008BRASÍLIA62070503***64140002PT0104João6304";
+  const crc = (bytes) => {
+    let c = 0xffff;
+    for (const b of bytes) {
+      c ^= b << 8;
+      for (let i = 0; i < 8; ++i) c = c & 0x8000 ? ((c << 1) ^ 0x1021) & 0xffff : (c << 1) & 0xffff;
+    }
+    return c.toString(16).toUpperCase().padStart(4, "0");
+  };
+  assert.equal(crc(new TextEncoder().encode("123456789")), "29B1");
+  const p = k.pixRead(body + crc(new TextEncoder().encode(body)));
+  assert.deepEqual(p.problems, []);
+  assert.equal(p.status, Status.OK);
+  assert.equal(p.city, "BRASÍLIA");
+  assert.equal(p.keyKind, "cpf");
+  assert.deepEqual(p.extraFields, [{ id: "64.00", value: "PT" }, { id: "64.01", value: "João" }]);
+  const bad = k.pixRead(body + "0000");
+  assert.equal(bad.valid, false);
+  assert.match(bad.problems[0], /^the check code is /);
+});
+
 test("slips from a bank's account data build, read back by its table and name a wrong digit", () => {
   const itau = { bank: "341", wallet: "109", agency: "0057", account: "12345", ourNumber: "12345678", dueDate: "15/08/2025", amount: "1234.56" };
   const s = k.slipBuildForBank(itau);
@@ -254,6 +285,12 @@ test("arguments of the wrong type or a call of the wrong shape throw a TypeError
     [() => k.slipReadForBank("1", { layout: 1 }), /^slipReadForBank: options\.layout is number, not a string or undefined$/],
     [() => k.cpfCheck(), /^cpfCheck: argument 1 is undefined, not a string$/],
     [() => k.cnpjComplete(112223330001), /^cnpjComplete: argument 1 is number, not a string$/],
+    [() => k.pixRead(undefined), /^pixRead: argument 1 \(the payload\) is undefined, not a string$/],
+    [() => k.pixRead("0002\u0000"), /^pixRead: argument 1 \(the payload\) holds a NUL at byte 4/],
+    [() => k.pixBuild("key"), /^pixBuild: argument 1 \(the fields\) is string, not an object$/],
+    [() => k.pixBuild({ key: "52998224725", city: "C" }), /^pixBuild: fields\.name is undefined, not a string$/],
+    [() => k.pixBuild({ key: 52998224725, name: "N", city: "C" }), /^pixBuild: fields\.key is number, not a string or undefined$/],
+    [() => k.pixBuild({ key: "52998224725", name: "N", city: "C", once: 1 }), /^pixBuild: fields\.once is number, not a boolean or undefined$/],
     [() => k.setMessageBox("ok"), /^setMessageBox: argument 1 \(the box\) is string, not a function or null$/],
     // A call of the wrong shape: what the extra arguments or the misspelt
     // part meant would be dropped without a word.

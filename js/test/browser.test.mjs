@@ -311,6 +311,24 @@ test("the PIX panel builds a payload, draws its QR code, and reads a pasted one 
   await page.waitForSelector("#pix-qr .void-mark");
   assert.equal(await page.$eval("#pix-verdict", (e) => e.textContent), "An invalid PIX payload");
   assert.match(await page.$eval("#pix-result .problems", (e) => e.textContent), /check code/);
+
+  // A received payload: its city in UTF-8, a language template before the check code.
+  const body = "00020126330014br.gov.bcb.pix0111123456789095204000053039865802BR5913Fulano de Tal" +
+    "6008BRAS\u00cdLIA62070503***64140002PT0104Jo\u00e3o6304";
+  let crc = 0xffff;
+  for (const b of new TextEncoder().encode(body)) {
+    crc ^= b << 8;
+    for (let i = 0; i < 8; ++i) crc = crc & 0x8000 ? ((crc << 1) ^ 0x1021) & 0xffff : (crc << 1) & 0xffff;
+  }
+  await page.$eval("#pix-text", (t, v) => {
+    t.value = v;
+    t.dispatchEvent(new Event("input", { bubbles: true }));
+  }, body + crc.toString(16).toUpperCase().padStart(4, "0"));
+  await page.waitForSelector("#pix-qr svg");
+  assert.equal(await page.$eval("#pix-verdict", (e) => e.textContent), "A valid PIX payload");
+  const rows = await page.$$eval("#pix-fields tr", (trs) => trs.map((tr) => tr.textContent));
+  assert.ok(rows.includes("CityBRAS\u00cdLIA"), rows.join(" | "));
+  assert.ok(rows.includes("Field 64.01Jo\u00e3o"), rows.join(" | "));
 });
 
 test("at a phone's width the header, the families and the panels fit", async () => {

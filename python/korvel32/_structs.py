@@ -24,6 +24,7 @@ PIX_PAYLOAD_SIZE = 256
 PIX_FIELD_SIZE = 100
 PIX_MAX_PROBLEMS = 8
 PIX_PROBLEM_SIZE = 160
+PIX_MAX_EXTRA = 16
 
 _c = ctypes.c_char
 
@@ -77,6 +78,13 @@ class korvel_pix_request(ctypes.Structure):
     ]
 
 
+class korvel_pix_extra(ctypes.Structure):
+    _fields_ = [
+        ("id", _c * 6),
+        ("value", _c * PIX_FIELD_SIZE),
+    ]
+
+
 class korvel_pix(ctypes.Structure):
     _fields_ = [
         ("valid", ctypes.c_int),
@@ -94,6 +102,8 @@ class korvel_pix(ctypes.Structure):
         ("crc_computed", _c * 5),
         ("problem_count", ctypes.c_int),
         ("problems", (_c * PIX_PROBLEM_SIZE) * PIX_MAX_PROBLEMS),
+        ("extra_field_count", ctypes.c_int),
+        ("extra_fields", korvel_pix_extra * PIX_MAX_EXTRA),
     ]
 
 
@@ -121,7 +131,7 @@ class korvel_bank_slip(ctypes.Structure):
     ]
 
 
-STRUCTS = (korvel_slip, korvel_tax_id, korvel_pix_request, korvel_pix, korvel_bank_field,
+STRUCTS = (korvel_slip, korvel_tax_id, korvel_pix_request, korvel_pix_extra, korvel_pix, korvel_bank_field,
            korvel_bank_slip)
 
 _P = ctypes.c_char_p
@@ -164,9 +174,28 @@ def text_arg(fname: str, what: str, value: Optional[str]) -> Optional[bytes]:
     return encode_argument(fname, what, value)
 
 
+def utf8_arg(fname: str, what: str, value: str) -> bytes:
+    """A text that the library reads as UTF-8 (a PIX payload)."""
+    if not isinstance(value, str):
+        raise TypeError(f"{fname}: {what} must be a str, not {type(value).__name__}")
+    if "\0" in value:
+        raise ValueError(f"{fname}: {what} holds a NUL character, which would end the text there")
+    return value.encode("utf-8", "surrogateescape")
+
+
 def text(field) -> str:
     """A struct's char array as a text (up to its NUL)."""
     return decode(bytes(field).split(b"\0", 1)[0])
+
+
+def utf8_text(field) -> str:
+    """A struct's char array that holds UTF-8 (a PIX payload's texts); a
+    byte that is no UTF-8 is read as the library's code page."""
+    raw = bytes(field).split(b"\0", 1)[0]
+    try:
+        return raw.decode("utf-8")
+    except UnicodeDecodeError:
+        return decode(raw)
 
 
 def problems(arrays, count: int) -> Tuple[str, ...]:

@@ -9,6 +9,10 @@
     korvel32.TaxIdError: korvel_cpf_check: the CPF's second check digit is 6, it should be 5
     >>> cpf.check("529.982.247-26", check=False).valid
     False
+    >>> cpf.check("941194711")
+    Traceback (most recent call last):
+    ...
+    korvel32.TaxIdError: korvel_cpf_check: no check digits: the complete number is 941.194.711-52
     >>> cpf.complete("111444777").number
     '11144477735'
     >>> cpf.format("52998224725")
@@ -27,8 +31,9 @@ __all__ = ["TaxId", "TaxIdError", "check", "complete", "format"]
 
 def check(text: str, *, check: bool = True, session: Optional[Session] = None) -> TaxId:
     """Checks a CPF, printed ("000.000.000-00") or not; dots, hyphens and
-    blanks are skipped. One that does not hold raises TaxIdError with the
-    reason, unless ``check`` is false: then it is returned with ``valid``
+    blanks are skipped; a number without its check digits does not hold
+    (complete() computes them). One that does not hold raises TaxIdError
+    with the reason, unless ``check`` is false: then it is returned with ``valid``
     false."""
     return call("korvel_cpf_check", text, check, session)
 

@@ -33,7 +33,7 @@ class KeyKind(enum.IntEnum):
     NONE = 0    #: no key: a dynamic charge, or none read
     CPF = 1     #: 11 digits
     CNPJ = 2    #: 14 characters
-    PHONE = 3   #: +55 and 10 or 11 digits
+    PHONE = 3   #: a mobile number: +55, the area code, 9 and 8 digits
     EMAIL = 4   #: an e-mail address
     RANDOM = 5  #: a UUID
 
@@ -49,12 +49,15 @@ class Pix:
     url: str
     description: str
     amount: str         #: "" for none
-    name: str
+    name: str           #: name, city and description as the payload has them (UTF-8)
     city: str
     txid: str           #: "***" for none, as the payload writes it
     crc: str            #: the payload's check code, "" when it has none
     crc_computed: str   #: the check code of its bytes
     problems: Tuple[str, ...]
+    #: the fields of the language template (64) and the unreserved ones
+    #: (80 to 99), as ("64.01", value) pairs in the payload's order
+    extra_fields: Tuple[Tuple[str, str], ...] = ()
 
 
 class PixError(RefusedError):
@@ -79,13 +82,15 @@ def build(key: Optional[str] = None, *, name: str, city: str, amount: Optional[s
           url: Optional[str] = None, once: bool = False,
           session: Optional[Session] = None) -> str:
     """A payload from its fields. Give the receiver's ``key`` (a static
-    code: a CPF or CNPJ, +55 and 10 or 11 digits, an e-mail address or a
-    UUID) or the ``url`` of a dynamic charge (without "https://"), not
-    both. The name (at most 25 characters), the city (15) and the
-    description are folded to the payload's characters (accents removed,
-    case kept); ``amount`` is "1234.56" (None for the payer to fill in),
-    ``txid`` at most 25 letters and digits, ``once`` a code for one
-    payment. Fields that cannot go into a payload raise PixError.
+    code: a CPF or CNPJ, a mobile number as +55, the area code, 9 and 8
+    digits, an e-mail address or a UUID, both written in lower case) or
+    the ``url`` of a dynamic charge (without "https://"), not both. The
+    name (at most 25 characters), the city (15) and the description are
+    folded to ASCII (accents removed, case kept); ``amount`` is "1234.56"
+    (None for the payer to fill in), written with two decimals and no
+    leading zeros; ``txid`` at most 25 letters and digits, ``once`` a
+    code for one payment. Fields that cannot go into a payload raise
+    PixError.
 
     >>> build("fulano@example.com", name="José Conceição", city="São Paulo", txid="PEDIDO42")
     '00020126400014br.gov.bcb.pix0118fulano@example.com5204000053039865802BR5914Jose Conceicao6009Sao Paulo62120508PEDIDO426304331F'
@@ -115,11 +120,13 @@ def build(key: Optional[str] = None, *, name: str, city: str, amount: Optional[s
 
 
 def read(payload: str, *, check: bool = True, session: Optional[Session] = None) -> Pix:
-    """Reads and checks a pasted payload: every field's length, the nested
-    fields, the mandatory fields and their order, each value, the key's
-    kind and check digits, and the check code. One that does not hold
-    raises PixError naming every problem (its ``pix`` the fields read),
-    unless ``check`` is false: then it is returned with ``valid`` false.
+    """Reads and checks a pasted payload: every field's length (in
+    characters: a payload is UTF-8), the nested fields, the mandatory
+    fields, each value, the key's kind and check digits, and the check
+    code. The format comes first and the check code last; the fields
+    between may come in any order. One that does not hold raises PixError
+    naming every problem (its ``pix`` the fields read), unless ``check``
+    is false: then it is returned with ``valid`` false.
 
     >>> p = read("00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-426655440000"
     ...          "52040000530398654071234.565802BR5913Fulano de Ta6008BRASILIA62070503***63046EE5",
@@ -129,14 +136,17 @@ def read(payload: str, *, check: bool = True, session: Optional[Session] = None)
     """
     f = "korvel_pix_read"
     out = _s.korvel_pix()
-    status, reason = _s.run(f, session, _s.text_arg(f, "payload", payload), ctypes.byref(out))
+    # A payload is UTF-8, not the library's code page.
+    status, reason = _s.run(f, session, _s.utf8_arg(f, "payload", payload), ctypes.byref(out))
     t = _s.text
     result = Pix(
         valid=bool(out.valid), once=bool(out.once), dynamic=bool(out.dynamic),
         key_kind=KeyKind(out.key_kind) if 0 <= out.key_kind <= 5 else KeyKind.NONE,
-        key=t(out.key), url=t(out.url), description=t(out.description), amount=t(out.amount),
-        name=t(out.name), city=t(out.city), txid=t(out.txid), crc=t(out.crc),
-        crc_computed=t(out.crc_computed), problems=_s.problems(out.problems, out.problem_count))
+        key=t(out.key), url=t(out.url), description=_s.utf8_text(out.description), amount=t(out.amount),
+        name=_s.utf8_text(out.name), city=_s.utf8_text(out.city), txid=t(out.txid), crc=t(out.crc),
+        crc_computed=t(out.crc_computed), problems=_s.problems(out.problems, out.problem_count),
+        extra_fields=tuple((t(e.id), _s.utf8_text(e.value))
+                           for e in out.extra_fields[:min(max(out.extra_field_count, 0), _s.PIX_MAX_EXTRA)]))
     if status == _s.OK or (status == _s.REFUSED and not check):
         return result
     raise _s.fail(f, status, reason, result if status == _s.REFUSED else None, PixError)

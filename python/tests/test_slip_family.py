@@ -351,7 +351,7 @@ EXAMPLE = ("00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-426655440000
 
 
 def tlv(tag, value):
-    return f"{tag}{len(value):02d}{value}"
+    return f"{tag}{len(value):02d}{value}"  # in characters: a payload is UTF-8
 
 
 def test_the_example_payload_byte_for_byte_and_read_back():
@@ -363,6 +363,20 @@ def test_the_example_payload_byte_for_byte_and_read_back():
                         key="123e4567-e12b-12d1-a456-426655440000", url="", description="",
                         amount="1234.56", name="Fulano de Tal", city="BRASILIA", txid="***",
                         crc="6EE5", crc_computed="6EE5", problems=())
+
+
+def test_a_received_payload_in_utf8_with_its_templates():
+    body = ("000201" + tlv("26", tlv("00", "br.gov.bcb.pix") + tlv("01", "52998224725"))
+            + "520400005303986" "5802BR" + tlv("59", "Fulano de Tal") + tlv("60", "BRASÍLIA")
+            + "62070503***" + tlv("64", tlv("00", "PT") + tlv("01", "João")) + "6304")
+    p = pix.read(body + crc16(body.encode()))
+    assert (p.city, p.extra_fields) == ("BRASÍLIA", (("64.00", "PT"), ("64.01", "João")))
+
+
+def test_a_number_without_its_check_digits_is_not_valid():
+    with pytest.raises(korvel32.TaxIdError, match="no check digits: the complete number is 941.194.711-52"):
+        cpf.check("941194711")
+    assert cpf.complete("941194711").formatted == "941.194.711-52"
 
 
 def test_payloads_by_the_layout_and_their_check_code():

@@ -4,9 +4,11 @@
 // field, 63, carries the CRC of everything before its value.
 #include "pix/pix.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "frame/reason.h"
 #include "pix/crc16.h"
@@ -49,6 +51,41 @@ std::string shown_byte(char c) {
   if (printable(c)) return std::string("'") + c + "'";
   constexpr char h[] = "0123456789ABCDEF";
   return std::string("byte 0x") + h[b >> 4] + h[b & 15];
+}
+
+// A payload is UTF-8, and its lengths count characters: a well-formed
+// sequence is one character, any other byte one of its own (which the
+// text checks then name).
+std::size_t utf8_size(std::string_view t, std::size_t p) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
+  const unsigned c = b(p);
+  if (c < 0x80) return 1;
+  std::size_t n;
+  unsigned lo = 0x80, hi = 0xBF;  // the bounds of the second byte
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c >= 0xE0 && c <= 0xEF) n = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+  else if (c >= 0xF0 && c <= 0xF4) n = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+  else return 0;
+  if (t.size() - p < n || b(p + 1) < lo || b(p + 1) > hi) return 0;
+  for (std::size_t i = 2; i < n; ++i)
+    if (b(p + i) < 0x80 || b(p + i) > 0xBF) return 0;
+  return n;
+}
+
+std::size_t char_size(std::string_view t, std::size_t p) { return std::max<std::size_t>(utf8_size(t, p), 1); }
+
+// The bytes of the first `chars` characters of `t` from `p` on, or npos
+// when fewer follow.
+std::size_t bytes_of(std::string_view t, std::size_t p, std::size_t chars) {
+  std::size_t q = p;
+  for (; chars > 0 && q < t.size(); --chars) q += char_size(t, q);
+  return chars == 0 ? q - p : std::string_view::npos;
+}
+
+std::size_t chars_of(std::string_view t) {
+  std::size_t n = 0;
+  for (std::size_t q = 0; q < t.size(); q += char_size(t, q)) ++n;
+  return n;
 }
 
 // What a byte of code page 1252 becomes in a name, a city or a
@@ -143,6 +180,38 @@ bool uuid_shaped(std::string_view k) {
   return true;
 }
 
+// Area codes in use: a phone key is a mobile number, and no code ends in 0.
+bool area_code(int dd) {
+  static constexpr int kCodes[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24, 27, 28,
+                                   31, 32, 33, 34, 35, 37, 38, 41, 42, 43, 44, 45, 46, 47,
+                                   48, 49, 51, 53, 54, 55, 61, 62, 63, 64, 65, 66, 67, 68,
+                                   69, 71, 73, 74, 75, 77, 79, 81, 82, 83, 84, 85, 86, 87,
+                                   88, 89, 91, 92, 93, 94, 95, 96, 97, 98, 99};
+  for (int c : kCodes)
+    if (c == dd) return true;
+  return false;
+}
+
+// What keeps a "+..." key from being a mobile number, or "".
+std::string phone_fault(std::string_view k) {
+  for (std::size_t i = 1; i < k.size(); ++i)
+    if (!digit(k[i])) return "holds " + shown_byte(k[i]) + "; a phone key is +55 and its digits alone";
+  if (k.substr(1, 2) != "55") return "is not a Brazilian number: a phone key begins with +55";
+  const std::size_t digits = k.size() - std::min<std::size_t>(k.size(), 3);
+  if (digits != 11)
+    return "has " + num(digits) + " digits after +55; a phone key is a mobile number, 11 digits "
+           "(area code, 9 and 8 digits)";
+  const int dd = (k[3] - '0') * 10 + (k[4] - '0');
+  if (!area_code(dd)) return "has the area code " + std::string(k.substr(3, 2)) + ", which no region has";
+  if (k[5] != '9') return "is no mobile number: after the area code a mobile number begins with 9";
+  return "";
+}
+
+// Letters in lower case, as a payload writes e-mail and random keys.
+void lower(std::string_view k, Out& out) {
+  for (char c : k) out.put(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+}
+
 bool tax_char(char c) { return digit(c) || letter(c) || c == '.' || c == '/' || c == '-'; }
 
 }  // namespace
@@ -164,27 +233,15 @@ KeyCheck check_key(std::string_view key, Out& normalised, std::string& reason) {
       reason = "the e-mail key " + q() + " is no address: " + fault;
       return r;
     }
-    normalised.append(key);
+    lower(key, normalised);
     r.valid = true;
     return r;
   }
   if (key[0] == '+') {
     r.kind = KORVEL_PIX_KEY_PHONE;
-    std::size_t digits = 0;
-    for (std::size_t i = 1; i < key.size(); ++i) {
-      if (!digit(key[i])) {
-        reason = "the phone key " + q() + " holds " + shown_byte(key[i]) + "; a phone key is +55 and its digits alone";
-        return r;
-      }
-      ++digits;
-    }
-    if (key.substr(1, 2) != "55") {
-      reason = "the phone key " + q() + " is not a Brazilian number: a phone key begins with +55";
-      return r;
-    }
-    if (digits != 12 && digits != 13) {
-      reason = "the phone key " + q() + " has " + num(digits - std::min<std::size_t>(digits, 2)) +
-               " digits after +55; a phone key has 10 or 11 (area code and number)";
+    const std::string fault = phone_fault(key);
+    if (!fault.empty()) {
+      reason = "the phone key " + q() + " " + fault;
       return r;
     }
     normalised.append(key);
@@ -197,7 +254,7 @@ KeyCheck check_key(std::string_view key, Out& normalised, std::string& reason) {
       reason = "the random key " + q() + " is no UUID (8-4-4-4-12 hexadecimal digits)";
       return r;
     }
-    normalised.append(key);
+    lower(key, normalised);
     r.valid = true;
     return r;
   }
@@ -222,7 +279,7 @@ KeyCheck check_key(std::string_view key, Out& normalised, std::string& reason) {
   }
   reason = "the key " + q() +
            " is of no known kind: a CPF (11 digits), a CNPJ (14 characters), a phone number"
-           " (+55 and 10 or 11 digits), an e-mail address or a random key (a UUID)";
+           " (+55, the area code and a mobile number of 9 digits), an e-mail address or a random key (a UUID)";
   return r;
 }
 
@@ -240,14 +297,16 @@ void field(Out& out, std::string_view id, std::string_view value) {
   out.append(value);
 }
 
-// An amount as the payload writes it: digits, "." and 1 or 2 decimals.
-bool amount_fault(std::string_view a, Out& out, std::string& reason, bool comma_too) {
+// An amount: digits, "." and 1 or 2 decimals (or "," when `building`).
+// Building, the amount goes into `out` as a payload writes it: no leading
+// zeros and exactly two decimals, at most 13 characters.
+bool amount_fault(std::string_view a, Out& out, std::string& reason, bool building) {
   auto q = [&] { return shown(a); };
   std::size_t point = std::string_view::npos;
   bool nonzero = false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const char c = a[i];
-    if ((c == '.' || (comma_too && c == ',')) && point == std::string_view::npos && i > 0) {
+    if ((c == '.' || (building && c == ',')) && point == std::string_view::npos && i > 0) {
       point = i;
     } else if (!digit(c)) {
       reason = "the amount " + q() + " is not a decimal number above zero (digits, then \".\" and at most "
@@ -265,15 +324,25 @@ bool amount_fault(std::string_view a, Out& out, std::string& reason, bool comma_
     reason = "the amount " + q() + " has " + num(a.size() - point - 1) + " decimal places; at most 2, and at least 1 after the point";
     return true;
   }
-  if (a.size() > 13) {
-    reason = "the amount " + q() + " has " + num(a.size()) + " characters; at most 13";
+  std::string_view whole = a.substr(0, point), cents;
+  if (point != std::string_view::npos) cents = a.substr(point + 1);
+  if (building) {
+    while (whole.size() > 1 && whole[0] == '0') whole.remove_prefix(1);
+  }
+  const std::size_t written = building ? whole.size() + 3 : a.size();
+  if (written > 13) {
+    reason = "the amount " + q() + " has " + num(written) + " characters" +
+             (building && written != a.size() ? " as a payload writes it" : "") + "; at most 13";
     return true;
   }
   if (!nonzero) {
     reason = "the amount " + q() + " is not above zero";
     return true;
   }
-  for (char c : a) out.put(c == ',' ? '.' : c);
+  if (building) {
+    out.append(whole).put('.').append(cents);
+    for (std::size_t i = cents.size(); i < 2; ++i) out.put('0');
+  }
   return false;
 }
 
@@ -372,7 +441,7 @@ bool build(const Request& r, Out& out, std::string& reason) {
   if (r.once) out.append("010212");
   put_field(out, "26", inner);
   field(out, "00", kGui);
-  // Fields in rising order of ID, as a reader checks them: a charge's
+  // Fields in rising order of ID, as most readers expect them: a charge's
   // location (25) comes after the description (02), a key (01) before it.
   if (!r.key.empty()) field(out, "01", account);
   if (desc.size()) field(out, "02", {desc.data(), desc.size()});
@@ -414,6 +483,13 @@ struct Fields {
   }
 };
 
+// The IDs met in one run of fields: each may come once.
+using Seen = std::array<bool, 100>;
+
+// The templates read as nested fields besides the account and the
+// additional data: the language template and the unreserved ones.
+bool template_id(int id) { return id == 64 || (id >= 80 && id <= 99); }
+
 class Reader {
  public:
   explicit Reader(korvel_pix& out) : out_(out) {}
@@ -433,34 +509,65 @@ class Reader {
     return true;
   }
 
-  // Does a field's head (2 digits of ID, 2 of length) start at `p`, or
-  // does `t` end there?
-  static bool next_readable(std::string_view t, std::size_t p) {
-    int id;
-    std::size_t len;
-    return p == t.size() || head(t, p, id, len);
-  }
-
-  // Does `t` from `p` on split cleanly into fields of rising IDs, all
-  // above `prev`, ending exactly at its end?
-  static bool clean_from(std::string_view t, std::size_t p, int prev) {
-    while (p < t.size()) {
+  // The lengths, in characters, that split `t` whole into fields with the
+  // fewest declared lengths set right; among those, the one with the most
+  // fields (a wrong length swallows its neighbours, rarely splits them),
+  // then the least change. Found from the end: each position's best split
+  // of the rest. False when no choice of lengths splits it.
+  static bool best_lengths(std::string_view t, std::vector<std::size_t>& lengths) {
+    constexpr std::int64_t kNone = INT64_MAX, kSetRight = 1000000000, kField = 100000;
+    const std::size_t n = t.size();
+    std::vector<std::int64_t> cost(n + 1, kNone);
+    std::vector<std::uint8_t> choice(n + 1, 0);
+    cost[n] = 0;
+    for (std::size_t p = n; p-- > 0;) {
       int id;
       std::size_t len;
-      if (!head(t, p, id, len) || id <= prev || len > t.size() - p - 4) return false;
-      prev = id;
-      p += 4 + len;
+      if (!head(t, p, id, len)) continue;
+      std::size_t q = p + 4;
+      for (std::size_t chars = 0; chars <= kMaxValue; ++chars) {
+        if (chars > 0) {
+          if (q >= n) break;
+          q += char_size(t, q);
+        }
+        if (cost[q] == kNone) continue;
+        const auto change = static_cast<std::int64_t>(chars > len ? chars - len : len - chars);
+        const std::int64_t c = cost[q] - kField + (change ? kSetRight + change : 0);
+        if (c < cost[p]) cost[p] = c, choice[p] = static_cast<std::uint8_t>(chars);
+      }
+    }
+    if (cost[0] == kNone) return false;
+    lengths.clear();
+    for (std::size_t p = 0; p < n;) {
+      lengths.push_back(choice[p]);
+      p += 4 + bytes_of(t, p + 4, choice[p]);
+    }
+    return true;
+  }
+
+  // Does `t` split whole into fields of the lengths they declare?
+  static bool splits_as_declared(std::string_view t) {
+    for (std::size_t p = 0; p < t.size();) {
+      int id;
+      std::size_t len;
+      if (!head(t, p, id, len)) return false;
+      const std::size_t bytes = bytes_of(t, p + 4, len);
+      if (bytes == std::string_view::npos) return false;
+      p += 4 + bytes;
     }
     return true;
   }
 
   // Splits `t` into its fields. `name` prefixes nested IDs ("26." or "").
-  // A length that runs past the end, or after which no field's head can
-  // stand, is set right when another one reads the rest cleanly: the
-  // length the value really has.
+  // Lengths count characters. When the declared lengths do not split `t`
+  // whole, the fewest that must be set right to split it are named, each
+  // with the length its value really has; when none can, the fields are
+  // read as declared up to the first that is no field.
   void split(std::string_view t, const std::string& name, Fields& f) {
-    std::size_t p = 0;
-    int prev = -1;
+    std::vector<std::size_t> lengths;
+    const bool repaired = !splits_as_declared(t) && best_lengths(t, lengths);
+    std::size_t p = 0, k = 0;
+    Seen seen{};
     while (p < t.size() && f.count < kMaxFields) {
       int id;
       std::size_t len;
@@ -468,29 +575,20 @@ class Reader {
         problem(where(name, p) + shown(t.substr(p, 4)) + " is no field (2 digits of ID, 2 of length)");
         return;
       }
-      const std::size_t room = t.size() - p - 4;
       const std::string label = "field " + name + two(id);
-      if (len > room || !next_readable(t, p + 4 + len)) {
-        std::size_t found = kMaxValue + 1;
-        for (std::size_t d = 1; d <= kMaxValue && found > kMaxValue; ++d) {
-          if (len >= d && len - d <= room && clean_from(t, p + 4 + len - d, id)) found = len - d;
-          else if (len + d <= room && len + d <= kMaxValue && clean_from(t, p + 4 + len + d, id)) found = len + d;
-        }
-        if (found <= kMaxValue) {
-          problem(label + " says " + num(len) + " characters but " + num(found) + " follow");
-          len = found;
-        } else if (len > room) {
-          problem(label + " says " + num(len) + " characters but " + num(room) + " follow");
-          len = room;
-        }
+      std::size_t bytes = bytes_of(t, p + 4, len);
+      if (repaired && lengths[k] != len) {
+        problem(label + " says " + num(len) + " characters but " + num(lengths[k]) + " follow");
+        bytes = bytes_of(t, p + 4, lengths[k]);
+      } else if (bytes == std::string_view::npos) {
+        problem(label + " says " + num(len) + " characters but " + num(chars_of(t.substr(p + 4))) + " follow");
+        bytes = t.size() - p - 4;
       }
-      f.list[f.count++] = {id, p, t.substr(p + 4, len)};
-      if (id <= prev) {
-        problem(id == prev ? label + " appears twice"
-                           : label + " comes after field " + name + two(prev) + "; fields go in rising order of ID");
-      }
-      prev = std::max(prev, id);
-      p += 4 + len;
+      ++k;
+      f.list[f.count++] = {id, p, t.substr(p + 4, bytes)};
+      if (seen[id]) problem(label + " appears twice");
+      seen[id] = true;
+      p += 4 + bytes;
     }
   }
 
@@ -502,24 +600,45 @@ class Reader {
                         : "in field " + name.substr(0, name.size() - 1) + " at position " + num(p + 1) + ", ";
   }
 
+  // A value into its array. A text too long for the array is cut after
+  // its last whole character, and said to be.
   template <std::size_t N>
-  static void set(char (&dst)[N], std::string_view v) {
-    Out(dst).append(v).finish();
+  void set(char (&dst)[N], std::string_view v, const std::string& label = "") {
+    std::size_t keep = v.size();
+    if (keep >= N) {
+      keep = 0;
+      for (std::size_t q = 0; q < v.size() && q + char_size(v, q) < N; q += char_size(v, q)) keep = q + char_size(v, q);
+      problem(label + " has " + num(v.size()) + " bytes; the reading holds " + num(N - 1));
+    }
+    Out(dst).append(v.substr(0, keep)).finish();
   }
 
-  // A name or city: 1 to `most` payload characters.
+  // The first fault of a text in a payload: a byte that is not UTF-8, or
+  // a control character; "" when it has none.
+  static std::string text_fault(std::string_view v) {
+    std::size_t position = 1;
+    for (std::size_t q = 0; q < v.size(); q += char_size(v, q), ++position) {
+      const std::size_t n = utf8_size(v, q);
+      const auto c = static_cast<unsigned char>(v[q]);
+      if (n == 0)
+        return " holds " + shown_byte(v[q]) + " at position " + num(position) +
+               ", which is not UTF-8 (a payload's text is UTF-8)";
+      const bool control = n == 1 ? !printable(v[q]) : c == 0xC2 && static_cast<unsigned char>(v[q + 1]) < 0xA0;
+      if (control)
+        return " holds a control character (" + shown_byte(v[q]) + (n == 2 ? " " + shown_byte(v[q + 1]) : "") +
+               ") at position " + num(position);
+    }
+    return "";
+  }
+
+  // A name or city: 1 to `most` characters.
   void text(const Field* f, int id, const char* what, std::size_t most, char (&dst)[KORVEL_PIX_FIELD_SIZE]) {
     if (!f) return missing(id, std::string("the ") + what);
-    set(dst, f->value);
     const std::string label = "field " + two(id) + " (the " + what + ")";
-    if (f->value.empty() || f->value.size() > most)
-      problem(label + " has " + num(f->value.size()) + " characters; 1 to " + num(most));
-    for (std::size_t i = 0; i < f->value.size(); ++i)
-      if (!printable(f->value[i])) {
-        problem(label + " holds " + shown_byte(f->value[i]) + " at position " + num(i + 1) +
-                ", outside the payload's characters");
-        break;
-      }
+    set(dst, f->value, label);
+    const std::size_t chars = chars_of(f->value);
+    if (chars == 0 || chars > most) problem(label + " has " + num(chars) + " characters; 1 to " + num(most));
+    if (const std::string fault = text_fault(f->value); !fault.empty()) problem(label + fault);
   }
 
   void missing(int id, const std::string& what) {
@@ -556,13 +675,9 @@ class Reader {
     const Field* key = sub.find(1);
     const Field* url = sub.find(25);
     if (const Field* d = sub.find(2)) {
-      set(out_.description, d->value);
-      for (std::size_t i = 0; i < d->value.size(); ++i)
-        if (!printable(d->value[i])) {
-          problem("field " + name + "02 (the description) holds " + shown_byte(d->value[i]) + " at position " +
-                  num(i + 1) + ", outside the payload's characters");
-          break;
-        }
+      const std::string label = "field " + name + "02 (the description)";
+      set(out_.description, d->value, label);
+      if (const std::string fault = text_fault(d->value); !fault.empty()) problem(label + fault);
     }
     if (key && url) problem("field " + name + "01 (a key) and field " + name + "25 (a location) are both given");
     if (!key && !url) problem("field " + two(acc->id) + " (the account) holds neither a key (01) nor a location (25)");
@@ -579,11 +694,14 @@ class Reader {
       std::string why;
       const KeyCheck k = check_key(key->value, n, why);
       out_.key_kind = k.kind;
+      const std::string_view written(n.data(), n.size());
+      // A payload may carry an e-mail or random key in either case.
+      const bool cased = k.kind == KORVEL_PIX_KEY_EMAIL || k.kind == KORVEL_PIX_KEY_RANDOM;
       if (!k.valid) {
         problem("field " + name + "01: " + why);
-      } else if (std::string_view(n.data(), n.size()) != key->value) {
-        problem("field " + name + "01: the key " + shown(key->value) + " is written as " +
-                shown({n.data(), n.size()}) + " in a payload");
+      } else if (cased ? !same_letters(written, key->value) : written != key->value) {
+        problem("field " + name + "01: the key " + shown(key->value) + " is written as " + shown(written) +
+                " in a payload");
       }
     }
   }
@@ -600,10 +718,33 @@ class Reader {
     if (txid_fault(t->value, why)) problem("field 62.05: " + why);
   }
 
+  // The language template (64) and the unreserved ones (80 to 99), each
+  // field within them kept as "64.01" and its value.
+  void templates(const Fields& top) {
+    for (std::size_t i = 0; i < top.count; ++i) {
+      const Field& t = top.list[i];
+      if (!template_id(t.id)) continue;
+      const std::string name = two(t.id) + ".";
+      Fields sub;
+      split(t.value, name, sub);
+      for (std::size_t j = 0; j < sub.count; ++j) {
+        const std::string label = "field " + name + two(sub.list[j].id);
+        if (out_.extra_field_count == KORVEL_PIX_MAX_EXTRA) {
+          problem(label + " is past the " + num(KORVEL_PIX_MAX_EXTRA) + " fields of templates the reading holds");
+          return;
+        }
+        korvel_pix_extra& e = out_.extra_fields[out_.extra_field_count++];
+        Out(e.id).append(name).append(two(sub.list[j].id)).finish();
+        set(e.value, sub.list[j].value, label);
+        if (const std::string fault = text_fault(sub.list[j].value); !fault.empty()) problem(label + fault);
+      }
+    }
+  }
+
   void read(std::string_view p) {
     const std::size_t n = p.size();
-    if (n > kMaxPayload) {
-      problem("the payload has " + num(n) + " characters; at most " + num(kMaxPayload));
+    if (const std::size_t chars = chars_of(p); chars > kMaxPayload) {
+      problem("the payload has " + num(chars) + " characters; at most " + num(kMaxPayload));
       return;
     }
     // The check code stands at the end whatever the fields say.
@@ -630,6 +771,8 @@ class Reader {
     } else {
       problem("the payload does not end in its check code (6304 and 4 hexadecimal digits)");
     }
+    // The format comes first and the check code last; the fields between
+    // may come in any order, each once.
     Fields top;
     split(p, "", top);
     if (top.count == 0) return;
@@ -658,6 +801,7 @@ class Reader {
     text(top.find(59), 59, "name", 25, out_.name);
     text(top.find(60), 60, "city", 15, out_.city);
     additional(top);
+    templates(top);
     const Field* last = &top.list[top.count - 1];
     if (const Field* crc = top.find(63); !crc) {
       missing(63, "the check code");

@@ -115,6 +115,8 @@ bool settle(const Kind& k, TaxId& r) {
   return true;
 }
 
+TaxId complete(const Kind& k, std::string_view base);
+
 // check() for a valid number, in fixed arrays: the calls that check many
 // numbers mostly get valid ones, and those need no reason built.
 bool check_valid(const Kind& k, std::string_view text, const TaxFields& out) {
@@ -149,7 +151,16 @@ bool check_valid(const Kind& k, std::string_view text, const TaxFields& out) {
 
 TaxId check(const Kind& k, std::string_view text) {
   TaxId r;
-  if (!normalise(k, text, k.length, r)) return r;
+  if (!normalise(k, text, k.length, r)) {
+    // Typed without its check digits, a number is no number yet: say what
+    // it would be whole, and leave completing it to the caller.
+    TaxId whole = complete(k, text);
+    if (whole.valid) {
+      r.check_digits = whole.check_digits;
+      r.reason = "no check digits: the complete number is " + whole.formatted;
+    }
+    return r;
+  }
   r.valid = settle(k, r);
   return r;
 }

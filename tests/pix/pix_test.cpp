@@ -2,6 +2,8 @@
 // here bit by bit from its definition, not with the library's table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -25,11 +27,17 @@ string crc_of(const string& bytes) {
   return {hex[crc >> 12], hex[(crc >> 8) & 15], hex[(crc >> 4) & 15], hex[crc & 15]};
 }
 
+TEST(Pix, CheckCodeOfTheTestsHoldsTheStandardCheckValue) {
+  EXPECT_EQ(crc_of("123456789"), "29B1");
+}
+
 // A payload from the fields before the check code, with its right code.
 string sealed(const string& body) { return body + "6304" + crc_of(body + "6304"); }
 
+// A field, its length in characters (UTF-8 continuation bytes not counted).
 string tlv(const string& id, const string& v) {
-  return id + (v.size() < 10 ? "0" : "") + std::to_string(v.size()) + v;
+  const auto n = std::count_if(v.begin(), v.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return id + (n < 10 ? "0" : "") + std::to_string(n) + v;
 }
 
 const string kExample =
@@ -130,19 +138,28 @@ TEST(Pix, EachKeyKindValidAndInvalid) {
       {"12abc34501de35", KORVEL_PIX_KEY_CNPJ, "", "12ABC34501DE35"},
       {"11444777000162", KORVEL_PIX_KEY_CNPJ, "the CNPJ key \"11444777000162\" fails"},
       {"+5561912345678", KORVEL_PIX_KEY_PHONE, ""},
-      {"+556132345678", KORVEL_PIX_KEY_PHONE, ""},
+      {"+5511987654321", KORVEL_PIX_KEY_PHONE, ""},
+      {"+5599912345678", KORVEL_PIX_KEY_PHONE, ""},
+      // A phone key is a mobile number: an area code in use, 9 and 8 digits.
+      {"+556132345678", KORVEL_PIX_KEY_PHONE, "has 10 digits after +55; a phone key is a mobile number"},
       {"+55619123456789", KORVEL_PIX_KEY_PHONE, "has 12 digits after +55"},
+      {"+5561812345678", KORVEL_PIX_KEY_PHONE, "is no mobile number"},
+      {"+5500912345678", KORVEL_PIX_KEY_PHONE, "has the area code 00, which no region has"},
+      {"+5520912345678", KORVEL_PIX_KEY_PHONE, "has the area code 20"},
+      {"+5523912345678", KORVEL_PIX_KEY_PHONE, "has the area code 23"},
+      {"+5552912345678", KORVEL_PIX_KEY_PHONE, "has the area code 52"},
+      {"+5590912345678", KORVEL_PIX_KEY_PHONE, "has the area code 90"},
       {"+15551234567", KORVEL_PIX_KEY_PHONE, "begins with +55"},
       {"+55 61 91234-5678", KORVEL_PIX_KEY_PHONE, "holds ' '"},
       {"fulano@example.com.br", KORVEL_PIX_KEY_EMAIL, ""},
-      {"Fulano.Tal+pix@Example.COM", KORVEL_PIX_KEY_EMAIL, ""},
+      {"Fulano.Tal+pix@Example.COM", KORVEL_PIX_KEY_EMAIL, "", "fulano.tal+pix@example.com"},
       {"fulano@example", KORVEL_PIX_KEY_EMAIL, "has no dot"},
       {"ful ano@example.com", KORVEL_PIX_KEY_EMAIL, "holds ' '"},
       {"a@b@example.com", KORVEL_PIX_KEY_EMAIL, "more than one '@'"},
       {"fulano.@example.com", KORVEL_PIX_KEY_EMAIL, "a dot begins or ends"},
       {string(65, 'a') + "@example.com", KORVEL_PIX_KEY_EMAIL, "at most 64"},
       {string(60, 'a') + "@" + string(13, 'b') + ".com", KORVEL_PIX_KEY_EMAIL, "it has 78 characters"},
-      {"123E4567-E12B-12D1-A456-426655440000", KORVEL_PIX_KEY_RANDOM, ""},
+      {"123E4567-E12B-12D1-A456-426655440000", KORVEL_PIX_KEY_RANDOM, "", "123e4567-e12b-12d1-a456-426655440000"},
       {"123e4567-e12b-12d1-a456-42665544000g", KORVEL_PIX_KEY_RANDOM, "is no UUID"},
       {"123456789012", KORVEL_PIX_KEY_NONE, "is of no known kind"},
       {"hello", KORVEL_PIX_KEY_NONE, "is of no known kind"},
@@ -242,12 +259,18 @@ TEST(Pix, FieldsAtTheirLimitsFoldedOnceDynamicAndDescribed) {
   EXPECT_STREQ(p->txid, string(25, 'Z').c_str());
   EXPECT_EQ(p->once, 1);
 
-  // A comma for the decimal point is taken, written as a point.
-  r = Req{};
-  r.key = "52998224725";
-  r.amount = "10,5";
-  ASSERT_EQ(build(s, r, payload), KORVEL_OK);
-  EXPECT_NE(payload.find("540410.5"), string::npos);
+  // The amount is written with two decimals and no leading zeros; a comma
+  // for the decimal point is taken, written as a point.
+  for (auto [given, written] : {std::pair{"10,5", "540510.50"}, {"10", "540510.00"}, {"007", "54047.00"},
+                                {"0.5", "54040.50"}, {"0001234.5", "54071234.50"}, {"00.01", "54040.01"},
+                                {"0000000000001", "54041.00"}}) {
+    r = Req{};
+    r.key = "52998224725";
+    r.amount = given;
+    ASSERT_EQ(build(s, r, payload), KORVEL_OK) << given << ": " << s.reason();
+    EXPECT_NE(payload.find(string("52040000530398") + "6" + written + "5802BR"), string::npos) << given << ": " << payload;
+    EXPECT_TRUE(read(s, payload)->valid) << given;
+  }
 
   // A dynamic charge: the location in place of the key.
   r = Req{};
@@ -293,7 +316,6 @@ TEST(Pix, ReadNamesEachProblem) {
       {sealed(head + "5802BR" + tlv("60", "BRASILIA") + "62070503***"), "field 59 (the name) is missing"},
       {sealed("000201" + account + "5303986" "5802BR" + tlv("59", "F") + tlv("60", "B") + "62070503***"),
        "field 52 (the merchant category) is missing"},
-      {sealed("000201" + account + "5303986" "52040000" + tail), "field 52 comes after field 53"},
       {sealed(head + "5802BR" "5802BR" + tail.substr(6)), "field 58 appears twice"},
       {sealed("000202" + account + "52040000" "5303986" + tail), "field 00 (the format) holds \"02\""},
       {sealed("010212000201" + account + "52040000" "5303986" + tail), "begins with field 01"},
@@ -305,7 +327,22 @@ TEST(Pix, ReadNamesEachProblem) {
       {sealed(head + "5802BR" + tlv("59", string(26, 'N')) + tlv("60", "BRASILIA") + "62070503***"),
        "field 59 (the name) has 26 characters; 1 to 25"},
       {sealed(head + "5802BR" + tlv("59", "Jos\xE9") + tlv("60", "BRASILIA") + "62070503***"),
-       "holds byte 0xE9 at position 4"},
+       "field 59 (the name) holds byte 0xE9 at position 4, which is not UTF-8"},
+      {sealed(head + "5802BR" + "5903A\tB" + tlv("60", "BRASILIA") + "62070503***"),
+       "field 59 (the name) holds a control character (byte 0x09) at position 2"},
+      // A UTF-8 length counts characters: one counted in bytes is wrong.
+      {sealed(head + "5802BR" + tlv("59", "F") + "6009BRAS\xC3\x8DLIA" + "62070503***"),
+       "field 60 says 9 characters but 8 follow"},
+      {sealed(head + "5802BR" + tlv("59", "F") + "6016" + "\xC3\x81\xC3\x89\xC3\x8D\xC3\x93\xC3\x9A\xC3\x80\xC3\x82\xC3\x8A"
+              "\xC3\x94\xC3\x83\xC3\x95\xC3\x87\xC3\x9C\xC3\x91\xC3\x81\xC3\x89" "62070503***"),
+       "field 60 (the city) has 16 characters; 1 to 15"},
+      // 25 characters of four bytes each are more than the struct holds.
+      {sealed(head + "5802BR" + "5925" + [] { string e; for (int i = 0; i < 25; ++i) e += "\xF0\x9F\x98\x80"; return e; }() +
+              tlv("60", "B") + "62070503***"),
+       "field 59 (the name) has 100 bytes; the reading holds 99"},
+      {sealed(head + tail + tlv("64", tlv("00", "PT") + "0103Jo\xE3o")), "field 64.01 holds byte 0xE3 at position 3"},
+      {sealed(head + tail + tlv("80", "ABCD")), "in field 80 at position 1, \"ABCD\" is no field"},
+      {sealed(head + "5802BR" + tlv("59", "F") + tlv("60", "B") + "62140503***0503***"), "field 62.05 appears twice"},
       {sealed(head + "5802BR" + tlv("59", "F") + tlv("60", string(16, 'C')) + "62070503***"),
        "field 60 (the city) has 16 characters; 1 to 15"},
       {sealed(head + "5802BR" + tlv("59", "F") + tlv("60", "B") + "62080504A-12"),
@@ -338,6 +375,68 @@ TEST(Pix, ReadNamesEachProblem) {
   }
   Session s;
   EXPECT_TRUE(read(s, good)->valid) << problems(*read(s, good));
+}
+
+// The forms real payloads take: the format first and the check code last,
+// everything between in any order (nested fields too), the language
+// template and the unreserved ones, and texts in UTF-8 whose lengths count
+// characters.
+TEST(Pix, EveryFieldOrderAndTemplateOfRealPayloadsReads) {
+  const string gui = tlv("00", "br.gov.bcb.pix");
+  const string account = tlv("26", gui + tlv("01", "52998224725"));
+  const string language = tlv("64", tlv("00", "PT") + tlv("01", "Jo\xC3\xA3o Ant\xC3\xB4nio") + tlv("02", "S\xC3\xA3o Paulo"));
+  const string recurring = tlv("80", gui + tlv("25", "pix.example.com/rec/v2/9d36b84f"));
+  struct Case {
+    string what, payload;
+    string name = "Fulano de Tal", city = "BRASILIA";
+    std::vector<std::pair<string, string>> extra = {};
+  };
+  const string fixed = "52040000" "5303986" "5802BR";
+  const string who = tlv("59", "Fulano de Tal") + tlv("60", "BRASILIA");
+  const std::vector<Case> cases = {
+      {"language template before 63", sealed("000201" + account + fixed + who + "62070503***" + language), "Fulano de Tal",
+       "BRASILIA", {{"64.00", "PT"}, {"64.01", "Jo\xC3\xA3o Ant\xC3\xB4nio"}, {"64.02", "S\xC3\xA3o Paulo"}}},
+      {"recurring charge's template 80", sealed("000201" + account + fixed + who + "62070503***" + recurring),
+       "Fulano de Tal", "BRASILIA", {{"80.00", "br.gov.bcb.pix"}, {"80.25", "pix.example.com/rec/v2/9d36b84f"}}},
+      {"both, and a template 99 first", sealed("000201" + tlv("99", tlv("00", "com.example")) + account + fixed + who +
+                                               "62070503***" + recurring + language),
+       "Fulano de Tal", "BRASILIA",
+       {{"99.00", "com.example"}, {"80.00", "br.gov.bcb.pix"}, {"80.25", "pix.example.com/rec/v2/9d36b84f"},
+        {"64.00", "PT"}, {"64.01", "Jo\xC3\xA3o Ant\xC3\xB4nio"}, {"64.02", "S\xC3\xA3o Paulo"}}},
+      {"accented city, 8 characters in 9 bytes",
+       sealed("000201" + account + fixed + tlv("59", "Fulano de Tal") + "6008BRAS\xC3\x8DLIA" "62070503***"),
+       "Fulano de Tal", "BRAS\xC3\x8DLIA"},
+      {"25 accented characters of a name", sealed("000201" + account + fixed + "5925" + [] {
+         string n; for (int i = 0; i < 25; ++i) n += "\xC3\x89"; return n; }() + tlv("60", "BRASILIA") + "62070503***"),
+       [] { string n; for (int i = 0; i < 25; ++i) n += "\xC3\x89"; return n; }(), "BRASILIA"},
+      {"fields out of order", sealed("000201" "5303986" "62070503***" + who + "5802BR" + account + "52040000")},
+      {"the account's key after its description",
+       sealed("000201" + tlv("26", gui + tlv("02", "Pedido 42") + tlv("01", "52998224725")) + fixed + who + "62070503***")},
+      {"the additional data with more than the transaction id",
+       sealed("000201" + account + fixed + who + tlv("62", tlv("50", tlv("00", "br.gov.bcb.brcode") + tlv("01", "1.0.0")) + "0503***"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    int status;
+    auto p = read(s, c.payload, &status);
+    EXPECT_EQ(status, KORVEL_OK) << problems(*p);
+    EXPECT_STREQ(p->key, "52998224725");
+    EXPECT_EQ(p->name, c.name);
+    EXPECT_EQ(p->city, c.city);
+    ASSERT_EQ(p->extra_field_count, static_cast<int>(c.extra.size()));
+    for (std::size_t i = 0; i < c.extra.size(); ++i) {
+      EXPECT_EQ(p->extra_fields[i].id, c.extra[i].first);
+      EXPECT_EQ(p->extra_fields[i].value, c.extra[i].second);
+    }
+  }
+  // The templates' fields beyond what the struct holds are a problem, not dropped unseen.
+  string many;
+  for (int id = 80; id <= 96; ++id) many += tlv(std::to_string(id), tlv("00", "x"));
+  Session s;
+  auto p = read(s, sealed("000201" + account + fixed + who + "62070503***" + many));
+  EXPECT_EQ(p->extra_field_count, KORVEL_PIX_MAX_EXTRA);
+  EXPECT_EQ(problems(*p), "field 96.00 is past the 16 fields of templates the reading holds");
 }
 
 TEST(Pix, GuiReadInEitherCase) {
@@ -381,7 +480,7 @@ TEST(Pix, RandomPayloadsReadBackAndEveryChangedCharacterIsCaught) {
     Req r;
     switch (round % 4) {
       case 0: r.key = cpfs[round % cpfs.size()]; break;
-      case 1: r.key = "+55" + pick("0123456789", 10, 11); break;
+      case 1: r.key = "+55" + pick("1", 1, 1) + pick("123456789", 1, 1) + "9" + pick("0123456789", 8, 8); break;
       case 2: r.key = pick(alnum, 1, 20) + "@" + pick("abcdefghij", 1, 10) + ".com.br"; break;
       default:
         r.key = pick(hexd, 8, 8) + "-" + pick(hexd, 4, 4) + "-" + pick(hexd, 4, 4) + "-" +
@@ -397,7 +496,9 @@ TEST(Pix, RandomPayloadsReadBackAndEveryChangedCharacterIsCaught) {
     ASSERT_EQ(build(s, r, payload), KORVEL_OK) << s.reason();
     auto p = read(s, payload);
     ASSERT_TRUE(p->valid) << payload << "\n" << problems(*p);
-    EXPECT_EQ(p->key, r.key);
+    string key = r.key;
+    if (round % 4 >= 2) std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(p->key, key);
     EXPECT_EQ(p->name, r.name);
     EXPECT_EQ(p->city, r.city);
     EXPECT_EQ(p->amount, r.amount);

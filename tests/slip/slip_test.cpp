@@ -819,6 +819,11 @@ TEST(TaxIds, EachFailureHasItsReason) {
       {korvel_cnpj_check, "12.ABC.345/01DE-36", "korvel_cnpj_check: the CNPJ's second check digit is 6, it should be 5"},
       {korvel_cnpj_check, "12.ABC.345_01DE-35", "korvel_cnpj_check: the CNPJ holds '_' at position 11, neither a digit nor a letter A-Z"},
       {korvel_cnpj_check, "00.000.000/0000-00", "korvel_cnpj_check: a CNPJ of 0 repeated is never issued"},
+      // Typed without its check digits, a number is not valid: the reason
+      // shows it whole, and completing is asked for by name.
+      {korvel_cpf_check, "941194711", "korvel_cpf_check: no check digits: the complete number is 941.194.711-52"},
+      {korvel_cpf_check, "941.194.711", "korvel_cpf_check: no check digits: the complete number is 941.194.711-52"},
+      {korvel_cnpj_check, "12.ABC.345/01DE", "korvel_cnpj_check: no check digits: the complete number is 12.ABC.345/01DE-35"},
   };
   for (const Case& c : cases) {
     int status;

@@ -280,8 +280,19 @@ slip)
   expect "cpf" "$out$rc" "529.982.247-25  valid0"
   run --lib "$real" cpf 52998224726
   [[ $rc == 1 && $out == *"the CPF's second check digit is 6, it should be 5"* ]] || fail "cpf invalid: $rc '$out'"
+  # Without its check digits a number is not valid; --complete computes them.
+  run --lib "$real" cpf 941194711
+  expect "cpf without check digits" "$out|$rc" "941194711  invalid: no check digits: the complete number is 941.194.711-52|1"
+  run --lib "$real" cpf --complete 941194711
+  expect "cpf --complete" "$out|$rc" "941.194.711-52  valid|0"
   run --lib "$real" cnpj 12abc34501de --json
-  [[ $rc == 0 && $out == *'"number": "12ABC34501DE35"'* && $out == *'"valid": true'* ]] || fail "cnpj: $rc '$out'"
+  [[ $rc == 1 && $out == *'"valid": false'* && $out == *'no check digits: the complete number is 12.ABC.345/01DE-35'* ]] || fail "cnpj: $rc '$out'"
+  run --lib "$real" cnpj 12abc34501de --complete --json
+  [[ $rc == 0 && $out == *'"number": "12ABC34501DE35"'* && $out == *'"valid": true'* ]] || fail "cnpj --complete: $rc '$out'"
+  for word in cpf cnpj "slip build" "slip read"; do
+    run --lib "$real" $word --help
+    [[ $rc == 0 && $out == "usage: korvel"* && -z $err ]] || fail "$word --help: $rc '$out' '$err'"
+  done
   run --lib "$real" cnpj
   [[ $rc == 2 ]] || fail "cnpj without a number: $rc"
   # From a bank's account data: the options by their names with dashes, the
@@ -407,6 +418,9 @@ line 5 true" 1
 pix)
   dir=$(mktemp -d)
   trap 'rm -rf "$dir"' EXIT
+  # The check code of a payload's bytes, CRC-16/CCITT-FALSE.
+  crc() { python3 -c 'import binascii, sys; print("%04X" % binascii.crc_hqx(sys.argv[1].encode(), 0xFFFF))' "$1"; }
+  expect "check code" "$(crc 123456789)" 29B1
   example='00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-42665544000052040000530398654071234.565802BR5913Fulano de Tal6008BRASILIA62070503***63046EE5'
   run --lib "$real" pix build --key 123e4567-e12b-12d1-a456-426655440000 --amount 1234.56 \
     --name "Fulano de Tal" --city BRASILIA --svg "$dir/a.svg"
@@ -436,27 +450,65 @@ pix)
      $out == *'"problems": ["the check code is '*', the payload'"'"'s is 6EE5"]'* ]] || fail "changed: $rc '$out'"
   run --lib "$real" pix read --json "${example/5913Fulano de Tal/5913Fulano de Ta}"
   [[ $rc == 1 && $out == *'field 59 says 13 characters but 12 follow'* ]] || fail "length: $rc '$out'"
-  out=$(printf '%s\n' "$example" | "$korvel" --lib "$real" pix read - --json) || fail "stdin: $out"
-  [[ $out == *'"crc": "6EE5"'* ]] || fail "stdin: $out"
-  # Standard input is read only as far as a payload can go: more is
-  # refused at once (an endless stream too), and so is a NUL byte, which
-  # would cut the payload short. 1024 bytes still reach the library.
+  # Standard input: a payload a line, each answered with its line number,
+  # one JSON object a line; blank lines are passed over.
+  out=$(printf '%s\n\n%s\r\n' "$example" "${example/Tal/Tai}" | "$korvel" --lib "$real" pix read - --json)
+  rc=$?
+  [[ $rc == 1 && $(wc -l <<<"$out") == 2 && $out == '{"line": 1, "valid": true,'*'"crc": "6EE5"'* &&
+     $(sed -n 2p <<<"$out") == '{"line": 3, "valid": false,'*'the check code is '* ]] || fail "stdin lines: $rc '$out'"
+  out=$(printf '%s\n' "$example" "$example" | "$korvel" --lib "$real" pix read -) || fail "stdin plain: $out"
+  [[ $out == "line         1"$'\n'"valid        yes"*$'\n\n'"line         2"$'\n'"valid        yes"* ]] || fail "stdin plain: '$out'"
+  # Each line is answered as it comes, before the input ends.
+  out=$( (printf '%s\n' "$example"; sleep 3) | timeout 1 "$korvel" --lib "$real" pix read - --json)
+  [[ $out == '{"line": 1, "valid": true,'* ]] || fail "stdin answered at once: '$out'"
+  # A line is kept only as far as a payload can go: a longer one (an
+  # endless one too) and one with a NUL byte, which would cut it short,
+  # answer their refusal, and the run goes on. 1024 bytes still reach the library.
   long=$(printf '%*s' 1000 '' | tr ' ' 9)
   for c in "printf 'x%.0s' {1..1024}|1|payload has 1024 characters" \
-      "printf 'x%.0s' {1..1025}|2|korvel: standard input holds more than 1024 bytes; a payload has at most 512 characters" \
-      "yes $long|2|korvel: standard input holds more than 1024 bytes; a payload has at most 512 characters" \
-      "cat /dev/zero|2|korvel: standard input has a NUL byte at byte 1; a payload is text" \
-      "printf '%s\\0junk' \"\$example\"|2|korvel: standard input has a NUL byte at byte $((${#example} + 1)); a payload is text"; do
-    IFS='|' read -r feed want_rc want_err <<<"$c"
+      "{ printf 'x%.0s' {1..1025}; printf '\\n%s\\n' \"\$example\"; }|1|the line holds more than 1024 bytes; a payload has at most 512 characters*\"line\": 2, \"valid\": true" \
+      "{ printf '%s\\0junk\\n' \"\$example\"; printf '%s\\n' \"\$example\"; }|1|\"line\": 1, \"valid\": false*the line has a NUL byte at byte $((${#example} + 1)); a payload is text*\"line\": 2, \"valid\": true" \
+      "head -n 3 <(yes $long)|1|\"line\": 3, \"valid\": false" \
+      "cat /dev/zero|124|\"line\": 1, \"valid\": false*a NUL byte at byte 1"; do
+    IFS='|' read -r feed want_rc want_out <<<"$c"
     e=$(mktemp)
-    out=$(eval "$feed" | timeout 10 "$korvel" --lib "$real" pix read - 2>"$e")
+    out=$(eval "$feed" | timeout 1 "$korvel" --lib "$real" pix read - --json 2>"$e")
     rc=$? err=$(<"$e")
     rm -f "$e"
-    [[ $rc == "$want_rc" && $out$err == *"$want_err"* ]] || fail "stdin from $feed: $rc '$err'"
+    [[ $rc == "$want_rc" && $out == *$want_out* ]] || fail "stdin from $feed: $rc '$out' '$err'"
   done
+  # Received payloads: the templates read as nested fields, texts in UTF-8.
+  body='00020126330014br.gov.bcb.pix01115299822472552040000530398654041.005802BR5913Fulano de Tal6008BRASÍLIA62070503***64200002PT0110João Silva'
+  run --lib "$real" pix read --json "${body}6304$(crc "${body}6304")"
+  [[ $rc == 0 && $out == *'"city": "BRASÍLIA"'* &&
+     $out == *'"extra_fields": [{"id": "64.00", "value": "PT"}, {"id": "64.01", "value": "João Silva"}]'* ]] ||
+    fail "templates and UTF-8: $rc '$out'"
+  run --lib "$real" pix read "${body}6304$(crc "${body}6304")"
+  [[ $rc == 0 && $out == *"city         BRASÍLIA"* && $out == *"field 64.01  João Silva"* ]] || fail "plain UTF-8: $rc '$out'"
+  # A batch of requests: a header naming the columns, then an answer a line.
+  printf 'key\tname\tcity\tamount\tonce\n%s\t%s\t%s\t%s\t%s\n%s\t%s\t%s\t%s\t%s\n%s\t%s\t%s\t%s\t%s\n' \
+    52998224725 'José' 'São Paulo' 7 '' 52998224726 N C '' '' fulano@EXAMPLE.com N C 10,5 yes >"$dir/batch.tsv"
+  run --lib "$real" pix build --batch "$dir/batch.tsv"
+  [[ $rc == 1 && $(sed -n 1p <<<"$out") == 000201*5303986'54047.00'*'5904Jose6009Sao Paulo'* &&
+     $(sed -n 2p <<<"$out") == 'line 3: invalid: the CPF key "52998224726" fails: '* &&
+     $(sed -n 3p <<<"$out") == 00020101021226*'fulano@example.com'*'540510.50'* ]] || fail "batch: $rc '$out' '$err'"
+  run --lib "$real" pix build --batch "$dir/batch.tsv" --json
+  [[ $rc == 1 && $(wc -l <<<"$out") == 3 && $(sed -n 1p <<<"$out") == '{"line": 2, "payload": "000201'*'"valid": true'* &&
+     $(sed -n 2p <<<"$out") == '{"line": 3, "valid": false, "problems": ["the CPF key'* ]] || fail "batch --json: $rc '$out'"
+  printf 'key\tname\tcity\n52998224725\tN\tC\n' | "$korvel" --lib "$real" pix build --batch - >/dev/null || fail "batch from stdin"
+  printf 'key\tnome\tcity\n' >"$dir/bad.tsv"
+  run --lib "$real" pix build --batch "$dir/bad.tsv"
+  [[ $rc == 2 && $err == *'line 1: "nome" names no field'* ]] || fail "batch header: $rc '$err'"
+  # Each subcommand's usage on --help; messages in the command's words.
+  for sub in build read; do
+    run --lib "$real" pix $sub --help
+    [[ $rc == 0 && $out == "usage: korvel"*"pix $sub"* && -z $err ]] || fail "pix $sub --help: $rc '$out' '$err'"
+  done
+  run --lib "$real" pix build --key +5561812345678 --name N --city C
+  [[ $rc == 2 && $err == 'korvel: the phone key "+5561812345678" is no mobile number'* ]] || fail "phone: $rc '$err'"
   # Refusals and usage: exit 2 with the reason.
   run --lib "$real" pix build --key 52998224726 --name N --city C
-  [[ $rc == 2 && $err == *'korvel_pix_build: the CPF key "52998224726" fails'* ]] || fail "bad key: $rc '$err'"
+  [[ $rc == 2 && $err == 'korvel: the CPF key "52998224726" fails'* ]] || fail "bad key: $rc '$err'"
   run --lib "$real" pix build --key 52998224725 --name N --city C --amount 1.234
   [[ $rc == 2 && $err == *'has 3 decimal places'* ]] || fail "bad amount: $rc '$err'"
   run --lib "$real" pix build --name N --city C
@@ -496,7 +548,7 @@ pix)
     --svg "$dir/h.svg" --pix "$dynamic"
   expect "hybrid slip" "$rc" 0
   run --lib "$real" slip build --bank 001 --free 0000001234567890123456789 --svg "$dir/i.svg" --pix "${dynamic}X"
-  [[ $rc == 1 && $err == *"--pix: korvel_pix_read: "* ]] || fail "hybrid, bad payload: $rc '$err'"
+  [[ $rc == 1 && $err == "korvel: --pix: the payload does not end in its check code"* ]] || fail "hybrid, bad payload: $rc '$err'"
   if command -v zbarimg >/dev/null && command -v rsvg-convert >/dev/null; then
     scan() { rsvg-convert --dpi-x 600 --dpi-y 600 "$1" -o "$1.png" || fail "rsvg-convert $1"; zbarimg -q "$1.png" 2>/dev/null; }
     expect "scanned example" "$(scan "$dir/a.svg")" "QR-Code:$example"
@@ -547,7 +599,7 @@ print)
   refused 2 "has no code page 1252 form" --payer "Zoë ☺" --svg "$dir/r.svg"
   refused 2 "unknown option --frob" --frob 1 --svg "$dir/r.svg"
   refused 1 "--beneficiary is too long for its box on the slip: about" --beneficiary "$long" --svg "$dir/r.svg"
-  refused 1 "--pix: korvel_pix_read: " --pix 000201 --svg "$dir/r.svg"
+  refused 1 "--pix: the payload does not end in its check code" --pix 000201 --svg "$dir/r.svg"
   [[ ! -e $dir/r.svg ]] || fail "a refused slip was drawn"
   # The form's size and its barcode's, from the SVG's geometry.
   python3 "$here/slip_geometry.py" "$dir/s.svg" || fail "geometry"
