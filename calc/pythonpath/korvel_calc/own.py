@@ -54,7 +54,7 @@ OWN = (
      (("base", "the first 12 characters; a number gets back its leading zeros"),
       ("field", "number (the default), formatted, check_digits"))),
     ("PIX", "A PIX payload (the \"copy and paste\" text of its QR code) from its fields.",
-     (("key", "the receiver's key: CPF, CNPJ, +55 and the phone, e-mail or random key"),
+     (("key", "the receiver's key: CPF, CNPJ, a mobile phone as +55, its area code and 9 digits, e-mail or random key"),
       ("name", "the receiver's name (at most 25 characters once accents are removed)"),
       ("city", "the receiver's city (at most 15)"),
       ("amount", "a number or currency cell, or \"1234.56\"; empty for the payer to fill in"),
