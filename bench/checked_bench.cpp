@@ -34,20 +34,17 @@ struct CheckedCalls {
 void checked_wmod10(benchmark::State& state) {
   const CheckedCalls api;
   if (!api.found(state)) return;
-  auto session_new = api.session_new;
-  auto session_free = api.session_free;
-  auto call = api.call;
-  korvel_session* s = session_new();
+  korvel_session* s = api.session_new();
   const char* args[] = {kField};
   char out[16];
   std::size_t len = 0;
   for (auto _ : state) {
-    int status = call(s, "WMOD10", args, 1, out, sizeof out, &len);
+    int status = api.call(s, "WMOD10", args, 1, out, sizeof out, &len);
     benchmark::DoNotOptimize(status);
     benchmark::DoNotOptimize(out);
   }
   if (len != 1 || out[0] != '7') state.SkipWithError("korvel_call gave another answer than the export");
-  session_free(s);
+  api.session_free(s);
 }
 
 // A million items of WMOD10 in bulk calls, timed per item, beside a
@@ -85,22 +82,19 @@ void bulk_wmod10(benchmark::State& state) {
 void single_million(benchmark::State& state) {
   const CheckedCalls api;
   if (!api.found(state)) return;
-  auto session_new = api.session_new;
-  auto session_free = api.session_free;
-  auto call = api.call;
-  korvel_session* s = session_new();
+  korvel_session* s = api.session_new();
   const char* args[] = {kField};
   char out[16];
   std::size_t len = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < kItems; ++i) {
-      int status = call(s, "WMOD10", args, 1, out, sizeof out, &len);
+      int status = api.call(s, "WMOD10", args, 1, out, sizeof out, &len);
       benchmark::DoNotOptimize(status);
       benchmark::DoNotOptimize(out);
     }
   }
   state.SetItemsProcessed(static_cast<long long>(state.iterations() * kItems));
-  session_free(s);
+  api.session_free(s);
 }
 
 const bool registered = [] {

@@ -24,21 +24,45 @@ const std::string kDigits = "23793381286000000000400000000042213860000012345";
 // The same line as a paste may give it: blanks for dots, fields on lines.
 const std::string kPasted = "23793 38128\n60000 000004\n00000 000042\n2 13860000012345";
 
-void slip_read(benchmark::State& state, const std::string* text, const char* ref) {
-  auto fn = reinterpret_cast<SlipRead>(dlsym(korvel_bench::library(), "korvel_slip_read"));
-  auto make = reinterpret_cast<SessionNew>(dlsym(korvel_bench::library(), "korvel_session_new"));
-  auto release = reinterpret_cast<SessionFree>(dlsym(korvel_bench::library(), "korvel_session_free"));
-  if (!fn || !make || !release) {
-    state.SkipWithError("korvel_slip_read is not exported");
-    return;
+template <class Fn>
+Fn find(benchmark::State& state, const char* name) {
+  auto fn = reinterpret_cast<Fn>(dlsym(korvel_bench::library(), name));
+  if (!fn) state.SkipWithError((std::string(name) + " is not exported").c_str());
+  return fn;
+}
+
+// A session of the library's for one benchmark, freed after it; false
+// (the benchmark skipped) when the library has no checked interface.
+class Session {
+ public:
+  explicit Session(benchmark::State& state)
+      : make_(find<SessionNew>(state, "korvel_session_new")),
+        release_(find<SessionFree>(state, "korvel_session_free")),
+        s_(make_ && release_ ? make_() : nullptr) {}
+  ~Session() {
+    if (s_) release_(s_);
   }
-  korvel_session* s = make();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  explicit operator bool() const { return s_ != nullptr; }
+  korvel_session* get() const { return s_; }
+
+ private:
+  SessionNew make_;
+  SessionFree release_;
+  korvel_session* s_;
+};
+
+void slip_read(benchmark::State& state, const std::string* text, const char* ref) {
+  auto fn = find<SlipRead>(state, "korvel_slip_read");
+  Session session(state);
+  if (!fn || !session) return;
+  korvel_session* s = session.get();
   korvel_slip slip;
   for (auto _ : state) {
     benchmark::DoNotOptimize(fn(s, text->c_str(), ref, &slip));
     benchmark::ClobberMemory();
   }
-  release(s);
   if (!slip.valid) state.SkipWithError(slip.problems[0]);
 }
 
@@ -67,55 +91,43 @@ const char* const kBankKeys[] = {"bank", "wallet", "our_number", "agency", "acco
 const char* const kBankValues[] = {"341", "109", "12345678", "0057", "12345", "15/08/2025", "1234.56"};
 const std::string kBankLine = "34191.09123 34567.800056 71234.570001 1 11740000123456";
 
-template <class Fn>
-Fn find(benchmark::State& state, const char* name) {
-  auto fn = reinterpret_cast<Fn>(dlsym(korvel_bench::library(), name));
-  if (!fn) state.SkipWithError((std::string(name) + " is not exported").c_str());
-  return fn;
-}
 
 void slip_build_free(benchmark::State& state) {
   auto fn = find<SlipBuild>(state, "korvel_slip_build");
-  auto make = find<SessionNew>(state, "korvel_session_new");
-  auto release = find<SessionFree>(state, "korvel_session_free");
-  if (!fn || !make || !release) return;
-  korvel_session* s = make();
+  Session session(state);
+  if (!fn || !session) return;
+  korvel_session* s = session.get();
   korvel_slip slip;
   for (auto _ : state) {
     benchmark::DoNotOptimize(fn(s, "341", "9", "15/08/2025", "1234.56", "1091234567800057123457000", &slip));
     benchmark::ClobberMemory();
   }
-  release(s);
   if (!slip.valid) state.SkipWithError(slip.problems[0]);
 }
 
 void bank_build(benchmark::State& state) {
   auto fn = find<BankBuild>(state, "korvel_bank_slip_build");
-  auto make = find<SessionNew>(state, "korvel_session_new");
-  auto release = find<SessionFree>(state, "korvel_session_free");
-  if (!fn || !make || !release) return;
-  korvel_session* s = make();
+  Session session(state);
+  if (!fn || !session) return;
+  korvel_session* s = session.get();
   korvel_bank_slip b;
   for (auto _ : state) {
     benchmark::DoNotOptimize(fn(s, kBankKeys, kBankValues, 7, &b));
     benchmark::ClobberMemory();
   }
-  release(s);
   if (!b.slip.valid) state.SkipWithError(b.slip.problems[0]);
 }
 
 void bank_read(benchmark::State& state) {
   auto fn = find<BankRead>(state, "korvel_bank_slip_read");
-  auto make = find<SessionNew>(state, "korvel_session_new");
-  auto release = find<SessionFree>(state, "korvel_session_free");
-  if (!fn || !make || !release) return;
-  korvel_session* s = make();
+  Session session(state);
+  if (!fn || !session) return;
+  korvel_session* s = session.get();
   korvel_bank_slip b;
   for (auto _ : state) {
     benchmark::DoNotOptimize(fn(s, kBankLine.c_str(), "15/03/2026", nullptr, &b));
     benchmark::ClobberMemory();
   }
-  release(s);
   if (!b.slip.valid || std::string(b.layout) != "standard") state.SkipWithError("the bank's slip did not read");
 }
 

@@ -42,7 +42,7 @@ std::string help_search(const std::vector<std::string>& words);
 
 // What `korvel help WORD...` prints for words that name no function or
 // buffer: the page of the topic they ask for (a topic's name, or a word of
-// the field's vocabulary such as "boleto" or "linha digitável"), then the
+// the field's vocabulary such as "boleto" or "linha digit\xe1vel"), then the
 // functions and other topics that mention them; "" when nothing does.
 std::string help_words(const std::vector<std::string>& words);
 
