@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "frame/checks.h"
 #include "frame/out.h"
 
 namespace korvel::checkdigits {
@@ -267,5 +268,22 @@ std::optional<long long> member_sum(std::string_view name, const char* cad, SumP
 
 // Whether the exports take the AVX2 steps.
 bool avx2_available();
+
+// A one-pass member's name, as the argument of its kernel's template.
+struct MemberName {
+  char s[16] = {};
+  template <std::size_t N>
+  consteval MemberName(const char (&name)[N]) {
+    static_assert(N <= sizeof s, "a longer name than any member's");
+    for (std::size_t i = 0; i < N; ++i) s[i] = name[i];
+  }
+  constexpr std::string_view view() const { return s; }
+};
+
+// The kernel of the one-pass member of that name for the bulk call
+// (frame/checks.h): the engine's pass over each item, its answer written
+// straight into the bulk call's output. Instantiated for every member.
+template <MemberName Name>
+std::size_t member_items(BulkItems& items);
 
 }  // namespace korvel::checkdigits
