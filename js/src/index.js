@@ -398,20 +398,20 @@ class Korvel {
       if (status !== Status.OK) throw this.#noRun(name, status);
       return [];
     }
-    const answers = new Array(count);
-    const statuses = new Array(count);
+    let answers = null;   // made when a run is not one clean batch
+    let statuses = null;
     let first = -1;       // the first item that was not clean
     let firstReason = "";
     for (let from = 0; from < count;) {
       // A batch: as many items as fit BATCH bytes of arguments, one at least.
       let bytes = 0;
       let to = from;
-      let texts = true;   // every argument a string without a NUL
+      let texts = true;   // every argument a string
       while (to < count && (to === from || bytes < BATCH)) {
         for (let j = 0; j < nargs; ++j) {
           const a = arrays[j][to];
           if (typeof a === "string") {
-            if (texts && a.indexOf("\0") >= 0) texts = false;
+            // a text: #pack checks it
           } else if (a instanceof Uint8Array) {
             texts = false;
           } else {
@@ -445,6 +445,10 @@ class Korvel {
           let i = 0;
           while (i < did && hs[st0 + i] === Status.OK) ++i;
           if (i === did && k0 === 0 && did === count) return parts;  // one clean run: the answers as cut
+          if (answers === null) {
+            answers = new Array(count);
+            statuses = new Array(count);
+          }
           for (i = 0; i < did; ++i) {
             const st = hs[st0 + i];
             const k = k0 + i;
@@ -487,21 +491,29 @@ class Korvel {
   #pack(name, arrays, from, to, texts, at, bytes) {
     const nargs = arrays.length;
     if (texts) {
-      let joined;
+      let list;
       if (nargs === 1) {
-        joined = (from === 0 && to === arrays[0].length ? arrays[0] : arrays[0].slice(from, to)).join("\0");
+        list = from === 0 && to === arrays[0].length ? arrays[0] : arrays[0].slice(from, to);
       } else {
-        const all = new Array((to - from) * nargs);
-        for (let i = from, x = 0; i < to; ++i) for (let j = 0; j < nargs; ++j) all[x++] = arrays[j][i];
-        joined = all.join("\0");
+        list = new Array((to - from) * nargs);
+        for (let i = from, x = 0; i < to; ++i) for (let j = 0; j < nargs; ++j) list[x++] = arrays[j][i];
       }
-      // UTF-8 is one byte a character for ASCII alone: a text that wrote
-      // as many bytes as it has characters, and all of them, was ASCII.
-      const heap = this.#M.HEAPU8;
-      const r = utf8Encoder.encodeInto(joined, heap.subarray(at, at + bytes - 1));
-      if (r.read === joined.length && r.written === joined.length) {
-        heap[at + bytes - 1] = 0;
-        return;
+      // Joined by a byte a text may hold too, so that a NUL in the joined
+      // text is one of the texts' own (refused below); the separators
+      // become NULs by the texts' lengths once written.
+      const joined = list.join("\x01");
+      if (joined.indexOf("\0") < 0) {
+        // UTF-8 is one byte a character for ASCII alone: a text that wrote
+        // as many bytes as it has characters, and all of them, was ASCII.
+        const heap = this.#M.HEAPU8;
+        const r = utf8Encoder.encodeInto(joined, heap.subarray(at, at + bytes - 1));
+        if (r.read === joined.length && r.written === joined.length) {
+          for (let i = 0, end = list.length; i < end; ++i) {
+            at += list[i].length;
+            heap[at++] = 0;
+          }
+          return;
+        }
       }
     }
     const heap = this.#M.HEAPU8;
