@@ -150,12 +150,13 @@ class Korvel {
       at: (bytes) => this.#scratch.at(bytes),
       done: () => this.#scratch.done(),
     }));
-    const describe = (status) => ({
-      status,
-      statusName: this.#statusName(status),
-      reason: this.#cString(this.#M._korvel_reason(this.#session)),
-    });
-    Object.assign(this, pixApi(M, readLayout(M), () => this.#session, describe, (fn) => this.#guard(fn)));
+    Object.assign(this, pixApi(M, readLayout(M), {
+      session: () => this.#session,
+      statusName: (status) => this.#statusName(status),
+      reason: () => this.#cString(this.#M._korvel_reason(this.#session)),
+      guard: (fn) => this.#guard(fn),
+      at: (bytes) => this.#scratch.at(bytes),
+    }));
     if (options.messageBox) this.setMessageBox(options.messageBox);
   }
 
