@@ -79,6 +79,14 @@ constexpr Member members[] = {
 
 #undef BUF
 
+consteval bool rows_as_named() {
+  if (std::size(members) != std::size(kOnePass) + 2) return false;  // and EAN, UPC
+  for (std::size_t i = 0; i < std::size(kOnePass); ++i)
+    if (members[i].name != kOnePass[i]) return false;
+  return true;
+}
+static_assert(rows_as_named(), "kOnePass names the one-pass rows in order");
+
 consteval std::size_t index_of(std::string_view name) {
   for (std::size_t i = 0; i < std::size(members); ++i)
     if (members[i].name == name) return i;
@@ -302,9 +310,8 @@ std::optional<long long> member_sum(std::string_view name, const char* cad, SumP
 
 bool avx2_available() { return use_avx2(); }
 
-template <MemberName Name>
+template <std::size_t I>
 std::size_t member_items(BulkItems& items) {
-  constexpr std::size_t I = index_of(Name.view());
 #if KORVEL_WEIGHTED_SIMD
   if (simd::applies(members[I].pass)) {
     if (use_avx2()) return avx2_items<I>(items);
@@ -344,7 +351,7 @@ namespace cd = korvel::checkdigits;
 
 #define KORVEL_WEIGHTED(NAME)                                                                        \
   KORVEL_EXPORT const char* KORVEL32_CALL NAME(const char* cad) { return cd::weighted<cd::index_of(#NAME)>(cad); } \
-  template std::size_t cd::member_items<#NAME>(korvel::BulkItems&);
+  template std::size_t cd::member_items<cd::one_pass(#NAME)>(korvel::BulkItems&);
 
 KORVEL_WEIGHTED(WMOD10)
 KORVEL_WEIGHTED(MOD10EVEN)
@@ -370,7 +377,7 @@ KORVEL_WEIGHTED(WDVM11ED)
 KORVEL_EXPORT const char* KORVEL32_CALL MOD10ODD(const char* s_string) {
   return cd::weighted<cd::index_of("MOD10ODD")>(s_string);
 }
-template std::size_t cd::member_items<"MOD10ODD">(korvel::BulkItems&);
+template std::size_t cd::member_items<cd::one_pass("MOD10ODD")>(korvel::BulkItems&);
 KORVEL_EXPORT const char* KORVEL32_CALL WDVMT(const char* cad) { return cd::wdvmt(cad); }
 KORVEL_EXPORT const char* KORVEL32_CALL CDIGIT(const char* s_string) { return cd::cdigit(s_string); }
 KORVEL_EXPORT const char* KORVEL32_CALL MICRCHKDGT(const char* cad) {

@@ -269,21 +269,23 @@ std::optional<long long> member_sum(std::string_view name, const char* cad, SumP
 // Whether the exports take the AVX2 steps.
 bool avx2_available();
 
-// A one-pass member's name, as the argument of its kernel's template.
-struct MemberName {
-  char s[16] = {};
-  template <std::size_t N>
-  consteval MemberName(const char (&name)[N]) {
-    static_assert(N <= sizeof s, "a longer name than any member's");
-    for (std::size_t i = 0; i < N; ++i) s[i] = name[i];
-  }
-  constexpr std::string_view view() const { return s; }
-};
+// The one-pass members' names, in the order of the engine's rows (its
+// table holds them to it).
+inline constexpr std::string_view kOnePass[] = {
+    "WMOD10",   "MOD10EVEN", "MOD10ODD",  "WMOD10PS",  "WMOD10173", "WMOD7319", "WMOD10D13",
+    "WMODCEP",  "WMOD11",    "WDVM11",    "WDVM11P",   "WDVM11CR",  "WBRA11",   "WDVM11SAN",
+    "WDVM11CEN", "WBB11A",   "WDVM11HS",  "MOD11",     "WDVM11ED"};
 
-// The kernel of the one-pass member of that name for the bulk call
+consteval std::size_t one_pass(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kOnePass); ++i)
+    if (kOnePass[i] == name) return i;
+  throw "not a one-pass member";  // a misspelt name fails to compile
+}
+
+// The kernel of one-pass member I (one_pass) for the bulk call
 // (frame/checks.h): the engine's pass over each item, its answer written
 // straight into the bulk call's output. Instantiated for every member.
-template <MemberName Name>
+template <std::size_t I>
 std::size_t member_items(BulkItems& items);
 
 }  // namespace korvel::checkdigits
