@@ -462,7 +462,7 @@ class Korvel {
             }
           }
           // Stopped for room: on from the first text of the next item.
-          if (status !== Status.OK) for (let i = 0; i < did * nargs; ++i) at = M.HEAPU8.indexOf(0, at) + 1;
+          if (status !== Status.OK) for (let x = 0; x < did * nargs; ++x) at = M.HEAPU8.indexOf(0, at) + 1;
         }
         done += did;
         if (status === Status.OUTPUT_TOO_SMALL && did === 0) this.#grow(Math.max(this.#outSize * 2, ANSWER_MAX * 2));
@@ -499,9 +499,9 @@ class Korvel {
         list = new Array((to - from) * nargs);
         for (let i = from, x = 0; i < to; ++i) for (let j = 0; j < nargs; ++j) list[x++] = arrays[j][i];
       }
-      // Joined by a byte a text may hold too, so that a NUL in the joined
-      // text is one of the texts' own (refused below); the separators
-      // become NULs by the texts' lengths once written.
+      // Joined by 0x01, not NUL, so that a NUL in the joined text is one
+      // of the texts' own (refused item by item below); once written, the
+      // separators become NULs by the texts' lengths, whatever they hold.
       const joined = list.join("\x01");
       if (joined.indexOf("\0") < 0) {
         // UTF-8 is one byte a character for ASCII alone: a text that wrote
