@@ -203,6 +203,17 @@ test("slips and tax numbers are plain functions answering objects", () => {
   assert.throws(() => k.cpfCheck(11144477735), TypeError);
 });
 
+// Each reading's JSON text as it stands (every field, in order), after
+// other readings and before them again: nothing of one leaks into the next.
+test("slip and tax readings answer every field, in order, as plain objects", () => {
+  const readings = JSON.parse(readFileSync(new URL("./readings.json", import.meta.url), "utf8"));
+  for (const [fn, args, reading] of [...readings, ...readings.slice().reverse()]) {
+    const r = k[fn](...args);
+    assert.equal(JSON.stringify(r), JSON.stringify(reading), `${fn}(${args.map((a) => JSON.stringify(a)).join(", ")})`);
+    assert.deepEqual(r, reading);
+  }
+});
+
 test("PIX payloads built and read: UTF-8 texts, any field order, the templates' fields", () => {
   const built = k.pixBuild({ key: "123E4567-E12B-12D1-A456-426655440000", name: "José Conceição", city: "São Paulo", amount: "7" });
   assert.equal(built.status, Status.OK, built.reason);
