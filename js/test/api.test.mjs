@@ -214,6 +214,17 @@ test("slip and tax readings answer every field, in order, as plain objects", () 
   }
 });
 
+test("slip and tax readings stay right once the module's memory has grown", async () => {
+  const m = await load({ printErr: () => {} });
+  const line = "00190.00009 01234.567897 01234.567897 3 11740000123456";
+  const [slip, tax] = [m.slipRead(line, "01/08/2025"), m.cpfCheck("111.444.777-35")];
+  // An argument larger than the memory the instance started with.
+  assert.match(m.slipRead("1".repeat(20_000_000), "01/08/2025").reason, /has 20000000 digits/);
+  assert.deepEqual([m.slipRead(line, "01/08/2025"), m.cpfCheck("111.444.777-35")], [slip, tax]);
+  assert.match(m.cpfCheck("1".repeat(20_000_000)).reason, /has 20000000 characters/);
+  assert.deepEqual(m.cpfCheck("111.444.777-35"), tax);
+});
+
 test("PIX payloads built and read: UTF-8 texts, any field order, the templates' fields", () => {
   const built = k.pixBuild({ key: "123E4567-E12B-12D1-A456-426655440000", name: "José Conceição", city: "São Paulo", amount: "7" });
   assert.equal(built.status, Status.OK, built.reason);
