@@ -144,13 +144,16 @@ export function slipApi(M, host) {
   // labels messages give them, made once. The functions called fill
   // their whole struct whenever they enter the session, so it is zeroed
   // only for a call refused as busy (a message box's callback calling in).
-  // fn is direct(): fn.run calls the export.
-  function call2(a, la, b, lb, size, fn, read) {
+  // fn is direct(): fn.run calls the export. The struct's first `clear`
+  // bytes are zeroed first: a field's bytes after its NUL are left as
+  // the block's last use wrote them, and readSlip's run reads them too.
+  function call2(a, la, b, lb, size, clear, fn, read) {
     host.enter();
     try {
       if (typeof a !== "string") throw wrongType(la, a, "a string");
       const base = host.at(size + a.length + 1 + length(b));
       views();
+      if (clear > 0) h.fill(0, base, base + clear);
       const at = base + size;
       const end = at + encodeInto(a, h, at, la);
       h[end] = 0;
@@ -282,7 +285,7 @@ export function slipApi(M, host) {
     const fn = direct(name);
     return function check(text) {
       if (arguments.length > 1) checkArity(what, arguments, 1);
-      return call2(text, label, undefined, null, taxSize, fn, readTax);
+      return call2(text, label, undefined, null, taxSize, 0, fn, readTax);
     };
   };
 
@@ -342,7 +345,7 @@ export function slipApi(M, host) {
     slipRead: function slipRead(value, refDate) {
       if (arguments.length > 2) checkArity("slipRead", arguments, 2);
       return call2(value, "slipRead: argument 1", refDate, "slipRead: argument 2 (the reference date)",
-        slipSize, slipReadExport, readSlip);
+        slipSize, runEnd, slipReadExport, readSlip);
     },
     // A collection slip from { bank, currency, dueDate, amount, freeField }.
     slipBuild: (...args) =>
