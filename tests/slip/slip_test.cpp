@@ -736,6 +736,40 @@ TEST(Mends, NoSuggestionIsEverWrong) {
   EXPECT_GT(swap.unique, 0);
 }
 
+// The search as a reading runs it beside the plain one, which runs every
+// check afresh for each change, on every change of one digit and every
+// swap of two neighbours of sound lines and of lines that no one change
+// mends: the same candidates in the same order and the same words.
+TEST(Mends, TheQuickSearchAgreesWithEveryCheckRunAfresh) {
+  std::vector<string> lines = real_slips();
+  const string good = lines[2];
+  for (const string& bad : {typed(typed(good, 12, '1'), 24, '9'), typed(good, 1, '8'), typed(good, 34, '0'),
+                            typed(lines[1], 3, '5'), typed(lines[1], 2, '0'), typed(lines[1], 1, '1'),
+                            string("123456789012345678901234567890123456789012345678")})
+    lines.push_back(bad);
+  long long by_count[4] = {};  // none, one, two or three, more
+  auto compare = [&](const string& line) {
+    korvel_slip quick{}, plain{};
+    korvel::slip::search_mends(quick, line.data(), line.size());
+    korvel::slip::search_mends(plain, line.data(), line.size(), true);
+    ASSERT_EQ(quick.candidate_count, plain.candidate_count) << line;
+    EXPECT_STREQ(quick.mend, plain.mend) << line;
+    EXPECT_STREQ(quick.suggestion, plain.suggestion) << line;
+    for (int k = 0; k < KORVEL_SLIP_MAX_CANDIDATES; ++k) EXPECT_STREQ(quick.candidates[k], plain.candidates[k]) << line;
+    const int n = plain.candidate_count;
+    ++by_count[n == 0 ? 0 : n == 1 ? 1 : n <= 3 ? 2 : 3];
+  };
+  for (const string& line : lines) {
+    compare(line);
+    for (std::size_t d = 1; d <= line.size(); ++d)
+      for (char c = '0'; c <= '9'; ++c)
+        if (c != line[d - 1]) compare(typed(line, d, c));
+    for (std::size_t d = 1; d < line.size(); ++d)
+      if (line[d - 1] != line[d]) compare(swapped(line, d));
+  }
+  for (long long n : by_count) EXPECT_GT(n, 0);
+}
+
 // ---- CPF and CNPJ ----------------------------------------------------------
 
 // Each character weighs its code minus 48; weights from the right 2, 3, ...
