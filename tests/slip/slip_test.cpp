@@ -835,29 +835,54 @@ TEST(TaxIds, ValidNumbersInEveryFormAndTheirDigitsByTheRule) {
   }
 }
 
+// Each way a number fails, with its reason and what the struct is left
+// holding: the number read, its printed form and the digits it should
+// have once it was read whole, nothing of them before.
 TEST(TaxIds, EachFailureHasItsReason) {
   struct Case {
     int (*fn)(korvel_session*, const char*, korvel_tax_id*);
     const char* text;
     const char* reason;
+    const char* number = "";
+    const char* formatted = "";
+    const char* check_digits = "";
   };
   const Case cases[] = {
       {korvel_cpf_check, "529.982.247-2", "korvel_cpf_check: the CPF has 10 characters, it should have 11"},
-      {korvel_cpf_check, "529.982.247-26", "korvel_cpf_check: the CPF's second check digit is 6, it should be 5"},
-      {korvel_cpf_check, "529.982.247-15", "korvel_cpf_check: the CPF's first check digit is 1, it should be 2"},
-      {korvel_cpf_check, "529.982.247-52", "korvel_cpf_check: the CPF's check digits are 52, they should be 25"},
+      {korvel_cpf_check, "1", "korvel_cpf_check: the CPF has 1 character, it should have 11"},
+      {korvel_cpf_check, "5299822472512345678901", "korvel_cpf_check: the CPF has 22 characters, it should have 11"},
+      {korvel_cpf_check, "529.982.247-26", "korvel_cpf_check: the CPF's second check digit is 6, it should be 5",
+       "52998224726", "529.982.247-26", "25"},
+      {korvel_cpf_check, "529.982.247-15", "korvel_cpf_check: the CPF's first check digit is 1, it should be 2",
+       "52998224715", "529.982.247-15", "25"},
+      {korvel_cpf_check, "529.982.247-52", "korvel_cpf_check: the CPF's check digits are 52, they should be 25",
+       "52998224752", "529.982.247-52", "25"},
       {korvel_cpf_check, "529.982.24A-25", "korvel_cpf_check: the CPF holds 'A' at position 11, not a digit"},
-      {korvel_cpf_check, "111.111.111-11", "korvel_cpf_check: a CPF of 1 repeated is never issued"},
+      {korvel_cpf_check, "529.982.247-2a", "korvel_cpf_check: the CPF holds 'a' at position 14, not a digit"},
+      {korvel_cpf_check, "111.111.111-11", "korvel_cpf_check: a CPF of 1 repeated is never issued",
+       "11111111111", "111.111.111-11", "11"},
       {korvel_cpf_complete, "1114447773", "korvel_cpf_complete: the CPF has 10 characters, it should have 9 without its check digits"},
+      {korvel_cpf_complete, "111111111", "korvel_cpf_complete: a CPF of 1 repeated is never issued",
+       "11111111111", "111.111.111-11", "11"},
       {korvel_cnpj_check, "12.ABC.345/01DE-3A", "korvel_cnpj_check: the CNPJ's check digits must be digits, the second is 'A'"},
-      {korvel_cnpj_check, "12.ABC.345/01DE-36", "korvel_cnpj_check: the CNPJ's second check digit is 6, it should be 5"},
+      {korvel_cnpj_check, "12.ABC.345/01DE-a5", "korvel_cnpj_check: the CNPJ's check digits must be digits, the first is 'A'"},
+      {korvel_cnpj_check, "12.ABC.345/01DE-36", "korvel_cnpj_check: the CNPJ's second check digit is 6, it should be 5",
+       "12ABC34501DE36", "12.ABC.345/01DE-36", "35"},
+      {korvel_cnpj_check, "11.222.333/0001-91", "korvel_cnpj_check: the CNPJ's first check digit is 9, it should be 8",
+       "11222333000191", "11.222.333/0001-91", "81"},
+      {korvel_cnpj_check, "11.222.333/0001-00", "korvel_cnpj_check: the CNPJ's check digits are 00, they should be 81",
+       "11222333000100", "11.222.333/0001-00", "81"},
       {korvel_cnpj_check, "12.ABC.345_01DE-35", "korvel_cnpj_check: the CNPJ holds '_' at position 11, neither a digit nor a letter A-Z"},
-      {korvel_cnpj_check, "00.000.000/0000-00", "korvel_cnpj_check: a CNPJ of 0 repeated is never issued"},
+      {korvel_cnpj_check, "12ABC34501DE35\x01", "korvel_cnpj_check: the CNPJ holds the byte 0x01 at position 15, neither a digit nor a letter A-Z"},
+      {korvel_cnpj_check, "00.000.000/0000-00", "korvel_cnpj_check: a CNPJ of 0 repeated is never issued",
+       "00000000000000", "00.000.000/0000-00", "00"},
       // Typed without its check digits, a number is not valid: the reason
       // shows it whole, and completing is asked for by name.
-      {korvel_cpf_check, "941194711", "korvel_cpf_check: no check digits: the complete number is 941.194.711-52"},
-      {korvel_cpf_check, "941.194.711", "korvel_cpf_check: no check digits: the complete number is 941.194.711-52"},
-      {korvel_cnpj_check, "12.ABC.345/01DE", "korvel_cnpj_check: no check digits: the complete number is 12.ABC.345/01DE-35"},
+      {korvel_cpf_check, "941194711", "korvel_cpf_check: no check digits: the complete number is 941.194.711-52", "", "", "52"},
+      {korvel_cpf_check, "941.194.711", "korvel_cpf_check: no check digits: the complete number is 941.194.711-52", "", "", "52"},
+      {korvel_cnpj_check, "12.ABC.345/01DE", "korvel_cnpj_check: no check digits: the complete number is 12.ABC.345/01DE-35", "", "", "35"},
+      // A body that is never issued has no complete number to show.
+      {korvel_cpf_check, "111111111", "korvel_cpf_check: the CPF has 9 characters, it should have 11"},
   };
   for (const Case& c : cases) {
     int status;
@@ -866,6 +891,9 @@ TEST(TaxIds, EachFailureHasItsReason) {
     EXPECT_EQ(status, KORVEL_REFUSED) << c.text;
     EXPECT_EQ(reason, c.reason);
     EXPECT_EQ(id.valid, 0);
+    EXPECT_STREQ(id.number, c.number) << c.text;
+    EXPECT_STREQ(id.formatted, c.formatted) << c.text;
+    EXPECT_STREQ(id.check_digits, c.check_digits) << c.text;
   }
 }
 
