@@ -216,9 +216,10 @@ template <std::size_t I, SumPath Path>
       s = sum_of(arg, m.pass);
     }
     const char c = map_of(s, m.map);
-    b.out[at] = c;
-    b.out[at + 1] = '\0';
-    at += c ? 2 : 1;
+    if (c == '\0') break;  // an empty answer: the whole call tells it
+    Out answer(b.out + at, b.size - at);
+    answer.put(c).finish();
+    at += answer.size() + 1;
     b.offsets[k + 1] = at;
     b.statuses[k] = KORVEL_OK;
   }
