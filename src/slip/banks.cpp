@@ -431,6 +431,340 @@ const Plan& plan_of(const bt::Layout& l) {
   return kPlans[static_cast<std::size_t>(&l - bt::rows::kLayouts)];
 }
 
+// ---- Reading along a flat plan -------------------------------------------------
+
+// Most layouts need nothing but the free field to be read back: each check
+// digit is gathered from its positions (or from digits before it) and
+// each text of the answer is copied from them. Those positions are worked
+// out with the table, so reading such a layout is a few short loops over
+// fixed lists, with no template filled. A layout that needs more (a due
+// date, the amount's sum, a digit over a digit after it) is read by the
+// general path below.
+//
+// A code of those lists is a byte of the work buffer: the free field, two
+// bytes per check digit, then the characters the templates write
+// themselves, so that a text is copied without a test per character.
+constexpr std::size_t kDigitsAt = 25, kPoolAt = kDigitsAt + 2 * bt::kMaxDigits;
+
+// The characters the table's templates and words write themselves.
+struct Pool {
+  char c[32]{};
+  std::size_t n = 0;
+  constexpr void add(char ch) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (c[i] == ch) return;
+    if (n == sizeof c) throw "more characters in the templates than the pool holds";
+    c[n++] = ch;
+  }
+  constexpr void add_literals(string_view t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == '{') {
+        i = t.find('}', i);
+        continue;
+      }
+      add(t[i]);
+    }
+  }
+};
+
+constexpr Pool kPool = [] {
+  Pool p;
+  for (char d = '0'; d <= '9'; ++d) p.add(d);
+  for (const bt::Layout& l : bt::rows::kLayouts) {
+    p.add_literals(l.free);
+    p.add_literals(l.our_number);
+    p.add_literals(l.beneficiary);
+    for (const bt::Digit& d : l.digits) p.add_literals(d.over);
+    for (const bt::Input& in : l.inputs)
+      if (in.fit == bt::Fit::word)
+        for (char c : in.allowed.substr(0, in.allowed.find('|'))) p.add(c);
+  }
+  return p;
+}();
+constexpr std::size_t kWork = kPoolAt + sizeof kPool.c;
+
+// A literal's code; 0 for one the pool lacks (its layout is then not flat).
+constexpr unsigned char literal_code(char c) {
+  for (std::size_t i = 0; i < kPool.n; ++i)
+    if (kPool.c[i] == c) return static_cast<unsigned char>(kPoolAt + i);
+  return 0;
+}
+
+// A text as codes, then as runs of codes that follow each other: each run
+// is copied with one or two fixed moves.
+constexpr std::size_t kMaxRuns = 12, kRunMost = 32;
+template <std::size_t N>
+struct Codes {
+  std::array<unsigned char, N> c{};
+  unsigned char n = 0;
+  bool known = true;  // false: the text needs a value the free field lacks
+  std::array<unsigned char, kMaxRuns> from{}, len{};
+  unsigned char runs = 0;
+};
+
+// The runs of a text's codes; false when they are more than its room.
+template <std::size_t N>
+constexpr bool make_runs(Codes<N>& t) {
+  t.runs = 0;
+  for (std::size_t i = 0; i < t.n; ++i) {
+    if (t.runs > 0 && t.c[i] == t.c[i - 1] + 1 && t.len[t.runs - 1] < kRunMost) {
+      ++t.len[t.runs - 1];
+      continue;
+    }
+    if (t.runs == kMaxRuns) return false;
+    t.from[t.runs] = t.c[i];
+    t.len[t.runs++] = 1;
+  }
+  return true;
+}
+
+struct Flat {
+  bool flat = false;
+  // The digits the free field lets compute, each over its codes.
+  std::array<bool, bt::kMaxDigits> known{};
+  std::array<Codes<32>, bt::kMaxDigits> over{};
+  // Free-field positions that hold a digit, and which; inputs that
+  // restate a digit (or whether the slip has an amount, kAmount).
+  std::array<unsigned char, bt::kMaxDigits> digit_at{}, digit_of{};
+  unsigned char digits = 0;
+  std::array<unsigned char, bt::kMaxInputs> check_at{};
+  std::array<signed char, bt::kMaxInputs> check_of{};
+  unsigned char checks = 0;
+  bool amount = false;  // some check needs to know whether the slip has an amount
+  Codes<KORVEL_BANK_VALUE_SIZE * 2> our{}, ben{};
+  // The fields: the known inputs in their order, each with its value.
+  std::array<unsigned char, bt::kMaxInputs> field_of{};
+  std::array<Codes<kSlot>, bt::kMaxInputs> value{};
+  unsigned char fields = 0;
+};
+
+template <std::size_t M>
+constexpr bool push(Codes<M>& out, unsigned code) {
+  if (out.n == M) return false;
+  out.c[out.n++] = static_cast<unsigned char>(code);
+  return true;
+}
+
+// The codes of text[from, from + count), the way Values::put() cuts a value.
+template <std::size_t M>
+constexpr bool push_cut(Codes<M>& out, const unsigned char* text, std::size_t size, const Piece& p) {
+  const std::size_t from = p.count == kWhole ? 0 : p.from;
+  const std::size_t end = p.count == kWhole || from + p.count > size ? size : from + p.count;
+  for (std::size_t k = from; k < end; ++k)
+    if (!push(out, text[k])) return false;
+  return true;
+}
+
+// A template as codes; false when it cannot be read flat. Digits from
+// `below` on are not yet known (a digit's own template).
+template <std::size_t M, std::size_t N>
+constexpr bool codes_of(const bt::Layout& l, const Plan& p, const Flat& f, const Tpl<N>& t, Codes<M>& out,
+                        std::size_t below = bt::kMaxDigits) {
+  for (std::size_t i = 0; i < t.n; ++i) {
+    const Piece& piece = t.p[i];
+    std::array<unsigned char, 32> text{};
+    std::size_t size = 0;
+    switch (piece.src) {
+      case Src::literal:
+        if (literal_code(piece.lit) == 0 || !push(out, literal_code(piece.lit))) return false;
+        continue;
+      case Src::input: {
+        const bt::Input& in = l.inputs[piece.index];
+        if (in.fit == bt::Fit::word) {
+          // Read back, a word that names the layout holds its one value.
+          if (in.optional) {
+            out.known = false;
+            continue;
+          }
+          const string_view word = in.allowed.substr(0, in.allowed.find('|'));
+          for (char c : word) {
+            if (literal_code(c) == 0) return false;
+            text[size++] = literal_code(c);
+          }
+        } else if (p.placed[piece.index]) {
+          for (std::size_t k = 0; k < in.width; ++k) text[size++] = p.place[piece.index][k];
+        } else {
+          if (p.place[piece.index][0] != kUnplaced) return false;  // held in part
+          out.known = false;
+          continue;
+        }
+        break;
+      }
+      case Src::digit:
+        if (piece.index >= below) return false;
+        if (!f.known[piece.index]) {
+          out.known = false;
+          continue;
+        }
+        text[size++] = static_cast<unsigned char>(kDigitsAt + 2 * piece.index);
+        if (l.digits[piece.index].rule == bt::Rule::control)
+          text[size++] = static_cast<unsigned char>(kDigitsAt + 1 + 2 * piece.index);
+        break;
+      case Src::free:
+        for (std::size_t k = 0; k < 25; ++k) text[size++] = static_cast<unsigned char>(k);
+        break;
+      default:
+        return false;  // the slip's due date or amount
+    }
+    if (!push_cut(out, text.data(), size, piece)) return false;
+  }
+  return true;
+}
+
+constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
+  Flat f;
+  for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
+    if (l.digits[d].name.empty()) continue;
+    const bt::Rule rule = l.digits[d].rule;
+    if (rule == bt::Rule::sum || (rule == bt::Rule::pass && !p.fixed[d])) return f;
+    f.over[d] = {};
+    if (!codes_of(l, p, f, p.over[d], f.over[d], d) || !make_runs(f.over[d])) return f;
+    f.known[d] = f.over[d].known;
+    if (!f.known[d]) continue;
+    if (rule == bt::Rule::pass && f.over[d].n != p.laid[d].len) return f;
+    if (rule == bt::Rule::control && (f.over[d].n == 0 || f.over[d].n > 63)) return f;
+  }
+  for (std::size_t i = 0; i < p.free.n; ++i) {
+    const Piece& piece = p.free.p[i];
+    if (piece.src == Src::literal) continue;
+    if (piece.src == Src::input) {
+      if (l.inputs[piece.index].fit == bt::Fit::word) return f;
+      continue;
+    }
+    if (piece.src != Src::digit || piece.from != 0 || piece.count != kWhole || !f.known[piece.index]) return f;
+    f.digit_at[f.digits] = p.at[i];
+    f.digit_of[f.digits++] = piece.index;
+  }
+  for (std::size_t i = 0; i < p.inputs; ++i) {
+    const bt::Input& in = l.inputs[i];
+    if (in.fit == bt::Fit::word) {
+      if (!in.optional) f.field_of[f.fields++] = static_cast<unsigned char>(i);
+    } else if (p.placed[i]) {
+      // Allowed values the shape test leaves to a second look.
+      if (!p.ranges[i].any && !p.range_tested[i]) return f;
+      f.field_of[f.fields++] = static_cast<unsigned char>(i);
+    } else if (p.place[i][0] != kUnplaced) {
+      return f;
+    }
+  }
+  for (std::size_t k = 0; k < f.fields; ++k) {
+    const std::size_t i = f.field_of[k];
+    Tpl<1> whole;
+    whole.p[0] = {Src::input, static_cast<unsigned char>(i)};
+    whole.n = 1;
+    if (!codes_of(l, p, f, whole, f.value[k]) || !make_runs(f.value[k])) return f;
+  }
+  for (std::size_t i = 0; i < p.inputs; ++i) {
+    const signed char check = p.checks[i];
+    if (check == kNone || !p.placed[i]) continue;
+    const std::size_t width = l.inputs[i].width;
+    if (check == kAmount) {
+      if (width != 1) return f;
+      f.amount = true;
+    } else {
+      const Piece& only = p.fallback[i].p[0];
+      if (only.from != 0 || only.count != kWhole) return f;
+      if (!f.known[static_cast<std::size_t>(check)]) continue;  // nothing to check it against
+      if (width != (l.digits[static_cast<std::size_t>(check)].rule == bt::Rule::control ? 2u : 1u)) return f;
+    }
+    f.check_at[f.checks] = p.place[i][0];
+    f.check_of[f.checks++] = check;
+  }
+  if (!codes_of(l, p, f, p.our, f.our) || !codes_of(l, p, f, p.ben, f.ben) || !make_runs(f.our) ||
+      !make_runs(f.ben))
+    return f;
+  f.flat = true;
+  return f;
+}
+
+constexpr auto kFlats = [] {
+  std::array<Flat, std::size(bt::rows::kLayouts)> a{};
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = flat_plan(bt::rows::kLayouts[i], kPlans[i]);
+  return a;
+}();
+
+const Flat& flat_of(const bt::Layout& l) { return kFlats[static_cast<std::size_t>(&l - bt::rows::kLayouts)]; }
+
+// Room past the work buffer and a text's slot for a run's last move.
+constexpr std::size_t kWorkRoom = kWork + kRunMost;
+
+// A text's runs copied from work into text; its length.
+template <std::size_t N>
+std::size_t copy_runs(const Codes<N>& t, const char* work, char* text) {
+  std::size_t n = 0;
+  for (std::size_t r = 0; r < t.runs; ++r) {
+    const char* from = work + t.from[r];
+    std::memcpy(text + n, from, 16);
+    if (t.len[r] > 16) std::memcpy(text + n + 16, from + 16, 16);
+    n += t.len[r];
+  }
+  return n;
+}
+
+// The check digits of a flat layout worked out into work, after its copy
+// of the free field; true when every digit the free field holds, and every
+// input that restates one, is right.
+bool flat_digits(const bt::Layout& l, const char* free, bool has_amount, char (&work)[kWorkRoom]) {
+  const Flat& f = flat_of(l);
+  const Plan& p = plan_of(l);
+  std::memcpy(work, free, 25);
+  std::memcpy(work + kPoolAt, kPool.c, sizeof kPool.c);
+  for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
+    if (!f.known[d]) continue;
+    char text[32 + kRunMost];
+    const std::size_t n = copy_runs(f.over[d], work, text);
+    char* at = work + kDigitsAt + 2 * d;
+    if (l.digits[d].rule == bt::Rule::control) {
+      char two[2];
+      cd::control_digits(string_view(text, n), two);
+      at[0] = two[0];
+      at[1] = two[1];
+    } else {
+      at[0] = cd::map_of(cd::laid_sum(p.laid[d], text), l.digits[d].map);
+    }
+  }
+  for (std::size_t i = 0; i < f.digits; ++i) {
+    const std::size_t d = f.digit_of[i];
+    const char* is = work + f.digit_at[i];
+    const char* should = work + kDigitsAt + 2 * d;
+    if (is[0] != should[0] || (l.digits[d].rule == bt::Rule::control && is[1] != should[1])) return false;
+  }
+  for (std::size_t i = 0; i < f.checks; ++i) {
+    const signed char d = f.check_of[i];
+    const char* is = work + f.check_at[i];
+    if (d == kAmount) {
+      if (is[0] != (has_amount ? '1' : '0')) return false;
+      continue;
+    }
+    const char* should = work + kDigitsAt + 2 * d;
+    if (is[0] != should[0] || (l.digits[static_cast<std::size_t>(d)].rule == bt::Rule::control && is[1] != should[1]))
+      return false;
+  }
+  return true;
+}
+
+// A text of the answer from its runs, through a slot of its own size.
+template <std::size_t N, std::size_t M>
+void write_codes(char (&into)[M], const Codes<N>& t, const char* work) {
+  char text[N + kRunMost];
+  const std::size_t n = t.known ? copy_runs(t, work, text) : 0;
+  Out(into).append_exact(text, n).finish();
+}
+
+void flat_out(const bt::Layout& l, const char* work, korvel_bank_slip& out) {
+  const Flat& f = flat_of(l);
+  const Plan& p = plan_of(l);
+  write_codes(out.our_number, f.our, work);
+  write_codes(out.beneficiary, f.ben, work);
+  out.field_count = f.fields;
+  for (std::size_t k = 0; k < f.fields; ++k) {
+    korvel_bank_field& field = out.fields[k];
+    const Name& name = p.names[f.field_of[k]];
+    Out(field.name).append_exact(name.text, name.len).finish();
+    write_codes(field.value, f.value[k], work);
+  }
+}
+
 // ---- Values of a layout ----------------------------------------------------
 
 struct Slot {
@@ -1031,15 +1365,66 @@ struct Decoded {
   bool shape = true, digits = true;
 };
 
+// The allowed values of an input of at most 3 digits as a bitmap of its
+// 1000 values, so that testing a wallet against a dozen is one load.
+struct Short {
+  std::array<std::uint64_t, 16> bits{};
+};
+constexpr unsigned char kNoShort = 255;
+
+constexpr std::size_t short_count() {
+  std::size_t n = 0;
+  for (const Plan& p : kPlans)
+    for (std::size_t i = 0; i < p.range_count; ++i) n += p.range_w[i] <= 3;
+  return n;
+}
+
+struct Shorts {
+  std::array<Short, short_count()> maps{};
+  // Each layout's shape tests: the bitmap of each, or kNoShort.
+  std::array<std::array<unsigned char, 16>, std::size(bt::rows::kLayouts)> of{};
+};
+
+constexpr Shorts kShorts = [] {
+  Shorts s;
+  std::size_t n = 0;
+  for (std::size_t l = 0; l < kPlans.size(); ++l) {
+    const Plan& p = kPlans[l];
+    s.of[l].fill(kNoShort);
+    for (std::size_t i = 0; i < p.range_count; ++i) {
+      if (p.range_w[i] > 3) continue;
+      if (n >= kNoShort) throw "more short allowed values than codes";
+      const Ranges& r = p.ranges[p.range_in[i]];
+      unsigned top = 1;
+      for (std::size_t k = 0; k < p.range_w[i]; ++k) top *= 10;
+      for (unsigned v = 0; v < top; ++v) {
+        bool hit = false;
+        for (std::size_t k = 0; k < r.n; ++k) hit = hit || (v >= r.lo[k] && v <= r.hi[k]);
+        if (hit != r.negated) s.maps[n].bits[v >> 6] |= std::uint64_t{1} << (v & 63);
+      }
+      s.of[l][i] = static_cast<unsigned char>(n++);
+    }
+  }
+  return s;
+}();
+
 // Whether a free field has a layout's literals and the allowed values of
 // the inputs it holds whole: a layout without them cannot fit, so it is
 // never cut up.
-bool may_fit(const Plan& plan, const char* free) {
+bool may_fit(const bt::Layout& l, const char* free) {
+  const std::size_t at = static_cast<std::size_t>(&l - bt::rows::kLayouts);
+  const Plan& plan = kPlans[at];
   for (std::size_t i = 0; i < plan.lits; ++i)
     if (free[plan.lit_at[i]] != plan.lit[i]) return false;
   for (std::size_t i = 0; i < plan.range_count; ++i) {
-    const std::size_t in = plan.range_in[i];
-    if (!in_ranges(plan.ranges[in], string_view(free + plan.range_at[i], plan.range_w[i]))) return false;
+    const char* d = free + plan.range_at[i];
+    if (const unsigned char m = kShorts.of[at][i]; m != kNoShort) {
+      unsigned v = 0;
+      for (std::size_t k = 0; k < plan.range_w[i]; ++k) v = 10 * v + static_cast<unsigned>(d[k] - '0');
+      if (!(kShorts.maps[m].bits[v >> 6] >> (v & 63) & 1)) return false;
+    } else if (!in_ranges(plan.ranges[plan.range_in[i]], string_view(d, plan.range_w[i]))) {
+      return false;
+    }
   }
   return true;
 }
@@ -1163,21 +1548,34 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
   const auto layouts = bt::layouts_of(string_view(s.bank, 3));
   if (layouts.empty()) return s.valid != 0;
 
-  SlipValues slip;
-  if (s.due_date[0]) slip.has_due = iso_date(s.due_date, slip.due);
-  for (const char* c = s.amount; *c; ++c) slip.has_amount |= *c >= '1' && *c <= '9';
   const char* free = s.free_field;
+  bool has_amount = false;
+  for (const char* c = s.amount; *c; ++c) has_amount |= *c >= '1' && *c <= '9';
+  // The due date only for the layouts read the general way.
+  SlipValues slip;
+  bool slip_known = false;
+  const auto slip_values = [&]() -> const SlipValues& {
+    if (!slip_known) {
+      if (s.due_date[0]) slip.has_due = iso_date(s.due_date, slip.due);
+      slip.has_amount = has_amount;
+      slip_known = true;
+    }
+    return slip;
+  };
 
   const bt::Layout* chosen = nullptr;
   // Each layout's values as its try left them; the one that fits with
-  // every digit right needs no second pass.
+  // every digit right needs no second pass. A flat layout's are its work
+  // buffer; another's its Values.
   // Raw room, not optionals: zeroing eight of them would cost more than
   // the tries. Values is trivially destructible.
   static_assert(std::is_trivially_destructible_v<Values>);
   constexpr std::size_t kTries = 8;
   alignas(Values) unsigned char room[kTries][sizeof(Values)];
   Values* tried[kTries];
+  char work[kTries][kWorkRoom];
   Values* clean = nullptr;
+  const char* clean_work = nullptr;
   if (!layout.empty()) {
     for (const bt::Layout& l : layouts)
       if (same_word(l.name, layout)) chosen = &l;
@@ -1190,15 +1588,25 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
                          .str());
       return false;
     }
+    // A named layout that fits says nothing more; one that does not is
+    // read the general way for its problems.
+    if (flat_of(*chosen).flat && may_fit(*chosen, free) && flat_digits(*chosen, free, has_amount, work[0]))
+      clean_work = work[0];
   } else {
     std::array<const bt::Layout*, 8> fit{}, shaped{};
     std::size_t n_fit = 0, n_shaped = 0;
     bool current_fit = false, current_shaped = false;
     for (std::size_t i = 0; i < layouts.size() && i < kTries; ++i) {
       const bt::Layout& l = layouts[i];
-      if (!may_fit(plan_of(l), free)) continue;
-      Values& v = *(tried[i] = new (room[i]) Values(l, slip));
-      const Decoded d = decode(v, free, slip, nullptr, true);
+      if (!may_fit(l, free)) continue;
+      Decoded d;
+      if (flat_of(l).flat) {
+        tried[i] = nullptr;
+        d.digits = flat_digits(l, free, has_amount, work[i]);
+      } else {
+        tried[i] = new (room[i]) Values(l, slip_values());
+        d = decode(*tried[i], free, slip, nullptr, true);
+      }
       if (d.shape && d.digits) {
         fit[n_fit++] = &l;
         current_fit |= !l.legacy;
@@ -1220,7 +1628,9 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     drop_legacy(shaped, n_shaped, current_shaped);
     if (n_fit == 1) {
       chosen = fit[0];
-      clean = tried[static_cast<std::size_t>(chosen - layouts.data())];
+      const std::size_t at = static_cast<std::size_t>(chosen - layouts.data());
+      clean = tried[at];
+      if (!clean) clean_work = work[at];
     } else if (n_fit > 1) {
       set(out.layouts, names_of(std::span(fit.data(), n_fit)));
       return s.valid != 0;
@@ -1246,12 +1656,16 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     }
   }
 
-  if (!clean) {
-    clean = new (room[0]) Values(*chosen, slip);
-    decode(*clean, free, slip, &s);
-  }
   set(out.layout, chosen->name);
   set(out.layouts, chosen->name);
+  if (clean_work) {
+    flat_out(*chosen, clean_work, out);
+    return s.valid != 0;
+  }
+  if (!clean) {
+    clean = new (room[0]) Values(*chosen, slip_values());
+    decode(*clean, free, slip, &s);
+  }
   put_printed(*clean, out);
   put_fields(*clean, out);
   return s.valid != 0;
