@@ -5,6 +5,7 @@
 #include "slip/banks.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -518,24 +519,27 @@ constexpr bool make_runs(Codes<N>& t) {
   return true;
 }
 
+constexpr unsigned char kNoAmount = 255;
+
 struct Flat {
   bool flat = false;
   // The digits the free field lets compute, each over its codes.
   std::array<bool, bt::kMaxDigits> known{};
   std::array<Codes<32>, bt::kMaxDigits> over{};
-  // Free-field positions that hold a digit, and which; inputs that
-  // restate a digit (or whether the slip has an amount, kAmount).
-  std::array<unsigned char, bt::kMaxDigits> digit_at{}, digit_of{};
-  unsigned char digits = 0;
-  std::array<unsigned char, bt::kMaxInputs> check_at{};
-  std::array<signed char, bt::kMaxInputs> check_of{};
-  unsigned char checks = 0;
-  bool amount = false;  // some check needs to know whether the slip has an amount
+  std::array<unsigned char, bt::kMaxDigits> op{};  // the known digits, in order
+  unsigned char ops = 0;
+  // The bytes that must agree: each digit the free field holds, and each
+  // input that restates a digit, beside the digit worked out.
+  std::array<unsigned char, 2 * (bt::kMaxDigits + bt::kMaxInputs)> is{}, should{};
+  unsigned char compares = 0;
+  // The input that says whether the slip has an amount, or kNoAmount.
+  unsigned char amount_at = kNoAmount;
   Codes<KORVEL_BANK_VALUE_SIZE * 2> our{}, ben{};
   // The fields: the known inputs in their order, each with its value.
   std::array<unsigned char, bt::kMaxInputs> field_of{};
   std::array<Codes<kSlot>, bt::kMaxInputs> value{};
   unsigned char fields = 0;
+  Name name;  // the layout's
 };
 
 template <std::size_t M>
@@ -621,6 +625,7 @@ constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
     if (!codes_of(l, p, f, p.over[d], f.over[d], d) || !make_runs(f.over[d])) return f;
     f.known[d] = f.over[d].known;
     if (!f.known[d]) continue;
+    f.op[f.ops++] = static_cast<unsigned char>(d);
     if (rule == bt::Rule::pass && f.over[d].n != p.laid[d].len) return f;
     if (rule == bt::Rule::control && (f.over[d].n == 0 || f.over[d].n > 63)) return f;
   }
@@ -632,8 +637,10 @@ constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
       continue;
     }
     if (piece.src != Src::digit || piece.from != 0 || piece.count != kWhole || !f.known[piece.index]) return f;
-    f.digit_at[f.digits] = p.at[i];
-    f.digit_of[f.digits++] = piece.index;
+    for (std::size_t k = 0; k < (l.digits[piece.index].rule == bt::Rule::control ? 2u : 1u); ++k) {
+      f.is[f.compares] = static_cast<unsigned char>(p.at[i] + k);
+      f.should[f.compares++] = static_cast<unsigned char>(kDigitsAt + 2 * piece.index + k);
+    }
   }
   for (std::size_t i = 0; i < p.inputs; ++i) {
     const bt::Input& in = l.inputs[i];
@@ -659,20 +666,25 @@ constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
     if (check == kNone || !p.placed[i]) continue;
     const std::size_t width = l.inputs[i].width;
     if (check == kAmount) {
-      if (width != 1) return f;
-      f.amount = true;
-    } else {
-      const Piece& only = p.fallback[i].p[0];
-      if (only.from != 0 || only.count != kWhole) return f;
-      if (!f.known[static_cast<std::size_t>(check)]) continue;  // nothing to check it against
-      if (width != (l.digits[static_cast<std::size_t>(check)].rule == bt::Rule::control ? 2u : 1u)) return f;
+      if (width != 1 || f.amount_at != kNoAmount) return f;
+      f.amount_at = p.place[i][0];
+      continue;
     }
-    f.check_at[f.checks] = p.place[i][0];
-    f.check_of[f.checks++] = check;
+    const Piece& only = p.fallback[i].p[0];
+    if (only.from != 0 || only.count != kWhole) return f;
+    if (!f.known[static_cast<std::size_t>(check)]) continue;  // nothing to check it against
+    if (width != (l.digits[static_cast<std::size_t>(check)].rule == bt::Rule::control ? 2u : 1u)) return f;
+    for (std::size_t k = 0; k < width; ++k) {
+      f.is[f.compares] = p.place[i][k];
+      f.should[f.compares++] = static_cast<unsigned char>(kDigitsAt + 2 * check + k);
+    }
   }
   if (!codes_of(l, p, f, p.our, f.our) || !codes_of(l, p, f, p.ben, f.ben) || !make_runs(f.our) ||
       !make_runs(f.ben))
     return f;
+  if (l.name.size() >= sizeof f.name.text) return f;
+  for (std::size_t k = 0; k < l.name.size(); ++k) f.name.text[k] = l.name[k];
+  f.name.len = static_cast<unsigned char>(l.name.size());
   f.flat = true;
   return f;
 }
@@ -685,14 +697,24 @@ constexpr auto kFlats = [] {
 
 const Flat& flat_of(const bt::Layout& l) { return kFlats[static_cast<std::size_t>(&l - bt::rows::kLayouts)]; }
 
+// Whether the slip's amount text has a digit other than 0.
+bool has_amount(const char* amount) {
+  bool any = false;
+  for (const char* c = amount; *c; ++c) any |= *c >= '1' && *c <= '9';
+  return any;
+}
+
 // Room past the work buffer and a text's slot for a run's last move.
 constexpr std::size_t kWorkRoom = kWork + kRunMost;
 
 // A text's runs copied from work into text; its length.
 template <std::size_t N>
 std::size_t copy_runs(const Codes<N>& t, const char* work, char* text) {
-  std::size_t n = 0;
-  for (std::size_t r = 0; r < t.runs; ++r) {
+  // The first run with two moves and no test (runs[0] is empty when there are none).
+  std::memcpy(text, work + t.from[0], 16);
+  std::memcpy(text + 16, work + t.from[0] + 16, 16);
+  std::size_t n = t.len[0];
+  for (std::size_t r = 1; r < t.runs; ++r) {
     const char* from = work + t.from[r];
     std::memcpy(text + n, from, 16);
     if (t.len[r] > 16) std::memcpy(text + n + 16, from + 16, 16);
@@ -704,43 +726,35 @@ std::size_t copy_runs(const Codes<N>& t, const char* work, char* text) {
 // The check digits of a flat layout worked out into work, after its copy
 // of the free field; true when every digit the free field holds, and every
 // input that restates one, is right.
-bool flat_digits(const bt::Layout& l, const char* free, bool has_amount, char (&work)[kWorkRoom]) {
+bool flat_digits(const bt::Layout& l, const char* free, const char* amount, char (&work)[kWorkRoom]) {
   const Flat& f = flat_of(l);
   const Plan& p = plan_of(l);
   std::memcpy(work, free, 25);
   std::memcpy(work + kPoolAt, kPool.c, sizeof kPool.c);
-  for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
-    if (!f.known[d]) continue;
-    char text[32 + kRunMost];
-    const std::size_t n = copy_runs(f.over[d], work, text);
+  for (std::size_t k = 0; k < f.ops; ++k) {
+    const std::size_t d = f.op[k];
+    const Codes<32>& over = f.over[d];
+    // One run is summed where it stands.
+    char joined[32 + kRunMost];
+    const char* text = work + over.from[0];
+    if (over.runs > 1) {
+      copy_runs(over, work, joined);
+      text = joined;
+    }
     char* at = work + kDigitsAt + 2 * d;
     if (l.digits[d].rule == bt::Rule::control) {
       char two[2];
-      cd::control_digits(string_view(text, n), two);
+      cd::control_digits(string_view(text, over.n), two);
       at[0] = two[0];
       at[1] = two[1];
     } else {
       at[0] = cd::map_of(cd::laid_sum(p.laid[d], text), l.digits[d].map);
     }
   }
-  for (std::size_t i = 0; i < f.digits; ++i) {
-    const std::size_t d = f.digit_of[i];
-    const char* is = work + f.digit_at[i];
-    const char* should = work + kDigitsAt + 2 * d;
-    if (is[0] != should[0] || (l.digits[d].rule == bt::Rule::control && is[1] != should[1])) return false;
-  }
-  for (std::size_t i = 0; i < f.checks; ++i) {
-    const signed char d = f.check_of[i];
-    const char* is = work + f.check_at[i];
-    if (d == kAmount) {
-      if (is[0] != (has_amount ? '1' : '0')) return false;
-      continue;
-    }
-    const char* should = work + kDigitsAt + 2 * d;
-    if (is[0] != should[0] || (l.digits[static_cast<std::size_t>(d)].rule == bt::Rule::control && is[1] != should[1]))
-      return false;
-  }
-  return true;
+  unsigned char differ = 0;
+  for (std::size_t i = 0; i < f.compares; ++i) differ |= static_cast<unsigned char>(work[f.is[i]] ^ work[f.should[i]]);
+  if (f.amount_at != kNoAmount && work[f.amount_at] != (has_amount(amount) ? '1' : '0')) return false;
+  return differ == 0;
 }
 
 // A text of the answer from its runs, through a slot of its own size.
@@ -751,9 +765,12 @@ void write_codes(char (&into)[M], const Codes<N>& t, const char* work) {
   Out(into).append_exact(text, n).finish();
 }
 
-void flat_out(const bt::Layout& l, const char* work, korvel_bank_slip& out) {
+// Flattened: with the writers inlined their sizes are constants.
+[[gnu::flatten]] void flat_out(const bt::Layout& l, const char* work, korvel_bank_slip& out) {
   const Flat& f = flat_of(l);
   const Plan& p = plan_of(l);
+  Out(out.layout).append_exact(f.name.text, f.name.len).finish();
+  Out(out.layouts).append_exact(f.name.text, f.name.len).finish();
   write_codes(out.our_number, f.our, work);
   write_codes(out.beneficiary, f.ben, work);
   out.field_count = f.fields;
@@ -1383,6 +1400,9 @@ struct Shorts {
   std::array<Short, short_count()> maps{};
   // Each layout's shape tests: the bitmap of each, or kNoShort.
   std::array<std::array<unsigned char, 16>, std::size(bt::rows::kLayouts)> of{};
+  // Each layout's literals as masks over the free field read as four
+  // words: the bytes that must hold a literal, and the literals.
+  std::array<std::array<std::uint64_t, 4>, std::size(bt::rows::kLayouts)> mask{}, want{};
 };
 
 constexpr Shorts kShorts = [] {
@@ -1404,18 +1424,130 @@ constexpr Shorts kShorts = [] {
       }
       s.of[l][i] = static_cast<unsigned char>(n++);
     }
+    for (std::size_t i = 0; i < p.lits; ++i) {
+      const std::size_t at = p.lit_at[i];
+      const unsigned shift = std::endian::native == std::endian::little ? 8 * (at % 8) : 8 * (7 - at % 8);
+      s.mask[l][at / 8] |= std::uint64_t{0xff} << shift;
+      s.want[l][at / 8] |= std::uint64_t{static_cast<unsigned char>(p.lit[i])} << shift;
+    }
   }
   return s;
 }();
 
+// The layouts of each bank with several, told apart before any is tried:
+// the short allowed value most of them test at one place, and for each of
+// its values the layouts it lets through (bit i for the bank's i-th; a
+// layout without that test lets every value through).
+struct Index {
+  unsigned char at = 0, width = 0, table = 0;
+  bool used = false;
+};
+
+constexpr std::size_t kLayoutCount = std::size(bt::rows::kLayouts);
+
+// The first layout of each bank's run in the table, and how many it has.
+constexpr std::size_t run_length(std::size_t first) {
+  std::size_t n = 1;
+  while (first + n < kLayoutCount && bt::rows::kLayouts[first + n].bank == bt::rows::kLayouts[first].bank) ++n;
+  return n;
+}
+constexpr bool starts_run(std::size_t i) { return i == 0 || bt::rows::kLayouts[i - 1].bank != bt::rows::kLayouts[i].bank; }
+
+// The short test of a layout at a place, or kNoShort.
+constexpr unsigned char short_at(std::size_t layout, std::size_t at, std::size_t width) {
+  const Plan& p = kPlans[layout];
+  for (std::size_t i = 0; i < p.range_count; ++i)
+    if (p.range_at[i] == at && p.range_w[i] == width && kShorts.of[layout][i] != kNoShort) return kShorts.of[layout][i];
+  return kNoShort;
+}
+
+// The place a bank's index tests: the one most of its layouts test; width
+// 0 for none.
+constexpr Index index_place(std::size_t first) {
+  Index best;
+  std::size_t most = 1;
+  const std::size_t n = run_length(first);
+  for (std::size_t l = first; l < first + n; ++l) {
+    const Plan& p = kPlans[l];
+    for (std::size_t i = 0; i < p.range_count; ++i) {
+      if (kShorts.of[l][i] == kNoShort) continue;
+      std::size_t count = 0;
+      for (std::size_t k = first; k < first + n; ++k) count += short_at(k, p.range_at[i], p.range_w[i]) != kNoShort;
+      if (count > most) {
+        most = count;
+        best.at = p.range_at[i];
+        best.width = p.range_w[i];
+      }
+    }
+  }
+  return best;
+}
+
+constexpr std::size_t index_count() {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < kLayoutCount; ++i) n += starts_run(i) && index_place(i).width > 0;
+  return n;
+}
+
+struct Indexes {
+  std::array<Index, kLayoutCount> of{};  // by a bank's first layout
+  std::array<std::array<unsigned char, 1000>, index_count()> tables{};
+};
+
+constexpr Indexes kIndexes = [] {
+  Indexes x;
+  std::size_t t = 0;
+  for (std::size_t first = 0; first < kLayoutCount; ++first) {
+    if (!starts_run(first)) continue;
+    Index in = index_place(first);
+    if (in.width == 0) continue;
+    const std::size_t n = run_length(first);
+    if (n > 8) throw "a bank with more layouts than an index holds";
+    in.table = static_cast<unsigned char>(t);
+    in.used = true;
+    unsigned top = 1;
+    for (std::size_t k = 0; k < in.width; ++k) top *= 10;
+    for (unsigned v = 0; v < top; ++v)
+      for (std::size_t k = 0; k < n; ++k) {
+        const unsigned char m = short_at(first + k, in.at, in.width);
+        if (m == kNoShort || (kShorts.maps[m].bits[v >> 6] >> (v & 63) & 1)) x.tables[t][v] |= static_cast<unsigned char>(1u << k);
+      }
+    x.of[first] = in;
+    ++t;
+  }
+  return x;
+}();
+
+// The layouts of a bank (its run in the table) that the index lets through.
+unsigned candidates(std::span<const bt::Layout> layouts, const char* free) {
+  const Index& in = kIndexes.of[static_cast<std::size_t>(layouts.data() - bt::rows::kLayouts)];
+  if (!in.used) return ~0u;
+  unsigned v = 0;
+  for (std::size_t k = 0; k < in.width; ++k) v = 10 * v + static_cast<unsigned>(free[in.at + k] - '0');
+  return kIndexes.tables[in.table][v];
+}
+
+// The free field as four words, for the literals' masks.
+struct Words {
+  std::array<std::uint64_t, 4> w{};
+  explicit Words(const char* free) {
+    char bytes[32]{};
+    std::memcpy(bytes, free, 25);
+    std::memcpy(w.data(), bytes, sizeof bytes);
+  }
+};
+
 // Whether a free field has a layout's literals and the allowed values of
 // the inputs it holds whole: a layout without them cannot fit, so it is
 // never cut up.
-bool may_fit(const bt::Layout& l, const char* free) {
+bool may_fit(const bt::Layout& l, const char* free, const Words& words) {
   const std::size_t at = static_cast<std::size_t>(&l - bt::rows::kLayouts);
+  const auto& mask = kShorts.mask[at];
+  const auto& want = kShorts.want[at];
+  if (((words.w[0] & mask[0]) ^ want[0]) | ((words.w[1] & mask[1]) ^ want[1]) | ((words.w[2] & mask[2]) ^ want[2]) |
+      ((words.w[3] & mask[3]) ^ want[3]))
+    return false;
   const Plan& plan = kPlans[at];
-  for (std::size_t i = 0; i < plan.lits; ++i)
-    if (free[plan.lit_at[i]] != plan.lit[i]) return false;
   for (std::size_t i = 0; i < plan.range_count; ++i) {
     const char* d = free + plan.range_at[i];
     if (const unsigned char m = kShorts.of[at][i]; m != kNoShort) {
@@ -1549,15 +1681,13 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
   if (layouts.empty()) return s.valid != 0;
 
   const char* free = s.free_field;
-  bool has_amount = false;
-  for (const char* c = s.amount; *c; ++c) has_amount |= *c >= '1' && *c <= '9';
-  // The due date only for the layouts read the general way.
+  // The due date and the amount only for the layouts read the general way.
   SlipValues slip;
   bool slip_known = false;
   const auto slip_values = [&]() -> const SlipValues& {
     if (!slip_known) {
       if (s.due_date[0]) slip.has_due = iso_date(s.due_date, slip.due);
-      slip.has_amount = has_amount;
+      slip.has_amount = has_amount(s.amount);
       slip_known = true;
     }
     return slip;
@@ -1590,19 +1720,21 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     }
     // A named layout that fits says nothing more; one that does not is
     // read the general way for its problems.
-    if (flat_of(*chosen).flat && may_fit(*chosen, free) && flat_digits(*chosen, free, has_amount, work[0]))
+    if (flat_of(*chosen).flat && may_fit(*chosen, free, Words(free)) && flat_digits(*chosen, free, s.amount, work[0]))
       clean_work = work[0];
   } else {
     std::array<const bt::Layout*, 8> fit{}, shaped{};
     std::size_t n_fit = 0, n_shaped = 0;
     bool current_fit = false, current_shaped = false;
+    const Words words(free);
+    const unsigned may = candidates(layouts, free);
     for (std::size_t i = 0; i < layouts.size() && i < kTries; ++i) {
       const bt::Layout& l = layouts[i];
-      if (!may_fit(l, free)) continue;
+      if (!(may >> i & 1) || !may_fit(l, free, words)) continue;
       Decoded d;
       if (flat_of(l).flat) {
         tried[i] = nullptr;
-        d.digits = flat_digits(l, free, has_amount, work[i]);
+        d.digits = flat_digits(l, free, s.amount, work[i]);
       } else {
         tried[i] = new (room[i]) Values(l, slip_values());
         d = decode(*tried[i], free, slip, nullptr, true);
@@ -1656,12 +1788,12 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     }
   }
 
-  set(out.layout, chosen->name);
-  set(out.layouts, chosen->name);
   if (clean_work) {
     flat_out(*chosen, clean_work, out);
     return s.valid != 0;
   }
+  set(out.layout, chosen->name);
+  set(out.layouts, chosen->name);
   if (!clean) {
     clean = new (room[0]) Values(*chosen, slip_values());
     decode(*clean, free, slip, &s);
