@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "checkdigits/weighted.h"
 #include "frame/numbers.h"
@@ -508,7 +509,9 @@ template <std::size_t N>
 constexpr bool make_runs(Codes<N>& t) {
   t.runs = 0;
   for (std::size_t i = 0; i < t.n; ++i) {
-    if (t.runs > 0 && t.c[i] == t.c[i - 1] + 1 && t.len[t.runs - 1] < kRunMost) {
+    // A run stays within one source: the free field, the digits or the pool.
+    const bool starts_source = t.c[i] == kDigitsAt || t.c[i] == kPoolAt;
+    if (t.runs > 0 && t.c[i] == t.c[i - 1] + 1 && !starts_source && t.len[t.runs - 1] < kRunMost) {
       ++t.len[t.runs - 1];
       continue;
     }
@@ -689,6 +692,8 @@ constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
   return f;
 }
 
+constexpr std::size_t kLayoutCount = std::size(bt::rows::kLayouts);
+
 constexpr auto kFlats = [] {
   std::array<Flat, std::size(bt::rows::kLayouts)> a{};
   for (std::size_t i = 0; i < a.size(); ++i) a[i] = flat_plan(bt::rows::kLayouts[i], kPlans[i]);
@@ -704,83 +709,166 @@ bool has_amount(const char* amount) {
   return any;
 }
 
-// Room past the work buffer and a text's slot for a run's last move.
-constexpr std::size_t kWorkRoom = kWork + kRunMost;
+// ---- Each flat layout's reading, compiled ---------------------------------------
+//
+// A flat layout's plan is known when compiling, so each gets functions of
+// its own: every run a move of a fixed length, every check digit the
+// fixed-length pass with its parameters folded, every text written with
+// its length a constant.
 
-// A text's runs copied from work into text; its length.
-template <std::size_t N>
-std::size_t copy_runs(const Codes<N>& t, const char* work, char* text) {
-  // The first run with two moves and no test (runs[0] is empty when there are none).
-  std::memcpy(text, work + t.from[0], 16);
-  std::memcpy(text + 16, work + t.from[0] + 16, 16);
-  std::size_t n = t.len[0];
-  for (std::size_t r = 1; r < t.runs; ++r) {
-    const char* from = work + t.from[r];
-    std::memcpy(text + n, from, 16);
-    if (t.len[r] > 16) std::memcpy(text + n + 16, from + 16, 16);
-    n += t.len[r];
-  }
-  return n;
+constexpr std::size_t kDigitBytes = 2 * bt::kMaxDigits;
+
+// The texts of layout L, as types that name them.
+template <std::size_t L>
+struct OurText {
+  static constexpr const auto& t = kFlats[L].our;
+};
+template <std::size_t L>
+struct BeneficiaryText {
+  static constexpr const auto& t = kFlats[L].ben;
+};
+template <std::size_t L, std::size_t K>
+struct ValueText {
+  static constexpr const auto& t = kFlats[L].value[K];
+};
+template <std::size_t L, std::size_t D>
+struct OverText {
+  static constexpr const auto& t = kFlats[L].over[D];
+};
+template <std::size_t L, std::size_t D>
+struct PassOf {
+  static constexpr cd::Pass value = bt::rows::kLayouts[L].digits[D].pass;
+};
+
+template <class T>
+constexpr std::size_t run_at(std::size_t r) {
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < r; ++k) at += T::t.len[k];
+  return at;
 }
 
-// The check digits of a flat layout worked out into work, after its copy
-// of the free field; true when every digit the free field holds, and every
-// input that restates one, is right.
-bool flat_digits(const bt::Layout& l, const char* free, const char* amount, char (&work)[kWorkRoom]) {
-  const Flat& f = flat_of(l);
-  const Plan& p = plan_of(l);
-  std::memcpy(work, free, 25);
-  std::memcpy(work + kPoolAt, kPool.c, sizeof kPool.c);
-  for (std::size_t k = 0; k < f.ops; ++k) {
-    const std::size_t d = f.op[k];
-    const Codes<32>& over = f.over[d];
-    // One run is summed where it stands.
-    char joined[32 + kRunMost];
-    const char* text = work + over.from[0];
-    if (over.runs > 1) {
-      copy_runs(over, work, joined);
-      text = joined;
+// One run of a text: from the free field, from the digits worked out, or
+// the characters of the pool themselves.
+template <class T, std::size_t R>
+[[gnu::always_inline]] inline void put_run(char* text, const char* free, const char* digits) {
+  constexpr std::size_t from = T::t.from[R], len = T::t.len[R], at = run_at<T>(R);
+  if constexpr (from + len <= kDigitsAt) {
+    std::memcpy(text + at, free + from, len);
+  } else if constexpr (from >= kDigitsAt && from + len <= kPoolAt) {
+    std::memcpy(text + at, digits + (from - kDigitsAt), len);
+  } else {
+    static_assert(from >= kPoolAt && from + len <= kWork, "a run across two sources");
+    std::memcpy(text + at, kPool.c + (from - kPoolAt), len);
+  }
+}
+
+template <class T, std::size_t... R>
+[[gnu::always_inline]] inline void put_runs(char* text, const char* free, const char* digits,
+                                            std::index_sequence<R...>) {
+  (put_run<T, R>(text, free, digits), ...);
+}
+
+template <class T, std::size_t M>
+[[gnu::always_inline]] inline void write_text(char (&into)[M], const char* free, const char* digits) {
+  if constexpr (!T::t.known || T::t.n == 0) {
+    Out(into).finish();
+  } else {
+    char text[T::t.n];
+    put_runs<T>(text, free, digits, std::make_index_sequence<T::t.runs>{});
+    Out(into).append_exact(text, T::t.n).finish();
+  }
+}
+
+// Check digit D of layout L into digits.
+template <std::size_t L, std::size_t D>
+[[gnu::always_inline]] inline void put_digit(const char* free, char* digits) {
+  if constexpr (D < bt::kMaxDigits && kFlats[L].known[D]) {
+    using T = OverText<L, D>;
+    constexpr std::size_t n = T::t.n;
+    constexpr const bt::Digit& rule = bt::rows::kLayouts[L].digits[D];
+    // One run of the free field is read where it stands.
+    const char* over = free + T::t.from[0];
+    char text[n];
+    if constexpr (T::t.runs != 1 || T::t.from[0] + n > kDigitsAt) {
+      put_runs<T>(text, free, digits, std::make_index_sequence<T::t.runs>{});
+      over = text;
     }
-    char* at = work + kDigitsAt + 2 * d;
-    if (l.digits[d].rule == bt::Rule::control) {
+    if constexpr (rule.rule == bt::Rule::control) {
       char two[2];
-      cd::control_digits(string_view(text, over.n), two);
-      at[0] = two[0];
-      at[1] = two[1];
+      cd::control_digits(string_view(over, n), two);
+      digits[2 * D] = two[0];
+      digits[2 * D + 1] = two[1];
     } else {
-      at[0] = cd::map_of(cd::laid_sum(p.laid[d], text), l.digits[d].map);
+      static constexpr cd::Mapping map = rule.map;
+      digits[2 * D] = cd::map_of(cd::digits_sum<n, PassOf<L, D>::value>(over), map);
     }
   }
-  unsigned char differ = 0;
-  for (std::size_t i = 0; i < f.compares; ++i) differ |= static_cast<unsigned char>(work[f.is[i]] ^ work[f.should[i]]);
-  if (f.amount_at != kNoAmount && work[f.amount_at] != (has_amount(amount) ? '1' : '0')) return false;
-  return differ == 0;
 }
 
-// A text of the answer from its runs, through a slot of its own size.
-template <std::size_t N, std::size_t M>
-void write_codes(char (&into)[M], const Codes<N>& t, const char* work) {
-  char text[N + kRunMost];
-  const std::size_t n = t.known ? copy_runs(t, work, text) : 0;
-  Out(into).append_exact(text, n).finish();
+template <std::size_t L>
+[[gnu::always_inline]] inline char byte_of(std::size_t code, const char* free, const char* digits) {
+  return code < kDigitsAt ? free[code] : digits[code - kDigitsAt];
 }
 
-// Flattened: with the writers inlined their sizes are constants.
-[[gnu::flatten]] void flat_out(const bt::Layout& l, const char* work, korvel_bank_slip& out) {
-  const Flat& f = flat_of(l);
-  const Plan& p = plan_of(l);
-  Out(out.layout).append_exact(f.name.text, f.name.len).finish();
-  Out(out.layouts).append_exact(f.name.text, f.name.len).finish();
-  write_codes(out.our_number, f.our, work);
-  write_codes(out.beneficiary, f.ben, work);
-  out.field_count = f.fields;
-  for (std::size_t k = 0; k < f.fields; ++k) {
-    korvel_bank_field& field = out.fields[k];
-    const Name& name = p.names[f.field_of[k]];
-    Out(field.name).append_exact(name.text, name.len).finish();
-    write_codes(field.value, f.value[k], work);
+// Whether the free field fits flat layout L (its shape already tested):
+// its check digits worked out into digits, each the free field holds and
+// each an input restates compared.
+template <std::size_t L>
+[[gnu::flatten]] bool read_flat(const char* free, const char* amount, char (&digits)[kDigitBytes]) {
+  static constexpr const Flat& f = kFlats[L];
+  if constexpr (!f.flat) {
+    return false;
+  } else {
+    put_digit<L, 0>(free, digits);
+    put_digit<L, 1>(free, digits);
+    put_digit<L, 2>(free, digits);
+    put_digit<L, 3>(free, digits);
+    static_assert(bt::kMaxDigits == 4);
+    const unsigned differ = [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return (0u | ... | static_cast<unsigned>(static_cast<unsigned char>(byte_of<L>(f.is[I], free, digits) ^
+                                                                          byte_of<L>(f.should[I], free, digits))));
+    }(std::make_index_sequence<f.compares>{});
+    if constexpr (f.amount_at != kNoAmount) {
+      if (free[f.amount_at] != (has_amount(amount) ? '1' : '0')) return false;
+    }
+    return differ == 0;
   }
 }
+
+template <std::size_t L, std::size_t K>
+[[gnu::always_inline]] inline void write_field(const char* free, const char* digits, korvel_bank_slip& out) {
+  constexpr const Name& name = kPlans[L].names[kFlats[L].field_of[K]];
+  korvel_bank_field& field = out.fields[K];
+  Out(field.name).append_exact(name.text, name.len).finish();
+  write_text<ValueText<L, K>>(field.value, free, digits);
+}
+
+// The layout, its printed forms and its fields, as read_flat left them.
+template <std::size_t L>
+[[gnu::flatten]] void write_flat(const char* free, const char* digits, korvel_bank_slip& out) {
+  static constexpr const Flat& f = kFlats[L];
+  if constexpr (f.flat) {
+    Out(out.layout).append_exact(f.name.text, f.name.len).finish();
+    Out(out.layouts).append_exact(f.name.text, f.name.len).finish();
+    write_text<OurText<L>>(out.our_number, free, digits);
+    write_text<BeneficiaryText<L>>(out.beneficiary, free, digits);
+    out.field_count = f.fields;
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+      (write_field<L, K>(free, digits, out), ...);
+    }(std::make_index_sequence<f.fields>{});
+  }
+}
+
+struct FlatFns {
+  bool (*read)(const char*, const char*, char (&)[kDigitBytes]);
+  void (*write)(const char*, const char*, korvel_bank_slip&);
+};
+
+constexpr auto kFlatFns = []<std::size_t... L>(std::index_sequence<L...>) {
+  return std::array<FlatFns, kLayoutCount>{FlatFns{&read_flat<L>, &write_flat<L>}...};
+}(std::make_index_sequence<kLayoutCount>{});
+
+const FlatFns& flat_fns(const bt::Layout& l) { return kFlatFns[static_cast<std::size_t>(&l - bt::rows::kLayouts)]; }
 
 // ---- Values of a layout ----------------------------------------------------
 
@@ -1443,8 +1531,6 @@ struct Index {
   bool used = false;
 };
 
-constexpr std::size_t kLayoutCount = std::size(bt::rows::kLayouts);
-
 // The first layout of each bank's run in the table, and how many it has.
 constexpr std::size_t run_length(std::size_t first) {
   std::size_t n = 1;
@@ -1703,9 +1789,9 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
   constexpr std::size_t kTries = 8;
   alignas(Values) unsigned char room[kTries][sizeof(Values)];
   Values* tried[kTries];
-  char work[kTries][kWorkRoom];
+  char digits[kTries][kDigitBytes];
   Values* clean = nullptr;
-  const char* clean_work = nullptr;
+  const char* clean_digits = nullptr;
   if (!layout.empty()) {
     for (const bt::Layout& l : layouts)
       if (same_word(l.name, layout)) chosen = &l;
@@ -1720,8 +1806,8 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     }
     // A named layout that fits says nothing more; one that does not is
     // read the general way for its problems.
-    if (flat_of(*chosen).flat && may_fit(*chosen, free, Words(free)) && flat_digits(*chosen, free, s.amount, work[0]))
-      clean_work = work[0];
+    if (flat_of(*chosen).flat && may_fit(*chosen, free, Words(free)) && flat_fns(*chosen).read(free, s.amount, digits[0]))
+      clean_digits = digits[0];
   } else {
     std::array<const bt::Layout*, 8> fit{}, shaped{};
     std::size_t n_fit = 0, n_shaped = 0;
@@ -1734,7 +1820,7 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
       Decoded d;
       if (flat_of(l).flat) {
         tried[i] = nullptr;
-        d.digits = flat_digits(l, free, s.amount, work[i]);
+        d.digits = flat_fns(l).read(free, s.amount, digits[i]);
       } else {
         tried[i] = new (room[i]) Values(l, slip_values());
         d = decode(*tried[i], free, slip, nullptr, true);
@@ -1762,7 +1848,7 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
       chosen = fit[0];
       const std::size_t at = static_cast<std::size_t>(chosen - layouts.data());
       clean = tried[at];
-      if (!clean) clean_work = work[at];
+      if (!clean) clean_digits = digits[at];
     } else if (n_fit > 1) {
       set(out.layouts, names_of(std::span(fit.data(), n_fit)));
       return s.valid != 0;
@@ -1788,8 +1874,8 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     }
   }
 
-  if (clean_work) {
-    flat_out(*chosen, clean_work, out);
+  if (clean_digits) {
+    flat_fns(*chosen).write(free, clean_digits, out);
     return s.valid != 0;
   }
   set(out.layout, chosen->name);
