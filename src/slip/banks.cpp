@@ -543,6 +543,10 @@ struct Flat {
   std::array<Codes<kSlot>, bt::kMaxInputs> value{};
   unsigned char fields = 0;
   Name name;  // the layout's
+  // Building: every input has its place in the free field, so the free
+  // field is its inputs moved into place with the digits worked out over
+  // it, and the answer's texts come from it as when reading.
+  bool builds = false;
 };
 
 template <std::size_t M>
@@ -618,6 +622,35 @@ constexpr bool codes_of(const bt::Layout& l, const Plan& p, const Flat& f, const
   return true;
 }
 
+// Whether a flat layout builds the same way: every input placed (no
+// words), and each digit over the free field itself reads only what is
+// written before it, no digit after it.
+constexpr bool builds_flat(const bt::Layout& l, const Plan& p, const Flat& f) {
+  for (std::size_t i = 0; i < p.inputs; ++i)
+    if (l.inputs[i].fit == bt::Fit::word || !p.placed[i]) return false;
+  for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
+    if (l.digits[d].name.empty()) continue;
+    if (!f.known[d]) return false;
+    // Where the digit stands in the free field, if it does.
+    std::size_t own = 25;
+    for (std::size_t i = 0; i < p.free.n; ++i)
+      if (p.free.p[i].src == Src::digit && p.free.p[i].index == d) own = p.at[i];
+    const Tpl<12>& t = p.over[d];
+    for (std::size_t i = 0; i < t.n; ++i) {
+      const Piece& piece = t.p[i];
+      if (piece.src != Src::free) continue;
+      const std::size_t from = piece.count == kWhole ? 0 : piece.from;
+      const std::size_t end = piece.count == kWhole ? 25 : from + piece.count;
+      if (own == 25 || end > own) return false;
+      for (std::size_t k = 0; k < p.free.n; ++k) {
+        const Piece& q = p.free.p[k];
+        if (q.src == Src::digit && p.at[k] >= from && p.at[k] < end && q.index >= d) return false;
+      }
+    }
+  }
+  return true;
+}
+
 constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
   Flat f;
   for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
@@ -689,6 +722,7 @@ constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
   for (std::size_t k = 0; k < l.name.size(); ++k) f.name.text[k] = l.name[k];
   f.name.len = static_cast<unsigned char>(l.name.size());
   f.flat = true;
+  f.builds = builds_flat(l, p, f);
   return f;
 }
 
@@ -1074,6 +1108,54 @@ class Values {
 
 std::size_t input_count(const bt::Layout& l) { return plan_of(l).inputs; }
 
+// The free field of a layout that builds flat: its inputs and literals
+// moved into place, then each check digit worked out and placed in turn.
+// False, with nothing decided, when an input is not known: the general
+// path then says which.
+template <std::size_t L, std::size_t I>
+[[gnu::always_inline]] inline void place_piece(Values& v, char* free) {
+  constexpr const Piece& piece = kPlans[L].free.p[I];
+  constexpr std::size_t at = kPlans[L].at[I], width = kPlans[L].width[I];
+  if constexpr (piece.src == Src::literal) {
+    free[at] = piece.lit;
+  } else if constexpr (piece.src == Src::input) {
+    std::memcpy(free + at, v.input(piece.index).text + (piece.count == kWhole ? 0 : piece.from), width);
+  }
+}
+
+template <std::size_t L, std::size_t D>
+[[gnu::always_inline]] inline void place_digit(char* free, char* digits) {
+  put_digit<L, D>(free, digits);
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((kPlans[L].free.p[I].src == Src::digit && kPlans[L].free.p[I].index == D
+          ? (void)std::memcpy(free + kPlans[L].at[I], digits + 2 * D, kPlans[L].width[I])
+          : (void)0),
+     ...);
+  }(std::make_index_sequence<kPlans[L].free.n>{});
+}
+
+template <std::size_t L>
+[[gnu::flatten]] bool build_flat(Values& v, char* free, char (&digits)[kDigitBytes]) {
+  if constexpr (!kFlats[L].builds) {
+    return false;
+  } else {
+    for (std::size_t i = 0; i < kPlans[L].inputs; ++i)
+      if (!v.input(i).known) return false;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (place_piece<L, I>(v, free), ...);
+    }(std::make_index_sequence<kPlans[L].free.n>{});
+    place_digit<L, 0>(free, digits);
+    place_digit<L, 1>(free, digits);
+    place_digit<L, 2>(free, digits);
+    place_digit<L, 3>(free, digits);
+    return true;
+  }
+}
+
+constexpr auto kBuildFns = []<std::size_t... L>(std::index_sequence<L...>) {
+  return std::array<bool (*)(Values&, char*, char (&)[kDigitBytes]), kLayoutCount>{&build_flat<L>...};
+}(std::make_index_sequence<kLayoutCount>{});
+
 // The inputs of a layout, for "it takes ...".
 std::string input_names(const bt::Layout& l) {
   std::string t;
@@ -1327,6 +1409,8 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
   char free[26];
   std::memset(free, '0', 25);
   free[25] = '\0';
+  char digits[kDigitBytes];
+  bool built_flat = false;
   const bt::Layout* layout = nullptr;
   std::optional<Values> v;
   // Each key's input in the layout, or -1.
@@ -1396,7 +1480,9 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
         problem(std::move(p));
       }
     }
-    if (count == 0) {
+    if (count == 0 && kBuildFns[static_cast<std::size_t>(layout - bt::rows::kLayouts)](*v, free, digits)) {
+      built_flat = true;
+    } else if (count == 0) {
       Out f(free);
       v->set_free(free, 0);
       bool ok = true;
@@ -1452,6 +1538,10 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
     set(out.layouts, layout->name);
   }
   if (v && out.slip.valid) {
+    if (built_flat) {
+      flat_fns(*layout).write(free, digits, out);
+      return true;
+    }
     put_printed(*v, out);
     put_fields(*v, out);
   }
