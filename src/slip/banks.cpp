@@ -355,8 +355,10 @@ constexpr Plan plan(const bt::Layout& l) {
       p.fixed[d] = true;
     }
   }
-  for (std::size_t i = 0; i < p.inputs; ++i)
+  for (std::size_t i = 0; i < p.inputs; ++i) {
+    if (l.inputs[i].width >= kSlot) throw "an input wider than its slot";
     if (l.inputs[i].fit != bt::Fit::word) p.ranges[i] = ranges_of(l.inputs[i].allowed);
+  }
   p.our = compile<12>(l, l.our_number);
   p.ben = compile<12>(l, l.beneficiary);
   for (std::size_t i = 0; i < p.inputs; ++i) {
@@ -431,6 +433,73 @@ constexpr auto kPlans = [] {
 
 const Plan& plan_of(const bt::Layout& l) {
   return kPlans[static_cast<std::size_t>(&l - bt::rows::kLayouts)];
+}
+
+// The allowed values of an input of at most 3 digits as a bitmap of its
+// 1000 values, so that testing a wallet against a dozen is one load.
+struct Short {
+  std::array<std::uint64_t, 16> bits{};
+};
+constexpr unsigned char kNoShort = 255;
+
+constexpr bool is_short(const bt::Layout& l, const Plan& p, std::size_t i) {
+  return i < p.inputs && l.inputs[i].fit != bt::Fit::word && !p.ranges[i].any && l.inputs[i].width <= 3;
+}
+
+constexpr std::size_t short_count() {
+  std::size_t n = 0;
+  for (std::size_t l = 0; l < kPlans.size(); ++l)
+    for (std::size_t i = 0; i < bt::kMaxInputs; ++i) n += is_short(bt::rows::kLayouts[l], kPlans[l], i);
+  return n;
+}
+
+struct Shorts {
+  std::array<Short, short_count()> maps{};
+  // Each layout's inputs: the bitmap of each, or kNoShort.
+  std::array<std::array<unsigned char, bt::kMaxInputs>, std::size(bt::rows::kLayouts)> input{};
+  // Each layout's shape tests: the bitmap of each, or kNoShort.
+  std::array<std::array<unsigned char, 16>, std::size(bt::rows::kLayouts)> of{};
+  // Each layout's literals as masks over the free field read as four
+  // words: the bytes that must hold a literal, and the literals.
+  std::array<std::array<std::uint64_t, 4>, std::size(bt::rows::kLayouts)> mask{}, want{};
+};
+
+constexpr Shorts kShorts = [] {
+  Shorts s;
+  std::size_t n = 0;
+  for (std::size_t l = 0; l < kPlans.size(); ++l) {
+    const Plan& p = kPlans[l];
+    s.input[l].fill(kNoShort);
+    s.of[l].fill(kNoShort);
+    for (std::size_t i = 0; i < bt::kMaxInputs; ++i) {
+      if (!is_short(bt::rows::kLayouts[l], p, i)) continue;
+      if (n >= kNoShort) throw "more short allowed values than codes";
+      const Ranges& r = p.ranges[i];
+      unsigned top = 1;
+      for (std::size_t k = 0; k < bt::rows::kLayouts[l].inputs[i].width; ++k) top *= 10;
+      for (unsigned v = 0; v < top; ++v) {
+        bool hit = false;
+        for (std::size_t k = 0; k < r.n; ++k) hit = hit || (v >= r.lo[k] && v <= r.hi[k]);
+        if (hit != r.negated) s.maps[n].bits[v >> 6] |= std::uint64_t{1} << (v & 63);
+      }
+      s.input[l][i] = static_cast<unsigned char>(n++);
+    }
+    for (std::size_t i = 0; i < p.range_count; ++i) s.of[l][i] = s.input[l][p.range_in[i]];
+    for (std::size_t i = 0; i < p.lits; ++i) {
+      const std::size_t at = p.lit_at[i];
+      const unsigned shift = std::endian::native == std::endian::little ? 8 * (at % 8) : 8 * (7 - at % 8);
+      s.mask[l][at / 8] |= std::uint64_t{0xff} << shift;
+      s.want[l][at / 8] |= std::uint64_t{static_cast<unsigned char>(p.lit[i])} << shift;
+    }
+  }
+  return s;
+}();
+
+// Digits of a short input's width, tested against its bitmap.
+inline bool short_allows(unsigned char map, const char* digits, std::size_t width) {
+  unsigned v = 0;
+  for (std::size_t k = 0; k < width; ++k) v = 10 * v + static_cast<unsigned>(digits[k] - '0');
+  return kShorts.maps[map].bits[v >> 6] >> (v & 63) & 1;
 }
 
 // ---- Reading along a flat plan -------------------------------------------------
@@ -918,6 +987,85 @@ struct Slot {
   }
 };
 
+// A check digit over inputs and literals only, compiled for its layout:
+// the inputs moved from their slots with fixed moves, then the
+// fixed-length pass. Its inputs must all be known.
+struct SlotDigit {
+  char (*fn)(const Slot*) = nullptr;
+  unsigned needs = 0;  // bit i: input i
+};
+
+template <std::size_t L, std::size_t D>
+constexpr bool over_slots_only() {
+  const bt::Layout& l = bt::rows::kLayouts[L];
+  const Plan& p = kPlans[L];
+  if (l.digits[D].name.empty() || l.digits[D].rule != bt::Rule::pass || !p.fixed[D]) return false;
+  for (std::size_t i = 0; i < p.over[D].n; ++i) {
+    const Piece& piece = p.over[D].p[i];
+    if (piece.src == Src::literal) continue;
+    if (piece.src != Src::input || l.inputs[piece.index].fit == bt::Fit::word) return false;
+  }
+  return true;
+}
+
+// Where piece I of digit D's template starts, and how many characters it gives.
+template <std::size_t L, std::size_t D>
+constexpr std::size_t over_count(std::size_t i) {
+  const Piece& piece = kPlans[L].over[D].p[i];
+  if (piece.src == Src::literal) return 1;
+  const std::size_t width = bt::rows::kLayouts[L].inputs[piece.index].width;
+  const std::size_t from = piece.count == kWhole ? 0 : piece.from;
+  if (from >= width) return 0;
+  return piece.count == kWhole || from + piece.count > width ? width - from : piece.count;
+}
+template <std::size_t L, std::size_t D>
+constexpr std::size_t over_at(std::size_t i) {
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < i; ++k) at += over_count<L, D>(k);
+  return at;
+}
+
+template <std::size_t L, std::size_t D, std::size_t I>
+[[gnu::always_inline]] inline void put_over_piece(char* text, const Slot* in) {
+  constexpr const Piece& piece = kPlans[L].over[D].p[I];
+  constexpr std::size_t at = over_at<L, D>(I), count = over_count<L, D>(I);
+  if constexpr (piece.src == Src::literal) {
+    text[at] = piece.lit;
+  } else if constexpr (count > 0) {
+    std::memcpy(text + at, in[piece.index].text + (piece.count == kWhole ? 0 : piece.from), count);
+  }
+}
+
+template <std::size_t L, std::size_t D>
+char slot_digit(const Slot* in) {
+  constexpr std::size_t n = kPlans[L].laid[D].len;
+  static_assert(over_at<L, D>(kPlans[L].over[D].n) == n);
+  char text[n];
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (put_over_piece<L, D, I>(text, in), ...);
+  }(std::make_index_sequence<kPlans[L].over[D].n>{});
+  static constexpr cd::Mapping map = bt::rows::kLayouts[L].digits[D].map;
+  return cd::map_of(cd::digits_sum<n, PassOf<L, D>::value>(text), map);
+}
+
+template <std::size_t L, std::size_t D>
+constexpr SlotDigit slot_digit_of() {
+  if constexpr (over_slots_only<L, D>()) {
+    unsigned needs = 0;
+    const Tpl<12>& t = kPlans[L].over[D];
+    for (std::size_t i = 0; i < t.n; ++i)
+      if (t.p[i].src == Src::input) needs |= 1u << t.p[i].index;
+    return {&slot_digit<L, D>, needs};
+  } else {
+    return {};
+  }
+}
+
+constexpr auto kSlotDigits = []<std::size_t... K>(std::index_sequence<K...>) {
+  return std::array<SlotDigit, kLayoutCount * bt::kMaxDigits>{
+      slot_digit_of<K / bt::kMaxDigits, K % bt::kMaxDigits>()...};
+}(std::make_index_sequence<kLayoutCount * bt::kMaxDigits>{});
+
 // The slip's own values that templates may use.
 struct SlipValues {
   bool has_due = false;
@@ -1024,6 +1172,18 @@ class Values {
   // A check digit, computed once.
   bool digit(std::size_t d) {
     if (dig_[d].known) return true;
+    // Over known inputs only: the layout's compiled pass.
+    const SlotDigit& fast = kSlotDigits[static_cast<std::size_t>(&layout_ - bt::rows::kLayouts) * bt::kMaxDigits + d];
+    if (fast.fn) {
+      bool all = true;
+      for (unsigned need = fast.needs; need != 0 && all; need &= need - 1)
+        all = in_[static_cast<std::size_t>(std::countr_zero(need))].known;
+      if (all) {
+        const char c = fast.fn(in_.data());
+        dig_[d].assign(string_view(&c, 1));
+        return true;
+      }
+    }
     if (busy_[d]) return miss(layout_.digits[d].name);  // a table that refers to itself
     busy_[d] = true;
     const bt::Digit& rule = layout_.digits[d];
@@ -1296,17 +1456,22 @@ bool fit(const bt::Layout& l, const bt::Input& in, string_view text, Slot& slot,
     return hit || refuse(in_quotes(text));
   }
   if (!all_digits(text)) return refuse(in_quotes(text));
-  const Ranges& allowed = plan_of(l).ranges[static_cast<std::size_t>(&in - l.inputs.data())];
+  const std::size_t layout = static_cast<std::size_t>(&l - bt::rows::kLayouts);
+  const std::size_t at = static_cast<std::size_t>(&in - l.inputs.data());
   const std::size_t longest = in.fit == bt::Fit::last ? in.longest : in.width;
   const bool fits = in.fit == bt::Fit::exact ? text.size() == in.width : text.size() <= longest;
   if (!fits) return refuse(std::to_string(text.size()));
   if (text.size() > in.width) text = text.substr(text.size() - in.width);
+  // Widths are below the slot's size: zeros, then the text over their end.
   char padded[kSlot];
-  Out o(padded);
-  for (std::size_t k = text.size(); k < in.width; ++k) o.put('0');
+  std::memset(padded, '0', sizeof padded);
+  Out o(padded + in.width - text.size(), kSlot - (in.width - text.size()));
   o.append(text);
-  if (!in_ranges(allowed, string_view(padded, o.size()))) return refuse(in_quotes(text));
-  slot.assign(string_view(padded, o.size()));
+  const string_view digits(padded, in.width);
+  const unsigned char map = kShorts.input[layout][at];
+  if (map != kNoShort ? !short_allows(map, padded, in.width) : !in_ranges(kPlans[layout].ranges[at], digits))
+    return refuse(in_quotes(text));
+  slot.assign(digits);
   return true;
 }
 
@@ -1560,57 +1725,6 @@ struct Decoded {
   bool shape = true, digits = true;
 };
 
-// The allowed values of an input of at most 3 digits as a bitmap of its
-// 1000 values, so that testing a wallet against a dozen is one load.
-struct Short {
-  std::array<std::uint64_t, 16> bits{};
-};
-constexpr unsigned char kNoShort = 255;
-
-constexpr std::size_t short_count() {
-  std::size_t n = 0;
-  for (const Plan& p : kPlans)
-    for (std::size_t i = 0; i < p.range_count; ++i) n += p.range_w[i] <= 3;
-  return n;
-}
-
-struct Shorts {
-  std::array<Short, short_count()> maps{};
-  // Each layout's shape tests: the bitmap of each, or kNoShort.
-  std::array<std::array<unsigned char, 16>, std::size(bt::rows::kLayouts)> of{};
-  // Each layout's literals as masks over the free field read as four
-  // words: the bytes that must hold a literal, and the literals.
-  std::array<std::array<std::uint64_t, 4>, std::size(bt::rows::kLayouts)> mask{}, want{};
-};
-
-constexpr Shorts kShorts = [] {
-  Shorts s;
-  std::size_t n = 0;
-  for (std::size_t l = 0; l < kPlans.size(); ++l) {
-    const Plan& p = kPlans[l];
-    s.of[l].fill(kNoShort);
-    for (std::size_t i = 0; i < p.range_count; ++i) {
-      if (p.range_w[i] > 3) continue;
-      if (n >= kNoShort) throw "more short allowed values than codes";
-      const Ranges& r = p.ranges[p.range_in[i]];
-      unsigned top = 1;
-      for (std::size_t k = 0; k < p.range_w[i]; ++k) top *= 10;
-      for (unsigned v = 0; v < top; ++v) {
-        bool hit = false;
-        for (std::size_t k = 0; k < r.n; ++k) hit = hit || (v >= r.lo[k] && v <= r.hi[k]);
-        if (hit != r.negated) s.maps[n].bits[v >> 6] |= std::uint64_t{1} << (v & 63);
-      }
-      s.of[l][i] = static_cast<unsigned char>(n++);
-    }
-    for (std::size_t i = 0; i < p.lits; ++i) {
-      const std::size_t at = p.lit_at[i];
-      const unsigned shift = std::endian::native == std::endian::little ? 8 * (at % 8) : 8 * (7 - at % 8);
-      s.mask[l][at / 8] |= std::uint64_t{0xff} << shift;
-      s.want[l][at / 8] |= std::uint64_t{static_cast<unsigned char>(p.lit[i])} << shift;
-    }
-  }
-  return s;
-}();
 
 // The layouts of each bank with several, told apart before any is tried:
 // the short allowed value most of them test at one place, and for each of
@@ -1727,9 +1841,7 @@ bool may_fit(const bt::Layout& l, const char* free, const Words& words) {
   for (std::size_t i = 0; i < plan.range_count; ++i) {
     const char* d = free + plan.range_at[i];
     if (const unsigned char m = kShorts.of[at][i]; m != kNoShort) {
-      unsigned v = 0;
-      for (std::size_t k = 0; k < plan.range_w[i]; ++k) v = 10 * v + static_cast<unsigned>(d[k] - '0');
-      if (!(kShorts.maps[m].bits[v >> 6] >> (v & 63) & 1)) return false;
+      if (!short_allows(m, d, plan.range_w[i])) return false;
     } else if (!in_ranges(plan.ranges[plan.range_in[i]], string_view(d, plan.range_w[i]))) {
       return false;
     }
