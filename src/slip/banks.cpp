@@ -459,9 +459,6 @@ struct Shorts {
   std::array<std::array<unsigned char, bt::kMaxInputs>, std::size(bt::rows::kLayouts)> input{};
   // Each layout's shape tests: the bitmap of each, or kNoShort.
   std::array<std::array<unsigned char, 16>, std::size(bt::rows::kLayouts)> of{};
-  // Each layout's literals as masks over the free field read as four
-  // words: the bytes that must hold a literal, and the literals.
-  std::array<std::array<std::uint64_t, 4>, std::size(bt::rows::kLayouts)> mask{}, want{};
 };
 
 constexpr Shorts kShorts = [] {
@@ -485,12 +482,6 @@ constexpr Shorts kShorts = [] {
       s.input[l][i] = static_cast<unsigned char>(n++);
     }
     for (std::size_t i = 0; i < p.range_count; ++i) s.of[l][i] = s.input[l][p.range_in[i]];
-    for (std::size_t i = 0; i < p.lits; ++i) {
-      const std::size_t at = p.lit_at[i];
-      const unsigned shift = std::endian::native == std::endian::little ? 8 * (at % 8) : 8 * (7 - at % 8);
-      s.mask[l][at / 8] |= std::uint64_t{0xff} << shift;
-      s.want[l][at / 8] |= std::uint64_t{static_cast<unsigned char>(p.lit[i])} << shift;
-    }
   }
   return s;
 }();
@@ -871,15 +862,30 @@ template <class T, std::size_t... R>
   (put_run<T, R>(text, free, digits), ...);
 }
 
+// One run appended to a text of the answer: straight from its source, so
+// that nothing is read back from a slot just written.
+template <class T, std::size_t R>
+[[gnu::always_inline]] inline void append_run(Out& o, const char* free, const char* digits) {
+  constexpr std::size_t from = T::t.from[R], len = T::t.len[R];
+  if constexpr (from + len <= kDigitsAt) {
+    o.append(string_view(free + from, len));
+  } else if constexpr (from >= kDigitsAt && from + len <= kPoolAt) {
+    o.append(string_view(digits + (from - kDigitsAt), len));
+  } else {
+    static_assert(from >= kPoolAt && from + len <= kWork, "a run across two sources");
+    o.append(string_view(kPool.c + (from - kPoolAt), len));
+  }
+}
+
 template <class T, std::size_t M>
 [[gnu::always_inline]] inline void write_text(char (&into)[M], const char* free, const char* digits) {
-  if constexpr (!T::t.known || T::t.n == 0) {
-    Out(into).finish();
-  } else {
-    char text[T::t.n];
-    put_runs<T>(text, free, digits, std::make_index_sequence<T::t.runs>{});
-    Out(into).append_exact(text, T::t.n).finish();
+  Out o(into);
+  if constexpr (T::t.known) {
+    [&]<std::size_t... R>(std::index_sequence<R...>) {
+      (append_run<T, R>(o, free, digits), ...);
+    }(std::make_index_sequence<T::t.runs>{});
   }
+  o.finish();
 }
 
 // Check digit D of layout L into digits.
@@ -1817,36 +1823,37 @@ unsigned candidates(std::span<const bt::Layout> layouts, const char* free) {
   return kIndexes.tables[in.table][v];
 }
 
-// The free field as four words, for the literals' masks.
-struct Words {
-  std::array<std::uint64_t, 4> w{};
-  explicit Words(const char* free) {
-    char bytes[32]{};
-    std::memcpy(bytes, free, 25);
-    std::memcpy(w.data(), bytes, sizeof bytes);
-  }
-};
-
 // Whether a free field has a layout's literals and the allowed values of
 // the inputs it holds whole: a layout without them cannot fit, so it is
-// never cut up.
-bool may_fit(const bt::Layout& l, const char* free, const Words& words) {
-  const std::size_t at = static_cast<std::size_t>(&l - bt::rows::kLayouts);
-  const auto& mask = kShorts.mask[at];
-  const auto& want = kShorts.want[at];
-  if (((words.w[0] & mask[0]) ^ want[0]) | ((words.w[1] & mask[1]) ^ want[1]) | ((words.w[2] & mask[2]) ^ want[2]) |
-      ((words.w[3] & mask[3]) ^ want[3]))
-    return false;
-  const Plan& plan = kPlans[at];
-  for (std::size_t i = 0; i < plan.range_count; ++i) {
-    const char* d = free + plan.range_at[i];
-    if (const unsigned char m = kShorts.of[at][i]; m != kNoShort) {
-      if (!short_allows(m, d, plan.range_w[i])) return false;
-    } else if (!in_ranges(plan.ranges[plan.range_in[i]], string_view(d, plan.range_w[i]))) {
-      return false;
-    }
-  }
-  return true;
+// never cut up. Compiled for each layout: its places are constants.
+template <std::size_t L, std::size_t I>
+[[gnu::always_inline]] inline bool range_holds(const char* free) {
+  static constexpr const Plan& p = kPlans[L];
+  constexpr std::size_t at = p.range_at[I], width = p.range_w[I];
+  if constexpr (kShorts.of[L][I] != kNoShort)
+    return short_allows(kShorts.of[L][I], free + at, width);
+  else
+    return in_ranges(p.ranges[p.range_in[I]], string_view(free + at, width));
+}
+
+template <std::size_t L>
+bool shape_holds(const char* free) {
+  static constexpr const Plan& p = kPlans[L];
+  const bool literals = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return ((free[p.lit_at[I]] == p.lit[I]) & ... & true);
+  }(std::make_index_sequence<p.lits>{});
+  if (!literals) return false;
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return (range_holds<L, I>(free) && ...);
+  }(std::make_index_sequence<p.range_count>{});
+}
+
+constexpr auto kShapes = []<std::size_t... L>(std::index_sequence<L...>) {
+  return std::array<bool (*)(const char*), kLayoutCount>{&shape_holds<L>...};
+}(std::make_index_sequence<kLayoutCount>{});
+
+bool may_fit(const bt::Layout& l, const char* free) {
+  return kShapes[static_cast<std::size_t>(&l - bt::rows::kLayouts)](free);
 }
 
 // `shaped`: may_fit() holds for the free field, so the allowed values it
@@ -2008,17 +2015,25 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     }
     // A named layout that fits says nothing more; one that does not is
     // read the general way for its problems.
-    if (flat_of(*chosen).flat && may_fit(*chosen, free, Words(free)) && flat_fns(*chosen).read(free, s.amount, digits[0]))
+    if (flat_of(*chosen).flat && may_fit(*chosen, free) && flat_fns(*chosen).read(free, s.amount, digits[0]))
       clean_digits = digits[0];
   } else {
+    // One layout the index lets through that fits flat: the answer, with
+    // no list of tries.
+    unsigned may = candidates(layouts, free) & ((1u << layouts.size()) - 1);
+    if (may != 0 && (may & (may - 1)) == 0) {
+      const bt::Layout& l = layouts[static_cast<std::size_t>(std::countr_zero(may))];
+      if (flat_of(l).flat && may_fit(l, free) && flat_fns(l).read(free, s.amount, digits[0])) {
+        flat_fns(l).write(free, digits[0], out);
+        return s.valid != 0;
+      }
+    }
     std::array<const bt::Layout*, 8> fit{}, shaped{};
     std::size_t n_fit = 0, n_shaped = 0;
     bool current_fit = false, current_shaped = false;
-    const Words words(free);
-    const unsigned may = candidates(layouts, free);
     for (std::size_t i = 0; i < layouts.size() && i < kTries; ++i) {
       const bt::Layout& l = layouts[i];
-      if (!(may >> i & 1) || !may_fit(l, free, words)) continue;
+      if (!(may >> i & 1) || !may_fit(l, free)) continue;
       Decoded d;
       if (flat_of(l).flat) {
         tried[i] = nullptr;
