@@ -496,16 +496,15 @@ inline bool short_allows(unsigned char map, const char* digits, std::size_t widt
 // ---- Reading along a flat plan -------------------------------------------------
 
 // Most layouts need nothing but the free field to be read back: each check
-// digit is gathered from its positions (or from digits before it) and
-// each text of the answer is copied from them. Those positions are worked
-// out with the table, so reading such a layout is a few short loops over
-// fixed lists, with no template filled. A layout that needs more (a due
-// date, the amount's sum, a digit over a digit after it) is read by the
-// general path below.
+// digit is summed over its positions (or over digits before it) and each
+// text of the answer is copied from them. Those positions are worked out
+// with the table, and each such layout is compiled from them (below), with
+// no template filled. A layout that needs more (a due date, the amount's
+// sum, a digit over a digit after it) is read by the general path.
 //
-// A code of those lists is a byte of the work buffer: the free field, two
-// bytes per check digit, then the characters the templates write
-// themselves, so that a text is copied without a test per character.
+// A code of those lists is a byte of one of three sources: the free field,
+// two bytes per check digit, then the characters the templates write
+// themselves.
 constexpr std::size_t kDigitsAt = 25, kPoolAt = kDigitsAt + 2 * bt::kMaxDigits;
 
 // The characters the table's templates and words write themselves.
@@ -589,8 +588,6 @@ struct Flat {
   // The digits the free field lets compute, each over its codes.
   std::array<bool, bt::kMaxDigits> known{};
   std::array<Codes<32>, bt::kMaxDigits> over{};
-  std::array<unsigned char, bt::kMaxDigits> op{};  // the known digits, in order
-  unsigned char ops = 0;
   // The bytes that must agree: each digit the free field holds, and each
   // input that restates a digit, beside the digit worked out.
   std::array<unsigned char, 2 * (bt::kMaxDigits + bt::kMaxInputs)> is{}, should{};
@@ -721,7 +718,6 @@ constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
     if (!codes_of(l, p, f, p.over[d], f.over[d], d) || !make_runs(f.over[d])) return f;
     f.known[d] = f.over[d].known;
     if (!f.known[d]) continue;
-    f.op[f.ops++] = static_cast<unsigned char>(d);
     if (rule == bt::Rule::pass && f.over[d].n != p.laid[d].len) return f;
     if (rule == bt::Rule::control && (f.over[d].n == 0 || f.over[d].n > 63)) return f;
   }
@@ -888,6 +884,38 @@ template <class T, std::size_t M>
   o.finish();
 }
 
+// The pass of a digit over one run of its text: the same weights, turned
+// to where the run stands in the whole.
+constexpr cd::Pass run_pass(const cd::Pass& pass, std::size_t n, std::size_t at, std::size_t len) {
+  const std::size_t off = pass.dir == cd::Direction::right ? n - at - len : at;
+  cd::Pass p = pass;
+  for (std::size_t k = 0; k < pass.weights.len; ++k) p.weights.w[k] = pass.weights.w[(k + off) % pass.weights.len];
+  return p;
+}
+
+template <std::size_t L, std::size_t D, std::size_t R>
+struct RunPass {
+  using T = OverText<L, D>;
+  static constexpr cd::Pass value = run_pass(PassOf<L, D>::value, T::t.n, run_at<T>(R), T::t.len[R]);
+};
+
+template <class T, std::size_t R>
+[[gnu::always_inline]] inline const char* run_source(const char* free, const char* digits) {
+  constexpr std::size_t from = T::t.from[R];
+  if constexpr (from < kDigitsAt)
+    return free + from;
+  else if constexpr (from < kPoolAt)
+    return digits + (from - kDigitsAt);
+  else
+    return kPool.c + (from - kPoolAt);
+}
+
+template <std::size_t L, std::size_t D, std::size_t R>
+[[gnu::always_inline]] inline int run_sum(const char* free, const char* digits) {
+  using T = OverText<L, D>;
+  return cd::digits_sum<T::t.len[R], RunPass<L, D, R>::value>(run_source<T, R>(free, digits));
+}
+
 // Check digit D of layout L into digits.
 template <std::size_t L, std::size_t D>
 [[gnu::always_inline]] inline void put_digit(const char* free, char* digits) {
@@ -895,21 +923,22 @@ template <std::size_t L, std::size_t D>
     using T = OverText<L, D>;
     constexpr std::size_t n = T::t.n;
     constexpr const bt::Digit& rule = bt::rows::kLayouts[L].digits[D];
-    // One run of the free field is read where it stands.
-    const char* over = free + T::t.from[0];
-    char text[n];
-    if constexpr (T::t.runs != 1 || T::t.from[0] + n > kDigitsAt) {
-      put_runs<T>(text, free, digits, std::make_index_sequence<T::t.runs>{});
-      over = text;
-    }
     if constexpr (rule.rule == bt::Rule::control) {
+      char text[n];
+      put_runs<T>(text, free, digits, std::make_index_sequence<T::t.runs>{});
       char two[2];
-      cd::control_digits(string_view(over, n), two);
+      cd::control_digits(string_view(text, n), two);
       digits[2 * D] = two[0];
       digits[2 * D + 1] = two[1];
     } else {
+      // Each run summed where it stands, with the weights it has in the
+      // whole: nothing is gathered into a slot and read back at once.
+      static_assert(PassOf<L, D>::value.limit == 0, "a pass with a limit is summed whole");
       static constexpr cd::Mapping map = rule.map;
-      digits[2 * D] = cd::map_of(cd::digits_sum<n, PassOf<L, D>::value>(over), map);
+      const int sum = [&]<std::size_t... R>(std::index_sequence<R...>) {
+        return (0 + ... + run_sum<L, D, R>(free, digits));
+      }(std::make_index_sequence<T::t.runs>{});
+      digits[2 * D] = cd::map_of(sum, map);
     }
   }
 }
@@ -1840,7 +1869,7 @@ template <std::size_t L>
 bool shape_holds(const char* free) {
   static constexpr const Plan& p = kPlans[L];
   const bool literals = [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return ((free[p.lit_at[I]] == p.lit[I]) & ... & true);
+    return ((free[p.lit_at[I]] == p.lit[I]) && ... && true);
   }(std::make_index_sequence<p.lits>{});
   if (!literals) return false;
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
