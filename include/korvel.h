@@ -92,6 +92,23 @@ KORVEL32_API int korvel_call_many(korvel_session *s, const char *name, size_t na
                                   size_t out_size, size_t *offsets, int *statuses,
                                   size_t *done);
 
+/* korvel_call_many with the items' arguments packed in one buffer, for
+ * callers that pay for each pointer they build: packed[0 .. packed_size)
+ * holds n_items * nargs NUL-terminated texts back to back, item-major
+ * (item 0's arguments 1 .. nargs, then item 1's, ...). Bytes after the
+ * last item's texts are ignored. Nothing at or past packed + packed_size
+ * is read: when the texts run out before the last item's last NUL, the
+ * items whose texts are whole are done and the call answers
+ * KORVEL_OUT_OF_BOUNDS, *done the first item without its texts and the
+ * reason "item I: ..." (unless an earlier item's reason is kept). The
+ * rest, out, offsets, statuses, done and the statuses and reasons, is as
+ * korvel_call_many; to go on after a stop, pass the bytes from item
+ * done's first text. */
+KORVEL32_API int korvel_call_packed(korvel_session *s, const char *name, size_t nargs,
+                                    const char *packed, size_t packed_size, size_t n_items,
+                                    char *out, size_t out_size, size_t *offsets, int *statuses,
+                                    size_t *done);
+
 /* The last call's reason, one English sentence naming the function, the
  * argument, the rule and what the answer did; "" after a clean call. The
  * text stays valid until the session's next call. A thread whose last

@@ -193,67 +193,194 @@ int call(korvel_session& s, const char* name, const char* const* args, std::size
   s.reason.insert(0, "item " + std::to_string(i) + ": ");
 }
 
+// A bulk call under way: where its answers and verdicts go, and how far
+// it has got. Shared by the call on an array of pointers and the call on
+// packed texts, which hands it its items a stretch at a time.
+struct Run {
+  korvel_session& s;
+  const korvel::CatalogueEntry& e;
+  char* out;
+  std::size_t size;  // 0 without out
+  std::size_t* offsets;
+  int* statuses;
+  std::size_t at = 0;  // the end of the answers so far
+  std::size_t i = 0;   // the items done
+  bool kept = false;   // the reason of an unclean item is on the session
+};
+
+// Checks a bulk call's name, count and arrays; null when the call is
+// over (its status in *status).
+const korvel::CatalogueEntry* bulk_entry(korvel_session& s, const char* name, std::size_t nargs,
+                                         std::size_t n_items, std::size_t* offsets, int* statuses,
+                                         int* status) {
+  *status = KORVEL_OK;
+  const korvel::CatalogueEntry* e = look_up(s, name);
+  if (!e) {
+    *status = KORVEL_NO_SUCH_FUNCTION;
+    return nullptr;
+  }
+  if (nargs != static_cast<std::size_t>(e->count)) {
+    *status = wrong_count(s, *e, nargs);
+    return nullptr;
+  }
+  if (n_items == 0) return nullptr;
+  if (!offsets || !statuses) {
+    *status = fail(s, Status::out_of_bounds,
+                   std::string(e->name) + ": no " + (offsets ? "statuses" : "offsets") +
+                       " for the items (a null pointer)");
+    return nullptr;
+  }
+  return e;
+}
+
+// One item through the whole call; KORVEL_OK, or the status the run
+// stops on.
+int run_one(Run& r, const char* const* item) {
+  korvel_session& s = r.s;
+  const korvel::CatalogueEntry& e = r.e;
+  const std::size_t left = r.size - r.at;
+  if (e.keeps_state() && left < KORVEL_ANSWER_MAX) {
+    if (!r.kept) {
+      fail(s, Status::output_too_small,
+           std::string(e.name) + ": keeps state between calls, and is called only while the "
+           "output holds " + std::to_string(KORVEL_ANSWER_MAX) + " bytes; " +
+           std::to_string(left) + " are left");
+      name_item(s, r.i);
+    }
+    return KORVEL_OUTPUT_TOO_SMALL;
+  }
+  std::size_t len = 0;
+  int st = invoke(s, e, item, r.out ? r.out + r.at : nullptr, left, &len, !r.kept);
+  if (st == KORVEL_OUTPUT_TOO_SMALL) {
+    if (!r.kept) name_item(s, r.i);
+    return st;
+  }
+  if (st == KORVEL_WRONG_ARG_COUNT || st == KORVEL_NULL_ANSWER) {
+    // No answer: the empty text stands for it.
+    if (left < 1) {
+      if (!r.kept) {
+        fail(s, Status::output_too_small,
+             std::string(e.name) + ": the answer needs 1 byte with its terminator and the "
+             "output holds 0");
+        name_item(s, r.i);
+      }
+      return KORVEL_OUTPUT_TOO_SMALL;
+    }
+    r.out[r.at] = '\0';
+    len = 0;
+  }
+  r.statuses[r.i] = st;
+  if (st != KORVEL_OK && !r.kept) {
+    name_item(s, r.i);
+    r.kept = true;
+  }
+  r.at += len + 1;
+  r.offsets[r.i + 1] = r.at;
+  ++r.i;
+  return KORVEL_OK;
+}
+
+// The export called for the last item a kernel did: its answer buffer is
+// then what the calls one by one leave.
+[[gnu::noinline]] void settle(korvel_session& s, const korvel::CatalogueEntry& e,
+                              const char* const* item) {
+  char* pass[korvel::kMaxArgs] = {};
+  for (int i = 0; i < e.count; ++i) pass[i] = const_cast<char*>(item[i]);
+  korvel::UseSession use(s.session);
+  korvel::api::export_at(e.row)(pass);
+}
+
+// Runs the next n items, their arguments from args (n * count pointers,
+// or null): the items the function's kernel takes go its quick way, the
+// rest through the whole call. Answers KORVEL_OK, or the status the run
+// stops on.
+int run_items(Run& r, const char* const* args, std::size_t n) {
+  const std::size_t nargs = static_cast<std::size_t>(r.e.count);
+  const korvel::CheckRow* checks = r.s.checks[r.e.index];
+  const korvel::Kernel kernel = args && checks ? checks->kernel : nullptr;
+  const char* const* last_quick = nullptr;  // the last item the kernel did
+  int status = KORVEL_OK;
+  for (std::size_t k = 0; k < n;) {
+    if (kernel) {
+      korvel::BulkItems b{args + k * nargs, n - k, r.out, r.size, r.at, r.offsets + r.i,
+                          r.statuses + r.i};
+      if (const std::size_t did = kernel(b)) {
+        r.at = b.at;
+        r.i += did;
+        k += did;
+        last_quick = args + (k - 1) * nargs;
+        if (k == n) break;
+      }
+    }
+    // Settled before the item goes on, which may stop short of its call.
+    if (last_quick) settle(r.s, r.e, last_quick);
+    last_quick = nullptr;
+    status = run_one(r, args ? args + k * nargs : nullptr);
+    if (status != KORVEL_OK) break;
+    ++k;
+  }
+  if (last_quick) settle(r.s, r.e, last_quick);
+  return status;
+}
+
 int call_many(korvel_session& s, const char* name, std::size_t nargs, const char* const* args,
               std::size_t n_items, char* out, std::size_t out_size, std::size_t* offsets,
               int* statuses, std::size_t* done) {
-  const korvel::CatalogueEntry* e = look_up(s, name);
-  if (!e) return KORVEL_NO_SUCH_FUNCTION;
-  if (nargs != static_cast<std::size_t>(e->count)) return wrong_count(s, *e, nargs);
-  if (n_items == 0) return KORVEL_OK;
-  if (!offsets || !statuses)
-    return fail(s, Status::out_of_bounds,
-                std::string(e->name) + ": no " + (offsets ? "statuses" : "offsets") +
-                    " for the items (a null pointer)");
-  const bool stateful = e->keeps_state();
-  const std::size_t size = out ? out_size : 0;
-  std::size_t at = 0, i = 0;
-  bool kept = false;  // the reason of an unclean item is on the session
-  int result = KORVEL_OK;
-  for (; i < n_items; ++i) {
-    if (stateful && size - at < KORVEL_ANSWER_MAX) {
-      result = KORVEL_OUTPUT_TOO_SMALL;
-      if (!kept) {
-        fail(s, Status::output_too_small,
-             std::string(e->name) + ": keeps state between calls, and is called only while the "
-             "output holds " + std::to_string(KORVEL_ANSWER_MAX) + " bytes; " +
-             std::to_string(size - at) + " are left");
-        name_item(s, i);
-      }
-      break;
-    }
-    const char* const* item = args ? args + i * nargs : nullptr;
-    std::size_t len = 0;
-    int st = invoke(s, *e, item, out ? out + at : nullptr, size - at, &len, !kept);
-    if (st == KORVEL_OUTPUT_TOO_SMALL) {
-      if (!kept) name_item(s, i);
-      result = st;
-      break;
-    }
-    if (st == KORVEL_WRONG_ARG_COUNT || st == KORVEL_NULL_ANSWER) {
-      // No answer: the empty text stands for it.
-      if (size - at < 1) {
-        if (!kept) {
-          fail(s, Status::output_too_small,
-               std::string(e->name) + ": the answer needs 1 byte with its terminator and the "
-               "output holds 0");
-          name_item(s, i);
+  int status;
+  const korvel::CatalogueEntry* e = bulk_entry(s, name, nargs, n_items, offsets, statuses, &status);
+  if (!e) return status;
+  Run r{s, *e, out, out ? out_size : 0, offsets, statuses};
+  status = run_items(r, args, n_items);
+  if (done) *done = r.i;
+  return status;
+}
+
+// The items' texts back to back in packed[0 .. packed_size), item-major.
+// They are cut into pointers a stretch of items at a time, so that no
+// array grows with the items; the cut never looks past packed_size.
+int call_packed(korvel_session& s, const char* name, std::size_t nargs, const char* packed,
+                std::size_t packed_size, std::size_t n_items, char* out, std::size_t out_size,
+                std::size_t* offsets, int* statuses, std::size_t* done) {
+  int status;
+  const korvel::CatalogueEntry* e = bulk_entry(s, name, nargs, n_items, offsets, statuses, &status);
+  if (!e) return status;
+  Run r{s, *e, out, out ? out_size : 0, offsets, statuses};
+  constexpr std::size_t kStretch = 256;  // pointers cut ahead of the calls
+  const char* cut[kStretch];
+  const std::size_t per = nargs ? kStretch / nargs : kStretch;
+  const std::size_t size = packed ? packed_size : 0;
+  std::size_t pos = 0;
+  status = KORVEL_OK;
+  while (r.i < n_items && status == KORVEL_OK) {
+    const std::size_t want = n_items - r.i < per ? n_items - r.i : per;
+    std::size_t items = 0, arg = 0;
+    bool short_of_texts = false;
+    for (; items < want; ++items) {
+      for (arg = 0; arg < nargs; ++arg) {
+        const void* nul = pos < size ? std::memchr(packed + pos, '\0', size - pos) : nullptr;
+        if (!nul) {
+          short_of_texts = true;
+          break;
         }
-        result = KORVEL_OUTPUT_TOO_SMALL;
-        break;
+        cut[items * nargs + arg] = packed + pos;
+        pos = static_cast<std::size_t>(static_cast<const char*>(nul) - packed) + 1;
       }
-      out[at] = '\0';
-      len = 0;
+      if (short_of_texts) break;
     }
-    statuses[i] = st;
-    if (st != KORVEL_OK && !kept) {
-      name_item(s, i);
-      kept = true;
+    status = run_items(r, cut, items);
+    if (status == KORVEL_OK && short_of_texts) {
+      if (!r.kept) {
+        fail(s, Status::out_of_bounds,
+             std::string(e->name) + ": the packed texts ran out before argument " +
+                 std::to_string(arg + 1) + " (no NUL in the " + std::to_string(size - pos) +
+                 " bytes left of the " + std::to_string(size) + " given)");
+        name_item(s, r.i);
+      }
+      status = KORVEL_OUT_OF_BOUNDS;
     }
-    at += len + 1;
-    offsets[i + 1] = at;
   }
-  if (done) *done = i;
-  return result;
+  if (done) *done = r.i;
+  return status;
 }
 
 }  // namespace
@@ -298,6 +425,24 @@ KORVEL32_API int korvel_call_many(korvel_session* s, const char* name, size_t na
   if (!entry.taken()) return KORVEL_SESSION_BUSY;
   try {
     return call_many(*s, name, nargs, args, n_items, out, out_size, offsets, statuses, done);
+  } catch (...) {  // only memory can run out here: the engines throw nothing
+    return out_of_memory(*s);
+  }
+}
+
+KORVEL32_API int korvel_call_packed(korvel_session* s, const char* name, size_t nargs,
+                                    const char* packed, size_t packed_size, size_t n_items,
+                                    char* out, size_t out_size, size_t* offsets, int* statuses,
+                                    size_t* done) {
+  if (done) *done = 0;
+  if (offsets) offsets[0] = 0;
+  if (!s) return KORVEL_SYSTEM_FAILURE;
+  korvel::api::Door* door = s;
+  korvel::api::Entry entry(door, "korvel_call_packed");
+  if (!entry.taken()) return KORVEL_SESSION_BUSY;
+  try {
+    return call_packed(*s, name, nargs, packed, packed_size, n_items, out, out_size, offsets,
+                       statuses, done);
   } catch (...) {  // only memory can run out here: the engines throw nothing
     return out_of_memory(*s);
   }

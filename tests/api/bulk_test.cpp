@@ -1,5 +1,7 @@
 // Many items of one function in one call of the checked interface.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -8,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <random>
+
+#include "api/session_api.h"
 #include "frame/catalogue.h"
+#include "frame/checks.h"
 #include "korvel.h"
 
 namespace {
@@ -58,6 +64,54 @@ Bulk many(korvel_session* s, const char* name, std::size_t nargs,
       break;
     }
   return b;
+}
+
+// The same call with the items' texts packed in a buffer of exactly
+// `keep` bytes (all of them by default), so that a read past it is an
+// overflow the sanitizers see.
+Bulk packed(korvel_session* s, const char* name, std::size_t nargs,
+            const std::vector<const char*>& args, std::size_t n_items,
+            std::size_t out_size = 1 << 16, std::size_t keep = std::string::npos) {
+  std::string all;
+  for (std::size_t k = 0; k < n_items * nargs && k < args.size(); ++k) all.append(args[k]) += '\0';
+  if (keep > all.size()) keep = all.size();
+  std::unique_ptr<char[]> buf(new char[keep ? keep : 1]);
+  std::memcpy(buf.get(), all.data(), keep);
+  std::vector<char> out(out_size + 1, '#');
+  std::vector<std::size_t> offsets(n_items + 1, 999);
+  std::vector<int> statuses(n_items, -1);
+  std::size_t done = 12345;
+  Bulk b;
+  b.status = korvel_call_packed(s, name, nargs, keep ? buf.get() : nullptr, keep, n_items,
+                                out_size ? out.data() : nullptr, out_size, offsets.data(),
+                                statuses.data(), &done);
+  b.done = done;
+  b.reason = korvel_reason(s);
+  if (done > n_items) return b;
+  EXPECT_EQ(offsets[0], 0u);
+  for (std::size_t i = 0; i < done; ++i) {
+    const std::size_t len = offsets[i + 1] - offsets[i] - 1;
+    EXPECT_EQ(out[offsets[i] + len], '\0') << "item " << i;
+    b.items.push_back({statuses[i], std::string(out.data() + offsets[i], len)});
+  }
+  const std::size_t end = done ? offsets[done] : 0;
+  for (std::size_t k = end; k <= out_size; ++k)
+    if (out[k] != '#') {
+      ADD_FAILURE() << "byte " << k << " written past the answers (" << end << ")";
+      break;
+    }
+  return b;
+}
+
+void expect_same(const Bulk& got, const Bulk& want) {
+  EXPECT_EQ(got.status, want.status) << korvel_status_name(got.status);
+  EXPECT_EQ(got.done, want.done);
+  EXPECT_EQ(got.reason, want.reason);
+  ASSERT_EQ(got.items.size(), want.items.size());
+  for (std::size_t i = 0; i < got.items.size(); ++i) {
+    EXPECT_EQ(got.items[i].status, want.items[i].status) << "item " << i;
+    EXPECT_EQ(got.items[i].answer, want.items[i].answer) << "item " << i;
+  }
 }
 
 TEST(CallMany, ItemsStopsAndRefusals) {
@@ -111,6 +165,40 @@ TEST(CallMany, ItemsStopsAndRefusals) {
     if (*c.reason) EXPECT_NE(b.reason.find(c.reason), std::string::npos) << b.reason;
     else EXPECT_EQ(b.reason, "");
   }
+  // The packed form answers as the pointers do, where texts can stand for
+  // the pointers (no null among them).
+  const std::vector<const char*> three = {"123456789", big, "7992739871"};
+  for (const Case& c : cases) {
+    if (c.n_items > three.size()) continue;
+    SCOPED_TRACE(std::string("packed: ") + c.what);
+    expect_same(packed(s.get(), c.name, c.nargs, three, c.n_items, c.out_size),
+                many(s.get(), c.name, c.nargs, three, c.n_items, c.out_size));
+  }
+  // Texts that run out: the whole items are done, nothing past the buffer
+  // is read, and the reason is the first unclean item's when there is one.
+  struct Cut {
+    const char* what;
+    std::vector<const char*> args;
+    std::size_t n_items, keep, done;
+    const char* reason;
+  } cuts[] = {
+      {"inside the third text", {"123456789", "7992739871", "4"}, 3, 22, 2,
+       "item 2: WMOD10: the packed texts ran out before argument 1"},
+      {"before its NUL", {"123456789", "7992739871"}, 2, 20, 1, "item 1: WMOD10: the packed"},
+      {"more items than texts", {"123456789"}, 3, 10, 1, "item 1: WMOD10: the packed"},
+      {"nothing given", {"123456789"}, 1, 0, 0, "item 0: WMOD10: the packed texts ran out"},
+      {"after an unclean item", {"123456789", big, "4"}, 3, 17, 2, "item 1: WMOD10: "},
+  };
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE(std::string("cut ") + c.what);
+    Bulk b = packed(s.get(), "WMOD10", 1, c.args, c.n_items, 64, c.keep);
+    EXPECT_EQ(b.status, KORVEL_OUT_OF_BOUNDS) << korvel_status_name(b.status);
+    EXPECT_EQ(b.done, c.done);
+    EXPECT_EQ(b.reason.find(c.reason), 0u) << b.reason;
+    if (!b.items.empty()) EXPECT_EQ(b.items[0].answer, "7");
+  }
+  EXPECT_EQ(packed(s.get(), "WMOD10", 1, {}, 0, 0).status, KORVEL_OK);
+
   // Called again from where it stopped, the run finishes as one call does.
   Bulk first = many(s.get(), "WMOD10", 1, four, 4, 4);
   ASSERT_EQ(first.done, 2u);
@@ -229,7 +317,76 @@ TEST(CallMany, AnswersAsSingleCallsDo) {
         first_reason = "item " + std::to_string(i) + ": " + korvel_reason(single.get());
     }
     EXPECT_EQ(b.reason, first_reason);
+    Session pack(korvel_session_new());
+    ASSERT_TRUE(pack);
+    expect_same(packed(pack.get(), name.c_str(), static_cast<std::size_t>(e.count), args, n), b);
   }
+}
+
+// The functions with a quick way through bulk calls, on hostile and
+// random arguments (digits, non-digits, bytes above 127, lengths about
+// every limit), each text ending at the last byte before an unmapped page:
+// bulk calls in both forms answer what single calls do, with the same
+// reason, and leave the answer buffers as the single calls do.
+TEST(CallMany, QuickWayAnswersAsSingleCallsDo) {
+  std::mt19937 gen(7);
+  const std::string odd = std::string("a /:9\x80\xFF-", 9);
+  auto text = [&](std::size_t n) {
+    std::string t;
+    for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('0' + gen() % 10);
+    if (n && gen() % 3 == 0) t[gen() % n] = odd[gen() % odd.size()];
+    return t;
+  };
+  // Lengths about the limits (7, 8, 49), the vector blocks (16, 32) and
+  // long runs.
+  std::vector<std::string> texts;
+  for (std::size_t n : {0, 1, 2, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 49, 50, 64, 200})
+    for (int k = 0; k < 4; ++k) texts.push_back(text(n));
+  std::shuffle(texts.begin(), texts.end(), gen);
+
+  // Each text in a page of its own, its NUL the page's last byte, an
+  // unmapped page after it.
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t pages = 2 * texts.size();
+  void* map = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  char* const base = static_cast<char*>(map);
+  std::vector<const char*> args;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    char* at = base + (2 * i + 1) * page - texts[i].size() - 1;
+    std::memcpy(at, texts[i].c_str(), texts[i].size() + 1);
+    ASSERT_EQ(mprotect(base + (2 * i + 1) * page, page, PROT_NONE), 0);
+    args.push_back(at);
+  }
+
+  int kernels = 0;
+  for (const korvel::CatalogueEntry& e : korvel::catalogue()) {
+    const korvel::CheckRow* row = korvel::find_checks(e.name, e.family);
+    if (!row || !row->kernel) continue;
+    ++kernels;
+    ASSERT_EQ(e.count, 1) << e.name;
+    const std::string name(e.name);
+    SCOPED_TRACE(name);
+    Session single(korvel_session_new()), bulk(korvel_session_new()), pack(korvel_session_new());
+    ASSERT_TRUE(single && bulk && pack);
+    Bulk want{KORVEL_OK, args.size(), {}, ""};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      char out[KORVEL_ANSWER_MAX];
+      std::size_t len = 0;
+      const int status = korvel_call(single.get(), name.c_str(), &args[i], 1, out, sizeof out, &len);
+      want.items.push_back({status, std::string(out, len)});
+      if (status != KORVEL_OK && want.reason.empty())
+        want.reason = "item " + std::to_string(i) + ": " + korvel_reason(single.get());
+    }
+    expect_same(many(bulk.get(), name.c_str(), 1, args, args.size()), want);
+    expect_same(packed(pack.get(), name.c_str(), 1, args, args.size()), want);
+    const korvel::Buffers& buffers = single->session;
+    for (korvel_session* s : {bulk.get(), pack.get()})
+      EXPECT_EQ(std::memcmp(&buffers, &static_cast<const korvel::Buffers&>(s->session), sizeof buffers), 0)
+          << "the answer buffers differ after the bulk call";
+  }
+  EXPECT_GT(kernels, 0);
+  munmap(map, pages * page);
 }
 
 }  // namespace
