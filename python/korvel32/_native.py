@@ -14,6 +14,7 @@ import os
 import sys
 import itertools
 import threading
+import time
 from typing import Optional, Sequence, Tuple
 
 __all__ = [
@@ -318,14 +319,56 @@ _raw = None
 
 def _raw_korvel_call():
     """korvel_call without argument conversions: every argument is passed
-    as a ctypes object of its exact C type, which saves a third of a call."""
+    as a ctypes object of its exact C type, which saves a third of a call.
+    Two of them: the first lets other threads run during the call, the
+    second keeps the interpreter's lock, which costs less than handing it
+    over for a call that only computes."""
     global _raw
     if _raw is None:
-        fn = library()["korvel_call"]  # a function object of its own, no argtypes
+        lib = library()
+        fn = lib["korvel_call"]  # a function object of its own, no argtypes
         fn.restype = ctypes.c_int
-        _raw = fn
+        held = ctypes.PyDLL(_lib_path, handle=lib._handle)["korvel_call"]
+        held.restype = ctypes.c_int
+        _raw = fn, held
     return _raw
+
+class _Turn:
+    """One call at a time on a session, as a lock would give, at a
+    fraction of a Lock's cost to take when it is free (list.pop and
+    append are each one step for the interpreter, which a Lock's acquire,
+    parsing its arguments, is not). Waiting for a turn polls: the calls
+    it waits for last microseconds."""
+
+    __slots__ = ("free",)
+
+    def __init__(self):
+        self.free = [True]
+
+    def take(self):
+        free = self.free
+        delay = 0.0
+        while True:
+            try:
+                free.pop()
+                return
+            except IndexError:
+                pass
+            time.sleep(delay)
+            delay = min(delay * 2 or 1e-6, 1e-4)
+
+    def __enter__(self):
+        try:
+            self.free.pop()
+        except IndexError:
+            self.take()
+
+    def __exit__(self, *exc):
+        self.free.append(True)
+
+
 _INITIAL_OUT = 4096  # above every result buffer of the library
+_IN_MAX = 4096  # the longest argument a fast call copies; longer ones take the whole way
 
 
 class Session:
@@ -334,12 +377,13 @@ class Session:
 
     Each thread gets a session of its own on first use; make a Session to
     keep a set of calls apart, or to share one among threads (its calls
-    are serialised by a lock). Every function of the package is also a
+    take turns). Every function of the package is also a
     method of a session: ``Session().WMOD10("123456789")``.
     """
 
     __slots__ = ("_handle", "_handle_p", "_lock", "_out", "_out_size", "_out_size_t", "_len",
-                 "_len_p", "_lib", "_raw_call", "_argvs", "_argv1", "_bulk_size", "__weakref__")
+                 "_len_p", "_lib", "_raw_call", "_argvs", "_argv1", "_bulk_size", "_ins",
+                 "_ins_argv", "_one", "_some", "_one_held", "_some_held", "__weakref__")
 
     def __init__(self):
         lib = library()
@@ -349,25 +393,42 @@ class Session:
         self._lib = lib
         self._handle = handle
         self._handle_p = ctypes.c_void_p(handle)
-        self._lock = threading.Lock()
+        self._lock = _Turn()
         self._len = ctypes.c_size_t(0)
         self._len_p = ctypes.byref(self._len)
-        self._raw_call = _raw_korvel_call()
+        self._raw_call = _raw_korvel_call()[0]
         self._argvs = [t() for t in _ARGV]
         self._argv1 = self._argvs[1]
         self._bulk_size = 1 << 16
+        # The fast calls copy each argument into a buffer of its own, which
+        # an argument vector made once points at: a copy costs less than
+        # pointing a vector at a new bytes object. The byte after each
+        # buffer stays NUL, so a text that fills its buffer still ends.
+        ins, self._ins = [], []
+        for _ in range(5):
+            room = ctypes.create_string_buffer(_IN_MAX + 1)
+            ins.append(room)
+            self._ins.append((ctypes.c_char * _IN_MAX).from_buffer(room))
+        self._ins_argv = (ctypes.c_void_p * 5)(*(ctypes.addressof(b) for b in ins))
         self._grow(_INITIAL_OUT)
 
     def _grow(self, size):
         self._out = ctypes.create_string_buffer(size)
         self._out_size = size
         self._out_size_t = ctypes.c_size_t(size)
+        self._bind_fast()
+
+    def _bind_fast(self):
+        call, held = _raw_korvel_call()
+        self._one, self._some = _fast_calls(self, call)
+        self._one_held, self._some_held = _fast_calls(self, held)
 
     def close(self) -> None:
         """Frees the session and closes the files it holds open."""
         with self._lock:
             handle, self._handle = self._handle, None
             self._handle_p = ctypes.c_void_p(None)
+            self._bind_fast()
             if handle:
                 self._lib.korvel_session_free(handle)
 
@@ -480,17 +541,99 @@ class Session:
 
 Session.__module__ = "korvel32"
 
-_local = threading.local()
+class _ThreadLocal(threading.local):
+    session = None  # until the thread's first call: read without a handler
+
+
+_local = _ThreadLocal()
 
 
 def session() -> Session:
     """This thread's session, made on first use."""
-    s = getattr(_local, "session", None)
+    s = _local.session
     if s is None:
-        # made outside any handler, so that a failure to load the library
-        # is not told as raised while handling a missing attribute
         s = _local.session = Session()
     return s
+
+
+_thread_session = session  # for the calls below, whose argument of that name hides it
+
+
+# ---- the functions' own calls ------------------------------------------
+
+# The arguments as ctypes passes them: made once, they are copied into the
+# call rather than converted and allocated anew at each call.
+_COUNTS = [ctypes.c_size_t.from_param(n) for n in range(6)]
+_ONE = _COUNTS[1]
+
+
+def _fast_calls(s, call):
+    """The calls the package's functions make on session s through call:
+    of one argument, and of a tuple of them. An ASCII text without NUL
+    answered clean costs a copy, the library's call and the answer's
+    decode, everything bound here once; anything else goes the whole way
+    (Session._call)."""
+    turn = s._lock
+    take, give = turn.free.pop, turn.free.append
+    handle = ctypes.c_void_p.from_param(s._handle)
+    argv, ins_argv = ctypes.byref(s._ins_argv), s._ins_argv
+    out, out_p, len_p = s._out, ctypes.byref(s._out), s._len_p
+    size = ctypes.c_size_t.from_param(s._out_size)
+    ins = s._ins
+    in1 = ins[0]
+    charmap_decode = codecs.charmap_decode
+
+    def one(fname, bname, a, check, cp850, stateless):
+        if a.__class__ is str and a.isascii() and "\0" not in a:
+            try:
+                take()
+            except IndexError:
+                turn.take()
+            try:
+                try:
+                    in1.value = a.encode()
+                except ValueError:  # longer than its buffer
+                    pass
+                else:
+                    status = call(handle, bname, argv, _ONE, out_p, size, len_p)
+                    if status == OK:
+                        raw = out.value
+                        if raw.isascii():
+                            return raw.decode()
+                        return charmap_decode(raw, "strict", _CP850 if cp850 else _CP1252)[0]
+                    return s._after(fname, bname, ins_argv, 1, status, check, cp850, stateless)
+            finally:
+                give(True)
+        return s._call(fname, bname, (a,), check, cp850, stateless)
+
+    def some(fname, bname, args, check, cp850, stateless):
+        for a in args:
+            if a.__class__ is not str or not a.isascii() or "\0" in a:
+                return s._call(fname, bname, args, check, cp850, stateless)
+        try:
+            take()
+        except IndexError:
+            turn.take()
+        try:
+            try:
+                for i, a in enumerate(args):
+                    ins[i].value = a.encode()
+            except (ValueError, IndexError):  # longer than its buffer, or too many
+                pass
+            else:
+                n = len(args)
+                status = call(handle, bname, argv, _COUNTS[n], out_p, size, len_p)
+                if status == OK:
+                    raw = out.value
+                    if raw.isascii():
+                        return raw.decode()
+                    return charmap_decode(raw, "strict", _CP850 if cp850 else _CP1252)[0]
+                return s._after(fname, bname, ins_argv, n, status, check, cp850, stateless)
+        finally:
+            give(True)
+        return s._call(fname, bname, args, check, cp850, stateless)
+
+    return one, some
 
 
 # ---- many items of one function ----------------------------------------
