@@ -6,7 +6,6 @@ generator of the function list can load it from its file.
 
 from __future__ import annotations
 
-import array
 import codecs
 import ctypes
 import ctypes.util
@@ -248,12 +247,12 @@ def _bind(lib):
     lib.korvel_describe_checks.argtypes = [ctypes.c_char_p]
     lib.korvel_version.restype = ctypes.c_char_p
     lib.korvel_version.argtypes = []
-    if not hasattr(lib, "korvel_call_many"):
-        return  # a library before the bulk call: map calls one item at a time
-    lib.korvel_call_many.restype = ctypes.c_int
-    lib.korvel_call_many.argtypes = [ctypes.c_void_p, ctypes.c_char_p, size_t, ctypes.c_void_p,
-                                     size_t, ctypes.c_void_p, size_t, ctypes.c_void_p,
-                                     ctypes.c_void_p, ctypes.c_void_p]
+    if not hasattr(lib, "korvel_call_packed"):
+        return  # a library before the packed bulk call: map calls one item at a time
+    lib.korvel_call_packed.restype = ctypes.c_int
+    lib.korvel_call_packed.argtypes = [ctypes.c_void_p, ctypes.c_char_p, size_t, ctypes.c_void_p,
+                                       size_t, size_t, ctypes.c_void_p, size_t, ctypes.c_void_p,
+                                       ctypes.c_void_p, ctypes.c_void_p]
 
 
 def library():
@@ -638,7 +637,7 @@ def _fast_calls(s, call):
 
 # ---- many items of one function ----------------------------------------
 
-_CHUNK = 16384  # items a bulk call takes at most
+_CHUNK = 2048  # items a bulk call takes at most
 
 
 def _columns_of(fname, count, first, more):
@@ -659,102 +658,123 @@ def _columns_of(fname, count, first, more):
     return cols
 
 
-_POINTER = "Q" if ctypes.sizeof(ctypes.c_void_p) == 8 else "I"
+def _check_texts(fname, cols, chunk):
+    """Raises, before anything runs, as the single call would for the first
+    text that is not a str, holds a NUL or has no byte (the first such in
+    the first column that has one). A chunk at a time: texts of a few
+    pages, in the processor's cache and in memory the allocator hands
+    back, cost far less to join than all at once."""
+    for col in cols:
+        for at in range(0, len(col), chunk):
+            try:
+                texts = "".join(col[at:at + chunk])
+            except TypeError:
+                _refuse_texts(fname, cols)
+            # at memchr's speed, unlike a count of the NULs in joined texts
+            if "\0" in texts:
+                _refuse_texts(fname, cols)
+            if not texts.isascii():
+                try:
+                    codecs.charmap_encode(texts, "strict", _CP1252_ENCODE)
+                except UnicodeEncodeError:
+                    _refuse_texts(fname, cols)
 
 
-def _encode_column(fname, argument, col):
-    """The library's bytes of a whole column, each text with its NUL, and
-    where each text starts in them: one encode and one array of pointers
-    for the lot (a text of code page 1252 has a byte for each character)."""
-    try:
-        joined = "\0".join(col)
-    except TypeError:
-        joined = None
-    if joined is None or joined.count("\0") != len(col) - 1:
-        for a in col:  # the text that is not a str, or holds a NUL
+def _pack(cols, at, chunk):
+    """The library's bytes of the arguments of items at .. at + chunk: each
+    item's texts after the item before's, each with its NUL (a text of
+    code page 1252 has a byte for each character); and the texts."""
+    if len(cols) == 1:
+        texts = cols[0][at:at + chunk]
+    else:
+        texts = list(itertools.chain.from_iterable(zip(*(c[at:at + chunk] for c in cols))))
+    texts.append("")  # for the last text's NUL
+    joined = "\0".join(texts)
+    texts.pop()
+    if joined.isascii():
+        return joined.encode(), texts
+    return codecs.charmap_encode(joined, "strict", _CP1252_ENCODE)[0], texts
+
+
+def _refuse_texts(fname, cols):
+    for argument, col in enumerate(cols, 1):
+        for a in col:
             if not isinstance(a, str):
                 raise TypeError(f"{fname}: argument {argument} must be a str, not {type(a).__name__}")
             encode_argument(fname, argument, a)
-    joined += "\0"
-    if joined.isascii():
-        blob = joined.encode()
-    else:
-        try:
-            blob = codecs.charmap_encode(joined, "strict", _CP1252_ENCODE)[0]
-        except UnicodeEncodeError:
-            for a in col:
-                encode_argument(fname, argument, a)
-            raise
-    base = ctypes.cast(ctypes.c_char_p(blob), ctypes.c_void_p).value
-    starts = array.array(_POINTER, itertools.accumulate((len(a) + 1 for a in col), initial=base))
-    del starts[-1]
-    return blob, starts
+    raise AssertionError("every text is one the library takes")  # _pack found one it does not
 
 
 def _many(self, fname, bname, count, cols, check, cp850, stateful):
     """The answers of the function for every row of the columns, through
-    the library's bulk call a chunk at a time."""
+    the library's packed bulk call a chunk at a time."""
     lib = self._lib
     n = len(cols[0])
-    data = [_encode_column(fname, k + 1, c) for k, c in enumerate(cols)]
-    if count == 1:
-        starts = data[0][1]
-    else:  # item after item, each item's arguments side by side
-        starts = array.array(_POINTER, bytes(ctypes.sizeof(ctypes.c_void_p) * n * count))
-        for k, (_, col) in enumerate(data):
-            starts[k::count] = col
-    args_at = starts.buffer_info()[0]
-    step = ctypes.sizeof(ctypes.c_void_p) * count
-    answers = []
     # A function that keeps state needs the largest answer's room free.
     size = max(self._bulk_size, _ANSWER_MAX * 2 if stateful else 0)
     out = ctypes.create_string_buffer(size)
     chunk = min(_CHUNK, max(n, 1))
+    _check_texts(fname, cols, chunk)
+    answers = []
     offsets = (ctypes.c_size_t * (chunk + 1))()
     statuses = (ctypes.c_int * chunk)()
     clean_size = ctypes.sizeof(ctypes.c_int)
     clean = bytes(clean_size * chunk)  # the statuses of clean items, OK being 0
     done = ctypes.c_size_t(0)
-    at = 0
+    done_p = ctypes.byref(done)
+    decode_table = _CP850 if cp850 else _CP1252
+    at = 0  # the items done
     with self._lock:
         if not self._handle:
             raise ValueError("the session is closed")
-        while at < n:
-            k = min(chunk, n - at)
-            status = lib.korvel_call_many(self._handle_p, bname, count, args_at + at * step, k,
-                                          out, size,
-                                          offsets, statuses, ctypes.byref(done))
-            got = done.value
-            if status not in (OK, OUTPUT_TOO_SMALL):
-                reason = decode(lib.korvel_reason(self._handle) or b"")
-                raise _ERRORS.get(status, KorvelError)(fname, status, reason, None)
-            if got == 0 and status == OUTPUT_TOO_SMALL:
-                # Not even one answer fit: room for the largest there is.
-                size = max(size * 2, _ANSWER_MAX * 2)
-                out = ctypes.create_string_buffer(size)
-                continue
-            blob = ctypes.string_at(out, offsets[got])
-            texts = (blob.decode() if blob.isascii()
-                     else codecs.charmap_decode(blob, "strict", _CP850 if cp850 else _CP1252)[0])
-            texts = texts.split("\0")
-            del texts[-1]
-            if ctypes.string_at(statuses, clean_size * got) != clean[:clean_size * got]:
-                # The first unclean item's, told by its place in the whole run.
-                reason = decode(lib.korvel_reason(self._handle) or b"")
-                if reason.startswith("item "):
-                    reason = reason.partition(": ")[2]
-                for i in range(got):
-                    st = statuses[i]
-                    if st == OK:
-                        continue
-                    if check:
-                        answer = texts[i] if st in (REFUSED, OUT_OF_BOUNDS) else None
-                        raise _ERRORS.get(st, KorvelError)(fname, st, f"item {at + i}: {reason}",
-                                                           answer)
-                    if st == NULL_ANSWER:
-                        texts[i] = None
-            answers.extend(texts)
-            at += got
+        for first in range(0, n, chunk):
+            blob, texts = _pack(cols, first, chunk)
+            base = ctypes.cast(blob, ctypes.c_void_p).value
+            pos = 0  # where the chunk's next item's first text starts in blob
+            left = len(texts) // count
+            while left:
+                status = lib.korvel_call_packed(self._handle_p, bname, count, base + pos,
+                                                len(blob) - pos, left, out, size, offsets,
+                                                statuses, done_p)
+                got = done.value
+                if status not in (OK, OUTPUT_TOO_SMALL):
+                    reason = decode(lib.korvel_reason(self._handle) or b"")
+                    raise _ERRORS.get(status, KorvelError)(fname, status, reason, None)
+                if got == 0:  # not even one answer fit: room for the largest there is
+                    size = max(size * 2, _ANSWER_MAX * 2)
+                    out = ctypes.create_string_buffer(size)
+                    continue
+                answers_blob = ctypes.string_at(out, offsets[got])
+                got_texts = (answers_blob.decode() if answers_blob.isascii()
+                             else codecs.charmap_decode(answers_blob, "strict", decode_table)[0])
+                got_texts = got_texts.split("\0")
+                del got_texts[-1]
+                if ctypes.string_at(statuses, clean_size * got) != (
+                        clean if got == chunk else clean[:clean_size * got]):
+                    # The first unclean item's, told by its place in the whole run.
+                    reason = decode(lib.korvel_reason(self._handle) or b"")
+                    if reason.startswith("item "):
+                        reason = reason.partition(": ")[2]
+                    for i in range(got):
+                        st = statuses[i]
+                        if st == OK:
+                            continue
+                        if check:
+                            answer = got_texts[i] if st in (REFUSED, OUT_OF_BOUNDS) else None
+                            raise _ERRORS.get(st, KorvelError)(
+                                fname, st, f"item {at + i}: {reason}", answer)
+                        if st == NULL_ANSWER:
+                            got_texts[i] = None
+                answers.extend(got_texts)
+                at += got
+                left -= got
+                if status == OUTPUT_TOO_SMALL and size < _BULK_MAX:
+                    # long answers: more room for the rest, read the answers first
+                    size *= 2
+                    out = ctypes.create_string_buffer(size)
+                if left:  # past the texts of the items done: their characters and NULs
+                    first = len(texts) - left * count - got * count
+                    pos += sum(map(len, texts[first:first + got * count])) + got * count
         if size > self._bulk_size:
             self._bulk_size = size
     return answers
@@ -762,3 +782,4 @@ def _many(self, fname, bname, count, cols, check, cp850, stateful):
 
 Session._many = _many
 _ANSWER_MAX = 2048
+_BULK_MAX = 1 << 20  # the output a bulk call grows to when its answers are long

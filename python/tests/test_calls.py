@@ -192,6 +192,9 @@ def test_map_answers_as_single_calls(monkeypatch, chunk):
         korvel32.WMOD10(d, check=False) for d in digits]
     words = ["açúcar", "ÁGUA", "x" * 300, "€"] * 2
     assert korvel32.map("MINMAI", words) == [korvel32.MINMAI(w) for w in words]
+    # answers that outgrow the output part of the way through a chunk
+    long = ["x" * 500, "ç" * 511] * 100
+    assert korvel32.map("MINMAI", long) == [korvel32.MINMAI(w) for w in long]
     assert korvel32.map("MOISLONG", ["8", "12", "1"]) == ["août", "décembre", "janvier"]
     dates = ["10/10/2010", "01/01/2000", "31/12/2024"]
     assert korvel32.map("GFATVENC2", dates, "07/10/1997", check=False) == [
