@@ -231,3 +231,83 @@ def test_map_series():
     got = korvel32.map("WMOD10", pd.Series(["123456789", "7992739871"], index=[5, 9], name="d"))
     assert isinstance(got, pd.Series) and list(got.index) == [5, 9] and got.name == "d"
     assert got.tolist() == ["7", "3"]
+
+
+def _library_text(field):
+    """A quoted text of the examples' table as the package's str."""
+    body, data, i = field[1:-1], bytearray(), 0
+    while i < len(body):
+        if body[i] == "\\" and body[i + 1] == "x":
+            data.append(int(body[i + 2:i + 4], 16))
+            i += 4
+        elif body[i] == "\\":
+            data.append(ord(body[i + 1]))
+            i += 2
+        else:
+            data.append(ord(body[i]))
+            i += 1
+    return _native.decode(bytes(data))
+
+
+def _examples():
+    """Each function's worked examples' arguments, in order; not those of
+    the functions that read the clock, whose answers move on."""
+    from test_threads import CLOCK
+    calls = {}
+    with open(os.path.join(ROOT, "src", "frame", "examples.tsv"), encoding="ascii") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, _answer, *args = line.rstrip("\n").split("\t")
+                if name not in CLOCK:
+                    calls.setdefault(name, []).append(tuple(_library_text(a) for a in args))
+    return calls
+
+
+def _outcome(call):
+    try:
+        return call()
+    except korvel32.KorvelError as e:
+        return type(e), e.reason, e.answer
+
+
+@pytest.mark.parametrize("check, chunk", [(False, _native._CHUNK), (True, _native._CHUNK),
+                                          (True, 1)])  # an item a bulk call: places told
+def test_the_functions_and_map_answer_as_the_whole_way_on_every_example(tmp_path, monkeypatch,
+                                                                         check, chunk):
+    from test_threads import fixtures
+    monkeypatch.setattr(_native, "_CHUNK", chunk)
+    examples = _examples()
+    assert len(examples) > 120
+
+    def run(way):
+        # each way in a directory of its own: the services write files
+        d = tmp_path / way
+        d.mkdir()
+        fixtures(str(d))
+        monkeypatch.chdir(d)
+        got = {}
+        for name, calls in examples.items():
+            s = korvel32.Session()
+            if way == "whole":
+                row = korvel32._ROWS[name]
+                got[name] = [_outcome(lambda: s.call(name, *a, check=check, cp850=row["cp850"],
+                                                     stateless=not row["state"]))
+                             for a in calls]
+            elif way == "fast":
+                fn = getattr(korvel32, name)
+                got[name] = [_outcome(lambda: fn(*a, check=check, session=s)) for a in calls]
+            elif calls[0]:
+                got[name] = _outcome(lambda: korvel32.map(name, *zip(*calls), check=check,
+                                                          session=s))
+        return got
+
+    whole, fast, many = run("whole"), run("fast"), run("map")
+    assert fast == whole
+    for name, answers in many.items():
+        # map raises for the first item that is not clean, its place told
+        first = next(((i, o) for i, o in enumerate(whole[name]) if isinstance(o, tuple)), None)
+        if first is None:
+            assert answers == whole[name], name
+        else:
+            i, (kind, reason, answer) = first
+            assert answers == (kind, f"item {i}: {reason}", answer), name
