@@ -14,6 +14,7 @@ import sys
 import itertools
 import threading
 import time
+import weakref
 from typing import Optional, Sequence, Tuple
 
 __all__ = [
@@ -571,7 +572,9 @@ def _fast_calls(s, call):
     of one argument, and of a tuple of them. An ASCII text without NUL
     answered clean costs a copy, the library's call and the answer's
     decode, everything bound here once; anything else goes the whole way
-    (Session._call)."""
+    (Session._call). They hold the session weakly: it is freed, and its
+    files closed, when the caller's last reference goes."""
+    session = weakref.ref(s)
     turn = s._lock
     take, give = turn.free.pop, turn.free.append
     handle = ctypes.c_void_p.from_param(s._handle)
@@ -600,15 +603,16 @@ def _fast_calls(s, call):
                         if raw.isascii():
                             return raw.decode()
                         return charmap_decode(raw, "strict", _CP850 if cp850 else _CP1252)[0]
-                    return s._after(fname, bname, ins_argv, 1, status, check, cp850, stateless)
+                    return session()._after(fname, bname, ins_argv, 1, status, check, cp850,
+                                            stateless)
             finally:
                 give(True)
-        return s._call(fname, bname, (a,), check, cp850, stateless)
+        return session()._call(fname, bname, (a,), check, cp850, stateless)
 
     def some(fname, bname, args, check, cp850, stateless):
         for a in args:
             if a.__class__ is not str or not a.isascii() or "\0" in a:
-                return s._call(fname, bname, args, check, cp850, stateless)
+                return session()._call(fname, bname, args, check, cp850, stateless)
         try:
             take()
         except IndexError:
@@ -627,10 +631,11 @@ def _fast_calls(s, call):
                     if raw.isascii():
                         return raw.decode()
                     return charmap_decode(raw, "strict", _CP850 if cp850 else _CP1252)[0]
-                return s._after(fname, bname, ins_argv, n, status, check, cp850, stateless)
+                return session()._after(fname, bname, ins_argv, n, status, check, cp850,
+                                        stateless)
         finally:
             give(True)
-        return s._call(fname, bname, args, check, cp850, stateless)
+        return session()._call(fname, bname, args, check, cp850, stateless)
 
     return one, some
 

@@ -5,6 +5,7 @@ import os
 import pickle
 import subprocess
 import sys
+import weakref
 
 import pytest
 
@@ -311,3 +312,13 @@ def test_the_functions_and_map_answer_as_the_whole_way_on_every_example(tmp_path
         else:
             i, (kind, reason, answer) = first
             assert answers == (kind, f"item {i}: {reason}", answer), name
+
+
+def test_a_session_no_longer_referred_to_is_freed_at_once():
+    # its files are closed when the last reference goes, not at a later
+    # garbage collection
+    s = korvel32.Session()
+    assert s.WMOD10("123456789") == "7" and s.MINMAI("a") == "A"
+    gone = weakref.ref(s)
+    del s
+    assert gone() is None
