@@ -41,9 +41,11 @@ using Fn = const char* (*)(const char*);
   return out;
 }
 
+}  // namespace
+
 // Aligned 32-byte loads only, so no read leaves the terminator's block;
 // the sanitizer would flag the aligned bytes outside the string, as it
-// would the library's own pass.
+// would the library's own pass. Also the floor of the checked benchmarks.
 __attribute__((target("avx2"), noinline, no_sanitize_address)) const char* avx2_floor(const char* cad) {
   static char out[2];
   const auto start = reinterpret_cast<std::uintptr_t>(cad);
@@ -82,6 +84,8 @@ __attribute__((target("avx2"), noinline, no_sanitize_address)) const char* avx2_
   out[0] = static_cast<char>('0' + (10 - s % 10) % 10);
   return out;
 }
+
+namespace {
 
 std::string digits(std::size_t n) {
   std::string s;

@@ -58,9 +58,42 @@ int run_batch(const Library& lib, const BatchOptions& o) {
   // Someone at a terminal sees each answer as its line is done.
   Answers answers(is_terminal(stdout));
   bool unclean = false;  // a checked call that was not clean
+  auto put = [&](long lineno, const Reply& r) {
+    std::string& out = answers.begin(lineno);
+    if (r.null) out += "NULL";
+    else if (o.hex) out += r.bytes.empty() ? "\"\"" : hex_bytes(r.bytes);
+    else append_escaped_answer(out, r.bytes);
+    answers.done();
+    if (!r.complaint.empty()) {
+      // Its answer first, then why it is not clean.
+      answers.complain("line " + std::to_string(lineno) + ": " + r.complaint);
+      unclean = true;
+    }
+  };
+  // A run of lines calling one function that can be called in bulk: held
+  // until another line, the end of the input or a wait for more ends it.
+  struct Run {
+    Session::Target target;
+    std::size_t nargs = 0;
+    std::string texts;                // the lines' arguments, each with its NUL
+    std::vector<std::size_t> starts;  // where each argument begins in texts
+    std::vector<long> lines;
+  } run;
+  constexpr std::size_t kRunLines = 4096;
+  auto finish_run = [&] {
+    if (run.lines.empty()) return;
+    session->call_bulk(run.target, run.lines.size(), run.nargs, run.texts, run.starts,
+                       [&](std::size_t i, const Reply& r) { put(run.lines[i], r); });
+    run.texts.clear();
+    run.starts.clear();
+    run.lines.clear();
+  };
   // A file on disk is read in large blocks; anything else is a stream
   // whose writer may wait for each answer (the reader flushes them).
-  LineReader reader(in, !is_regular_file(in), [&answers] { answers.flush(); }, {kMaxLine});
+  LineReader reader(in, !is_regular_file(in), [&] {
+    finish_run();
+    answers.flush();
+  }, {kMaxLine});
   std::string line;
   std::vector<std::string_view> fields;
   std::vector<std::string> args;
@@ -69,6 +102,7 @@ int run_batch(const Library& lib, const BatchOptions& o) {
     LineReader::Got got = reader.next(line);
     if (got == LineReader::Got::end) break;
     auto fail = [&](std::string why) {
+      finish_run();
       answers.complain("line " + std::to_string(lineno) + ": " + why);
       answers.begin(lineno) += "ERROR";
       answers.done();
@@ -93,6 +127,23 @@ int run_batch(const Library& lib, const BatchOptions& o) {
       fail(error);
       continue;
     }
+    // Decoded arguments hold no NUL: each is a whole text of the run's.
+    if (session->bulk_ready(target, args.size())) {
+      if (!run.lines.empty() && (run.target.name != target.name || run.nargs != args.size()))
+        finish_run();
+      if (run.lines.empty()) {
+        run.target = target;
+        run.nargs = args.size();
+      }
+      for (const std::string& a : args) {
+        run.starts.push_back(run.texts.size());
+        run.texts.append(a) += '\0';
+      }
+      run.lines.push_back(lineno);
+      if (run.lines.size() >= kRunLines) finish_run();
+      continue;
+    }
+    finish_run();
     if (may_stop_the_run(target.name)) answers.flush();
     const Reply& r = session->call(target, args);
     if (r.kind != Reply::Kind::answered) {
@@ -103,19 +154,9 @@ int run_batch(const Library& lib, const BatchOptions& o) {
         fail(r.complaint);
       continue;
     }
-    std::string& out = answers.begin(lineno);
-    if (r.null) out += "NULL";
-    else if (o.hex) out += r.bytes.empty() ? "\"\"" : hex_bytes(r.bytes);
-    else append_escaped_answer(out, r.bytes);
-    if (!r.complaint.empty()) {
-      // Its answer first, then why it is not clean.
-      answers.done();
-      answers.complain("line " + std::to_string(lineno) + ": " + r.complaint);
-      unclean = true;
-      continue;
-    }
-    answers.done();
+    put(lineno, r);
   }
+  finish_run();
   answers.flush();
   bool unreadable = reader.failed();
   if (in != stdin) std::fclose(in);

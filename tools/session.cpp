@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "frame/call.h"
+#include "korvel.h"
 #include "frame/catalogue.h"
 #include "output.h"
 
@@ -73,12 +74,116 @@ std::optional<Session> Session::checked(const Library& lib, bool by_name, std::s
 
 Session::Session(Session&& o) noexcept
     : lib_(o.lib_), api_(o.api_), s_(o.s_), out_(std::move(o.out_)), targets_(std::move(o.targets_)),
-      counts_(std::move(o.counts_)) {
+      counts_(std::move(o.counts_)), bulk_(std::move(o.bulk_)) {
   o.s_ = nullptr;
+  o.bulk_.s = o.bulk_.reasons = nullptr;
 }
 
 Session::~Session() {
+  if (bulk_.s) bulk_.api.session_free(bulk_.s);
+  if (bulk_.reasons) bulk_.api.session_free(bulk_.reasons);
   if (s_) api_.session_free(s_);
+}
+
+bool Session::bulk_open() {
+  Bulk& b = bulk_;
+  if (b.looked) return b.many != nullptr;
+  b.looked = true;
+  std::string missing;
+  auto get = [&](auto& field, const char* name) {
+    field = function<std::remove_reference_t<decltype(field)>>(name, missing);
+  };
+  get(b.many, "korvel_call_many");
+  get(b.api.session_new, "korvel_session_new");
+  get(b.api.session_free, "korvel_session_free");
+  get(b.api.reason, "korvel_reason");
+  get(b.api.call, "korvel_call");
+  get(b.api.status_name, "korvel_status_name");
+  if (missing.empty()) {
+    b.s = s_ ? nullptr : b.api.session_new();
+    b.reasons = s_ ? b.api.session_new() : nullptr;
+  }
+  if (!missing.empty() || !(s_ ? b.reasons : b.s)) b.many = nullptr;
+  return b.many != nullptr;
+}
+
+bool Session::bulk_ready(const Target& t, std::size_t nargs) {
+  Bulk& b = bulk_;
+  if (b.ready_nargs == nargs && b.ready_name == t.name && !b.ready_name.empty()) return b.ready;
+  b.ready_name = t.name;
+  b.ready_nargs = nargs;
+  b.ready = false;
+  if (t.found != Target::Found::ok) return false;
+  const korvel::CatalogueEntry* e = korvel::find_in_catalogue(t.name);
+  if (!e || static_cast<std::size_t>(e->count) != nargs) return false;
+  if (!s_ && t.count != e->count) return false;
+  if (e->keeps_state() || e->has_flag("stops") || e->has_flag("setup")) return false;
+  // Raw calls hand each argument a writable block of their own.
+  if (!s_ && e->written) return false;
+  return b.ready = bulk_open();
+}
+
+void Session::call_bulk(const Target& t, std::size_t n_items, std::size_t nargs,
+                        const std::string& texts, const std::vector<std::size_t>& starts,
+                        const std::function<void(std::size_t, const Reply&)>& each) {
+  Bulk& b = bulk_;
+  korvel_session* on = s_ ? s_ : b.s;
+  const std::size_t n = n_items;
+  constexpr std::size_t kItems = 4096;  // a call's items at most
+  if (b.out.empty()) {
+    b.out.resize(kItems * 8 + KORVEL_ANSWER_MAX);
+    b.offsets.resize(kItems + 1);
+    b.statuses.resize(kItems);
+  }
+  b.args.resize(starts.size());
+  for (std::size_t k = 0; k < starts.size(); ++k) b.args[k] = texts.data() + starts[k];
+  Reply& r = reply_;
+  r.name = t.name;
+  r.kind = Reply::Kind::answered;
+  for (std::size_t from = 0; from < n;) {
+    const std::size_t items = std::min(n - from, kItems);
+    std::size_t done = 0;
+    const int status = b.many(on, t.name.c_str(), nargs, b.args.data() + from * nargs, items,
+                              b.out.data(), b.out.size(), b.offsets.data(), b.statuses.data(), &done);
+    // The first unclean item's reason is the call's, "item I: " in front;
+    // the others' are asked again of a session of their own, which these
+    // functions' answers and reasons do not depend on.
+    bool first = true;
+    for (std::size_t i = 0; i < done; ++i) {
+      const int st = b.statuses[i];
+      r.status = s_ ? st : KORVEL_OK;
+      r.null = st == KORVEL_NULL_ANSWER;
+      r.bytes = std::string_view(b.out.data() + b.offsets[i], b.offsets[i + 1] - b.offsets[i] - 1);
+      r.complaint.clear();
+      if (s_ && st != KORVEL_OK) {
+        std::string reason;
+        if (first) {
+          reason = b.api.reason(on);
+          const std::size_t colon = reason.find(": ");
+          reason.erase(0, colon == std::string::npos ? 0 : colon + 2);
+          first = false;
+        } else {
+          std::size_t len = 0;
+          char scratch[KORVEL_ANSWER_MAX];
+          b.api.call(b.reasons, t.name.c_str(), b.args.data() + (from + i) * nargs, nargs, scratch,
+                     sizeof scratch, &len);
+          reason = b.api.reason(b.reasons);
+        }
+        r.complaint = std::string(api_.status_name(st)) + ": " + reason;
+      }
+      each(from + i, r);
+    }
+    from += done;
+    if (status != KORVEL_OK && status != KORVEL_OUTPUT_TOO_SMALL) {
+      // Nothing the checks of bulk_ready let through: the rest one by one.
+      for (; from < n; ++from) {
+        std::vector<std::string> args(b.args.begin() + from * nargs, b.args.begin() + (from + 1) * nargs);
+        each(from, call(t, args));
+      }
+      return;
+    }
+    if (status == KORVEL_OUTPUT_TOO_SMALL && done == 0) b.out.resize(b.out.size() * 2);
+  }
 }
 
 std::optional<int> Session::numparam(const std::string& name) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,22 @@ class Session {
     return call(target(name), args);
   }
 
+  // Whether a run of calls of t with `nargs` arguments each can be made
+  // in bulk calls with the same answers, reasons and
+  // state as the calls one by one: a function that keeps no state between
+  // calls, stops nothing and needs no set-up; in raw mode also one that
+  // writes into no argument, and only while the library has the bulk call
+  // (korvel_call_many).
+  bool bulk_ready(const Target& t, std::size_t nargs);
+
+  // The calls of t for n_items items, from `texts` (their arguments back to
+  // back, each with its NUL; item i's argument k starts at starts[i *
+  // nargs + k]), in order: each item's reply is handed to `each` with its
+  // index, valid until `each` returns.
+  void call_bulk(const Target& t, std::size_t n_items, std::size_t nargs, const std::string& texts,
+                 const std::vector<std::size_t>& starts,
+                 const std::function<void(std::size_t, const Reply&)>& each);
+
   // The checked session's handle, for korvel.h's own functions.
   korvel_session* handle() const { return s_; }
   // Its last call's reason ("" on a raw session).
@@ -121,6 +138,24 @@ class Session {
     decltype(&korvel_call) call = nullptr;
     decltype(&korvel_status_name) status_name = nullptr;
   };
+  // The bulk call and, in raw mode, what makes its session.
+  struct Bulk {
+    bool looked = false;
+    decltype(&korvel_call_many) many = nullptr;
+    Api api;
+    korvel_session* s = nullptr;        // raw mode's; checked mode calls on s_
+    korvel_session* reasons = nullptr;  // the reasons of a bulk call's unclean items but its first
+    // The last name asked of bulk_ready, and its answer: a run asks it of
+    // each of its lines.
+    std::string ready_name;
+    std::size_t ready_nargs = 0;
+    bool ready = false;
+    std::vector<const char*> args;
+    std::vector<char> out;
+    std::vector<std::size_t> offsets;
+    std::vector<int> statuses;
+  };
+  bool bulk_open();
 
   std::optional<int> numparam(const std::string& name);
   void resolve(std::string_view name, Target& t);
@@ -138,6 +173,7 @@ class Session {
   std::unordered_map<std::string, int> counts_;  // by upper-cased name
   Target scratch_;
   Reply reply_;
+  Bulk bulk_;
 };
 
 // The complaint that the library lacks what a command built on korvel.h

@@ -1,7 +1,9 @@
 // The package's per-call speed side by side with the npm packages that do
-// the same checks, measured in one run: the contenders take turns in
-// rounds (a few thousand calls each), and each figure is the median of
-// its rounds, so a slow moment of the machine falls on all of them alike.
+// the same checks, and map()'s per-item speed beside a plain JavaScript
+// loop computing the same check digits, measured in one run: the
+// contenders take turns in rounds (a few thousand calls each), and each
+// figure is the median of its rounds, so a slow moment of the machine
+// falls on all of them alike.
 //
 //   node js/bench/peers.mjs [ROUNDS]
 import { createRequire } from "node:module";
@@ -92,4 +94,53 @@ for (const [what, inputs, fns] of rows) {
   console.log(`${what}:`);
   for (const [n, t] of medians)
     console.log(`  ${n.padEnd(34)} ${(t / 1000).toFixed(2).padStart(6)} µs  ${(t / best).toFixed(2)}x the fastest peer`);
+}
+
+// map() against a plain JavaScript loop: WMOD10 (modulus 10, weights 2, 1
+// from the right, a product above 9 less 9) over typed lines' 47 digits.
+{
+  const luhn = (d) => {
+    let sum = 0;
+    let weight = 2;
+    for (let i = d.length - 1; i >= 0; --i) {
+      let p = (d.charCodeAt(i) - 48) * weight;
+      if (p > 9) p -= 9;
+      sum += p;
+      weight = 3 - weight;
+    }
+    return String((10 - (sum % 10)) % 10);
+  };
+  const items = Array.from({ length: 1024 }, (_, i) => digits(i, 47));
+  const fns = {
+    "korvel32 map(\"WMOD10\", items)": () => k.map("WMOD10", items),
+    "JavaScript loop": () => {
+      const out = new Array(items.length);
+      for (let i = 0; i < items.length; ++i) out[i] = luhn(items[i]);
+      return out;
+    },
+  };
+  const [mine, loop] = Object.values(fns).map((f) => f());
+  for (let i = 0; i < items.length; ++i)
+    if (mine[i] !== loop[i]) throw new Error(`map: the contenders disagree on ${items[i]}: ${mine[i]}, ${loop[i]}`);
+  const perItem = (fn, runs) => {
+    const t = process.hrtime.bigint();
+    let sink = 0;
+    for (let r = 0; r < runs; ++r) sink += fn().length;
+    if (sink !== runs * items.length) throw new Error("lost answers");
+    return Number(process.hrtime.bigint() - t) / (runs * items.length);
+  };
+  const names = Object.keys(fns);
+  const times = Object.fromEntries(names.map((n) => [n, []]));
+  for (const n of names) perItem(fns[n], 50);  // warm up
+  for (let r = 0; r < rounds; ++r)
+    for (let j = 0; j < names.length; ++j) {
+      const n = names[(r + j) % names.length];
+      times[n].push(perItem(fns[n], 20));
+    }
+  const best = median(times["JavaScript loop"]);
+  console.log("WMOD10 on 47 digits, per item:");
+  for (const n of names) {
+    const t = median(times[n]);
+    console.log(`  ${n.padEnd(34)} ${t.toFixed(0).padStart(6)} ns  ${(t / best).toFixed(2)}x the JavaScript loop`);
+  }
 }

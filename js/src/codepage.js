@@ -47,6 +47,11 @@ const CP850_CODES = codes(CP850_HIGH);
 const CP1252_CHARS = Array.from(CP1252_CODES, (c) => String.fromCharCode(c));
 const CP850_CHARS = Array.from(CP850_CODES, (c) => String.fromCharCode(c));
 
+// The character of one byte.
+export function charOf(byte, cp850 = false) {
+  return cp850 ? CP850_CHARS[byte] : CP1252_CHARS[byte];
+}
+
 // Unicode code unit -> code page 1252 byte, for the characters outside
 // 0x00-0x7F and 0xA0-0xFF.
 const CP1252_ENCODE = new Map(CP1252_HIGH.map((c, i) => [c, 0x80 + i]));
@@ -189,4 +194,33 @@ export function decodeField(heap, at, size) {
   let n = 0;
   while (n < size && heap[at + n] !== 0) ++n;
   return n <= 16 ? short(heap, at, n, CP1252_CODES) : long(heap, at, n, CP1252_CODES);
+}
+
+// The platform's windows-1252 decoder, for many answers in one pass. It
+// is used only as far as it reads bytes as the table above does: `misread`
+// matches any character it gives for a byte it reads otherwise (some
+// platforms read 0x80-0x9F as Latin-1), and a text holding one is decoded
+// through the table instead.
+const platform = (() => {
+  let decoder;
+  try {
+    decoder = new TextDecoder("windows-1252");
+  } catch {
+    return null;
+  }
+  const all = decoder.decode(Uint8Array.from({ length: 256 }, (_, b) => b));
+  if (all.length !== 256) return null;
+  let wrong = "";
+  for (let b = 0; b < 256; ++b)
+    if (all.charCodeAt(b) !== CP1252_CODES[b]) wrong += `\\u${all.charCodeAt(b).toString(16).padStart(4, "0")}`;
+  return { decoder, misread: wrong ? new RegExp(`[${wrong}]`) : null };
+})();
+
+// The code page 1252 text of `length` bytes at `heap[at]`, NULs kept, in
+// one pass of the platform's decoder; null where that pass cannot give
+// the table's text.
+export function decodeJoined(heap, at, length) {
+  if (!platform) return null;
+  const text = platform.decoder.decode(heap.subarray(at, at + length));
+  return platform.misread && platform.misread.test(text) ? null : text;
 }

@@ -11,7 +11,7 @@
 
 import createKorvelModule from "./korvel32.js";
 import { functions } from "./functions.js";
-import { checkArity, checkKeys, decode, encodeInto, encode, wrongType } from "./codepage.js";
+import { charOf, checkArity, checkKeys, decode, decodeJoined, encodeInto, encode, wrongType } from "./codepage.js";
 import { Status, KorvelError, KorvelEnded, CodePageError } from "./errors.js";
 import { slipApi, readLayout } from "./slip.js";
 import { pixApi } from "./pix.js";
@@ -48,6 +48,7 @@ function compileOnce() {
 }
 
 const utf8Decoder = new TextDecoder();
+const utf8Encoder = new TextEncoder();
 const byName = new Map(functions.map((f) => [f.name, f]));
 
 // Loads an instance. Options:
@@ -78,9 +79,9 @@ export async function load(...args) {
 // A block of the module's memory kept between calls for their arguments
 // and structs, so that a call allocates nothing; a call that needed more
 // than LIMIT bytes gives its block back when it is done.
-const LIMIT = 64 * 1024;
+const LIMIT = 256 * 1024;
 // The arguments of one batch of map(), in bytes, within the kept block.
-const BATCH = 32 * 1024;
+const BATCH = 128 * 1024;
 // The largest answer of any function, its NUL included.
 const ANSWER_MAX = 2048;
 
@@ -149,12 +150,13 @@ class Korvel {
       at: (bytes) => this.#scratch.at(bytes),
       done: () => this.#scratch.done(),
     }));
-    const describe = (status) => ({
-      status,
-      statusName: this.#statusName(status),
-      reason: this.#cString(this.#M._korvel_reason(this.#session)),
-    });
-    Object.assign(this, pixApi(M, readLayout(M), () => this.#session, describe, (fn) => this.#guard(fn)));
+    Object.assign(this, pixApi(M, readLayout(M), {
+      session: () => this.#session,
+      statusName: (status) => this.#statusName(status),
+      reason: () => this.#cString(this.#M._korvel_reason(this.#session)),
+      guard: (fn) => this.#guard(fn),
+      at: (bytes) => this.#scratch.at(bytes),
+    }));
     if (options.messageBox) this.setMessageBox(options.messageBox);
   }
 
@@ -388,71 +390,79 @@ class Korvel {
     const f = byName.get(name);
     const cp850 = f ? f.cp850 : false;
     const nargs = arrays.length;
-    const answers = new Array(count);
-    const statuses = new Array(count);
+    if (count === 0) {
+      // No item to call, but a name or count of arrays that is wrong is
+      // still an error, as it is for a run of items.
+      const base = this.#scratch.at(16);
+      const status = M._korvel_call_packed(this.#session, np, nargs, base, 0, 0, this.#out, this.#outSize,
+        base, base + 8, base + 12);
+      if (status !== Status.OK) throw this.#noRun(name, status);
+      return [];
+    }
+    let answers = null;   // made when a run is not one clean batch
+    let statuses = null;
     let first = -1;       // the first item that was not clean
     let firstReason = "";
     for (let from = 0; from < count;) {
       // A batch: as many items as fit BATCH bytes of arguments, one at least.
       let bytes = 0;
       let to = from;
+      let texts = true;   // every argument a string
       while (to < count && (to === from || bytes < BATCH)) {
         for (let j = 0; j < nargs; ++j) {
           const a = arrays[j][to];
-          if (typeof a === "string" || a instanceof Uint8Array) bytes += a.length + 1;
-          else throw new TypeError(`map: ${name}: item ${to}: argument ${j + 1} is ${a === null ? "null" : typeof a}, not a string`);
+          if (typeof a === "string") {
+            // a text: #pack checks it
+          } else if (a instanceof Uint8Array) {
+            texts = false;
+          } else {
+            throw new TypeError(`map: ${name}: item ${to}: argument ${j + 1} is ${a === null ? "null" : typeof a}, not a string`);
+          }
+          bytes += a.length + 1;
         }
         ++to;
       }
       const n = to - from;
-      // The argument pointers, the offsets, the statuses and done, then the texts.
-      const header = 4 * (n * nargs + (n + 1) + n + 1);
+      // The offsets, the statuses and done, then the texts back to back.
+      const header = 4 * ((n + 1) + n + 1);
       const base = this.#scratch.at(header + bytes);
-      const heap = M.HEAPU8;
-      const heap32 = M.HEAPU32;
-      const ptrs = base >> 2;
-      const offsets = base + 4 * n * nargs;
+      const offsets = base;
       const statusAt = offsets + 4 * (n + 1);
       const doneAt = statusAt + 4 * n;
-      let at = base + header;
-      for (let i = 0; i < n; ++i)
-        for (let j = 0; j < nargs; ++j) {
-          const a = arrays[j][from + i];
-          heap32[ptrs + i * nargs + j] = at;
-          if (typeof a === "string") {
-            at += encodeInto(a, heap, at, `map: ${name}: item ${from + i}: argument ${j + 1}`);
-          } else {
-            const nul = a.indexOf(0);
-            if (nul >= 0)
-              throw new CodePageError(`map: ${name}: item ${from + i}: argument ${j + 1}: a NUL at index ${nul} would end the text there`, nul, "\0");
-            heap.set(a, at);
-            at += a.length;
-          }
-          heap[at++] = 0;
-        }
-      for (let done = 0; done < n;) {
-        const status = M._korvel_call_many(this.#session, np, nargs, base + 4 * done * nargs, n - done,
+      const packed = base + header;
+      this.#pack(name, arrays, from, to, texts, packed, bytes);
+      for (let done = 0, at = packed; done < n;) {
+        const status = M._korvel_call_packed(this.#session, np, nargs, at, packed + bytes - at, n - done,
           this.#out, this.#outSize, offsets, statusAt, doneAt);
-        const did = status === Status.OK ? n - done : status === Status.OUTPUT_TOO_SMALL ? M.HEAPU32[doneAt >> 2] : 0;
-        if (status !== Status.OK && status !== Status.OUTPUT_TOO_SMALL) {
-          // Nothing was called: the function's name or the count of arrays is wrong.
-          throw new KorvelError(name, status, this.#statusName(status),
-            this.#cString(M._korvel_reason(this.#session)), null);
-        }
-        const h = M.HEAPU8;
+        if (status !== Status.OK && status !== Status.OUTPUT_TOO_SMALL) throw this.#noRun(name, status);
+        const did = status === Status.OK ? n - done : M.HEAPU32[doneAt >> 2];
+        const k0 = from + done;
         const h32 = M.HEAPU32;
         const hs = M.HEAP32;
-        for (let i = 0; i < did; ++i) {
-          const st = hs[(statusAt >> 2) + i];
-          const start = h32[(offsets >> 2) + i];
-          const k = from + done + i;
-          statuses[k] = st;
-          answers[k] = st === Status.NULL_ANSWER || st === Status.NO_SUCH_FUNCTION || st === Status.WRONG_ARG_COUNT ||
-            st === Status.OUTPUT_TOO_SMALL ? null : decode(h, this.#out + start, h32[(offsets >> 2) + i + 1] - start - 1, cp850);
-          if (st !== Status.OK && first < 0) {
-            first = k;
-            firstReason = (this.#cString(M._korvel_reason(this.#session)) || "").replace(/^item \d+: /, "");
+        const o = offsets >> 2;
+        const st0 = statusAt >> 2;
+        if (did > 0) {
+          const parts = this.#answers(M.HEAPU8, this.#out, h32, o, did, cp850);
+          let i = 0;
+          while (i < did && hs[st0 + i] === Status.OK) ++i;
+          if (i === did && k0 === 0 && did === count) return parts;  // one clean run: the answers as cut
+          if (answers === null) {
+            answers = new Array(count);
+            statuses = new Array(count);
           }
+          for (i = 0; i < did; ++i) {
+            const st = hs[st0 + i];
+            const k = k0 + i;
+            statuses[k] = st;
+            answers[k] = st === Status.NULL_ANSWER || st === Status.NO_SUCH_FUNCTION || st === Status.WRONG_ARG_COUNT ||
+              st === Status.OUTPUT_TOO_SMALL ? null : parts[i];
+            if (st !== Status.OK && first < 0) {
+              first = k;
+              firstReason = (this.#cString(M._korvel_reason(this.#session)) || "").replace(/^item \d+: /, "");
+            }
+          }
+          // Stopped for room: on from the first text of the next item.
+          if (status !== Status.OK) for (let x = 0; x < did * nargs; ++x) at = M.HEAPU8.indexOf(0, at) + 1;
         }
         done += did;
         if (status === Status.OUTPUT_TOO_SMALL && did === 0) this.#grow(Math.max(this.#outSize * 2, ANSWER_MAX * 2));
@@ -466,6 +476,89 @@ class Korvel {
     e.answers = answers;
     e.statuses = statuses;
     throw e;
+  }
+
+  // The error of a run of map() that called nothing: the function's name
+  // or the count of arrays is wrong.
+  #noRun(name, status) {
+    return new KorvelError(name, status, this.#statusName(status),
+      this.#cString(this.#M._korvel_reason(this.#session)), null);
+  }
+
+  // Writes the arguments of items from .. to - 1 at `at`, item-major, each
+  // with its NUL (`bytes` in all). Texts of ASCII only (most are digits)
+  // are joined and written in one native step; any other goes through the
+  // table encoder item by item, which names the item and argument it refuses.
+  #pack(name, arrays, from, to, texts, at, bytes) {
+    const nargs = arrays.length;
+    if (texts) {
+      let list;
+      if (nargs === 1) {
+        list = from === 0 && to === arrays[0].length ? arrays[0] : arrays[0].slice(from, to);
+      } else {
+        list = new Array((to - from) * nargs);
+        for (let i = from, x = 0; i < to; ++i) for (let j = 0; j < nargs; ++j) list[x++] = arrays[j][i];
+      }
+      // Joined by 0x01, not NUL, so that a NUL in the joined text is one
+      // of the texts' own (refused item by item below); once written, the
+      // separators become NULs by the texts' lengths, whatever they hold.
+      const joined = list.join("\x01");
+      if (joined.indexOf("\0") < 0) {
+        // UTF-8 is one byte a character for ASCII alone: a text that wrote
+        // as many bytes as it has characters, and all of them, was ASCII.
+        const heap = this.#M.HEAPU8;
+        const r = utf8Encoder.encodeInto(joined, heap.subarray(at, at + bytes - 1));
+        if (r.read === joined.length && r.written === joined.length) {
+          for (let i = 0, end = list.length; i < end; ++i) {
+            at += list[i].length;
+            heap[at++] = 0;
+          }
+          return;
+        }
+      }
+    }
+    const heap = this.#M.HEAPU8;
+    for (let i = from; i < to; ++i)
+      for (let j = 0; j < nargs; ++j) {
+        const a = arrays[j][i];
+        if (typeof a === "string") {
+          at += encodeInto(a, heap, at, `map: ${name}: item ${i}: argument ${j + 1}`);
+        } else {
+          const nul = a.indexOf(0);
+          if (nul >= 0)
+            throw new CodePageError(`map: ${name}: item ${i}: argument ${j + 1}: a NUL at index ${nul} would end the text there`, nul, "\0");
+          heap.set(a, at);
+          at += a.length;
+        }
+        heap[at++] = 0;
+      }
+  }
+
+  // The texts of `did` answers back to back in the answer's buffer, each
+  // with its NUL (their offsets at h32[o ..]): decoded in one pass and cut
+  // at the NULs, or one by one where that cannot give the library's text.
+  #answers(h, out, h32, o, did, cp850) {
+    const end = h32[o + did];
+    if (end === 2 * did) {
+      // Every answer one character (a check digit): from the table of them.
+      const list = new Array(did);
+      let i = 0;
+      for (; i < did && h32[o + i] === 2 * i; ++i) list[i] = charOf(h[out + 2 * i], cp850);
+      if (i === did) return list;
+    }
+    if (!cp850) {
+      const parts = decodeJoined(h, out, end - 1);
+      if (parts !== null) {
+        const list = parts.split("\0");
+        if (list.length === did) return list;
+      }
+    }
+    const list = new Array(did);
+    for (let i = 0; i < did; ++i) {
+      const start = h32[o + i];
+      list[i] = decode(h, out + start, h32[o + i + 1] - start - 1, cp850);
+    }
+    return list;
   }
 
   // The same call with the bytes as they are: arguments as strings (code

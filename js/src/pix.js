@@ -15,7 +15,12 @@ const OPTIONAL = new Set(["key", "url", "amount", "txid", "description"]);
 const PAYLOAD_SIZE = 256;  // holds any payload the library builds
 const PROBLEM_SIZE = 160;  // one problem's text, where the layout gives none
 
-export function pixApi(M, layout, session, describe, guard) {
+// host gives the instance's session(), the name of a status, the
+// session's reason of the last call, its call guard and at(bytes), the
+// instance's block of memory kept between calls.
+export function pixApi(M, layout, { session, statusName, reason: lastReason, guard, at: scratch }) {
+  // A clean call leaves the session's reason empty.
+  const reason = (status) => (status === 0 ? "" : lastReason());
   const rq = layout.korvel_pix_request;
   const x = layout.korvel_pix;
   const e = layout.korvel_pix_extra;
@@ -64,22 +69,26 @@ export function pixApi(M, layout, session, describe, guard) {
   const encoder = new TextEncoder();
   const pixRead = (payload) => guard(() => {
     if (typeof payload !== "string") throw wrongType("pixRead: argument 1 (the payload)", payload, "a string");
-    const bytes = encoder.encode(payload);
-    const nul = bytes.indexOf(0);
-    if (nul >= 0)
+    if (payload.indexOf("\0") >= 0) {
+      const nul = encoder.encode(payload).indexOf(0);
       throw new TypeError(`pixRead: argument 1 (the payload) holds a NUL at byte ${nul}, which would end the text there`);
-    const size = x.size + bytes.length + 1;
-    const base = M._malloc(size);
-    if (!base) throw new RangeError(`pixRead: the module cannot allocate ${size} bytes`);
-    try {
-      M.HEAPU8.fill(0, base, base + x.size);
-      const at = base + x.size;
-      M.HEAPU8.set(bytes, at);
-      M.HEAPU8[at + bytes.length] = 0;
-      return { ...describe(M._korvel_pix_read(session(), at, base)), ...readPix(base) };
-    } finally {
-      M._free(base);
     }
+    // The struct, then the payload's UTF-8 (at most 3 bytes a UTF-16 unit) and its NUL.
+    const size = x.size + 3 * payload.length + 1;
+    const base = scratch(size);
+    const h = M.HEAPU8;
+    h.fill(0, base, base + x.size);
+    const text = base + x.size;
+    const { written } = encoder.encodeInto(payload, h.subarray(text, base + size - 1));
+    h[text + written] = 0;
+    const status = M._korvel_pix_read(session(), text, base);
+    const r = readPix(base);
+    return {
+      status, statusName: statusName(status), reason: reason(status),
+      valid: r.valid, once: r.once, dynamic: r.dynamic, keyKind: r.keyKind, key: r.key, url: r.url,
+      amount: r.amount, name: r.name, city: r.city, txid: r.txid, description: r.description,
+      extraFields: r.extraFields, crc: r.crc, crcComputed: r.crcComputed, problems: r.problems,
+    };
   });
 
   const pixBuild = (fields) => guard(() => {
@@ -110,7 +119,10 @@ export function pixApi(M, layout, session, describe, guard) {
       }
       M.HEAP32[(base + rq.once.offset) >> 2] = fields.once ? 1 : 0;
       const status = M._korvel_pix_build(session(), base, out, PAYLOAD_SIZE, outLen);
-      return { ...describe(status), payload: status === 0 ? text(out, { offset: 0, size: PAYLOAD_SIZE }) : "" };
+      return {
+        status, statusName: statusName(status), reason: reason(status),
+        payload: status === 0 ? text(out, { offset: 0, size: PAYLOAD_SIZE }) : "",
+      };
     } finally {
       M._free(base);
     }

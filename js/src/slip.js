@@ -4,6 +4,7 @@
 import { checkArity, checkKeys, decode, decodeField, encodeInto, wrongType } from "./codepage.js";
 
 const KINDS = [null, "collection", "utility"];
+const BUSY = 8;  // the session is in a call already: nothing was written
 // The request keys of slipBuildForBank that are not the bank's inputs
 // named in camelCase; the library's names for them. The bank's inputs
 // are the table's names in camelCase (ourNumber for our_number).
@@ -48,22 +49,28 @@ export function slipApi(M, host) {
   const candidateSlots = layout.korvel_slip.candidates.size / lineSize;
 
   // Writes the text t (a left-out optional one is NULL) at `at` and
-  // answers where the next goes; ptrs[i] is where it went.
-  const put = (what, label, t, optional, at, ptrs, i) => {
+  // answers where the next goes; ptrs[i] is where it went. `label` is
+  // the argument as messages name it, "slipRead: argument 1".
+  const put = (label, t, optional, at, ptrs, i) => {
     if (t === null || t === undefined) {
-      if (!optional) throw wrongType(`${what}: ${label}`, t, "a string");
+      if (!optional) throw wrongType(label, t, "a string");
       ptrs[i] = 0;
       return at;
     }
     if (typeof t !== "string")
-      throw wrongType(`${what}: ${label}`, t, optional ? "a string or undefined" : "a string");
+      throw wrongType(label, t, optional ? "a string or undefined" : "a string");
     ptrs[i] = at;
-    at += encodeInto(t, M.HEAPU8, at, `${what}: ${label}`);
+    at += encodeInto(t, M.HEAPU8, at, label);
     M.HEAPU8[at] = 0;
     return at + 1;
   };
   const ptrs = [0, 0, 0, 0, 0];
   const length = (t) => (typeof t === "string" ? t.length + 1 : 0);
+  // Status names by number, kept: a call's object names its status.
+  const statusNames = [];
+  const statusName = (status) => statusNames[status] ?? (statusNames[status] = host.statusName(status));
+  // A clean call leaves the session's reason empty: only the others ask for it.
+  const reasonOf = (status) => (status === 0 ? "" : host.reason());
 
   // Calls fn with the texts copied into the module and a zeroed struct of
   // `size` bytes, all in the scratch block; answers what read(status,
@@ -76,7 +83,7 @@ export function slipApi(M, host) {
       const base = host.at(bytes);
       M.HEAPU8.fill(0, base, base + size);
       let at = base + size;
-      for (let i = 0; i < texts.length; ++i) at = put(what, texts[i][0], texts[i][1], texts[i][2], at, ptrs, i);
+      for (let i = 0; i < texts.length; ++i) at = put(`${what}: ${texts[i][0]}`, texts[i][1], texts[i][2], at, ptrs, i);
       const status = fn(host.session(), ...ptrs.slice(0, texts.length), base);
       return read(status, base);
     } catch (e) {
@@ -86,19 +93,29 @@ export function slipApi(M, host) {
     }
   }
 
-  // The same for the calls of one text and an optional second, without
-  // building the list of texts.
-  function call2(what, a, la, b, lb, size, fn, read) {
+  // The same for the calls of one text and an optional second (lb null
+  // for none), without building the list of texts: la and lb are the
+  // labels messages give them, made once. The functions called fill
+  // their whole struct whenever they enter the session, so it is zeroed
+  // only for a call refused as busy (a message box's callback calling in).
+  function call2(a, la, b, lb, size, fn, read) {
     host.enter();
     try {
-      const base = host.at(size + length(a) + length(b));
-      M.HEAPU8.fill(0, base, base + size);
-      let at = put(what, la, a, false, base + size, ptrs, 0);
+      if (typeof a !== "string") throw wrongType(la, a, "a string");
+      const base = host.at(size + a.length + 1 + length(b));
+      const h = M.HEAPU8;
+      const at = base + size;
+      const end = at + encodeInto(a, h, at, la);
+      h[end] = 0;
+      let status;
       if (lb === null) {
-        return read(fn(host.session(), ptrs[0], base), base);
+        status = fn(host.session(), at, base);
+      } else {
+        put(lb, b, true, end + 1, ptrs, 1);
+        status = fn(host.session(), at, ptrs[1], base);
       }
-      put(what, lb, b, true, at, ptrs, 1);
-      return read(fn(host.session(), ptrs[0], ptrs[1], base), base);
+      if (status === BUSY) M.HEAPU8.fill(0, base, base + size);
+      return read(status, base);
     } catch (e) {
       throw host.failed(e);
     } finally {
@@ -147,8 +164,8 @@ export function slipApi(M, host) {
     }
     return {
       status,
-      statusName: host.statusName(status),
-      reason: host.reason(),
+      statusName: statusName(status),
+      reason: reasonOf(status),
       kind: KINDS[h32[(base + kindAt) >> 2]] ?? null,
       valid: h32[(base + validAt) >> 2] === 1,
       barcode: decodeField(h, base + barcodeAt, barcodeSize),
@@ -180,17 +197,20 @@ export function slipApi(M, host) {
     const h = M.HEAPU8;
     return {
       status,
-      statusName: host.statusName(status),
-      reason: host.reason(),
+      statusName: statusName(status),
+      reason: reasonOf(status),
       valid: M.HEAP32[(base + tValid) >> 2] === 1,
       number: decodeField(h, base + tNumber, tNumberSize),
       formatted: decodeField(h, base + tFormatted, tFormattedSize),
       checkDigits: decodeField(h, base + tDigits, tDigitsSize),
     };
   };
-  const tax = (what, fn) => (...args) => {
-    checkArity(what, args, 1);
-    return call2(what, args[0], "argument 1", undefined, null, taxSize, fn, readTax);
+  const tax = (what, fn) => {
+    const label = `${what}: argument 1`;
+    return function check(text) {
+      if (arguments.length > 1) checkArity(what, arguments, 1);
+      return call2(text, label, undefined, null, taxSize, fn, readTax);
+    };
   };
 
   const b = layout.korvel_bank_slip;
@@ -245,10 +265,9 @@ export function slipApi(M, host) {
     // Reads and checks a typed line (47 or 48 digits) or a barcode (44);
     // refDate ("DD/MM/YYYY" or "YYYY-MM-DD", today when left out) picks the
     // due-date factor's cycle.
-    slipRead: (...args) => {
-      checkArity("slipRead", args, 2);
-      const [value, refDate] = args;
-      return call2("slipRead", value, "argument 1", refDate, "argument 2 (the reference date)",
+    slipRead: function slipRead(value, refDate) {
+      if (arguments.length > 2) checkArity("slipRead", arguments, 2);
+      return call2(value, "slipRead: argument 1", refDate, "slipRead: argument 2 (the reference date)",
         slipSize, M._korvel_slip_read, readSlip);
     },
     // A collection slip from { bank, currency, dueDate, amount, freeField }.

@@ -109,6 +109,21 @@ test("each instance has its own session, files and message box", async () => {
   b.close();
 });
 
+test("a call from inside the message box finds the session busy and reads nothing stale", async () => {
+  const m = await load({ printErr: () => {} });
+  const inside = [];
+  m.setMessageBox(() => {
+    inside.push(m.cpfCheck("111.444.777-35"), m.slipRead("00190.00009 01234.567897 01234.567897 3 11740000123456", "01/08/2025"));
+    return true;
+  });
+  record(m, 1, 1);
+  record(m, 5, 2);
+  const [tax, slip] = inside;
+  assert.deepEqual([tax.status, tax.valid, tax.number, tax.formatted, tax.checkDigits], [Status.SESSION_BUSY, false, "", "", ""]);
+  assert.deepEqual([slip.status, slip.kind, slip.valid, slip.barcode, slip.typedLine, slip.problems], [Status.SESSION_BUSY, null, false, "", "", []]);
+  assert.equal(m.cpfCheck("111.444.777-35").valid, true);
+});
+
 test("a sequence break's box: OK goes on, Cancel ends the instance and not the process", async () => {
   const seen = [];
   const m = await load({ printErr: () => {} });

@@ -233,55 +233,94 @@ const korvel::CatalogueEntry* bulk_entry(korvel_session& s, const char* name, st
   return e;
 }
 
-// Runs the next n items, their arguments from args (n * count pointers,
-// or null); answers KORVEL_OK, or the status the run stops on.
-int run_items(Run& r, const char* const* args, std::size_t n) {
+// One item through the whole call; KORVEL_OK, or the status the run
+// stops on.
+int run_one(Run& r, const char* const* item) {
   korvel_session& s = r.s;
   const korvel::CatalogueEntry& e = r.e;
-  const std::size_t nargs = static_cast<std::size_t>(e.count);
-  const bool stateful = e.keeps_state();
-  for (std::size_t k = 0; k < n; ++k, ++r.i) {
-    const std::size_t left = r.size - r.at;
-    if (stateful && left < KORVEL_ANSWER_MAX) {
+  const std::size_t left = r.size - r.at;
+  if (e.keeps_state() && left < KORVEL_ANSWER_MAX) {
+    if (!r.kept) {
+      fail(s, Status::output_too_small,
+           std::string(e.name) + ": keeps state between calls, and is called only while the "
+           "output holds " + std::to_string(KORVEL_ANSWER_MAX) + " bytes; " +
+           std::to_string(left) + " are left");
+      name_item(s, r.i);
+    }
+    return KORVEL_OUTPUT_TOO_SMALL;
+  }
+  std::size_t len = 0;
+  int st = invoke(s, e, item, r.out ? r.out + r.at : nullptr, left, &len, !r.kept);
+  if (st == KORVEL_OUTPUT_TOO_SMALL) {
+    if (!r.kept) name_item(s, r.i);
+    return st;
+  }
+  if (st == KORVEL_WRONG_ARG_COUNT || st == KORVEL_NULL_ANSWER) {
+    // No answer: the empty text stands for it.
+    if (left < 1) {
       if (!r.kept) {
         fail(s, Status::output_too_small,
-             std::string(e.name) + ": keeps state between calls, and is called only while the "
-             "output holds " + std::to_string(KORVEL_ANSWER_MAX) + " bytes; " +
-             std::to_string(left) + " are left");
+             std::string(e.name) + ": the answer needs 1 byte with its terminator and the "
+             "output holds 0");
         name_item(s, r.i);
       }
       return KORVEL_OUTPUT_TOO_SMALL;
     }
-    const char* const* item = args ? args + k * nargs : nullptr;
-    std::size_t len = 0;
-    int st = invoke(s, e, item, r.out ? r.out + r.at : nullptr, left, &len, !r.kept);
-    if (st == KORVEL_OUTPUT_TOO_SMALL) {
-      if (!r.kept) name_item(s, r.i);
-      return st;
-    }
-    if (st == KORVEL_WRONG_ARG_COUNT || st == KORVEL_NULL_ANSWER) {
-      // No answer: the empty text stands for it.
-      if (left < 1) {
-        if (!r.kept) {
-          fail(s, Status::output_too_small,
-               std::string(e.name) + ": the answer needs 1 byte with its terminator and the "
-               "output holds 0");
-          name_item(s, r.i);
-        }
-        return KORVEL_OUTPUT_TOO_SMALL;
-      }
-      r.out[r.at] = '\0';
-      len = 0;
-    }
-    r.statuses[r.i] = st;
-    if (st != KORVEL_OK && !r.kept) {
-      name_item(s, r.i);
-      r.kept = true;
-    }
-    r.at += len + 1;
-    r.offsets[r.i + 1] = r.at;
+    r.out[r.at] = '\0';
+    len = 0;
   }
+  r.statuses[r.i] = st;
+  if (st != KORVEL_OK && !r.kept) {
+    name_item(s, r.i);
+    r.kept = true;
+  }
+  r.at += len + 1;
+  r.offsets[r.i + 1] = r.at;
+  ++r.i;
   return KORVEL_OK;
+}
+
+// The export called for the last item a kernel did: its answer buffer is
+// then what the calls one by one leave.
+[[gnu::noinline]] void settle(korvel_session& s, const korvel::CatalogueEntry& e,
+                              const char* const* item) {
+  char* pass[korvel::kMaxArgs] = {};
+  for (int i = 0; i < e.count; ++i) pass[i] = const_cast<char*>(item[i]);
+  korvel::UseSession use(s.session);
+  korvel::api::export_at(e.row)(pass);
+}
+
+// Runs the next n items, their arguments from args (n * count pointers,
+// or null): the items the function's kernel takes go its quick way, the
+// rest through the whole call. Answers KORVEL_OK, or the status the run
+// stops on.
+int run_items(Run& r, const char* const* args, std::size_t n) {
+  const std::size_t nargs = static_cast<std::size_t>(r.e.count);
+  const korvel::CheckRow* checks = r.s.checks[r.e.index];
+  const korvel::Kernel kernel = args && checks ? checks->kernel : nullptr;
+  const char* const* last_quick = nullptr;  // the last item the kernel did
+  int status = KORVEL_OK;
+  for (std::size_t k = 0; k < n;) {
+    if (kernel) {
+      korvel::BulkItems b{args + k * nargs, n - k, r.out, r.size, r.at, r.offsets + r.i,
+                          r.statuses + r.i};
+      if (const std::size_t did = kernel(b)) {
+        r.at = b.at;
+        r.i += did;
+        k += did;
+        last_quick = args + (k - 1) * nargs;
+        if (k == n) break;
+      }
+    }
+    // Settled before the item goes on, which may stop short of its call.
+    if (last_quick) settle(r.s, r.e, last_quick);
+    last_quick = nullptr;
+    status = run_one(r, args ? args + k * nargs : nullptr);
+    if (status != KORVEL_OK) break;
+    ++k;
+  }
+  if (last_quick) settle(r.s, r.e, last_quick);
+  return status;
 }
 
 int call_many(korvel_session& s, const char* name, std::size_t nargs, const char* const* args,

@@ -79,6 +79,14 @@ constexpr Member members[] = {
 
 #undef BUF
 
+consteval bool rows_as_named() {
+  if (std::size(members) != std::size(kOnePass) + 2) return false;  // and EAN, UPC
+  for (std::size_t i = 0; i < std::size(kOnePass); ++i)
+    if (members[i].name != kOnePass[i]) return false;
+  return true;
+}
+static_assert(rows_as_named(), "kOnePass names the one-pass rows in order");
+
 consteval std::size_t index_of(std::string_view name) {
   for (std::size_t i = 0; i < std::size(members); ++i)
     if (members[i].name == name) return i;
@@ -171,6 +179,61 @@ template <std::size_t I>
   return answer_char(m.buf.get(), m.buf.size, map_of(text_sum<I>(cad), m.map));
 }
 
+// Whether the checks would find the call on arg clean: digits only,
+// within the member's limit and its local copy (checks.cpp's reading).
+template <std::size_t I>
+[[gnu::always_inline]] inline bool read_whole(std::string_view arg) {
+  constexpr const Member& m = members[I];
+  if (m.bound != 0 && arg.size() > m.bound) return false;
+  if (m.pass.limit != 0 && arg.size() > m.pass.limit) return false;
+  for (char c : arg)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The items a kernel takes: a clean call's answer, one character.
+template <std::size_t I, SumPath Path>
+[[gnu::always_inline]] inline std::size_t items_of(BulkItems& b) {
+  constexpr const Member& m = members[I];
+  std::size_t k = 0, at = b.at;
+  for (; k < b.n; ++k) {
+    const char* cad = b.args[k];
+    if (!cad || b.size - at < 2) break;
+    long long s;
+#if KORVEL_WEIGHTED_SIMD
+    if constexpr (simd::applies(m.pass) && Path != SumPath::scalar) {
+      constexpr std::size_t len = m.pass.weights.len;
+      const simd::TextSum t = Path == SumPath::avx2
+                                  ? simd::avx2_sum<len, m.pass.product, m.pass.dir>(cad, m.strip.w.data())
+                                  : simd::sse2_sum<len, m.pass.product, m.pass.dir>(cad, m.strip.w.data());
+      if (!t.digits) break;
+      s = t.sum;
+    } else
+#endif
+    {
+      const std::string_view arg(cad);
+      if (!read_whole<I>(arg)) break;
+      s = sum_of(arg, m.pass);
+    }
+    const char c = map_of(s, m.map);
+    if (c == '\0') break;  // an empty answer: the whole call tells it
+    Out answer(b.out + at, b.size - at);
+    answer.put(c).finish();
+    at += answer.size() + 1;
+    b.offsets[k + 1] = at;
+    b.statuses[k] = KORVEL_OK;
+  }
+  b.at = at;
+  return k;
+}
+
+#if KORVEL_WEIGHTED_SIMD
+template <std::size_t I>
+__attribute__((target("avx2"))) std::size_t avx2_items(BulkItems& b) {
+  return items_of<I, SumPath::avx2>(b);
+}
+#endif
+
 template <std::size_t... I>
 std::optional<long long> sum_by_name(std::string_view name, const char* cad, SumPath path,
                                      std::index_sequence<I...>) {
@@ -248,6 +311,17 @@ std::optional<long long> member_sum(std::string_view name, const char* cad, SumP
 
 bool avx2_available() { return use_avx2(); }
 
+template <std::size_t I>
+std::size_t member_items(BulkItems& items) {
+#if KORVEL_WEIGHTED_SIMD
+  if (simd::applies(members[I].pass)) {
+    if (use_avx2()) return avx2_items<I>(items);
+    return items_of<I, SumPath::sse2>(items);
+  }
+#endif
+  return items_of<I, SumPath::scalar>(items);
+}
+
 int d11(std::string_view cad) {
   constexpr Pass pass{Direction::right, 0, Stop::non_digit, {2, 3, 4, 5, 6, 7}, Product::full};
   return static_cast<int>(weighted_sum(cad, pass) % 11);
@@ -276,8 +350,9 @@ void control_digits(std::string_view digits, char (&d)[2]) {
 
 namespace cd = korvel::checkdigits;
 
-#define KORVEL_WEIGHTED(NAME) \
-  KORVEL_EXPORT const char* KORVEL32_CALL NAME(const char* cad) { return cd::weighted<cd::index_of(#NAME)>(cad); }
+#define KORVEL_WEIGHTED(NAME)                                                                        \
+  KORVEL_EXPORT const char* KORVEL32_CALL NAME(const char* cad) { return cd::weighted<cd::index_of(#NAME)>(cad); } \
+  template std::size_t cd::member_items<cd::one_pass(#NAME)>(korvel::BulkItems&);
 
 KORVEL_WEIGHTED(WMOD10)
 KORVEL_WEIGHTED(MOD10EVEN)
@@ -303,6 +378,7 @@ KORVEL_WEIGHTED(WDVM11ED)
 KORVEL_EXPORT const char* KORVEL32_CALL MOD10ODD(const char* s_string) {
   return cd::weighted<cd::index_of("MOD10ODD")>(s_string);
 }
+template std::size_t cd::member_items<cd::one_pass("MOD10ODD")>(korvel::BulkItems&);
 KORVEL_EXPORT const char* KORVEL32_CALL WDVMT(const char* cad) { return cd::wdvmt(cad); }
 KORVEL_EXPORT const char* KORVEL32_CALL CDIGIT(const char* s_string) { return cd::cdigit(s_string); }
 KORVEL_EXPORT const char* KORVEL32_CALL MICRCHKDGT(const char* cad) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "frame/checks.h"
 #include "frame/out.h"
 
 namespace korvel::checkdigits {
@@ -267,5 +268,24 @@ std::optional<long long> member_sum(std::string_view name, const char* cad, SumP
 
 // Whether the exports take the AVX2 steps.
 bool avx2_available();
+
+// The one-pass members' names, in the order of the engine's rows (its
+// table holds them to it).
+inline constexpr std::string_view kOnePass[] = {
+    "WMOD10",   "MOD10EVEN", "MOD10ODD",  "WMOD10PS",  "WMOD10173", "WMOD7319", "WMOD10D13",
+    "WMODCEP",  "WMOD11",    "WDVM11",    "WDVM11P",   "WDVM11CR",  "WBRA11",   "WDVM11SAN",
+    "WDVM11CEN", "WBB11A",   "WDVM11HS",  "MOD11",     "WDVM11ED"};
+
+consteval std::size_t one_pass(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kOnePass); ++i)
+    if (kOnePass[i] == name) return i;
+  throw "not a one-pass member";  // a misspelt name fails to compile
+}
+
+// The kernel of one-pass member I (one_pass) for the bulk call
+// (frame/checks.h): the engine's pass over each item, its answer written
+// straight into the bulk call's output. Instantiated for every member.
+template <std::size_t I>
+std::size_t member_items(BulkItems& items);
 
 }  // namespace korvel::checkdigits

@@ -14,11 +14,33 @@
 
 namespace korvel {
 
+// A stretch of a bulk call's items, handed to a function's kernel.
+struct BulkItems {
+  const char* const* args;  // the items' arguments, the function's count each
+  std::size_t n;            // the items offered
+  char* out;                // the answers so far end at out + at
+  std::size_t size;         // 0 without out
+  std::size_t at;
+  std::size_t* offsets;     // offsets[k + 1]: where item k's answer ends, its NUL included
+  int* statuses;
+};
+
+// A function's quick way through the items of a bulk call, for a
+// function that keeps no state but its answer buffer. Each item whose
+// call would be clean gets the answer that call would copy, written
+// straight into out, and KORVEL_OK; the kernel stops before the first
+// item it leaves to the call (one that is not clean, a null argument, no
+// room for the answer) and answers how many it did. It writes nothing of
+// the module's: the bulk call calls the export for the last item it did,
+// which leaves the answer buffer as the calls one by one would.
+using Kernel = std::size_t (*)(BulkItems&);
+
 struct CheckRow {
   std::string_view name;      // the function's exported name
   Checks checks;
   std::string_view bounds;    // what `before` checks, one line per check, for the help
   std::string_view refusals;  // what `after` reports, one line per check
+  Kernel kernel = nullptr;    // its quick way through a bulk call, where it has one
 };
 
 // Each family's table promises strict name order; its checks.cpp asserts it.

@@ -1,5 +1,7 @@
 // Many items of one function in one call of the checked interface.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -8,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <random>
+
+#include "api/session_api.h"
 #include "frame/catalogue.h"
+#include "frame/checks.h"
 #include "korvel.h"
 
 namespace {
@@ -315,6 +321,72 @@ TEST(CallMany, AnswersAsSingleCallsDo) {
     ASSERT_TRUE(pack);
     expect_same(packed(pack.get(), name.c_str(), static_cast<std::size_t>(e.count), args, n), b);
   }
+}
+
+// The functions with a quick way through bulk calls, on hostile and
+// random arguments (digits, non-digits, bytes above 127, lengths about
+// every limit), each text ending at the last byte before an unmapped page:
+// bulk calls in both forms answer what single calls do, with the same
+// reason, and leave the answer buffers as the single calls do.
+TEST(CallMany, QuickWayAnswersAsSingleCallsDo) {
+  std::mt19937 gen(7);
+  const std::string odd = std::string("a /:9\x80\xFF-", 9);
+  auto text = [&](std::size_t n) {
+    std::string t;
+    for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('0' + gen() % 10);
+    if (n && gen() % 3 == 0) t[gen() % n] = odd[gen() % odd.size()];
+    return t;
+  };
+  // Lengths about the limits (7, 8, 49), the vector blocks (16, 32) and
+  // long runs.
+  std::vector<std::string> texts;
+  for (std::size_t n : {0, 1, 2, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 49, 50, 64, 200})
+    for (int k = 0; k < 4; ++k) texts.push_back(text(n));
+  std::shuffle(texts.begin(), texts.end(), gen);
+
+  // Each text in a page of its own, its NUL the page's last byte, an
+  // unmapped page after it.
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t pages = 2 * texts.size();
+  void* map = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  char* const base = static_cast<char*>(map);
+  std::vector<const char*> args;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    char* at = base + (2 * i + 1) * page - texts[i].size() - 1;
+    std::memcpy(at, texts[i].c_str(), texts[i].size() + 1);
+    ASSERT_EQ(mprotect(base + (2 * i + 1) * page, page, PROT_NONE), 0);
+    args.push_back(at);
+  }
+
+  int kernels = 0;
+  for (const korvel::CatalogueEntry& e : korvel::catalogue()) {
+    const korvel::CheckRow* row = korvel::find_checks(e.name, e.family);
+    if (!row || !row->kernel) continue;
+    ++kernels;
+    ASSERT_EQ(e.count, 1) << e.name;
+    const std::string name(e.name);
+    SCOPED_TRACE(name);
+    Session single(korvel_session_new()), bulk(korvel_session_new()), pack(korvel_session_new());
+    ASSERT_TRUE(single && bulk && pack);
+    Bulk want{KORVEL_OK, args.size(), {}, ""};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      char out[KORVEL_ANSWER_MAX];
+      std::size_t len = 0;
+      const int status = korvel_call(single.get(), name.c_str(), &args[i], 1, out, sizeof out, &len);
+      want.items.push_back({status, std::string(out, len)});
+      if (status != KORVEL_OK && want.reason.empty())
+        want.reason = "item " + std::to_string(i) + ": " + korvel_reason(single.get());
+    }
+    expect_same(many(bulk.get(), name.c_str(), 1, args, args.size()), want);
+    expect_same(packed(pack.get(), name.c_str(), 1, args, args.size()), want);
+    const korvel::Buffers& buffers = single->session;
+    for (korvel_session* s : {bulk.get(), pack.get()})
+      EXPECT_EQ(std::memcmp(&buffers, &static_cast<const korvel::Buffers&>(s->session), sizeof buffers), 0)
+          << "the answer buffers differ after the bulk call";
+  }
+  EXPECT_GT(kernels, 0);
+  munmap(map, pages * page);
 }
 
 }  // namespace

@@ -47,6 +47,21 @@ check)
   expect "batch with a wrong count" "$out|$rc" $'ERROR\n"8"|1'
   [[ $err == "korvel: line 1: wrong argument count: WMOD10: takes 1 argument, 2 were given" ]] ||
     fail "batch wrong count: '$err'"
+  # Runs of lines of one function: each unclean line with its own reason,
+  # in order with the lines around it.
+  printf 'WMOD10\t123456789\nWMOD10\t12a34\n# note\nWMOD10\t1x\nWMOD10\t9\\x005\nwmod10\t7992739871\nSOMADATA1\t28/02/96\t31\nSOMADATA1\t01/01/96\t1\nSOMADATA1\t28/02/96\t31\nWMOD10\n' >"$batch"
+  for mode in "" --check; do
+    run --lib "$real" $mode --batch "$batch"
+    expect "runs$mode" "$out|$rc" $'"7"\n"9"\n"0"\nERROR\n"3"\nNULL\n"02/01/96"\nNULL\nERROR|1'
+  done
+  wanted_err=$(printf 'korvel: line %s\n' \
+    "2: outside the bounds: WMOD10: character 3 ('a') is not a digit; reading from the right stops there, so the digit is computed from the 2 characters after it" \
+    "4: outside the bounds: WMOD10: character 2 ('x') is not a digit; reading from the right stops there, so the digit is computed from the 0 characters after it" \
+    '5: argument 1: \x00: an argument cannot hold a NUL' \
+    '7: null answer: SOMADATA1: the days to add, 31, are outside 1 to 30; no date' \
+    '9: null answer: SOMADATA1: the days to add, 31, are outside 1 to 30; no date' \
+    '10: wrong argument count: WMOD10: takes 1 argument, 0 were given')
+  expect "runs' reasons" "$err" "$wanted_err"
   printf 'WMOD10\t1\n' >"$batch"
   run --lib "$real" --batch --check "$batch"
   expect "clean batch, --batch --check spelt so" "$out|$rc|$err" '"8"|0|'
