@@ -20,6 +20,7 @@ Debian's interpreter has python-stdnum, Dask and distributed
 import argparse
 import ctypes
 import hashlib
+import logging
 import os
 import shutil
 import subprocess
@@ -142,8 +143,10 @@ def bench_dask(calls, workers):
         print(f"{calls:,} WMOD10 calls, {parts} partitions; {os.cpu_count()} cores")
         print(f"  one korvel --batch process     {native:8.2f} s  {calls / native:12,.0f} calls/s")
         for n in workers:
+            # quiet: a worker's heartbeat can meet the scheduler closing
             with distributed.LocalCluster(n_workers=n, processes=True, host="127.0.0.1",
-                                          dashboard_address=None, threads_per_worker=1) as cluster, \
+                                          dashboard_address=None, threads_per_worker=1,
+                                          silence_logs=logging.CRITICAL) as cluster, \
                     distributed.Client(cluster) as client:
                 client.run(lambda: __import__("korvel32").WMOD10("1"))  # workers warm
                 start = time.perf_counter()
