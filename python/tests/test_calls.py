@@ -322,3 +322,13 @@ def test_a_session_no_longer_referred_to_is_freed_at_once():
     gone = weakref.ref(s)
     del s
     assert gone() is None
+
+
+@pytest.mark.parametrize("length", [4095, 4096, 4097, 6000])
+def test_long_arguments_answer_as_the_whole_way(length):
+    # around the room the functions copy an argument into
+    text, fast, whole = "7" * length + "1", korvel32.Session(), korvel32.Session()
+    assert korvel32.WMOD10(text, check=False, session=fast) == whole.call("WMOD10", text,
+                                                                           check=False)
+    assert korvel32.GETSTR(text, "2", "500", session=fast) == whole.call("GETSTR", text, "2",
+                                                                         "500")
