@@ -238,8 +238,17 @@ function ascii16(h, j, n) {
 
 // The same for a struct's field, most of them short or empty: an empty
 // one is one byte's test.
+const RUNS = 64;
+
 export function fieldText(heap, at, size) {
   if (size <= 0 || heap[at] === 0) return "";
+  if (size > RUNS) {
+    // A long field (a problem in words): its end found natively, and a
+    // long text read by the decoder.
+    const nul = heap.indexOf(0, at);
+    const n = nul < 0 || nul - at > size ? size : nul - at;
+    if (n > RUNS) return long(heap, at, n, CP1252_CODES);
+  }
   let n = 0;
   let high = 0;  // the bytes or'ed: 0x80 and up when any is not ASCII
   for (let c; n < size && (c = heap[at + n]) !== 0; ++n) high |= c;
@@ -249,8 +258,6 @@ export function fieldText(heap, at, size) {
 // The code page 1252 text of the `n` bytes at `heap[at]`, whose bits or'ed
 // are `high`, for a field. Up to RUNS bytes of ASCII are built 16 at a
 // time, which costs less than a call of the decoder.
-const RUNS = 64;
-
 export function runText(heap, at, n, high) {
   if (high >= 0x80) return n <= 16 ? short(heap, at, n, CP1252_CODES) : long(heap, at, n, CP1252_CODES);
   if (n <= 16) return ascii16(heap, at, n);
