@@ -90,7 +90,7 @@ def map(name: str, first, *more, check: bool = True, session: "Session | None" =
     more = tuple(m.tolist() if type(m).__module__.startswith("pandas") and hasattr(m, "tolist")
                  else m for m in more)
     cols = _native._columns_of(upper, row["count"], first, more)
-    if hasattr(s._lib, "korvel_call_many"):
+    if hasattr(s._lib, "korvel_call_packed"):
         out = s._many(upper, upper.encode(), row["count"], cols, check, row["cp850"],
                       bool(row["state"]))
     else:

@@ -6,7 +6,7 @@ from __future__ import annotations
 
 from typing import Optional
 
-from korvel32._native import Session, session as _session
+from korvel32._native import Session, _local, _thread_session
 
 ROWS = {
     'NUMPARAM': {'count': 1, 'family': 'frame', 'state': '', 'cp850': False, 'null': False},
@@ -161,7 +161,7 @@ def NUMPARAM(name: str, *, check: bool = True, session: Optional[Session] = None
     >>> NUMPARAM('nosuch', check=False)  # else RefusedError
     '0'
     """
-    return (session or _session())._call('NUMPARAM', b'NUMPARAM', (name,), check, False, True)
+    return (session or _local.session or _thread_session())._one('NUMPARAM', b'NUMPARAM', name, check, False, True)
 
 
 def WSTAT(message: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -176,7 +176,7 @@ def WSTAT(message: str, *, check: bool = True, session: Optional[Session] = None
     >>> WSTAT('anything')
     ' '
     """
-    return (session or _session())._call('WSTAT', b'WSTAT', (message,), check, False, True)
+    return (session or _local.session or _thread_session())._one('WSTAT', b'WSTAT', message, check, False, True)
 
 
 def WAFF(message: str, column: str, line: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -193,7 +193,7 @@ def WAFF(message: str, column: str, line: str, *, check: bool = True, session: O
     >>> WAFF('a', 'b', 'c')
     ' '
     """
-    return (session or _session())._call('WAFF', b'WAFF', (message, column, line,), check, False, True)
+    return (session or _local.session or _thread_session())._some('WAFF', b'WAFF', (message, column, line,), check, False, True)
 
 
 def UNESAISIE(prompt: str, position: str, size: str, entry: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -211,7 +211,7 @@ def UNESAISIE(prompt: str, position: str, size: str, entry: str, *, check: bool 
     >>> UNESAISIE('a', 'b', 'c', '')
     ' '
     """
-    return (session or _session())._call('UNESAISIE', b'UNESAISIE', (prompt, position, size, entry,), check, False, True)
+    return (session or _local.session or _thread_session())._some('UNESAISIE', b'UNESAISIE', (prompt, position, size, entry,), check, False, True)
 
 
 def WAVERT(unused1: str, unused2: str, unused3: str, unused4: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -229,7 +229,7 @@ def WAVERT(unused1: str, unused2: str, unused3: str, unused4: str, *, check: boo
     >>> WAVERT('1', '2', '3', '4')
     ' '
     """
-    return (session or _session())._call('WAVERT', b'WAVERT', (unused1, unused2, unused3, unused4,), check, False, True)
+    return (session or _local.session or _thread_session())._some('WAVERT', b'WAVERT', (unused1, unused2, unused3, unused4,), check, False, True)
 
 
 def WMOD10(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -247,7 +247,7 @@ def WMOD10(digits: str, *, check: bool = True, session: Optional[Session] = None
     >>> WMOD10('7992739871')
     '3'
     """
-    return (session or _session())._call('WMOD10', b'WMOD10', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WMOD10', b'WMOD10', digits, check, False, True)
 
 
 def MOD10EVEN(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -264,7 +264,7 @@ def MOD10EVEN(digits: str, *, check: bool = True, session: Optional[Session] = N
     >>> MOD10EVEN('0')
     '0'
     """
-    return (session or _session())._call('MOD10EVEN', b'MOD10EVEN', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('MOD10EVEN', b'MOD10EVEN', digits, check, False, True)
 
 
 def MOD10ODD(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -282,7 +282,7 @@ def MOD10ODD(number: str, *, check: bool = True, session: Optional[Session] = No
     >>> MOD10ODD('12A', check=False)  # else OutOfBoundsError
     '1'
     """
-    return (session or _session())._call('MOD10ODD', b'MOD10ODD', (number,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('MOD10ODD', b'MOD10ODD', number, check, False, True)
 
 
 def WMOD10PS(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -299,7 +299,7 @@ def WMOD10PS(digits: str, *, check: bool = True, session: Optional[Session] = No
     >>> WMOD10PS('0000000')
     '2'
     """
-    return (session or _session())._call('WMOD10PS', b'WMOD10PS', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WMOD10PS', b'WMOD10PS', digits, check, False, True)
 
 
 def WMOD10173(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -316,7 +316,7 @@ def WMOD10173(digits: str, *, check: bool = True, session: Optional[Session] = N
     >>> WMOD10173('0')
     '0'
     """
-    return (session or _session())._call('WMOD10173', b'WMOD10173', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WMOD10173', b'WMOD10173', digits, check, False, True)
 
 
 def WMOD7319(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -333,7 +333,7 @@ def WMOD7319(digits: str, *, check: bool = True, session: Optional[Session] = No
     >>> WMOD7319('0')
     '0'
     """
-    return (session or _session())._call('WMOD7319', b'WMOD7319', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WMOD7319', b'WMOD7319', digits, check, False, True)
 
 
 def WMOD10D13(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -350,7 +350,7 @@ def WMOD10D13(digits: str, *, check: bool = True, session: Optional[Session] = N
     >>> WMOD10D13('0')
     '0'
     """
-    return (session or _session())._call('WMOD10D13', b'WMOD10D13', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WMOD10D13', b'WMOD10D13', digits, check, False, True)
 
 
 def WMODCEP(postal_code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -367,7 +367,7 @@ def WMODCEP(postal_code: str, *, check: bool = True, session: Optional[Session] 
     >>> WMODCEP('0')
     '0'
     """
-    return (session or _session())._call('WMODCEP', b'WMODCEP', (postal_code,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WMODCEP', b'WMODCEP', postal_code, check, False, True)
 
 
 def WMOD11(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -384,7 +384,7 @@ def WMOD11(digits: str, *, check: bool = True, session: Optional[Session] = None
     >>> WMOD11('0000000019')
     '1'
     """
-    return (session or _session())._call('WMOD11', b'WMOD11', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WMOD11', b'WMOD11', digits, check, False, True)
 
 
 def WDVM11(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -401,7 +401,7 @@ def WDVM11(digits: str, *, check: bool = True, session: Optional[Session] = None
     >>> WDVM11('0')
     '0'
     """
-    return (session or _session())._call('WDVM11', b'WDVM11', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WDVM11', b'WDVM11', digits, check, False, True)
 
 
 def WDVM11P(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -418,7 +418,7 @@ def WDVM11P(digits: str, *, check: bool = True, session: Optional[Session] = Non
     >>> WDVM11P('0')
     '0'
     """
-    return (session or _session())._call('WDVM11P', b'WDVM11P', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WDVM11P', b'WDVM11P', digits, check, False, True)
 
 
 def WDVM11CR(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -436,7 +436,7 @@ def WDVM11CR(digits: str, *, check: bool = True, session: Optional[Session] = No
     >>> WDVM11CR('00000000')
     '5'
     """
-    return (session or _session())._call('WDVM11CR', b'WDVM11CR', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WDVM11CR', b'WDVM11CR', digits, check, False, True)
 
 
 def WBRA11(barcode_digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -454,7 +454,7 @@ def WBRA11(barcode_digits: str, *, check: bool = True, session: Optional[Session
     >>> WBRA11('123456789')
     '7'
     """
-    return (session or _session())._call('WBRA11', b'WBRA11', (barcode_digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WBRA11', b'WBRA11', barcode_digits, check, False, True)
 
 
 def WDVM11SAN(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -471,7 +471,7 @@ def WDVM11SAN(digits: str, *, check: bool = True, session: Optional[Session] = N
     >>> WDVM11SAN('0')
     '1'
     """
-    return (session or _session())._call('WDVM11SAN', b'WDVM11SAN', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WDVM11SAN', b'WDVM11SAN', digits, check, False, True)
 
 
 def WDVM11CEN(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -488,7 +488,7 @@ def WDVM11CEN(digits: str, *, check: bool = True, session: Optional[Session] = N
     >>> WDVM11CEN('1')
     '9'
     """
-    return (session or _session())._call('WDVM11CEN', b'WDVM11CEN', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WDVM11CEN', b'WDVM11CEN', digits, check, False, True)
 
 
 def WBB11A(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -505,7 +505,7 @@ def WBB11A(digits: str, *, check: bool = True, session: Optional[Session] = None
     >>> WBB11A('0')
     '0'
     """
-    return (session or _session())._call('WBB11A', b'WBB11A', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WBB11A', b'WBB11A', digits, check, False, True)
 
 
 def WDVM11HS(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -522,7 +522,7 @@ def WDVM11HS(digits: str, *, check: bool = True, session: Optional[Session] = No
     >>> WDVM11HS('0')
     '0'
     """
-    return (session or _session())._call('WDVM11HS', b'WDVM11HS', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WDVM11HS', b'WDVM11HS', digits, check, False, True)
 
 
 def MOD11(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -539,7 +539,7 @@ def MOD11(digits: str, *, check: bool = True, session: Optional[Session] = None)
     >>> MOD11('0')
     '0'
     """
-    return (session or _session())._call('MOD11', b'MOD11', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('MOD11', b'MOD11', digits, check, False, True)
 
 
 def WDVM11ED(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -556,7 +556,7 @@ def WDVM11ED(digits: str, *, check: bool = True, session: Optional[Session] = No
     >>> WDVM11ED('0')
     '0'
     """
-    return (session or _session())._call('WDVM11ED', b'WDVM11ED', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WDVM11ED', b'WDVM11ED', digits, check, False, True)
 
 
 def WDVMT(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -573,7 +573,7 @@ def WDVMT(digits: str, *, check: bool = True, session: Optional[Session] = None)
     >>> WDVMT('0')
     '0'
     """
-    return (session or _session())._call('WDVMT', b'WDVMT', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WDVMT', b'WDVMT', digits, check, False, True)
 
 
 def CDIGIT(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -590,7 +590,7 @@ def CDIGIT(number: str, *, check: bool = True, session: Optional[Session] = None
     >>> CDIGIT('1-2-3')
     '4'
     """
-    return (session or _session())._call('CDIGIT', b'CDIGIT', (number,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('CDIGIT', b'CDIGIT', number, check, False, True)
 
 
 def MICRCHKDGT(micr_field: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -607,7 +607,7 @@ def MICRCHKDGT(micr_field: str, *, check: bool = True, session: Optional[Session
     >>> MICRCHKDGT('0')
     '9'
     """
-    return (session or _session())._call('MICRCHKDGT', b'MICRCHKDGT', (micr_field,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('MICRCHKDGT', b'MICRCHKDGT', micr_field, check, False, True)
 
 
 def WMOD10DV1(control_number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -624,7 +624,7 @@ def WMOD10DV1(control_number: str, *, check: bool = True, session: Optional[Sess
     >>> WMOD10DV1('0')
     '0'
     """
-    return (session or _session())._call('WMOD10DV1', b'WMOD10DV1', (control_number,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WMOD10DV1', b'WMOD10DV1', control_number, check, False, True)
 
 
 def WMOD10BNSP(control_number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -641,7 +641,7 @@ def WMOD10BNSP(control_number: str, *, check: bool = True, session: Optional[Ses
     >>> WMOD10BNSP('0')
     '0'
     """
-    return (session or _session())._call('WMOD10BNSP', b'WMOD10BNSP', (control_number,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WMOD10BNSP', b'WMOD10BNSP', control_number, check, False, True)
 
 
 def WDVMAIIP(code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -658,7 +658,7 @@ def WDVMAIIP(code: str, *, check: bool = True, session: Optional[Session] = None
     >>> WDVMAIIP('0000000000')
     '0'
     """
-    return (session or _session())._call('WDVMAIIP', b'WDVMAIIP', (code,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WDVMAIIP', b'WDVMAIIP', code, check, False, True)
 
 
 def WDVM11C9(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -675,7 +675,7 @@ def WDVM11C9(digits: str, *, check: bool = True, session: Optional[Session] = No
     >>> WDVM11C9('11')
     '0'
     """
-    return (session or _session())._call('WDVM11C9', b'WDVM11C9', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WDVM11C9', b'WDVM11C9', digits, check, False, True)
 
 
 def WMOD97(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -693,7 +693,7 @@ def WMOD97(digits: str, *, check: bool = True, session: Optional[Session] = None
     >>> WMOD97('12345', check=False)  # else RefusedError
     '??'
     """
-    return (session or _session())._call('WMOD97', b'WMOD97', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WMOD97', b'WMOD97', digits, check, False, True)
 
 
 def GFATVENC(due_date: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -711,7 +711,7 @@ def GFATVENC(due_date: str, *, check: bool = True, session: Optional[Session] = 
     >>> GFATVENC('15/03/2026', check=False)  # else OutOfBoundsError
     '10386'
     """
-    return (session or _session())._call('GFATVENC', b'GFATVENC', (due_date,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('GFATVENC', b'GFATVENC', due_date, check, False, True)
 
 
 def GFATVENC2(base_date: str, due_date: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -730,7 +730,7 @@ def GFATVENC2(base_date: str, due_date: str, *, check: bool = True, session: Opt
     >>> GFATVENC2('29052022', '31/02/2026', check=False)  # else RefusedError
     ' '
     """
-    return (session or _session())._call('GFATVENC2', b'GFATVENC2', (base_date, due_date,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('GFATVENC2', b'GFATVENC2', (base_date, due_date,), check, False, True)
 
 
 def WGERAVB(amount: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -747,7 +747,7 @@ def WGERAVB(amount: str, *, check: bool = True, session: Optional[Session] = Non
     >>> WGERAVB('      0000,00')
     '00000000000000'
     """
-    return (session or _session())._call('WGERAVB', b'WGERAVB', (amount,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WGERAVB', b'WGERAVB', amount, check, False, True)
 
 
 def WGERAVD(amount: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -765,7 +765,7 @@ def WGERAVD(amount: str, *, check: bool = True, session: Optional[Session] = Non
     >>> WGERAVD('      0000,00', check=False)  # else RefusedError
     ''
     """
-    return (session or _session())._call('WGERAVD', b'WGERAVD', (amount,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('WGERAVD', b'WGERAVD', amount, check, False, True)
 
 
 def DIGPRE(field1: str, field2: str, account: str, sheet: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -783,7 +783,7 @@ def DIGPRE(field1: str, field2: str, account: str, sheet: str, *, check: bool = 
     >>> DIGPRE('123', '456', '789', '12')
     '6'
     """
-    return (session or _session())._call('DIGPRE', b'DIGPRE', (field1, field2, account, sheet,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('DIGPRE', b'DIGPRE', (field1, field2, account, sheet,), check, False, True)
 
 
 def DIGINT(bank: str, account: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -799,7 +799,7 @@ def DIGINT(bank: str, account: str, *, check: bool = True, session: Optional[Ses
     >>> DIGINT('001', '12345', check=False)  # else OutOfBoundsError
     '8'
     """
-    return (session or _session())._call('DIGINT', b'DIGINT', (bank, account,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('DIGINT', b'DIGINT', (bank, account,), check, False, True)
 
 
 def COD128A(data: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -818,7 +818,7 @@ def COD128A(data: str, length: str, *, check: bool = True, session: Optional[Ses
     >>> COD128A('', '0')
     '{®~'
     """
-    return (session or _session())._call('COD128A', b'COD128A', (data, length,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('COD128A', b'COD128A', (data, length,), check, False, True)
 
 
 def BAR128B(data: str, sync: str, fnc1: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -839,7 +839,7 @@ def BAR128B(data: str, sync: str, fnc1: str, *, check: bool = True, session: Opt
     >>> BAR128B('A', '0', '1')
     'èæBcê'
     """
-    return (session or _session())._call('BAR128B', b'BAR128B', (data, sync, fnc1,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('BAR128B', b'BAR128B', (data, sync, fnc1,), check, False, True)
 
 
 def BARC128TT(data: str, sync: str, fnc1: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -860,7 +860,7 @@ def BARC128TT(data: str, sync: str, fnc1: str, *, check: bool = True, session: O
     >>> BARC128TT('1234567', '1', '0')
     'é-CYå8wRê'
     """
-    return (session or _session())._call('BARC128TT', b'BARC128TT', (data, sync, fnc1,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('BARC128TT', b'BARC128TT', (data, sync, fnc1,), check, False, True)
 
 
 def BARC128XER(digits: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
@@ -880,7 +880,7 @@ def BARC128XER(digits: str, *, check: bool = True, session: Optional[Session] = 
     >>> BARC128XER('12a', check=False) is None  # else NullAnswerError
     True
     """
-    return (session or _session())._call('BARC128XER', b'BARC128XER', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('BARC128XER', b'BARC128XER', digits, check, False, True)
 
 
 def I2OF5(digits: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -900,7 +900,7 @@ def I2OF5(digits: str, length: str, *, check: bool = True, session: Optional[Ses
     >>> I2OF5('12a4', '4', check=False)  # else RefusedError
     '!/\\x1f"'
     """
-    return (session or _session())._call('I2OF5', b'I2OF5', (digits, length,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('I2OF5', b'I2OF5', (digits, length,), check, False, True)
 
 
 def I2OF5C(digits: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -918,7 +918,7 @@ def I2OF5C(digits: str, length: str, *, check: bool = True, session: Optional[Se
     >>> I2OF5C('1234', '4')
     '!/E"'
     """
-    return (session or _session())._call('I2OF5C', b'I2OF5C', (digits, length,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('I2OF5C', b'I2OF5C', (digits, length,), check, False, True)
 
 
 def CODEWN(digits: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
@@ -939,7 +939,7 @@ def CODEWN(digits: str, *, check: bool = True, session: Optional[Session] = None
     >>> CODEWN('9')
     '<nNwWn>'
     """
-    return (session or _session())._call('CODEWN', b'CODEWN', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('CODEWN', b'CODEWN', digits, check, False, True)
 
 
 def DECODEWN(pattern: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -957,7 +957,7 @@ def DECODEWN(pattern: str, *, check: bool = True, session: Optional[Session] = N
     >>> DECODEWN('nnWWn', check=False)  # else RefusedError
     ' '
     """
-    return (session or _session())._call('DECODEWN', b'DECODEWN', (pattern,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('DECODEWN', b'DECODEWN', pattern, check, False, True)
 
 
 def EAN8(digits: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -976,7 +976,7 @@ def EAN8(digits: str, length: str, *, check: bool = True, session: Optional[Sess
     >>> EAN8('96385074', '8')
     '*9638|FAHE*'
     """
-    return (session or _session())._call('EAN8', b'EAN8', (digits, length,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('EAN8', b'EAN8', (digits, length,), check, False, True)
 
 
 def EAN13(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -995,7 +995,7 @@ def EAN13(digits: str, *, check: bool = True, session: Optional[Session] = None)
     >>> EAN13('12345678901', check=False)  # else RefusedError
     ' '
     """
-    return (session or _session())._call('EAN13', b'EAN13', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('EAN13', b'EAN13', digits, check, False, True)
 
 
 def MODUPC(digits: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1013,7 +1013,7 @@ def MODUPC(digits: str, *, check: bool = True, session: Optional[Session] = None
     >>> MODUPC('')
     '0'
     """
-    return (session or _session())._call('MODUPC', b'MODUPC', (digits,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('MODUPC', b'MODUPC', digits, check, False, True)
 
 
 def CODBAR(digits: str, type: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1032,7 +1032,7 @@ def CODBAR(digits: str, type: str, *, check: bool = True, session: Optional[Sess
     >>> CODBAR('03600029145', '1', check=False)  # else RefusedError
     '  '
     """
-    return (session or _session())._call('CODBAR', b'CODBAR', (digits, type,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('CODBAR', b'CODBAR', (digits, type,), check, False, True)
 
 
 def CONVW2X(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1049,7 +1049,7 @@ def CONVW2X(text: str, *, check: bool = True, session: Optional[Session] = None)
     >>> CONVW2X('été')
     'ÈtÈ'
     """
-    return (session or _session())._call('CONVW2X', b'CONVW2X', (text,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('CONVW2X', b'CONVW2X', text, check, False, True)
 
 
 def CONVX2W(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1066,7 +1066,7 @@ def CONVX2W(text: str, *, check: bool = True, session: Optional[Session] = None)
     >>> CONVX2W('§')
     'Ç'
     """
-    return (session or _session())._call('CONVX2W', b'CONVX2W', (text,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('CONVX2W', b'CONVX2W', text, check, False, True)
 
 
 def MINMAI(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1085,7 +1085,7 @@ def MINMAI(text: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> MINMAI('açúcar')
     'AÇÚCAR'
     """
-    return (session or _session())._call('MINMAI', b'MINMAI', (text,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('MINMAI', b'MINMAI', text, check, False, True)
 
 
 def MAIMIN(name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1103,7 +1103,7 @@ def MAIMIN(name: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> MAIMIN('DA SILVA')
     'Da Silva'
     """
-    return (session or _session())._call('MAIMIN', b'MAIMIN', (name,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('MAIMIN', b'MAIMIN', name, check, False, True)
 
 
 def CHG(name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1118,7 +1118,7 @@ def CHG(name: str, *, check: bool = True, session: Optional[Session] = None) -> 
     >>> CHG('MARIA DAS DORES DOS SANTOS')
     'Maria das Dores dos Santos'
     """
-    return (session or _session())._call('CHG', b'CHG', (name,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('CHG', b'CHG', name, check, False, True)
 
 
 def MAIMINS(name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1136,7 +1136,7 @@ def MAIMINS(name: str, *, check: bool = True, session: Optional[Session] = None)
     >>> MAIMINS('JOSE DA SILVA')
     'Jose_da_Silva'
     """
-    return (session or _session())._call('MAIMINS', b'MAIMINS', (name,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('MAIMINS', b'MAIMINS', name, check, False, True)
 
 
 def MAIMINT(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1151,7 +1151,7 @@ def MAIMINT(text: str, *, check: bool = True, session: Optional[Session] = None)
     >>> MAIMINT('ÁLVARO Souza')
     'Álvaro souza'
     """
-    return (session or _session())._call('MAIMINT', b'MAIMINT', (text,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('MAIMINT', b'MAIMINT', text, check, False, True)
 
 
 def UPLOW(name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1169,7 +1169,7 @@ def UPLOW(name: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> UPLOW("O'KEEVAN-LOWE")
     "O'Keevan-Lowe"
     """
-    return (session or _session())._call('UPLOW', b'UPLOW', (name,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('UPLOW', b'UPLOW', name, check, False, True)
 
 
 def LOWER(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1184,7 +1184,7 @@ def LOWER(text: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> LOWER('ÁLVARO')
     'álvaro'
     """
-    return (session or _session())._call('LOWER', b'LOWER', (text,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('LOWER', b'LOWER', text, check, False, True)
 
 
 def UPPER(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1199,7 +1199,7 @@ def UPPER(text: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> UPPER('álvaro')
     'ÁLVARO'
     """
-    return (session or _session())._call('UPPER', b'UPPER', (text,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('UPPER', b'UPPER', text, check, False, True)
 
 
 def DAYWEEK(day_number: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
@@ -1218,7 +1218,7 @@ def DAYWEEK(day_number: str, *, check: bool = True, session: Optional[Session] =
     >>> DAYWEEK('9', check=False) is None  # else NullAnswerError
     True
     """
-    return (session or _session())._call('DAYWEEK', b'DAYWEEK', (day_number,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('DAYWEEK', b'DAYWEEK', day_number, check, False, True)
 
 
 def DSEMANA(date: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1233,7 +1233,7 @@ def DSEMANA(date: str, *, check: bool = True, session: Optional[Session] = None)
     >>> DSEMANA('16/03/26')
     'Terça-feira'
     """
-    return (session or _session())._call('DSEMANA', b'DSEMANA', (date,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('DSEMANA', b'DSEMANA', date, check, False, True)
 
 
 def DSEMANA2000(date: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1248,7 +1248,7 @@ def DSEMANA2000(date: str, *, check: bool = True, session: Optional[Session] = N
     >>> DSEMANA2000('16/03/2026')
     'Segunda-feira'
     """
-    return (session or _session())._call('DSEMANA2000', b'DSEMANA2000', (date,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('DSEMANA2000', b'DSEMANA2000', date, check, False, True)
 
 
 def SOMADATA1(date: str, days: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
@@ -1266,7 +1266,7 @@ def SOMADATA1(date: str, days: str, *, check: bool = True, session: Optional[Ses
     >>> SOMADATA1('28/02/24', '1')
     '29/02/24'
     """
-    return (session or _session())._call('SOMADATA1', b'SOMADATA1', (date, days,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('SOMADATA1', b'SOMADATA1', (date, days,), check, False, True)
 
 
 def SOMADATA7(date: str, days: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
@@ -1286,7 +1286,7 @@ def SOMADATA7(date: str, days: str, *, check: bool = True, session: Optional[Ses
     >>> SOMADATA7('16/03/2026', '31', check=False) is None  # else NullAnswerError
     True
     """
-    return (session or _session())._call('SOMADATA7', b'SOMADATA7', (date, days,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('SOMADATA7', b'SOMADATA7', (date, days,), check, False, True)
 
 
 def JUL2NORMAL(julian_date: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
@@ -1305,7 +1305,7 @@ def JUL2NORMAL(julian_date: str, *, check: bool = True, session: Optional[Sessio
     >>> JUL2NORMAL('2023366', check=False) is None  # else NullAnswerError
     True
     """
-    return (session or _session())._call('JUL2NORMAL', b'JUL2NORMAL', (julian_date,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('JUL2NORMAL', b'JUL2NORMAL', julian_date, check, False, True)
 
 
 def DTEXTENSO(date: str, letter_case: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1324,7 +1324,7 @@ def DTEXTENSO(date: str, letter_case: str, *, check: bool = True, session: Optio
     >>> DTEXTENSO('05031999', '2')
     '05 DE MARÇO DE 1999'
     """
-    return (session or _session())._call('DTEXTENSO', b'DTEXTENSO', (date, letter_case,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('DTEXTENSO', b'DTEXTENSO', (date, letter_case,), check, False, True)
 
 
 def MESEXTENSO(month: str, letter_case: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1343,7 +1343,7 @@ def MESEXTENSO(month: str, letter_case: str, *, check: bool = True, session: Opt
     >>> MESEXTENSO('13', '1', check=False)  # else RefusedError
     ' '
     """
-    return (session or _session())._call('MESEXTENSO', b'MESEXTENSO', (month, letter_case,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('MESEXTENSO', b'MESEXTENSO', (month, letter_case,), check, False, True)
 
 
 def MOISLONG(month: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1363,7 +1363,7 @@ def MOISLONG(month: str, *, check: bool = True, session: Optional[Session] = Non
     >>> MOISLONG('abcdefghij', check=False)  # else RefusedError
     'Invalide:abcdefg'
     """
-    return (session or _session())._call('MOISLONG', b'MOISLONG', (month,), check, True, True)
+    return (session or _local.session or _thread_session())._one_held('MOISLONG', b'MOISLONG', month, check, True, True)
 
 
 def SHIFTDT(date: str, form_in: str, form_out: str, days: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1384,7 +1384,7 @@ def SHIFTDT(date: str, form_in: str, form_out: str, days: str, *, check: bool = 
     >>> SHIFTDT('Sep 30 1999', '3', '6', '1')
     'October  1, 1999'
     """
-    return (session or _session())._call('SHIFTDT', b'SHIFTDT', (date, form_in, form_out, days,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('SHIFTDT', b'SHIFTDT', (date, form_in, form_out, days,), check, False, True)
 
 
 def DELTADT(days: str, form: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1403,7 +1403,7 @@ def DELTADT(days: str, form: str, *, check: bool = True, session: Optional[Sessi
     >>> DELTADT('0', '5')  # doctest: +SKIP
     '09/05/2024'
     """
-    return (session or _session())._call('DELTADT', b'DELTADT', (days, form,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('DELTADT', b'DELTADT', (days, form,), check, False, True)
 
 
 def FMSDT1(days: str, form: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1422,7 +1422,7 @@ def FMSDT1(days: str, form: str, *, check: bool = True, session: Optional[Sessio
     >>> FMSDT1('-5', '3')  # doctest: +SKIP
     '8/31/2024'
     """
-    return (session or _session())._call('FMSDT1', b'FMSDT1', (days, form,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('FMSDT1', b'FMSDT1', (days, form,), check, False, True)
 
 
 def ZTIME(unused: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1437,7 +1437,7 @@ def ZTIME(unused: str, *, check: bool = True, session: Optional[Session] = None)
     >>> ZTIME('')  # doctest: +SKIP
     '09:05:07'
     """
-    return (session or _session())._call('ZTIME', b'ZTIME', (unused,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('ZTIME', b'ZTIME', unused, check, False, True)
 
 
 def HORA(*, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1449,7 +1449,7 @@ def HORA(*, check: bool = True, session: Optional[Session] = None) -> str:
     >>> HORA()  # doctest: +SKIP
     '9:5:7'
     """
-    return (session or _session())._call('HORA', b'HORA', (), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('HORA', b'HORA', (), check, False, True)
 
 
 def STDTM(hhmm: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1467,7 +1467,7 @@ def STDTM(hhmm: str, *, check: bool = True, session: Optional[Session] = None) -
     >>> STDTM('0905')
     '09:05AM'
     """
-    return (session or _session())._call('STDTM', b'STDTM', (hhmm,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('STDTM', b'STDTM', hhmm, check, False, True)
 
 
 def SNOOZE(seconds: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1485,7 +1485,7 @@ def SNOOZE(seconds: str, *, check: bool = True, session: Optional[Session] = Non
     >>> SNOOZE('2', check=False)  # else OutOfBoundsError
     ' '
     """
-    return (session or _session())._call('SNOOZE', b'SNOOZE', (seconds,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('SNOOZE', b'SNOOZE', seconds, check, False, True)
 
 
 def VALOREXTENSO(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1504,7 +1504,7 @@ def VALOREXTENSO(number: str, *, check: bool = True, session: Optional[Session] 
     >>> VALOREXTENSO('1.234,56')
     'cento e vinte e três mil quatrocentos e cinqüenta e seis'
     """
-    return (session or _session())._call('VALOREXTENSO', b'VALOREXTENSO', (number,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('VALOREXTENSO', b'VALOREXTENSO', number, check, False, True)
 
 
 def EXTENSOMOEDA(cents: str, currency_one: str, currency_many: str, cent_one: str, cent_many: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1528,7 +1528,7 @@ def EXTENSOMOEDA(cents: str, currency_one: str, currency_many: str, cent_one: st
     >>> EXTENSOMOEDA('100000000', 'real', 'reais', 'centavo', 'centavos')
     'um milhão de reais'
     """
-    return (session or _session())._call('EXTENSOMOEDA', b'EXTENSOMOEDA', (cents, currency_one, currency_many, cent_one, cent_many,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('EXTENSOMOEDA', b'EXTENSOMOEDA', (cents, currency_one, currency_many, cent_one, cent_many,), check, False, True)
 
 
 def NUM2WORD(amount: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1547,7 +1547,7 @@ def NUM2WORD(amount: str, *, check: bool = True, session: Optional[Session] = No
     >>> NUM2WORD('12')
     'TWELVE DOLLARS'
     """
-    return (session or _session())._call('NUM2WORD', b'NUM2WORD', (amount,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('NUM2WORD', b'NUM2WORD', amount, check, False, True)
 
 
 def ADDSTR(first: str, second: str, width: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1567,7 +1567,7 @@ def ADDSTR(first: str, second: str, width: str, *, check: bool = True, session: 
     >>> ADDSTR('999', '1', '3', check=False)  # else OutOfBoundsError
     '000'
     """
-    return (session or _session())._call('ADDSTR', b'ADDSTR', (first, second, width,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('ADDSTR', b'ADDSTR', (first, second, width,), check, False, True)
 
 
 def SUBSTR(first: str, second: str, width: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1587,7 +1587,7 @@ def SUBSTR(first: str, second: str, width: str, *, check: bool = True, session: 
     >>> SUBSTR('1', '2', '3', check=False)  # else OutOfBoundsError
     '999'
     """
-    return (session or _session())._call('SUBSTR', b'SUBSTR', (first, second, width,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('SUBSTR', b'SUBSTR', (first, second, width,), check, False, True)
 
 
 def VALNUM(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1602,7 +1602,7 @@ def VALNUM(text: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> VALNUM('R$ 1.234,56')
     '123456'
     """
-    return (session or _session())._call('VALNUM', b'VALNUM', (text,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('VALNUM', b'VALNUM', text, check, False, True)
 
 
 def MULTSTR(first: str, second: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1621,7 +1621,7 @@ def MULTSTR(first: str, second: str, *, check: bool = True, session: Optional[Se
     >>> MULTSTR('-0.5', '1')
     '-0'
     """
-    return (session or _session())._call('MULTSTR', b'MULTSTR', (first, second,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('MULTSTR', b'MULTSTR', (first, second,), check, False, True)
 
 
 def DIVSTR(dividend: str, divisor: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1640,7 +1640,7 @@ def DIVSTR(dividend: str, divisor: str, *, check: bool = True, session: Optional
     >>> DIVSTR('-7', '2')
     '-3'
     """
-    return (session or _session())._call('DIVSTR', b'DIVSTR', (dividend, divisor,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('DIVSTR', b'DIVSTR', (dividend, divisor,), check, False, True)
 
 
 def ROUND(number: str, decimals: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1660,7 +1660,7 @@ def ROUND(number: str, decimals: str, *, check: bool = True, session: Optional[S
     >>> ROUND('-2.6', '0')
     '-3'
     """
-    return (session or _session())._call('ROUND', b'ROUND', (number, decimals,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('ROUND', b'ROUND', (number, decimals,), check, False, True)
 
 
 def DIVISION(dividend: str, divisor: str, decimals: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1680,7 +1680,7 @@ def DIVISION(dividend: str, divisor: str, decimals: str, *, check: bool = True, 
     >>> DIVISION('1', '3', '9')
     '0.33333'
     """
-    return (session or _session())._call('DIVISION', b'DIVISION', (dividend, divisor, decimals,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('DIVISION', b'DIVISION', (dividend, divisor, decimals,), check, False, True)
 
 
 def CALC(number1: str, operation: str, number2: str, operation2: str, number3: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1709,7 +1709,7 @@ def CALC(number1: str, operation: str, number2: str, operation2: str, number3: s
     >>> CALC('2', '^', '10', '', '')
     '1024.00'
     """
-    return (session or _session())._call('CALC', b'CALC', (number1, operation, number2, operation2, number3,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('CALC', b'CALC', (number1, operation, number2, operation2, number3,), check, False, True)
 
 
 def MASCARA(value: str, mask: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1728,7 +1728,7 @@ def MASCARA(value: str, mask: str, *, check: bool = True, session: Optional[Sess
     >>> MASCARA('12345678901', '9(3).9(3).9(3)-9(2)')
     '123.456.789-01'
     """
-    return (session or _session())._call('MASCARA', b'MASCARA', (value, mask,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('MASCARA', b'MASCARA', (value, mask,), check, False, True)
 
 
 def MASCARADIR(value: str, mask: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1747,7 +1747,7 @@ def MASCARADIR(value: str, mask: str, *, check: bool = True, session: Optional[S
     >>> MASCARADIR('5', '***.**9,99')
     '******0,05'
     """
-    return (session or _session())._call('MASCARADIR', b'MASCARADIR', (value, mask,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('MASCARADIR', b'MASCARADIR', (value, mask,), check, False, True)
 
 
 def GETSTR(text: str, position: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1767,7 +1767,7 @@ def GETSTR(text: str, position: str, length: str, *, check: bool = True, session
     >>> GETSTR('ABCDEF', '5', '9')
     'EF'
     """
-    return (session or _session())._call('GETSTR', b'GETSTR', (text, position, length,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('GETSTR', b'GETSTR', (text, position, length,), check, False, True)
 
 
 def RIGHT(text: str, count: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1786,7 +1786,7 @@ def RIGHT(text: str, count: str, *, check: bool = True, session: Optional[Sessio
     >>> RIGHT('ABC', 'X', check=False)  # else RefusedError
     'ERREUR'
     """
-    return (session or _session())._call('RIGHT', b'RIGHT', (text, count,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('RIGHT', b'RIGHT', (text, count,), check, False, True)
 
 
 def LTRIMM(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1801,7 +1801,7 @@ def LTRIMM(text: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> LTRIMM('   AB ')
     'AB '
     """
-    return (session or _session())._call('LTRIMM', b'LTRIMM', (text,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('LTRIMM', b'LTRIMM', text, check, False, True)
 
 
 def RTRIMM(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1818,7 +1818,7 @@ def RTRIMM(text: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> RTRIMM('   ')
     ' '
     """
-    return (session or _session())._call('RTRIMM', b'RTRIMM', (text,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('RTRIMM', b'RTRIMM', text, check, False, True)
 
 
 def VIRGULA(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1834,7 +1834,7 @@ def VIRGULA(number: str, *, check: bool = True, session: Optional[Session] = Non
     >>> VIRGULA('  1.234,56')
     '1,234.56'
     """
-    return (session or _session())._call('VIRGULA', b'VIRGULA', (number,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('VIRGULA', b'VIRGULA', number, check, False, True)
 
 
 def LEFTSTARS(amount: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1852,7 +1852,7 @@ def LEFTSTARS(amount: str, *, check: bool = True, session: Optional[Session] = N
     >>> LEFTSTARS('  0,05')
     '***,05'
     """
-    return (session or _session())._call('LEFTSTARS', b'LEFTSTARS', (amount,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('LEFTSTARS', b'LEFTSTARS', amount, check, False, True)
 
 
 def LEFT0(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1867,7 +1867,7 @@ def LEFT0(number: str, *, check: bool = True, session: Optional[Session] = None)
     >>> LEFT0('   42')
     '00042'
     """
-    return (session or _session())._call('LEFT0', b'LEFT0', (number,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('LEFT0', b'LEFT0', number, check, False, True)
 
 
 def COMPLABLANC(text: str, width: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1885,7 +1885,7 @@ def COMPLABLANC(text: str, width: str, *, check: bool = True, session: Optional[
     >>> COMPLABLANC('AB', '4')
     'AB  '
     """
-    return (session or _session())._call('COMPLABLANC', b'COMPLABLANC', (text, width,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('COMPLABLANC', b'COMPLABLANC', (text, width,), check, False, True)
 
 
 def SUR8NUM(number: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1902,7 +1902,7 @@ def SUR8NUM(number: str, *, check: bool = True, session: Optional[Session] = Non
     >>> SUR8NUM('-5')
     '-0000005'
     """
-    return (session or _session())._call('SUR8NUM', b'SUR8NUM', (number,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('SUR8NUM', b'SUR8NUM', number, check, False, True)
 
 
 def PADLEFT(text: str, width: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1920,7 +1920,7 @@ def PADLEFT(text: str, width: str, *, check: bool = True, session: Optional[Sess
     >>> PADLEFT('123', '2')
     '123'
     """
-    return (session or _session())._call('PADLEFT', b'PADLEFT', (text, width,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('PADLEFT', b'PADLEFT', (text, width,), check, False, True)
 
 
 def ALINHA(text: str, alignment: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1939,7 +1939,7 @@ def ALINHA(text: str, alignment: str, *, check: bool = True, session: Optional[S
     >>> ALINHA('  AB', '2')
     'AB'
     """
-    return (session or _session())._call('ALINHA', b'ALINHA', (text, alignment,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('ALINHA', b'ALINHA', (text, alignment,), check, False, True)
 
 
 def ALIGN(text: str, alignment: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1957,7 +1957,7 @@ def ALIGN(text: str, alignment: str, *, check: bool = True, session: Optional[Se
     >>> ALIGN('  AB', '2')
     'AB'
     """
-    return (session or _session())._call('ALIGN', b'ALIGN', (text, alignment,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('ALIGN', b'ALIGN', (text, alignment,), check, False, True)
 
 
 def INSBRANCO(text: str, count: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1974,7 +1974,7 @@ def INSBRANCO(text: str, count: str, *, check: bool = True, session: Optional[Se
     >>> INSBRANCO('ABC', '1')
     'A B C '
     """
-    return (session or _session())._call('INSBRANCO', b'INSBRANCO', (text, count,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('INSBRANCO', b'INSBRANCO', (text, count,), check, False, True)
 
 
 def INSCAR(text: str, filler: str, count: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -1997,7 +1997,7 @@ def INSCAR(text: str, filler: str, count: str, *, check: bool = True, session: O
     >>> INSCAR('AB', '.', '2')
     'A..B'
     """
-    return (session or _session())._call('INSCAR', b'INSCAR', (text, filler, count,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('INSCAR', b'INSCAR', (text, filler, count,), check, False, True)
 
 
 def EXTCAD(text: str, separators: str, item: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2021,7 +2021,7 @@ def EXTCAD(text: str, separators: str, item: str, *, check: bool = True, session
     >>> EXTCAD(';;A;;B', ';', '2')
     'B'
     """
-    return (session or _session())._call('EXTCAD', b'EXTCAD', (text, separators, item,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('EXTCAD', b'EXTCAD', (text, separators, item,), check, False, True)
 
 
 def ULTCAD(text: str, separators: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2043,7 +2043,7 @@ def ULTCAD(text: str, separators: str, *, check: bool = True, session: Optional[
     >>> ULTCAD('A/B/', '/')
     'B'
     """
-    return (session or _session())._call('ULTCAD', b'ULTCAD', (text, separators,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('ULTCAD', b'ULTCAD', (text, separators,), check, False, True)
 
 
 def INDEX(text: str, sought: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2061,7 +2061,7 @@ def INDEX(text: str, sought: str, *, check: bool = True, session: Optional[Sessi
     >>> INDEX('', 'A')
     '-1'
     """
-    return (session or _session())._call('INDEX', b'INDEX', (text, sought,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('INDEX', b'INDEX', (text, sought,), check, False, True)
 
 
 def CONTACAR(text: str, character: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2077,7 +2077,7 @@ def CONTACAR(text: str, character: str, *, check: bool = True, session: Optional
     >>> CONTACAR('A-B-C', '-')
     '2'
     """
-    return (session or _session())._call('CONTACAR', b'CONTACAR', (text, character,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('CONTACAR', b'CONTACAR', (text, character,), check, False, True)
 
 
 def CHANGECHAR(text: str, from_char: str, to_char: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2097,7 +2097,7 @@ def CHANGECHAR(text: str, from_char: str, to_char: str, *, check: bool = True, s
     >>> CHANGECHAR('12-34', '-', '')
     '12'
     """
-    return (session or _session())._call('CHANGECHAR', b'CHANGECHAR', (text, from_char, to_char,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('CHANGECHAR', b'CHANGECHAR', (text, from_char, to_char,), check, False, True)
 
 
 def LOWCAD(text: str, keep: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2113,7 +2113,7 @@ def LOWCAD(text: str, keep: str, *, check: bool = True, session: Optional[Sessio
     >>> LOWCAD('AVENIDA', '1')
     'Avenida'
     """
-    return (session or _session())._call('LOWCAD', b'LOWCAD', (text, keep,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('LOWCAD', b'LOWCAD', (text, keep,), check, False, True)
 
 
 def ASC(character: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2130,7 +2130,7 @@ def ASC(character: str, *, check: bool = True, session: Optional[Session] = None
     >>> ASC('é')
     '233'
     """
-    return (session or _session())._call('ASC', b'ASC', (character,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('ASC', b'ASC', character, check, False, True)
 
 
 def CHR(code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2147,7 +2147,7 @@ def CHR(code: str, *, check: bool = True, session: Optional[Session] = None) -> 
     >>> CHR('256', check=False)  # else OutOfBoundsError
     ''
     """
-    return (session or _session())._call('CHR', b'CHR', (code,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('CHR', b'CHR', code, check, False, True)
 
 
 def TAMCPO(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2164,7 +2164,7 @@ def TAMCPO(text: str, *, check: bool = True, session: Optional[Session] = None) 
     >>> TAMCPO('   ')
     '1'
     """
-    return (session or _session())._call('TAMCPO', b'TAMCPO', (text,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('TAMCPO', b'TAMCPO', text, check, False, True)
 
 
 def LENG(text: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2179,7 +2179,7 @@ def LENG(text: str, *, check: bool = True, session: Optional[Session] = None) ->
     >>> LENG('ABC')
     '3'
     """
-    return (session or _session())._call('LENG', b'LENG', (text,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('LENG', b'LENG', text, check, False, True)
 
 
 def COMPLENG(text: str, length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2197,7 +2197,7 @@ def COMPLENG(text: str, length: str, *, check: bool = True, session: Optional[Se
     >>> COMPLENG('ABC', '3')
     '0'
     """
-    return (session or _session())._call('COMPLENG', b'COMPLENG', (text, length,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('COMPLENG', b'COMPLENG', (text, length,), check, False, True)
 
 
 def NOVL(state_code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2215,7 +2215,7 @@ def NOVL(state_code: str, *, check: bool = True, session: Optional[Session] = No
     >>> NOVL('TO')
     '22'
     """
-    return (session or _session())._call('NOVL', b'NOVL', (state_code,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('NOVL', b'NOVL', state_code, check, False, True)
 
 
 def LOSNOM(full_name: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2236,7 +2236,7 @@ def LOSNOM(full_name: str, *, check: bool = True, session: Optional[Session] = N
     >>> LOSNOM('PEDRO FULANO')
     'PEDRO'
     """
-    return (session or _session())._call('LOSNOM', b'LOSNOM', (full_name,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('LOSNOM', b'LOSNOM', full_name, check, False, True)
 
 
 def CESPE(character: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2254,7 +2254,7 @@ def CESPE(character: str, *, check: bool = True, session: Optional[Session] = No
     >>> CESPE('-', check=False)  # else OutOfBoundsError
     '1'
     """
-    return (session or _session())._call('CESPE', b'CESPE', (character,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('CESPE', b'CESPE', character, check, False, True)
 
 
 def TILT(text: str, font: str, angle: str, position: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2274,7 +2274,7 @@ def TILT(text: str, font: str, angle: str, position: str, *, check: bool = True,
     >>> TILT('ABC', 'TNR12', '90', '4', check=False)  # else OutOfBoundsError
     ''
     """
-    return (session or _session())._call('TILT', b'TILT', (text, font, angle, position,), check, False, True)
+    return (session or _local.session or _thread_session())._some_held('TILT', b'TILT', (text, font, angle, position,), check, False, True)
 
 
 def ISZIPCODE(zip_code: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2291,7 +2291,7 @@ def ISZIPCODE(zip_code: str, *, check: bool = True, session: Optional[Session] =
     >>> ISZIPCODE('1234A')
     'N'
     """
-    return (session or _session())._call('ISZIPCODE', b'ISZIPCODE', (zip_code,), check, False, True)
+    return (session or _local.session or _thread_session())._one_held('ISZIPCODE', b'ISZIPCODE', zip_code, check, False, True)
 
 
 def LKUPTAB(filename: str, code: str, row: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2316,7 +2316,7 @@ def LKUPTAB(filename: str, code: str, row: str, *, check: bool = True, session: 
     >>> LKUPTAB('branches.txt', '09', '1')  # doctest: +SKIP
     ' '
     """
-    return (session or _session())._call('LKUPTAB', b'LKUPTAB', (filename, code, row,), check, False, False)
+    return (session or _local.session or _thread_session())._some('LKUPTAB', b'LKUPTAB', (filename, code, row,), check, False, False)
 
 
 def LKUPCOLS(filename: str, code: str, column: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2342,7 +2342,7 @@ def LKUPCOLS(filename: str, code: str, column: str, *, check: bool = True, sessi
     >>> LKUPCOLS('table.txt', '001', '21')  # doctest: +SKIP
     'Column range has to be between 1 and 20'
     """
-    return (session or _session())._call('LKUPCOLS', b'LKUPCOLS', (filename, code, column,), check, False, False)
+    return (session or _local.session or _thread_session())._some('LKUPCOLS', b'LKUPCOLS', (filename, code, column,), check, False, False)
 
 
 def PESQUISA(filename: str, line: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2367,7 +2367,7 @@ def PESQUISA(filename: str, line: str, *, check: bool = True, session: Optional[
     >>> PESQUISA('lines.txt', '3')  # doctest: +SKIP
     ' '
     """
-    return (session or _session())._call('PESQUISA', b'PESQUISA', (filename, line,), check, False, False)
+    return (session or _local.session or _thread_session())._some('PESQUISA', b'PESQUISA', (filename, line,), check, False, False)
 
 
 def RESEARCH(slot: str, record: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2386,7 +2386,7 @@ def RESEARCH(slot: str, record: str, *, check: bool = True, session: Optional[Se
     >>> RESEARCH('3', 'AB00000000CD00000000')
     ''
     """
-    return (session or _session())._call('RESEARCH', b'RESEARCH', (slot, record,), check, False, True)
+    return (session or _local.session or _thread_session())._some('RESEARCH', b'RESEARCH', (slot, record,), check, False, True)
 
 
 def GRAVAUDIT(record: str, length: str, data_file: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
@@ -2415,7 +2415,7 @@ def GRAVAUDIT(record: str, length: str, data_file: str, *, check: bool = True, s
     >>> GRAVAUDIT('ABCDE', '5', 'RUN.TXT')  # doctest: +SKIP
     ' '
     """
-    return (session or _session())._call('GRAVAUDIT', b'GRAVAUDIT', (record, length, data_file,), check, False, False)
+    return (session or _local.session or _thread_session())._some('GRAVAUDIT', b'GRAVAUDIT', (record, length, data_file,), check, False, False)
 
 
 def GRAVAJRN(key: str, logical_page: str, data_file: str, page_number: str, *, check: bool = True, session: Optional[Session] = None) -> Optional[str]:
@@ -2444,7 +2444,7 @@ def GRAVAJRN(key: str, logical_page: str, data_file: str, page_number: str, *, c
     >>> GRAVAJRN('0001234567', '12', 'DEMO.DAT', '4')  # doctest: +SKIP
     ' '
     """
-    return (session or _session())._call('GRAVAJRN', b'GRAVAJRN', (key, logical_page, data_file, page_number,), check, False, False)
+    return (session or _local.session or _thread_session())._some('GRAVAJRN', b'GRAVAJRN', (key, logical_page, data_file, page_number,), check, False, False)
 
 
 def IMPREL(input_file: str, control_field: str, record_number: str, batch_size: str, record_length: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2471,7 +2471,7 @@ def IMPREL(input_file: str, control_field: str, record_number: str, batch_size: 
     >>> IMPREL('X.txt', 'ABC', '7', '0', '1')  # doctest: +SKIP
     ' '
     """
-    return (session or _session())._call('IMPREL', b'IMPREL', (input_file, control_field, record_number, batch_size, record_length,), check, False, False)
+    return (session or _local.session or _thread_session())._some('IMPREL', b'IMPREL', (input_file, control_field, record_number, batch_size, record_length,), check, False, False)
 
 
 def ANCHTOP(value1: str, value2: str, value3: str, value4: str, line: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2498,7 +2498,7 @@ def ANCHTOP(value1: str, value2: str, value3: str, value4: str, line: str, *, ch
     >>> ANCHTOP('LOJA 5;RUA B 10', ';', 'CENTRO;', 'CIDADE;UF', '6')
     ' '
     """
-    return (session or _session())._call('ANCHTOP', b'ANCHTOP', (value1, value2, value3, value4, line,), check, False, False)
+    return (session or _local.session or _thread_session())._some('ANCHTOP', b'ANCHTOP', (value1, value2, value3, value4, line,), check, False, False)
 
 
 def ANCHBOT(value1: str, value2: str, value3: str, value4: str, line: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2525,7 +2525,7 @@ def ANCHBOT(value1: str, value2: str, value3: str, value4: str, line: str, *, ch
     >>> ANCHBOT('LOJA 5;RUA B 10', ';', 'CENTRO;', 'CIDADE;UF', '1')
     ' '
     """
-    return (session or _session())._call('ANCHBOT', b'ANCHBOT', (value1, value2, value3, value4, line,), check, False, False)
+    return (session or _local.session or _thread_session())._some('ANCHBOT', b'ANCHBOT', (value1, value2, value3, value4, line,), check, False, False)
 
 
 def ANCHOR(value1: str, value2: str, value3: str, line: str, height: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2547,7 +2547,7 @@ def ANCHOR(value1: str, value2: str, value3: str, line: str, height: str, *, che
     >>> ANCHOR('LOJA 5;', ';RUA B 10', ';', '1', '4')
     '  '
     """
-    return (session or _session())._call('ANCHOR', b'ANCHOR', (value1, value2, value3, line, height,), check, False, True)
+    return (session or _local.session or _thread_session())._some('ANCHOR', b'ANCHOR', (value1, value2, value3, line, height,), check, False, True)
 
 
 def TESTFLD(field: str, condition: str, value1: str, value2: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2573,7 +2573,7 @@ def TESTFLD(field: str, condition: str, value1: str, value2: str, *, check: bool
     >>> TESTFLD('-10', '4', '9', '')
     '0'
     """
-    return (session or _session())._call('TESTFLD', b'TESTFLD', (field, condition, value1, value2,), check, False, False)
+    return (session or _local.session or _thread_session())._some('TESTFLD', b'TESTFLD', (field, condition, value1, value2,), check, False, False)
 
 
 def SCOLOGR(col1_value: str, col1_mode: str, col2_value: str, col2_mode: str, unused: str, *, check: bool = True, session: Optional[Session] = None) -> str:
@@ -2599,7 +2599,7 @@ def SCOLOGR(col1_value: str, col1_mode: str, col2_value: str, col2_mode: str, un
     >>> SCOLOGR('5', '2', '12.50', '1', '')  # doctest: +SKIP
     ' '
     """
-    return (session or _session())._call('SCOLOGR', b'SCOLOGR', (col1_value, col1_mode, col2_value, col2_mode, unused,), check, False, False)
+    return (session or _local.session or _thread_session())._some('SCOLOGR', b'SCOLOGR', (col1_value, col1_mode, col2_value, col2_mode, unused,), check, False, False)
 
 
 __all__ = [

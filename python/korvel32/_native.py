@@ -6,7 +6,6 @@ generator of the function list can load it from its file.
 
 from __future__ import annotations
 
-import array
 import codecs
 import ctypes
 import ctypes.util
@@ -14,6 +13,8 @@ import os
 import sys
 import itertools
 import threading
+import time
+import weakref
 from typing import Optional, Sequence, Tuple
 
 __all__ = [
@@ -247,12 +248,12 @@ def _bind(lib):
     lib.korvel_describe_checks.argtypes = [ctypes.c_char_p]
     lib.korvel_version.restype = ctypes.c_char_p
     lib.korvel_version.argtypes = []
-    if not hasattr(lib, "korvel_call_many"):
-        return  # a library before the bulk call: map calls one item at a time
-    lib.korvel_call_many.restype = ctypes.c_int
-    lib.korvel_call_many.argtypes = [ctypes.c_void_p, ctypes.c_char_p, size_t, ctypes.c_void_p,
-                                     size_t, ctypes.c_void_p, size_t, ctypes.c_void_p,
-                                     ctypes.c_void_p, ctypes.c_void_p]
+    if not hasattr(lib, "korvel_call_packed"):
+        return  # a library before the packed bulk call: map calls one item at a time
+    lib.korvel_call_packed.restype = ctypes.c_int
+    lib.korvel_call_packed.argtypes = [ctypes.c_void_p, ctypes.c_char_p, size_t, ctypes.c_void_p,
+                                       size_t, size_t, ctypes.c_void_p, size_t, ctypes.c_void_p,
+                                       ctypes.c_void_p, ctypes.c_void_p]
 
 
 def library():
@@ -318,14 +319,56 @@ _raw = None
 
 def _raw_korvel_call():
     """korvel_call without argument conversions: every argument is passed
-    as a ctypes object of its exact C type, which saves a third of a call."""
+    as a ctypes object of its exact C type, which saves a third of a call.
+    Two of them: the first lets other threads run during the call, the
+    second keeps the interpreter's lock, which costs less than handing it
+    over for a call that only computes."""
     global _raw
     if _raw is None:
-        fn = library()["korvel_call"]  # a function object of its own, no argtypes
+        lib = library()
+        fn = lib["korvel_call"]  # a function object of its own, no argtypes
         fn.restype = ctypes.c_int
-        _raw = fn
+        held = ctypes.PyDLL(_lib_path, handle=lib._handle)["korvel_call"]
+        held.restype = ctypes.c_int
+        _raw = fn, held
     return _raw
+
+class _Turn:
+    """One call at a time on a session, as a lock would give, at a
+    fraction of a Lock's cost to take when it is free (list.pop and
+    append are each one step for the interpreter, which a Lock's acquire,
+    parsing its arguments, is not). Waiting for a turn polls: the calls
+    it waits for last microseconds."""
+
+    __slots__ = ("free",)
+
+    def __init__(self):
+        self.free = [True]
+
+    def take(self):
+        free = self.free
+        delay = 0.0
+        while True:
+            try:
+                free.pop()
+                return
+            except IndexError:
+                pass
+            time.sleep(delay)
+            delay = min(delay * 2 or 1e-6, 1e-4)
+
+    def __enter__(self):
+        try:
+            self.free.pop()
+        except IndexError:
+            self.take()
+
+    def __exit__(self, *exc):
+        self.free.append(True)
+
+
 _INITIAL_OUT = 4096  # above every result buffer of the library
+_IN_MAX = 4096  # the longest argument a fast call copies; longer ones take the whole way
 
 
 class Session:
@@ -334,12 +377,13 @@ class Session:
 
     Each thread gets a session of its own on first use; make a Session to
     keep a set of calls apart, or to share one among threads (its calls
-    are serialised by a lock). Every function of the package is also a
+    take turns). Every function of the package is also a
     method of a session: ``Session().WMOD10("123456789")``.
     """
 
     __slots__ = ("_handle", "_handle_p", "_lock", "_out", "_out_size", "_out_size_t", "_len",
-                 "_len_p", "_lib", "_raw_call", "_argvs", "_argv1", "_bulk_size", "__weakref__")
+                 "_len_p", "_lib", "_raw_call", "_argvs", "_argv1", "_bulk_size", "_ins",
+                 "_ins_argv", "_one", "_some", "_one_held", "_some_held", "__weakref__")
 
     def __init__(self):
         lib = library()
@@ -349,25 +393,42 @@ class Session:
         self._lib = lib
         self._handle = handle
         self._handle_p = ctypes.c_void_p(handle)
-        self._lock = threading.Lock()
+        self._lock = _Turn()
         self._len = ctypes.c_size_t(0)
         self._len_p = ctypes.byref(self._len)
-        self._raw_call = _raw_korvel_call()
+        self._raw_call = _raw_korvel_call()[0]
         self._argvs = [t() for t in _ARGV]
         self._argv1 = self._argvs[1]
         self._bulk_size = 1 << 16
+        # The fast calls copy each argument into a buffer of its own, which
+        # an argument vector made once points at: a copy costs less than
+        # pointing a vector at a new bytes object. The byte after each
+        # buffer stays NUL, so a text that fills its buffer still ends.
+        ins, self._ins = [], []
+        for _ in range(5):
+            room = ctypes.create_string_buffer(_IN_MAX + 1)
+            ins.append(room)
+            self._ins.append((ctypes.c_char * _IN_MAX).from_buffer(room))
+        self._ins_argv = (ctypes.c_void_p * 5)(*(ctypes.addressof(b) for b in ins))
         self._grow(_INITIAL_OUT)
 
     def _grow(self, size):
         self._out = ctypes.create_string_buffer(size)
         self._out_size = size
         self._out_size_t = ctypes.c_size_t(size)
+        self._bind_fast()
+
+    def _bind_fast(self):
+        call, held = _raw_korvel_call()
+        self._one, self._some = _fast_calls(self, call)
+        self._one_held, self._some_held = _fast_calls(self, held)
 
     def close(self) -> None:
         """Frees the session and closes the files it holds open."""
         with self._lock:
             handle, self._handle = self._handle, None
             self._handle_p = ctypes.c_void_p(None)
+            self._bind_fast()
             if handle:
                 self._lib.korvel_session_free(handle)
 
@@ -480,22 +541,108 @@ class Session:
 
 Session.__module__ = "korvel32"
 
-_local = threading.local()
+class _ThreadLocal(threading.local):
+    session = None  # until the thread's first call: read without a handler
+
+
+_local = _ThreadLocal()
 
 
 def session() -> Session:
     """This thread's session, made on first use."""
-    s = getattr(_local, "session", None)
+    s = _local.session
     if s is None:
-        # made outside any handler, so that a failure to load the library
-        # is not told as raised while handling a missing attribute
         s = _local.session = Session()
     return s
 
 
+_thread_session = session  # for the calls below, whose argument of that name hides it
+
+
+# ---- the functions' own calls ------------------------------------------
+
+# The arguments as ctypes passes them: made once, they are copied into the
+# call rather than converted and allocated anew at each call.
+_COUNTS = [ctypes.c_size_t.from_param(n) for n in range(6)]
+_ONE = _COUNTS[1]
+
+
+def _fast_calls(s, call):
+    """The calls the package's functions make on session s through call:
+    of one argument, and of a tuple of them. An ASCII text without NUL
+    answered clean costs a copy, the library's call and the answer's
+    decode, everything bound here once; anything else goes the whole way
+    (Session._call). They hold the session weakly: it is freed, and its
+    files closed, when the caller's last reference goes."""
+    session = weakref.ref(s)
+    turn = s._lock
+    take, give = turn.free.pop, turn.free.append
+    handle = ctypes.c_void_p.from_param(s._handle)
+    argv, ins_argv = ctypes.byref(s._ins_argv), s._ins_argv
+    out, out_p, len_p = s._out, ctypes.byref(s._out), s._len_p
+    size = ctypes.c_size_t.from_param(s._out_size)
+    ins = s._ins
+    in1 = ins[0]
+    charmap_decode = codecs.charmap_decode
+
+    def one(fname, bname, a, check, cp850, stateless):
+        if a.__class__ is str and a.isascii() and "\0" not in a:
+            try:
+                take()
+            except IndexError:
+                turn.take()
+            try:
+                try:
+                    in1.value = a.encode()
+                except ValueError:  # longer than its buffer
+                    pass
+                else:
+                    status = call(handle, bname, argv, _ONE, out_p, size, len_p)
+                    if status == OK:
+                        raw = out.value
+                        if raw.isascii():
+                            return raw.decode()
+                        return charmap_decode(raw, "strict", _CP850 if cp850 else _CP1252)[0]
+                    return session()._after(fname, bname, ins_argv, 1, status, check, cp850,
+                                            stateless)
+            finally:
+                give(True)
+        return session()._call(fname, bname, (a,), check, cp850, stateless)
+
+    def some(fname, bname, args, check, cp850, stateless):
+        for a in args:
+            if a.__class__ is not str or not a.isascii() or "\0" in a:
+                return session()._call(fname, bname, args, check, cp850, stateless)
+        try:
+            take()
+        except IndexError:
+            turn.take()
+        try:
+            try:
+                for i, a in enumerate(args):
+                    ins[i].value = a.encode()
+            except (ValueError, IndexError):  # longer than its buffer, or too many
+                pass
+            else:
+                n = len(args)
+                status = call(handle, bname, argv, _COUNTS[n], out_p, size, len_p)
+                if status == OK:
+                    raw = out.value
+                    if raw.isascii():
+                        return raw.decode()
+                    return charmap_decode(raw, "strict", _CP850 if cp850 else _CP1252)[0]
+                return session()._after(fname, bname, ins_argv, n, status, check, cp850,
+                                        stateless)
+        finally:
+            give(True)
+        return session()._call(fname, bname, args, check, cp850, stateless)
+
+    return one, some
+
+
 # ---- many items of one function ----------------------------------------
 
-_CHUNK = 16384  # items a bulk call takes at most
+_CHUNK = 2048  # items a bulk call takes at most
 
 
 def _columns_of(fname, count, first, more):
@@ -516,102 +663,123 @@ def _columns_of(fname, count, first, more):
     return cols
 
 
-_POINTER = "Q" if ctypes.sizeof(ctypes.c_void_p) == 8 else "I"
+def _check_texts(fname, cols, chunk):
+    """Raises, before anything runs, as the single call would for the first
+    text that is not a str, holds a NUL or has no byte (the first such in
+    the first column that has one). A chunk at a time: texts of a few
+    pages, in the processor's cache and in memory the allocator hands
+    back, cost far less to join than all at once."""
+    for col in cols:
+        for at in range(0, len(col), chunk):
+            try:
+                texts = "".join(col[at:at + chunk])
+            except TypeError:
+                _refuse_texts(fname, cols)
+            # at memchr's speed, unlike a count of the NULs in joined texts
+            if "\0" in texts:
+                _refuse_texts(fname, cols)
+            if not texts.isascii():
+                try:
+                    codecs.charmap_encode(texts, "strict", _CP1252_ENCODE)
+                except UnicodeEncodeError:
+                    _refuse_texts(fname, cols)
 
 
-def _encode_column(fname, argument, col):
-    """The library's bytes of a whole column, each text with its NUL, and
-    where each text starts in them: one encode and one array of pointers
-    for the lot (a text of code page 1252 has a byte for each character)."""
-    try:
-        joined = "\0".join(col)
-    except TypeError:
-        joined = None
-    if joined is None or joined.count("\0") != len(col) - 1:
-        for a in col:  # the text that is not a str, or holds a NUL
+def _pack(cols, at, chunk):
+    """The library's bytes of the arguments of items at .. at + chunk: each
+    item's texts after the item before's, each with its NUL (a text of
+    code page 1252 has a byte for each character); and the texts."""
+    if len(cols) == 1:
+        texts = cols[0][at:at + chunk]
+    else:
+        texts = list(itertools.chain.from_iterable(zip(*(c[at:at + chunk] for c in cols))))
+    texts.append("")  # for the last text's NUL
+    joined = "\0".join(texts)
+    texts.pop()
+    if joined.isascii():
+        return joined.encode(), texts
+    return codecs.charmap_encode(joined, "strict", _CP1252_ENCODE)[0], texts
+
+
+def _refuse_texts(fname, cols):
+    for argument, col in enumerate(cols, 1):
+        for a in col:
             if not isinstance(a, str):
                 raise TypeError(f"{fname}: argument {argument} must be a str, not {type(a).__name__}")
             encode_argument(fname, argument, a)
-    joined += "\0"
-    if joined.isascii():
-        blob = joined.encode()
-    else:
-        try:
-            blob = codecs.charmap_encode(joined, "strict", _CP1252_ENCODE)[0]
-        except UnicodeEncodeError:
-            for a in col:
-                encode_argument(fname, argument, a)
-            raise
-    base = ctypes.cast(ctypes.c_char_p(blob), ctypes.c_void_p).value
-    starts = array.array(_POINTER, itertools.accumulate((len(a) + 1 for a in col), initial=base))
-    del starts[-1]
-    return blob, starts
+    raise AssertionError("every text is one the library takes")  # _pack found one it does not
 
 
 def _many(self, fname, bname, count, cols, check, cp850, stateful):
     """The answers of the function for every row of the columns, through
-    the library's bulk call a chunk at a time."""
+    the library's packed bulk call a chunk at a time."""
     lib = self._lib
     n = len(cols[0])
-    data = [_encode_column(fname, k + 1, c) for k, c in enumerate(cols)]
-    if count == 1:
-        starts = data[0][1]
-    else:  # item after item, each item's arguments side by side
-        starts = array.array(_POINTER, bytes(ctypes.sizeof(ctypes.c_void_p) * n * count))
-        for k, (_, col) in enumerate(data):
-            starts[k::count] = col
-    args_at = starts.buffer_info()[0]
-    step = ctypes.sizeof(ctypes.c_void_p) * count
-    answers = []
     # A function that keeps state needs the largest answer's room free.
     size = max(self._bulk_size, _ANSWER_MAX * 2 if stateful else 0)
     out = ctypes.create_string_buffer(size)
     chunk = min(_CHUNK, max(n, 1))
+    _check_texts(fname, cols, chunk)
+    answers = []
     offsets = (ctypes.c_size_t * (chunk + 1))()
     statuses = (ctypes.c_int * chunk)()
     clean_size = ctypes.sizeof(ctypes.c_int)
     clean = bytes(clean_size * chunk)  # the statuses of clean items, OK being 0
     done = ctypes.c_size_t(0)
-    at = 0
+    done_p = ctypes.byref(done)
+    decode_table = _CP850 if cp850 else _CP1252
+    at = 0  # the items done
     with self._lock:
         if not self._handle:
             raise ValueError("the session is closed")
-        while at < n:
-            k = min(chunk, n - at)
-            status = lib.korvel_call_many(self._handle_p, bname, count, args_at + at * step, k,
-                                          out, size,
-                                          offsets, statuses, ctypes.byref(done))
-            got = done.value
-            if status not in (OK, OUTPUT_TOO_SMALL):
-                reason = decode(lib.korvel_reason(self._handle) or b"")
-                raise _ERRORS.get(status, KorvelError)(fname, status, reason, None)
-            if got == 0 and status == OUTPUT_TOO_SMALL:
-                # Not even one answer fit: room for the largest there is.
-                size = max(size * 2, _ANSWER_MAX * 2)
-                out = ctypes.create_string_buffer(size)
-                continue
-            blob = ctypes.string_at(out, offsets[got])
-            texts = (blob.decode() if blob.isascii()
-                     else codecs.charmap_decode(blob, "strict", _CP850 if cp850 else _CP1252)[0])
-            texts = texts.split("\0")
-            del texts[-1]
-            if ctypes.string_at(statuses, clean_size * got) != clean[:clean_size * got]:
-                # The first unclean item's, told by its place in the whole run.
-                reason = decode(lib.korvel_reason(self._handle) or b"")
-                if reason.startswith("item "):
-                    reason = reason.partition(": ")[2]
-                for i in range(got):
-                    st = statuses[i]
-                    if st == OK:
-                        continue
-                    if check:
-                        answer = texts[i] if st in (REFUSED, OUT_OF_BOUNDS) else None
-                        raise _ERRORS.get(st, KorvelError)(fname, st, f"item {at + i}: {reason}",
-                                                           answer)
-                    if st == NULL_ANSWER:
-                        texts[i] = None
-            answers.extend(texts)
-            at += got
+        for first in range(0, n, chunk):
+            blob, texts = _pack(cols, first, chunk)
+            base = ctypes.cast(blob, ctypes.c_void_p).value
+            pos = 0  # where the chunk's next item's first text starts in blob
+            left = len(texts) // count
+            while left:
+                status = lib.korvel_call_packed(self._handle_p, bname, count, base + pos,
+                                                len(blob) - pos, left, out, size, offsets,
+                                                statuses, done_p)
+                got = done.value
+                if status not in (OK, OUTPUT_TOO_SMALL):
+                    reason = decode(lib.korvel_reason(self._handle) or b"")
+                    raise _ERRORS.get(status, KorvelError)(fname, status, reason, None)
+                if got == 0:  # not even one answer fit: room for the largest there is
+                    size = max(size * 2, _ANSWER_MAX * 2)
+                    out = ctypes.create_string_buffer(size)
+                    continue
+                answers_blob = ctypes.string_at(out, offsets[got])
+                got_texts = (answers_blob.decode() if answers_blob.isascii()
+                             else codecs.charmap_decode(answers_blob, "strict", decode_table)[0])
+                got_texts = got_texts.split("\0")
+                del got_texts[-1]
+                if ctypes.string_at(statuses, clean_size * got) != (
+                        clean if got == chunk else clean[:clean_size * got]):
+                    # The first unclean item's, told by its place in the whole run.
+                    reason = decode(lib.korvel_reason(self._handle) or b"")
+                    if reason.startswith("item "):
+                        reason = reason.partition(": ")[2]
+                    for i in range(got):
+                        st = statuses[i]
+                        if st == OK:
+                            continue
+                        if check:
+                            answer = got_texts[i] if st in (REFUSED, OUT_OF_BOUNDS) else None
+                            raise _ERRORS.get(st, KorvelError)(
+                                fname, st, f"item {at + i}: {reason}", answer)
+                        if st == NULL_ANSWER:
+                            got_texts[i] = None
+                answers.extend(got_texts)
+                at += got
+                left -= got
+                if status == OUTPUT_TOO_SMALL and size < _BULK_MAX:
+                    # long answers: more room for the rest, read the answers first
+                    size *= 2
+                    out = ctypes.create_string_buffer(size)
+                if left:  # past the texts of the items done: their characters and NULs
+                    first = len(texts) - left * count - got * count
+                    pos += sum(map(len, texts[first:first + got * count])) + got * count
         if size > self._bulk_size:
             self._bulk_size = size
     return answers
@@ -619,3 +787,4 @@ def _many(self, fname, bname, count, cols, check, cp850, stateful):
 
 Session._many = _many
 _ANSWER_MAX = 2048
+_BULK_MAX = 1 << 20  # the output a bulk call grows to when its answers are long

@@ -5,6 +5,7 @@ import os
 import pickle
 import subprocess
 import sys
+import weakref
 
 import pytest
 
@@ -192,6 +193,9 @@ def test_map_answers_as_single_calls(monkeypatch, chunk):
         korvel32.WMOD10(d, check=False) for d in digits]
     words = ["açúcar", "ÁGUA", "x" * 300, "€"] * 2
     assert korvel32.map("MINMAI", words) == [korvel32.MINMAI(w) for w in words]
+    # answers that outgrow the output part of the way through a chunk
+    long = ["x" * 500, "ç" * 511] * 100
+    assert korvel32.map("MINMAI", long) == [korvel32.MINMAI(w) for w in long]
     assert korvel32.map("MOISLONG", ["8", "12", "1"]) == ["août", "décembre", "janvier"]
     dates = ["10/10/2010", "01/01/2000", "31/12/2024"]
     assert korvel32.map("GFATVENC2", dates, "07/10/1997", check=False) == [
@@ -228,3 +232,103 @@ def test_map_series():
     got = korvel32.map("WMOD10", pd.Series(["123456789", "7992739871"], index=[5, 9], name="d"))
     assert isinstance(got, pd.Series) and list(got.index) == [5, 9] and got.name == "d"
     assert got.tolist() == ["7", "3"]
+
+
+def _library_text(field):
+    """A quoted text of the examples' table as the package's str."""
+    body, data, i = field[1:-1], bytearray(), 0
+    while i < len(body):
+        if body[i] == "\\" and body[i + 1] == "x":
+            data.append(int(body[i + 2:i + 4], 16))
+            i += 4
+        elif body[i] == "\\":
+            data.append(ord(body[i + 1]))
+            i += 2
+        else:
+            data.append(ord(body[i]))
+            i += 1
+    return _native.decode(bytes(data))
+
+
+def _examples():
+    """Each function's worked examples' arguments, in order; not those of
+    the functions that read the clock, whose answers move on."""
+    from test_threads import CLOCK
+    calls = {}
+    with open(os.path.join(ROOT, "src", "frame", "examples.tsv"), encoding="ascii") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, _answer, *args = line.rstrip("\n").split("\t")
+                if name not in CLOCK:
+                    calls.setdefault(name, []).append(tuple(_library_text(a) for a in args))
+    return calls
+
+
+def _outcome(call):
+    try:
+        return call()
+    except korvel32.KorvelError as e:
+        return type(e), e.reason, e.answer
+
+
+@pytest.mark.parametrize("check, chunk", [(False, _native._CHUNK), (True, _native._CHUNK),
+                                          (True, 1)])  # an item a bulk call: places told
+def test_the_functions_and_map_answer_as_the_whole_way_on_every_example(tmp_path, monkeypatch,
+                                                                         check, chunk):
+    from test_threads import fixtures
+    monkeypatch.setattr(_native, "_CHUNK", chunk)
+    examples = _examples()
+    assert len(examples) > 120
+
+    def run(way):
+        # each way in a directory of its own: the services write files
+        d = tmp_path / way
+        d.mkdir()
+        fixtures(str(d))
+        monkeypatch.chdir(d)
+        got = {}
+        for name, calls in examples.items():
+            s = korvel32.Session()
+            if way == "whole":
+                row = korvel32._ROWS[name]
+                got[name] = [_outcome(lambda: s.call(name, *a, check=check, cp850=row["cp850"],
+                                                     stateless=not row["state"]))
+                             for a in calls]
+            elif way == "fast":
+                fn = getattr(korvel32, name)
+                got[name] = [_outcome(lambda: fn(*a, check=check, session=s)) for a in calls]
+            elif calls[0]:
+                got[name] = _outcome(lambda: korvel32.map(name, *zip(*calls), check=check,
+                                                          session=s))
+        return got
+
+    whole, fast, many = run("whole"), run("fast"), run("map")
+    assert fast == whole
+    for name, answers in many.items():
+        # map raises for the first item that is not clean, its place told
+        first = next(((i, o) for i, o in enumerate(whole[name]) if isinstance(o, tuple)), None)
+        if first is None:
+            assert answers == whole[name], name
+        else:
+            i, (kind, reason, answer) = first
+            assert answers == (kind, f"item {i}: {reason}", answer), name
+
+
+def test_a_session_no_longer_referred_to_is_freed_at_once():
+    # its files are closed when the last reference goes, not at a later
+    # garbage collection
+    s = korvel32.Session()
+    assert s.WMOD10("123456789") == "7" and s.MINMAI("a") == "A"
+    gone = weakref.ref(s)
+    del s
+    assert gone() is None
+
+
+@pytest.mark.parametrize("length", [4095, 4096, 4097, 6000])
+def test_long_arguments_answer_as_the_whole_way(length):
+    # around the room the functions copy an argument into
+    text, fast, whole = "7" * length + "1", korvel32.Session(), korvel32.Session()
+    assert korvel32.WMOD10(text, check=False, session=fast) == whole.call("WMOD10", text,
+                                                                           check=False)
+    assert korvel32.GETSTR(text, "2", "500", session=fast) == whole.call("GETSTR", text, "2",
+                                                                         "500")

@@ -62,6 +62,10 @@ def wrap(text, width=72, indent="    "):
     return "\n".join(indent + l if l else "" for l in lines)
 
 
+# Families whose functions read or write files, wait, or show a message:
+# their calls let other threads run meanwhile.
+TOUCHES_THE_SYSTEM = ("frame", "services")
+
 ERROR_CLASS = {3: "RefusedError", 4: "OutOfBoundsError", 6: "NullAnswerError",
                7: "SystemFailureError"}
 
@@ -140,7 +144,7 @@ from __future__ import annotations
 
 from typing import Optional
 
-from korvel32._native import Session, session as _session
+from korvel32._native import Session, _local, _thread_session
 
 ROWS = {rows}
 
@@ -165,13 +169,19 @@ def main():
         p = params(r)
         ret = "Optional[str]" if rows[name]["null"] else "str"
         sig = "".join(f"{a}: str, " for a in p)
-        argt = "(" + "".join(f"{a}, " for a in p).rstrip(" ") + ")" if p else "()"
+        # One argument goes as it is, any other number as a tuple; a
+        # function that only computes keeps the interpreter's lock.
         if len(p) == 1:
-            argt = f"({p[0]},)"
+            call, argt = "_one", p[0]
+        else:
+            call, argt = "_some", "(" + "".join(f"{a}, " for a in p).rstrip(" ") + ")" if p else "()"
+        if r["family"] not in TOUCHES_THE_SYSTEM:
+            call += "_held"
         text += (f"\ndef {name}({sig}*, check: bool = True, session: Optional[Session] = None)"
                  f" -> {ret}:\n"
                  f'    """{docstring(r, native).lstrip()}\n    """\n'
-                 f"    return (session or _session())._call({name!r}, {name.encode()!r}, "
+                 f"    return (session or _local.session or _thread_session()).{call}({name!r}, "
+                 f"{name.encode()!r}, "
                  f"{argt}, check, {r['answer_cp850']}, {not r['state']})\n\n")
     text += "\n__all__ = [\n" + "".join(f"    {n!r},\n" for n in names) + "]\n"
     tmp = sys.argv[2] + ".tmp"

@@ -5,6 +5,7 @@
 #include "slip/banks.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "checkdigits/weighted.h"
 #include "frame/numbers.h"
@@ -353,8 +355,10 @@ constexpr Plan plan(const bt::Layout& l) {
       p.fixed[d] = true;
     }
   }
-  for (std::size_t i = 0; i < p.inputs; ++i)
+  for (std::size_t i = 0; i < p.inputs; ++i) {
+    if (l.inputs[i].width >= kSlot) throw "an input wider than its slot";
     if (l.inputs[i].fit != bt::Fit::word) p.ranges[i] = ranges_of(l.inputs[i].allowed);
+  }
   p.our = compile<12>(l, l.our_number);
   p.ben = compile<12>(l, l.beneficiary);
   for (std::size_t i = 0; i < p.inputs; ++i) {
@@ -431,6 +435,579 @@ const Plan& plan_of(const bt::Layout& l) {
   return kPlans[static_cast<std::size_t>(&l - bt::rows::kLayouts)];
 }
 
+// The allowed values of an input of at most 3 digits as a bitmap of its
+// 1000 values, so that testing a wallet against a dozen is one load.
+struct Short {
+  std::array<std::uint64_t, 16> bits{};
+};
+constexpr unsigned char kNoShort = 255;
+
+constexpr bool is_short(const bt::Layout& l, const Plan& p, std::size_t i) {
+  return i < p.inputs && l.inputs[i].fit != bt::Fit::word && !p.ranges[i].any && l.inputs[i].width <= 3;
+}
+
+constexpr std::size_t short_count() {
+  std::size_t n = 0;
+  for (std::size_t l = 0; l < kPlans.size(); ++l)
+    for (std::size_t i = 0; i < bt::kMaxInputs; ++i) n += is_short(bt::rows::kLayouts[l], kPlans[l], i);
+  return n;
+}
+
+struct Shorts {
+  std::array<Short, short_count()> maps{};
+  // Each layout's inputs: the bitmap of each, or kNoShort.
+  std::array<std::array<unsigned char, bt::kMaxInputs>, std::size(bt::rows::kLayouts)> input{};
+  // Each layout's shape tests: the bitmap of each, or kNoShort.
+  std::array<std::array<unsigned char, 16>, std::size(bt::rows::kLayouts)> of{};
+};
+
+constexpr Shorts kShorts = [] {
+  Shorts s;
+  std::size_t n = 0;
+  for (std::size_t l = 0; l < kPlans.size(); ++l) {
+    const Plan& p = kPlans[l];
+    s.input[l].fill(kNoShort);
+    s.of[l].fill(kNoShort);
+    for (std::size_t i = 0; i < bt::kMaxInputs; ++i) {
+      if (!is_short(bt::rows::kLayouts[l], p, i)) continue;
+      if (n >= kNoShort) throw "more short allowed values than codes";
+      const Ranges& r = p.ranges[i];
+      unsigned top = 1;
+      for (std::size_t k = 0; k < bt::rows::kLayouts[l].inputs[i].width; ++k) top *= 10;
+      for (unsigned v = 0; v < top; ++v) {
+        bool hit = false;
+        for (std::size_t k = 0; k < r.n; ++k) hit = hit || (v >= r.lo[k] && v <= r.hi[k]);
+        if (hit != r.negated) s.maps[n].bits[v >> 6] |= std::uint64_t{1} << (v & 63);
+      }
+      s.input[l][i] = static_cast<unsigned char>(n++);
+    }
+    for (std::size_t i = 0; i < p.range_count; ++i) s.of[l][i] = s.input[l][p.range_in[i]];
+  }
+  return s;
+}();
+
+// Digits of a short input's width, tested against its bitmap.
+inline bool short_allows(unsigned char map, const char* digits, std::size_t width) {
+  unsigned v = 0;
+  for (std::size_t k = 0; k < width; ++k) v = 10 * v + static_cast<unsigned>(digits[k] - '0');
+  return kShorts.maps[map].bits[v >> 6] >> (v & 63) & 1;
+}
+
+// ---- Reading along a flat plan -------------------------------------------------
+
+// Most layouts need nothing but the free field to be read back: each check
+// digit is summed over its positions (or over digits before it) and each
+// text of the answer is copied from them. Those positions are worked out
+// with the table, and each such layout is compiled from them (below), with
+// no template filled. A layout that needs more (a due date, the amount's
+// sum, a digit over a digit after it) is read by the general path.
+//
+// A code of those lists is a byte of one of three sources: the free field,
+// two bytes per check digit, then the characters the templates write
+// themselves.
+constexpr std::size_t kDigitsAt = 25, kPoolAt = kDigitsAt + 2 * bt::kMaxDigits;
+
+// The characters the table's templates and words write themselves.
+struct Pool {
+  char c[32]{};
+  std::size_t n = 0;
+  constexpr void add(char ch) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (c[i] == ch) return;
+    if (n == sizeof c) throw "more characters in the templates than the pool holds";
+    c[n++] = ch;
+  }
+  constexpr void add_literals(string_view t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == '{') {
+        i = t.find('}', i);
+        continue;
+      }
+      add(t[i]);
+    }
+  }
+};
+
+constexpr Pool kPool = [] {
+  Pool p;
+  for (char d = '0'; d <= '9'; ++d) p.add(d);
+  for (const bt::Layout& l : bt::rows::kLayouts) {
+    p.add_literals(l.free);
+    p.add_literals(l.our_number);
+    p.add_literals(l.beneficiary);
+    for (const bt::Digit& d : l.digits) p.add_literals(d.over);
+    for (const bt::Input& in : l.inputs)
+      if (in.fit == bt::Fit::word)
+        for (char c : in.allowed.substr(0, in.allowed.find('|'))) p.add(c);
+  }
+  return p;
+}();
+constexpr std::size_t kWork = kPoolAt + sizeof kPool.c;
+
+// A literal's code; 0 for one the pool lacks (its layout is then not flat).
+constexpr unsigned char literal_code(char c) {
+  for (std::size_t i = 0; i < kPool.n; ++i)
+    if (kPool.c[i] == c) return static_cast<unsigned char>(kPoolAt + i);
+  return 0;
+}
+
+// A text as codes, then as runs of codes that follow each other: each run
+// is copied with one or two fixed moves.
+constexpr std::size_t kMaxRuns = 12, kRunMost = 32;
+template <std::size_t N>
+struct Codes {
+  std::array<unsigned char, N> c{};
+  unsigned char n = 0;
+  bool known = true;  // false: the text needs a value the free field lacks
+  std::array<unsigned char, kMaxRuns> from{}, len{};
+  unsigned char runs = 0;
+};
+
+// The runs of a text's codes; false when they are more than its room.
+template <std::size_t N>
+constexpr bool make_runs(Codes<N>& t) {
+  t.runs = 0;
+  for (std::size_t i = 0; i < t.n; ++i) {
+    // A run stays within one source: the free field, the digits or the pool.
+    const bool starts_source = t.c[i] == kDigitsAt || t.c[i] == kPoolAt;
+    if (t.runs > 0 && t.c[i] == t.c[i - 1] + 1 && !starts_source && t.len[t.runs - 1] < kRunMost) {
+      ++t.len[t.runs - 1];
+      continue;
+    }
+    if (t.runs == kMaxRuns) return false;
+    t.from[t.runs] = t.c[i];
+    t.len[t.runs++] = 1;
+  }
+  return true;
+}
+
+constexpr unsigned char kNoAmount = 255;
+
+struct Flat {
+  bool flat = false;
+  // The digits the free field lets compute, each over its codes.
+  std::array<bool, bt::kMaxDigits> known{};
+  std::array<Codes<32>, bt::kMaxDigits> over{};
+  // The bytes that must agree: each digit the free field holds, and each
+  // input that restates a digit, beside the digit worked out.
+  std::array<unsigned char, 2 * (bt::kMaxDigits + bt::kMaxInputs)> is{}, should{};
+  unsigned char compares = 0;
+  // The input that says whether the slip has an amount, or kNoAmount.
+  unsigned char amount_at = kNoAmount;
+  Codes<KORVEL_BANK_VALUE_SIZE * 2> our{}, ben{};
+  // The fields: the known inputs in their order, each with its value.
+  std::array<unsigned char, bt::kMaxInputs> field_of{};
+  std::array<Codes<kSlot>, bt::kMaxInputs> value{};
+  unsigned char fields = 0;
+  Name name;  // the layout's
+  // Building: every input has its place in the free field, so the free
+  // field is its inputs moved into place with the digits worked out over
+  // it, and the answer's texts come from it as when reading.
+  bool builds = false;
+};
+
+template <std::size_t M>
+constexpr bool push(Codes<M>& out, unsigned code) {
+  if (out.n == M) return false;
+  out.c[out.n++] = static_cast<unsigned char>(code);
+  return true;
+}
+
+// The codes of text[from, from + count), the way Values::put() cuts a value.
+template <std::size_t M>
+constexpr bool push_cut(Codes<M>& out, const unsigned char* text, std::size_t size, const Piece& p) {
+  const std::size_t from = p.count == kWhole ? 0 : p.from;
+  const std::size_t end = p.count == kWhole || from + p.count > size ? size : from + p.count;
+  for (std::size_t k = from; k < end; ++k)
+    if (!push(out, text[k])) return false;
+  return true;
+}
+
+// A template as codes; false when it cannot be read flat. Digits from
+// `below` on are not yet known (a digit's own template).
+template <std::size_t M, std::size_t N>
+constexpr bool codes_of(const bt::Layout& l, const Plan& p, const Flat& f, const Tpl<N>& t, Codes<M>& out,
+                        std::size_t below = bt::kMaxDigits) {
+  for (std::size_t i = 0; i < t.n; ++i) {
+    const Piece& piece = t.p[i];
+    std::array<unsigned char, 32> text{};
+    std::size_t size = 0;
+    switch (piece.src) {
+      case Src::literal:
+        if (literal_code(piece.lit) == 0 || !push(out, literal_code(piece.lit))) return false;
+        continue;
+      case Src::input: {
+        const bt::Input& in = l.inputs[piece.index];
+        if (in.fit == bt::Fit::word) {
+          // Read back, a word that names the layout holds its one value.
+          if (in.optional) {
+            out.known = false;
+            continue;
+          }
+          const string_view word = in.allowed.substr(0, in.allowed.find('|'));
+          for (char c : word) {
+            if (literal_code(c) == 0) return false;
+            text[size++] = literal_code(c);
+          }
+        } else if (p.placed[piece.index]) {
+          for (std::size_t k = 0; k < in.width; ++k) text[size++] = p.place[piece.index][k];
+        } else {
+          if (p.place[piece.index][0] != kUnplaced) return false;  // held in part
+          out.known = false;
+          continue;
+        }
+        break;
+      }
+      case Src::digit:
+        if (piece.index >= below) return false;
+        if (!f.known[piece.index]) {
+          out.known = false;
+          continue;
+        }
+        text[size++] = static_cast<unsigned char>(kDigitsAt + 2 * piece.index);
+        if (l.digits[piece.index].rule == bt::Rule::control)
+          text[size++] = static_cast<unsigned char>(kDigitsAt + 1 + 2 * piece.index);
+        break;
+      case Src::free:
+        for (std::size_t k = 0; k < 25; ++k) text[size++] = static_cast<unsigned char>(k);
+        break;
+      default:
+        return false;  // the slip's due date or amount
+    }
+    if (!push_cut(out, text.data(), size, piece)) return false;
+  }
+  return true;
+}
+
+// Whether a flat layout builds the same way: every input placed (no
+// words), and each digit over the free field itself reads only what is
+// written before it, no digit after it.
+constexpr bool builds_flat(const bt::Layout& l, const Plan& p, const Flat& f) {
+  for (std::size_t i = 0; i < p.inputs; ++i)
+    if (l.inputs[i].fit == bt::Fit::word || !p.placed[i]) return false;
+  for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
+    if (l.digits[d].name.empty()) continue;
+    if (!f.known[d]) return false;
+    // Where the digit stands in the free field, if it does.
+    std::size_t own = 25;
+    for (std::size_t i = 0; i < p.free.n; ++i)
+      if (p.free.p[i].src == Src::digit && p.free.p[i].index == d) own = p.at[i];
+    const Tpl<12>& t = p.over[d];
+    for (std::size_t i = 0; i < t.n; ++i) {
+      const Piece& piece = t.p[i];
+      if (piece.src != Src::free) continue;
+      const std::size_t from = piece.count == kWhole ? 0 : piece.from;
+      const std::size_t end = piece.count == kWhole ? 25 : from + piece.count;
+      if (own == 25 || end > own) return false;
+      for (std::size_t k = 0; k < p.free.n; ++k) {
+        const Piece& q = p.free.p[k];
+        if (q.src == Src::digit && p.at[k] >= from && p.at[k] < end && q.index >= d) return false;
+      }
+    }
+  }
+  return true;
+}
+
+constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
+  Flat f;
+  for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
+    if (l.digits[d].name.empty()) continue;
+    const bt::Rule rule = l.digits[d].rule;
+    if (rule == bt::Rule::sum || (rule == bt::Rule::pass && !p.fixed[d])) return f;
+    f.over[d] = {};
+    if (!codes_of(l, p, f, p.over[d], f.over[d], d) || !make_runs(f.over[d])) return f;
+    f.known[d] = f.over[d].known;
+    if (!f.known[d]) continue;
+    if (rule == bt::Rule::pass && f.over[d].n != p.laid[d].len) return f;
+    if (rule == bt::Rule::control && (f.over[d].n == 0 || f.over[d].n > 63)) return f;
+  }
+  for (std::size_t i = 0; i < p.free.n; ++i) {
+    const Piece& piece = p.free.p[i];
+    if (piece.src == Src::literal) continue;
+    if (piece.src == Src::input) {
+      if (l.inputs[piece.index].fit == bt::Fit::word) return f;
+      continue;
+    }
+    if (piece.src != Src::digit || piece.from != 0 || piece.count != kWhole || !f.known[piece.index]) return f;
+    for (std::size_t k = 0; k < (l.digits[piece.index].rule == bt::Rule::control ? 2u : 1u); ++k) {
+      f.is[f.compares] = static_cast<unsigned char>(p.at[i] + k);
+      f.should[f.compares++] = static_cast<unsigned char>(kDigitsAt + 2 * piece.index + k);
+    }
+  }
+  for (std::size_t i = 0; i < p.inputs; ++i) {
+    const bt::Input& in = l.inputs[i];
+    if (in.fit == bt::Fit::word) {
+      if (!in.optional) f.field_of[f.fields++] = static_cast<unsigned char>(i);
+    } else if (p.placed[i]) {
+      // Allowed values the shape test leaves to a second look.
+      if (!p.ranges[i].any && !p.range_tested[i]) return f;
+      f.field_of[f.fields++] = static_cast<unsigned char>(i);
+    } else if (p.place[i][0] != kUnplaced) {
+      return f;
+    }
+  }
+  for (std::size_t k = 0; k < f.fields; ++k) {
+    const std::size_t i = f.field_of[k];
+    Tpl<1> whole;
+    whole.p[0] = {Src::input, static_cast<unsigned char>(i)};
+    whole.n = 1;
+    if (!codes_of(l, p, f, whole, f.value[k]) || !make_runs(f.value[k])) return f;
+  }
+  for (std::size_t i = 0; i < p.inputs; ++i) {
+    const signed char check = p.checks[i];
+    if (check == kNone || !p.placed[i]) continue;
+    const std::size_t width = l.inputs[i].width;
+    if (check == kAmount) {
+      if (width != 1 || f.amount_at != kNoAmount) return f;
+      f.amount_at = p.place[i][0];
+      continue;
+    }
+    const Piece& only = p.fallback[i].p[0];
+    if (only.from != 0 || only.count != kWhole) return f;
+    if (!f.known[static_cast<std::size_t>(check)]) continue;  // nothing to check it against
+    if (width != (l.digits[static_cast<std::size_t>(check)].rule == bt::Rule::control ? 2u : 1u)) return f;
+    for (std::size_t k = 0; k < width; ++k) {
+      f.is[f.compares] = p.place[i][k];
+      f.should[f.compares++] = static_cast<unsigned char>(kDigitsAt + 2 * check + k);
+    }
+  }
+  if (!codes_of(l, p, f, p.our, f.our) || !codes_of(l, p, f, p.ben, f.ben) || !make_runs(f.our) ||
+      !make_runs(f.ben))
+    return f;
+  if (l.name.size() >= sizeof f.name.text) return f;
+  for (std::size_t k = 0; k < l.name.size(); ++k) f.name.text[k] = l.name[k];
+  f.name.len = static_cast<unsigned char>(l.name.size());
+  f.flat = true;
+  f.builds = builds_flat(l, p, f);
+  return f;
+}
+
+constexpr std::size_t kLayoutCount = std::size(bt::rows::kLayouts);
+
+constexpr auto kFlats = [] {
+  std::array<Flat, std::size(bt::rows::kLayouts)> a{};
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = flat_plan(bt::rows::kLayouts[i], kPlans[i]);
+  return a;
+}();
+
+const Flat& flat_of(const bt::Layout& l) { return kFlats[static_cast<std::size_t>(&l - bt::rows::kLayouts)]; }
+
+// Whether the slip's amount text has a digit other than 0.
+bool has_amount(const char* amount) {
+  bool any = false;
+  for (const char* c = amount; *c; ++c) any |= *c >= '1' && *c <= '9';
+  return any;
+}
+
+// ---- Each flat layout's reading, compiled ---------------------------------------
+//
+// A flat layout's plan is known when compiling, so each gets functions of
+// its own: every run a move of a fixed length, every check digit the
+// fixed-length pass with its parameters folded, every text written with
+// its length a constant.
+
+constexpr std::size_t kDigitBytes = 2 * bt::kMaxDigits;
+
+// The texts of layout L, as types that name them.
+template <std::size_t L>
+struct OurText {
+  static constexpr const auto& t = kFlats[L].our;
+};
+template <std::size_t L>
+struct BeneficiaryText {
+  static constexpr const auto& t = kFlats[L].ben;
+};
+template <std::size_t L, std::size_t K>
+struct ValueText {
+  static constexpr const auto& t = kFlats[L].value[K];
+};
+template <std::size_t L, std::size_t D>
+struct OverText {
+  static constexpr const auto& t = kFlats[L].over[D];
+};
+template <std::size_t L, std::size_t D>
+struct PassOf {
+  static constexpr cd::Pass value = bt::rows::kLayouts[L].digits[D].pass;
+};
+
+template <class T>
+constexpr std::size_t run_at(std::size_t r) {
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < r; ++k) at += T::t.len[k];
+  return at;
+}
+
+// One run of a text: from the free field, from the digits worked out, or
+// the characters of the pool themselves.
+template <class T, std::size_t R>
+[[gnu::always_inline]] inline void put_run(char* text, const char* free, const char* digits) {
+  constexpr std::size_t from = T::t.from[R], len = T::t.len[R], at = run_at<T>(R);
+  if constexpr (from + len <= kDigitsAt) {
+    std::memcpy(text + at, free + from, len);
+  } else if constexpr (from >= kDigitsAt && from + len <= kPoolAt) {
+    std::memcpy(text + at, digits + (from - kDigitsAt), len);
+  } else {
+    static_assert(from >= kPoolAt && from + len <= kWork, "a run across two sources");
+    std::memcpy(text + at, kPool.c + (from - kPoolAt), len);
+  }
+}
+
+template <class T, std::size_t... R>
+[[gnu::always_inline]] inline void put_runs(char* text, const char* free, const char* digits,
+                                            std::index_sequence<R...>) {
+  (put_run<T, R>(text, free, digits), ...);
+}
+
+// One run appended to a text of the answer: straight from its source, so
+// that nothing is read back from a slot just written.
+template <class T, std::size_t R>
+[[gnu::always_inline]] inline void append_run(Out& o, const char* free, const char* digits) {
+  constexpr std::size_t from = T::t.from[R], len = T::t.len[R];
+  if constexpr (from + len <= kDigitsAt) {
+    o.append(string_view(free + from, len));
+  } else if constexpr (from >= kDigitsAt && from + len <= kPoolAt) {
+    o.append(string_view(digits + (from - kDigitsAt), len));
+  } else {
+    static_assert(from >= kPoolAt && from + len <= kWork, "a run across two sources");
+    o.append(string_view(kPool.c + (from - kPoolAt), len));
+  }
+}
+
+template <class T, std::size_t M>
+[[gnu::always_inline]] inline void write_text(char (&into)[M], const char* free, const char* digits) {
+  Out o(into);
+  if constexpr (T::t.known) {
+    [&]<std::size_t... R>(std::index_sequence<R...>) {
+      (append_run<T, R>(o, free, digits), ...);
+    }(std::make_index_sequence<T::t.runs>{});
+  }
+  o.finish();
+}
+
+// The pass of a digit over one run of its text: the same weights, turned
+// to where the run stands in the whole.
+constexpr cd::Pass run_pass(const cd::Pass& pass, std::size_t n, std::size_t at, std::size_t len) {
+  const std::size_t off = pass.dir == cd::Direction::right ? n - at - len : at;
+  cd::Pass p = pass;
+  for (std::size_t k = 0; k < pass.weights.len; ++k) p.weights.w[k] = pass.weights.w[(k + off) % pass.weights.len];
+  return p;
+}
+
+template <std::size_t L, std::size_t D, std::size_t R>
+struct RunPass {
+  using T = OverText<L, D>;
+  static constexpr cd::Pass value = run_pass(PassOf<L, D>::value, T::t.n, run_at<T>(R), T::t.len[R]);
+};
+
+template <class T, std::size_t R>
+[[gnu::always_inline]] inline const char* run_source(const char* free, const char* digits) {
+  constexpr std::size_t from = T::t.from[R];
+  if constexpr (from < kDigitsAt)
+    return free + from;
+  else if constexpr (from < kPoolAt)
+    return digits + (from - kDigitsAt);
+  else
+    return kPool.c + (from - kPoolAt);
+}
+
+template <std::size_t L, std::size_t D, std::size_t R>
+[[gnu::always_inline]] inline int run_sum(const char* free, const char* digits) {
+  using T = OverText<L, D>;
+  return cd::digits_sum<T::t.len[R], RunPass<L, D, R>::value>(run_source<T, R>(free, digits));
+}
+
+// Check digit D of layout L into digits.
+template <std::size_t L, std::size_t D>
+[[gnu::always_inline]] inline void put_digit(const char* free, char* digits) {
+  if constexpr (D < bt::kMaxDigits && kFlats[L].known[D]) {
+    using T = OverText<L, D>;
+    constexpr std::size_t n = T::t.n;
+    constexpr const bt::Digit& rule = bt::rows::kLayouts[L].digits[D];
+    if constexpr (rule.rule == bt::Rule::control) {
+      char text[n];
+      put_runs<T>(text, free, digits, std::make_index_sequence<T::t.runs>{});
+      char two[2];
+      cd::control_digits(string_view(text, n), two);
+      digits[2 * D] = two[0];
+      digits[2 * D + 1] = two[1];
+    } else {
+      // Each run summed where it stands, with the weights it has in the
+      // whole: nothing is gathered into a slot and read back at once.
+      static_assert(PassOf<L, D>::value.limit == 0, "a pass with a limit is summed whole");
+      static constexpr cd::Mapping map = rule.map;
+      const int sum = [&]<std::size_t... R>(std::index_sequence<R...>) {
+        return (0 + ... + run_sum<L, D, R>(free, digits));
+      }(std::make_index_sequence<T::t.runs>{});
+      digits[2 * D] = cd::map_of(sum, map);
+    }
+  }
+}
+
+template <std::size_t L>
+[[gnu::always_inline]] inline char byte_of(std::size_t code, const char* free, const char* digits) {
+  return code < kDigitsAt ? free[code] : digits[code - kDigitsAt];
+}
+
+// Whether the free field fits flat layout L (its shape already tested):
+// its check digits worked out into digits, each the free field holds and
+// each an input restates compared.
+template <std::size_t L>
+[[gnu::flatten]] bool read_flat(const char* free, const char* amount, char (&digits)[kDigitBytes]) {
+  static constexpr const Flat& f = kFlats[L];
+  if constexpr (!f.flat) {
+    return false;
+  } else {
+    put_digit<L, 0>(free, digits);
+    put_digit<L, 1>(free, digits);
+    put_digit<L, 2>(free, digits);
+    put_digit<L, 3>(free, digits);
+    static_assert(bt::kMaxDigits == 4);
+    const unsigned differ = [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return (0u | ... | static_cast<unsigned>(static_cast<unsigned char>(byte_of<L>(f.is[I], free, digits) ^
+                                                                          byte_of<L>(f.should[I], free, digits))));
+    }(std::make_index_sequence<f.compares>{});
+    if constexpr (f.amount_at != kNoAmount) {
+      if (free[f.amount_at] != (has_amount(amount) ? '1' : '0')) return false;
+    }
+    return differ == 0;
+  }
+}
+
+template <std::size_t L, std::size_t K>
+[[gnu::always_inline]] inline void write_field(const char* free, const char* digits, korvel_bank_slip& out) {
+  constexpr const Name& name = kPlans[L].names[kFlats[L].field_of[K]];
+  korvel_bank_field& field = out.fields[K];
+  Out(field.name).append_exact(name.text, name.len).finish();
+  write_text<ValueText<L, K>>(field.value, free, digits);
+}
+
+// The layout, its printed forms and its fields, as read_flat left them.
+template <std::size_t L>
+[[gnu::flatten]] void write_flat(const char* free, const char* digits, korvel_bank_slip& out) {
+  static constexpr const Flat& f = kFlats[L];
+  if constexpr (f.flat) {
+    Out(out.layout).append_exact(f.name.text, f.name.len).finish();
+    Out(out.layouts).append_exact(f.name.text, f.name.len).finish();
+    write_text<OurText<L>>(out.our_number, free, digits);
+    write_text<BeneficiaryText<L>>(out.beneficiary, free, digits);
+    out.field_count = f.fields;
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+      (write_field<L, K>(free, digits, out), ...);
+    }(std::make_index_sequence<f.fields>{});
+  }
+}
+
+struct FlatFns {
+  bool (*read)(const char*, const char*, char (&)[kDigitBytes]);
+  void (*write)(const char*, const char*, korvel_bank_slip&);
+};
+
+constexpr auto kFlatFns = []<std::size_t... L>(std::index_sequence<L...>) {
+  return std::array<FlatFns, kLayoutCount>{FlatFns{&read_flat<L>, &write_flat<L>}...};
+}(std::make_index_sequence<kLayoutCount>{});
+
+const FlatFns& flat_fns(const bt::Layout& l) { return kFlatFns[static_cast<std::size_t>(&l - bt::rows::kLayouts)]; }
+
 // ---- Values of a layout ----------------------------------------------------
 
 struct Slot {
@@ -444,6 +1021,85 @@ struct Slot {
     known = true;
   }
 };
+
+// A check digit over inputs and literals only, compiled for its layout:
+// the inputs moved from their slots with fixed moves, then the
+// fixed-length pass. Its inputs must all be known.
+struct SlotDigit {
+  char (*fn)(const Slot*) = nullptr;
+  unsigned needs = 0;  // bit i: input i
+};
+
+template <std::size_t L, std::size_t D>
+constexpr bool over_slots_only() {
+  const bt::Layout& l = bt::rows::kLayouts[L];
+  const Plan& p = kPlans[L];
+  if (l.digits[D].name.empty() || l.digits[D].rule != bt::Rule::pass || !p.fixed[D]) return false;
+  for (std::size_t i = 0; i < p.over[D].n; ++i) {
+    const Piece& piece = p.over[D].p[i];
+    if (piece.src == Src::literal) continue;
+    if (piece.src != Src::input || l.inputs[piece.index].fit == bt::Fit::word) return false;
+  }
+  return true;
+}
+
+// Where piece I of digit D's template starts, and how many characters it gives.
+template <std::size_t L, std::size_t D>
+constexpr std::size_t over_count(std::size_t i) {
+  const Piece& piece = kPlans[L].over[D].p[i];
+  if (piece.src == Src::literal) return 1;
+  const std::size_t width = bt::rows::kLayouts[L].inputs[piece.index].width;
+  const std::size_t from = piece.count == kWhole ? 0 : piece.from;
+  if (from >= width) return 0;
+  return piece.count == kWhole || from + piece.count > width ? width - from : piece.count;
+}
+template <std::size_t L, std::size_t D>
+constexpr std::size_t over_at(std::size_t i) {
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < i; ++k) at += over_count<L, D>(k);
+  return at;
+}
+
+template <std::size_t L, std::size_t D, std::size_t I>
+[[gnu::always_inline]] inline void put_over_piece(char* text, const Slot* in) {
+  constexpr const Piece& piece = kPlans[L].over[D].p[I];
+  constexpr std::size_t at = over_at<L, D>(I), count = over_count<L, D>(I);
+  if constexpr (piece.src == Src::literal) {
+    text[at] = piece.lit;
+  } else if constexpr (count > 0) {
+    std::memcpy(text + at, in[piece.index].text + (piece.count == kWhole ? 0 : piece.from), count);
+  }
+}
+
+template <std::size_t L, std::size_t D>
+char slot_digit(const Slot* in) {
+  constexpr std::size_t n = kPlans[L].laid[D].len;
+  static_assert(over_at<L, D>(kPlans[L].over[D].n) == n);
+  char text[n];
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (put_over_piece<L, D, I>(text, in), ...);
+  }(std::make_index_sequence<kPlans[L].over[D].n>{});
+  static constexpr cd::Mapping map = bt::rows::kLayouts[L].digits[D].map;
+  return cd::map_of(cd::digits_sum<n, PassOf<L, D>::value>(text), map);
+}
+
+template <std::size_t L, std::size_t D>
+constexpr SlotDigit slot_digit_of() {
+  if constexpr (over_slots_only<L, D>()) {
+    unsigned needs = 0;
+    const Tpl<12>& t = kPlans[L].over[D];
+    for (std::size_t i = 0; i < t.n; ++i)
+      if (t.p[i].src == Src::input) needs |= 1u << t.p[i].index;
+    return {&slot_digit<L, D>, needs};
+  } else {
+    return {};
+  }
+}
+
+constexpr auto kSlotDigits = []<std::size_t... K>(std::index_sequence<K...>) {
+  return std::array<SlotDigit, kLayoutCount * bt::kMaxDigits>{
+      slot_digit_of<K / bt::kMaxDigits, K % bt::kMaxDigits>()...};
+}(std::make_index_sequence<kLayoutCount * bt::kMaxDigits>{});
 
 // The slip's own values that templates may use.
 struct SlipValues {
@@ -551,6 +1207,18 @@ class Values {
   // A check digit, computed once.
   bool digit(std::size_t d) {
     if (dig_[d].known) return true;
+    // Over known inputs only: the layout's compiled pass.
+    const SlotDigit& fast = kSlotDigits[static_cast<std::size_t>(&layout_ - bt::rows::kLayouts) * bt::kMaxDigits + d];
+    if (fast.fn) {
+      bool all = true;
+      for (unsigned need = fast.needs; need != 0 && all; need &= need - 1)
+        all = in_[static_cast<std::size_t>(std::countr_zero(need))].known;
+      if (all) {
+        const char c = fast.fn(in_.data());
+        dig_[d].assign(string_view(&c, 1));
+        return true;
+      }
+    }
     if (busy_[d]) return miss(layout_.digits[d].name);  // a table that refers to itself
     busy_[d] = true;
     const bt::Digit& rule = layout_.digits[d];
@@ -634,6 +1302,54 @@ class Values {
 };
 
 std::size_t input_count(const bt::Layout& l) { return plan_of(l).inputs; }
+
+// The free field of a layout that builds flat: its inputs and literals
+// moved into place, then each check digit worked out and placed in turn.
+// False, with nothing decided, when an input is not known: the general
+// path then says which.
+template <std::size_t L, std::size_t I>
+[[gnu::always_inline]] inline void place_piece(Values& v, char* free) {
+  constexpr const Piece& piece = kPlans[L].free.p[I];
+  constexpr std::size_t at = kPlans[L].at[I], width = kPlans[L].width[I];
+  if constexpr (piece.src == Src::literal) {
+    free[at] = piece.lit;
+  } else if constexpr (piece.src == Src::input) {
+    std::memcpy(free + at, v.input(piece.index).text + (piece.count == kWhole ? 0 : piece.from), width);
+  }
+}
+
+template <std::size_t L, std::size_t D>
+[[gnu::always_inline]] inline void place_digit(char* free, char* digits) {
+  put_digit<L, D>(free, digits);
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((kPlans[L].free.p[I].src == Src::digit && kPlans[L].free.p[I].index == D
+          ? (void)std::memcpy(free + kPlans[L].at[I], digits + 2 * D, kPlans[L].width[I])
+          : (void)0),
+     ...);
+  }(std::make_index_sequence<kPlans[L].free.n>{});
+}
+
+template <std::size_t L>
+[[gnu::flatten]] bool build_flat(Values& v, char* free, char (&digits)[kDigitBytes]) {
+  if constexpr (!kFlats[L].builds) {
+    return false;
+  } else {
+    for (std::size_t i = 0; i < kPlans[L].inputs; ++i)
+      if (!v.input(i).known) return false;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (place_piece<L, I>(v, free), ...);
+    }(std::make_index_sequence<kPlans[L].free.n>{});
+    place_digit<L, 0>(free, digits);
+    place_digit<L, 1>(free, digits);
+    place_digit<L, 2>(free, digits);
+    place_digit<L, 3>(free, digits);
+    return true;
+  }
+}
+
+constexpr auto kBuildFns = []<std::size_t... L>(std::index_sequence<L...>) {
+  return std::array<bool (*)(Values&, char*, char (&)[kDigitBytes]), kLayoutCount>{&build_flat<L>...};
+}(std::make_index_sequence<kLayoutCount>{});
 
 // The inputs of a layout, for "it takes ...".
 std::string input_names(const bt::Layout& l) {
@@ -775,17 +1491,22 @@ bool fit(const bt::Layout& l, const bt::Input& in, string_view text, Slot& slot,
     return hit || refuse(in_quotes(text));
   }
   if (!all_digits(text)) return refuse(in_quotes(text));
-  const Ranges& allowed = plan_of(l).ranges[static_cast<std::size_t>(&in - l.inputs.data())];
+  const std::size_t layout = static_cast<std::size_t>(&l - bt::rows::kLayouts);
+  const std::size_t at = static_cast<std::size_t>(&in - l.inputs.data());
   const std::size_t longest = in.fit == bt::Fit::last ? in.longest : in.width;
   const bool fits = in.fit == bt::Fit::exact ? text.size() == in.width : text.size() <= longest;
   if (!fits) return refuse(std::to_string(text.size()));
   if (text.size() > in.width) text = text.substr(text.size() - in.width);
+  // Widths are below the slot's size: zeros, then the text over their end.
   char padded[kSlot];
-  Out o(padded);
-  for (std::size_t k = text.size(); k < in.width; ++k) o.put('0');
+  std::memset(padded, '0', sizeof padded);
+  Out o(padded + in.width - text.size(), kSlot - (in.width - text.size()));
   o.append(text);
-  if (!in_ranges(allowed, string_view(padded, o.size()))) return refuse(in_quotes(text));
-  slot.assign(string_view(padded, o.size()));
+  const string_view digits(padded, in.width);
+  const unsigned char map = kShorts.input[layout][at];
+  if (map != kNoShort ? !short_allows(map, padded, in.width) : !in_ranges(kPlans[layout].ranges[at], digits))
+    return refuse(in_quotes(text));
+  slot.assign(digits);
   return true;
 }
 
@@ -888,6 +1609,8 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
   char free[26];
   std::memset(free, '0', 25);
   free[25] = '\0';
+  char digits[kDigitBytes];
+  bool built_flat = false;
   const bt::Layout* layout = nullptr;
   std::optional<Values> v;
   // Each key's input in the layout, or -1.
@@ -957,7 +1680,9 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
         problem(std::move(p));
       }
     }
-    if (count == 0) {
+    if (count == 0 && kBuildFns[static_cast<std::size_t>(layout - bt::rows::kLayouts)](*v, free, digits)) {
+      built_flat = true;
+    } else if (count == 0) {
       Out f(free);
       v->set_free(free, 0);
       bool ok = true;
@@ -1013,6 +1738,10 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
     set(out.layouts, layout->name);
   }
   if (v && out.slip.valid) {
+    if (built_flat) {
+      flat_fns(*layout).write(free, digits, out);
+      return true;
+    }
     put_printed(*v, out);
     put_fields(*v, out);
   }
@@ -1031,17 +1760,129 @@ struct Decoded {
   bool shape = true, digits = true;
 };
 
+
+// The layouts of each bank with several, told apart before any is tried:
+// the short allowed value most of them test at one place, and for each of
+// its values the layouts it lets through (bit i for the bank's i-th; a
+// layout without that test lets every value through).
+struct Index {
+  unsigned char at = 0, width = 0, table = 0;
+  bool used = false;
+};
+
+// The first layout of each bank's run in the table, and how many it has.
+constexpr std::size_t run_length(std::size_t first) {
+  std::size_t n = 1;
+  while (first + n < kLayoutCount && bt::rows::kLayouts[first + n].bank == bt::rows::kLayouts[first].bank) ++n;
+  return n;
+}
+constexpr bool starts_run(std::size_t i) { return i == 0 || bt::rows::kLayouts[i - 1].bank != bt::rows::kLayouts[i].bank; }
+
+// The short test of a layout at a place, or kNoShort.
+constexpr unsigned char short_at(std::size_t layout, std::size_t at, std::size_t width) {
+  const Plan& p = kPlans[layout];
+  for (std::size_t i = 0; i < p.range_count; ++i)
+    if (p.range_at[i] == at && p.range_w[i] == width && kShorts.of[layout][i] != kNoShort) return kShorts.of[layout][i];
+  return kNoShort;
+}
+
+// The place a bank's index tests: the one most of its layouts test; width
+// 0 for none.
+constexpr Index index_place(std::size_t first) {
+  Index best;
+  std::size_t most = 1;
+  const std::size_t n = run_length(first);
+  for (std::size_t l = first; l < first + n; ++l) {
+    const Plan& p = kPlans[l];
+    for (std::size_t i = 0; i < p.range_count; ++i) {
+      if (kShorts.of[l][i] == kNoShort) continue;
+      std::size_t count = 0;
+      for (std::size_t k = first; k < first + n; ++k) count += short_at(k, p.range_at[i], p.range_w[i]) != kNoShort;
+      if (count > most) {
+        most = count;
+        best.at = p.range_at[i];
+        best.width = p.range_w[i];
+      }
+    }
+  }
+  return best;
+}
+
+constexpr std::size_t index_count() {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < kLayoutCount; ++i) n += starts_run(i) && index_place(i).width > 0;
+  return n;
+}
+
+struct Indexes {
+  std::array<Index, kLayoutCount> of{};  // by a bank's first layout
+  std::array<std::array<unsigned char, 1000>, index_count()> tables{};
+};
+
+constexpr Indexes kIndexes = [] {
+  Indexes x;
+  std::size_t t = 0;
+  for (std::size_t first = 0; first < kLayoutCount; ++first) {
+    if (!starts_run(first)) continue;
+    Index in = index_place(first);
+    if (in.width == 0) continue;
+    const std::size_t n = run_length(first);
+    if (n > 8) throw "a bank with more layouts than an index holds";
+    in.table = static_cast<unsigned char>(t);
+    in.used = true;
+    unsigned top = 1;
+    for (std::size_t k = 0; k < in.width; ++k) top *= 10;
+    for (unsigned v = 0; v < top; ++v)
+      for (std::size_t k = 0; k < n; ++k) {
+        const unsigned char m = short_at(first + k, in.at, in.width);
+        if (m == kNoShort || (kShorts.maps[m].bits[v >> 6] >> (v & 63) & 1)) x.tables[t][v] |= static_cast<unsigned char>(1u << k);
+      }
+    x.of[first] = in;
+    ++t;
+  }
+  return x;
+}();
+
+// The layouts of a bank (its run in the table) that the index lets through.
+unsigned candidates(std::span<const bt::Layout> layouts, const char* free) {
+  const Index& in = kIndexes.of[static_cast<std::size_t>(layouts.data() - bt::rows::kLayouts)];
+  if (!in.used) return ~0u;
+  unsigned v = 0;
+  for (std::size_t k = 0; k < in.width; ++k) v = 10 * v + static_cast<unsigned>(free[in.at + k] - '0');
+  return kIndexes.tables[in.table][v];
+}
+
 // Whether a free field has a layout's literals and the allowed values of
 // the inputs it holds whole: a layout without them cannot fit, so it is
-// never cut up.
-bool may_fit(const Plan& plan, const char* free) {
-  for (std::size_t i = 0; i < plan.lits; ++i)
-    if (free[plan.lit_at[i]] != plan.lit[i]) return false;
-  for (std::size_t i = 0; i < plan.range_count; ++i) {
-    const std::size_t in = plan.range_in[i];
-    if (!in_ranges(plan.ranges[in], string_view(free + plan.range_at[i], plan.range_w[i]))) return false;
-  }
-  return true;
+// never cut up. Compiled for each layout: its places are constants.
+template <std::size_t L, std::size_t I>
+[[gnu::always_inline]] inline bool range_holds(const char* free) {
+  static constexpr const Plan& p = kPlans[L];
+  constexpr std::size_t at = p.range_at[I], width = p.range_w[I];
+  if constexpr (kShorts.of[L][I] != kNoShort)
+    return short_allows(kShorts.of[L][I], free + at, width);
+  else
+    return in_ranges(p.ranges[p.range_in[I]], string_view(free + at, width));
+}
+
+template <std::size_t L>
+bool shape_holds(const char* free) {
+  static constexpr const Plan& p = kPlans[L];
+  const bool literals = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return ((free[p.lit_at[I]] == p.lit[I]) && ... && true);
+  }(std::make_index_sequence<p.lits>{});
+  if (!literals) return false;
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return (range_holds<L, I>(free) && ...);
+  }(std::make_index_sequence<p.range_count>{});
+}
+
+constexpr auto kShapes = []<std::size_t... L>(std::index_sequence<L...>) {
+  return std::array<bool (*)(const char*), kLayoutCount>{&shape_holds<L>...};
+}(std::make_index_sequence<kLayoutCount>{});
+
+bool may_fit(const bt::Layout& l, const char* free) {
+  return kShapes[static_cast<std::size_t>(&l - bt::rows::kLayouts)](free);
 }
 
 // `shaped`: may_fit() holds for the free field, so the allowed values it
@@ -1163,21 +2004,32 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
   const auto layouts = bt::layouts_of(string_view(s.bank, 3));
   if (layouts.empty()) return s.valid != 0;
 
-  SlipValues slip;
-  if (s.due_date[0]) slip.has_due = iso_date(s.due_date, slip.due);
-  for (const char* c = s.amount; *c; ++c) slip.has_amount |= *c >= '1' && *c <= '9';
   const char* free = s.free_field;
+  // The due date and the amount only for the layouts read the general way.
+  SlipValues slip;
+  bool slip_known = false;
+  const auto slip_values = [&]() -> const SlipValues& {
+    if (!slip_known) {
+      if (s.due_date[0]) slip.has_due = iso_date(s.due_date, slip.due);
+      slip.has_amount = has_amount(s.amount);
+      slip_known = true;
+    }
+    return slip;
+  };
 
   const bt::Layout* chosen = nullptr;
   // Each layout's values as its try left them; the one that fits with
-  // every digit right needs no second pass.
+  // every digit right needs no second pass. A flat layout's are its work
+  // buffer; another's its Values.
   // Raw room, not optionals: zeroing eight of them would cost more than
   // the tries. Values is trivially destructible.
   static_assert(std::is_trivially_destructible_v<Values>);
   constexpr std::size_t kTries = 8;
   alignas(Values) unsigned char room[kTries][sizeof(Values)];
   Values* tried[kTries];
+  char digits[kTries][kDigitBytes];
   Values* clean = nullptr;
+  const char* clean_digits = nullptr;
   if (!layout.empty()) {
     for (const bt::Layout& l : layouts)
       if (same_word(l.name, layout)) chosen = &l;
@@ -1190,15 +2042,35 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
                          .str());
       return false;
     }
+    // A named layout that fits says nothing more; one that does not is
+    // read the general way for its problems.
+    if (flat_of(*chosen).flat && may_fit(*chosen, free) && flat_fns(*chosen).read(free, s.amount, digits[0]))
+      clean_digits = digits[0];
   } else {
+    // One layout the index lets through that fits flat: the answer, with
+    // no list of tries.
+    unsigned may = candidates(layouts, free) & ((1u << layouts.size()) - 1);
+    if (may != 0 && (may & (may - 1)) == 0) {
+      const bt::Layout& l = layouts[static_cast<std::size_t>(std::countr_zero(may))];
+      if (flat_of(l).flat && may_fit(l, free) && flat_fns(l).read(free, s.amount, digits[0])) {
+        flat_fns(l).write(free, digits[0], out);
+        return s.valid != 0;
+      }
+    }
     std::array<const bt::Layout*, 8> fit{}, shaped{};
     std::size_t n_fit = 0, n_shaped = 0;
     bool current_fit = false, current_shaped = false;
     for (std::size_t i = 0; i < layouts.size() && i < kTries; ++i) {
       const bt::Layout& l = layouts[i];
-      if (!may_fit(plan_of(l), free)) continue;
-      Values& v = *(tried[i] = new (room[i]) Values(l, slip));
-      const Decoded d = decode(v, free, slip, nullptr, true);
+      if (!(may >> i & 1) || !may_fit(l, free)) continue;
+      Decoded d;
+      if (flat_of(l).flat) {
+        tried[i] = nullptr;
+        d.digits = flat_fns(l).read(free, s.amount, digits[i]);
+      } else {
+        tried[i] = new (room[i]) Values(l, slip_values());
+        d = decode(*tried[i], free, slip, nullptr, true);
+      }
       if (d.shape && d.digits) {
         fit[n_fit++] = &l;
         current_fit |= !l.legacy;
@@ -1220,7 +2092,9 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     drop_legacy(shaped, n_shaped, current_shaped);
     if (n_fit == 1) {
       chosen = fit[0];
-      clean = tried[static_cast<std::size_t>(chosen - layouts.data())];
+      const std::size_t at = static_cast<std::size_t>(chosen - layouts.data());
+      clean = tried[at];
+      if (!clean) clean_digits = digits[at];
     } else if (n_fit > 1) {
       set(out.layouts, names_of(std::span(fit.data(), n_fit)));
       return s.valid != 0;
@@ -1246,12 +2120,16 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     }
   }
 
-  if (!clean) {
-    clean = new (room[0]) Values(*chosen, slip);
-    decode(*clean, free, slip, &s);
+  if (clean_digits) {
+    flat_fns(*chosen).write(free, clean_digits, out);
+    return s.valid != 0;
   }
   set(out.layout, chosen->name);
   set(out.layouts, chosen->name);
+  if (!clean) {
+    clean = new (room[0]) Values(*chosen, slip_values());
+    decode(*clean, free, slip, &s);
+  }
   put_printed(*clean, out);
   put_fields(*clean, out);
   return s.valid != 0;

@@ -387,6 +387,27 @@ TEST(BankSlip, EveryDigitOfTheFreeFieldChangedIsNamed) {
   EXPECT_EQ(r.problems(), std::vector<string>{"the our-number's digit is 3, it should be 0"});
 }
 
+// Bank 748's has_value restates whether the slip has an amount: read back,
+// it is held against the slip's own amount, not only the digits.
+TEST(BankSlip, AnAmountFlagIsReadAgainstTheSlipsAmount) {
+  for (const char* built : {"100.00", ""})
+    for (const char* slip_amount : {"100.00", ""}) {
+      const Result r = build({{"bank", "748"}, {"kind", "1"}, {"agency", "0165"}, {"post", "02"}, {"beneficiary", "623"},
+                              {"year", "07"}, {"byte", "2"}, {"sequence", "3"}, {"amount", built}});
+      ASSERT_EQ(r.status, KORVEL_OK) << r.reason;
+      korvel_slip s;
+      ASSERT_EQ(korvel_slip_build(nullptr, "748", "9", "15/03/2026", slip_amount, r.b->slip.free_field, &s), KORVEL_OK);
+      const Result back = read(s.typed_line);
+      SCOPED_TRACE(string(built) + " / " + slip_amount);
+      if (*built != 0 && *slip_amount == 0)
+        EXPECT_EQ(back.problems(), std::vector<string>{"the has_value is 1, it should be 0 (the slip has no amount)"});
+      else if (*built == 0 && *slip_amount != 0)
+        EXPECT_EQ(back.problems(), std::vector<string>{"the has_value is 0, it should be 1 (the slip has an amount)"});
+      else
+        EXPECT_EQ(back.field("has_value"), *built != 0 ? "1" : "0") << back.reason;
+    }
+}
+
 TEST(BankSlip, FreeFieldsThatFitNoLayoutOrNoBankTable) {
   // Bank 341 with a standard wallet ends in 000; wallet 109 is no special one.
   Result r = read(slip_with_free("341", "1091234567800057123457123"));
