@@ -541,6 +541,11 @@ struct Layout {
   std::array<unsigned, 48> covers{};          // the checks a change of the digit can move
   cd::Product part_product{}, general_product{};
   cd::Mapping part_map{cd::Map::tens}, general_map{cd::Map::tens};
+  // Each mapping reads only the sum's remainder by its modulus; for each
+  // digit and each remainder, the values (bit c for '0' + c) whose
+  // product leaves that remainder.
+  int part_modulus = 10, general_modulus = 10;
+  std::array<std::array<std::uint16_t, 11>, 48> part_values{}, general_values{};
 };
 
 // The weight of character j of n in a pass read from the right, as the
@@ -552,6 +557,24 @@ constexpr std::uint8_t weight_at(const cd::Pass& pass, std::size_t n, std::size_
 constexpr int product(int weight, char c, cd::Product kind) {
   const int p = weight * (c - '0');
   return kind == cd::Product::digit_sum && p > 9 ? p - 9 : p;
+}
+
+constexpr int modulus_of(const cd::Mapping& m) {
+  if (m.kind == cd::Map::tens) return 10;
+  if (m.kind == cd::Map::eleven_minus) return 11;
+  throw "a mapping that reads more of the sum than a remainder";
+}
+
+// The remainders and the value tables of a layout whose weights are set.
+constexpr void lay_values(Layout& l) {
+  l.part_modulus = modulus_of(l.part_map);
+  l.general_modulus = modulus_of(l.general_map);
+  for (std::size_t i = 0; i < l.n; ++i)
+    for (int c = 0; c < 10; ++c) {
+      const char d = static_cast<char>('0' + c);
+      l.part_values[i][product(l.weight[i], d, l.part_product) % l.part_modulus] |= 1u << c;
+      l.general_values[i][product(l.general_weight[i], d, l.general_product) % l.general_modulus] |= 1u << c;
+    }
 }
 
 constexpr Layout collection_layout() {
@@ -587,6 +610,7 @@ constexpr Layout collection_layout() {
   l.part_map = cd::kWmod10Map;
   l.general_product = cd::kWbra11Pass.product;
   l.general_map = cd::kWbra11Map;
+  lay_values(l);
   return l;
 }
 
@@ -614,6 +638,7 @@ constexpr Layout utility_layout(const cd::Pass& pass, const cd::Mapping& map) {
   l.covers[2] = kPartBits | kGeneralBit | kLeadBit | kSegmentBit | kKindBit;
   l.part_product = l.general_product = pass.product;
   l.part_map = l.general_map = map;
+  lay_values(l);
   return l;
 }
 
@@ -641,6 +666,12 @@ class Checks {
     for (std::size_t k = 0; k < L.parts; ++k)
       if (cd::map_of(sums_[k], L.part_map) != typed[L.part_digit[k]]) failing_ |= 1u << k;
     if (cd::map_of(general_, L.general_map) != typed[L.general]) failing_ |= kGeneralBit;
+    // The remainders of a sum that give each check digit as typed.
+    for (int r = 0; r < L.part_modulus; ++r)
+      for (std::size_t k = 0; k < L.parts; ++k)
+        if (cd::map_of(r, L.part_map) == typed[L.part_digit[k]]) part_ok_[k] |= 1u << r;
+    for (int r = 0; r < L.general_modulus; ++r)
+      if (cd::map_of(r, L.general_map) == typed[L.general]) general_ok_ |= 1u << r;
     if (kUtility) {
       if (typed[0] != '8') failing_ |= kLeadBit;
       if (!published_segment(typed[1])) failing_ |= kSegmentBit;
@@ -679,15 +710,16 @@ class Checks {
         if (factor[0] == '0' && (factor[1] != '0' || factor[2] != '0' || factor[3] != '0')) mask &= ~(1u << c);
       }
     }
-    if (const std::size_t k = L.part[i]; mask && k != kNoPart)
-      mask &= i == L.part_digit[k] ? 1u << (cd::map_of(sums_[k], L.part_map) - '0')
-                                   : passing(sums_[k], L.weight[i], L.part_product, L.part_map, typed_[i],
-                                             typed_[L.part_digit[k]]);
+    if (const std::size_t k = L.part[i]; k != kNoPart)
+      mask &= i == L.part_digit[k]
+                  ? 1u << (cd::map_of(sums_[k], L.part_map) - '0')
+                  : passing(sums_[k] - product(L.weight[i], typed_[i], L.part_product), L.part_modulus,
+                            part_ok_[k], L.part_values[i]);
     if (i == L.general)
       mask &= 1u << (cd::map_of(general_, L.general_map) - '0');
-    else if (mask && L.general_weight[i])
-      mask &= passing(general_, L.general_weight[i], L.general_product, L.general_map, typed_[i],
-                      typed_[L.general]);
+    else if (L.general_weight[i])
+      mask &= passing(general_ - product(L.general_weight[i], typed_[i], L.general_product), L.general_modulus,
+                      general_ok_, L.general_values[i]);
     return mask;
   }
 
@@ -720,13 +752,15 @@ class Checks {
   }
 
  private:
-  // The digits that, in place of `was` with this weight, bring a sum's
-  // check digit to `should`.
-  static unsigned passing(int sum, int weight, cd::Product kind, const cd::Mapping& map, char was, char should) {
-    const int rest = sum - product(weight, was, kind);
+  // The values of a digit that bring the sum of the rest of its check,
+  // rest, to a remainder in ok.
+  static unsigned passing(int rest, int modulus, unsigned ok, const std::array<std::uint16_t, 11>& values) {
+    rest %= modulus;
     unsigned mask = 0;
-    for (unsigned c = 0; c < 10; ++c)
-      mask |= static_cast<unsigned>(cd::map_of(rest + product(weight, static_cast<char>('0' + c), kind), map) == should) << c;
+    for (; ok; ok &= ok - 1) {
+      int r = std::countr_zero(ok) - rest;
+      mask |= values[static_cast<std::size_t>(r < 0 ? r + modulus : r)];
+    }
     return mask;
   }
 
@@ -734,6 +768,7 @@ class Checks {
   int sums_[4] = {};
   int general_ = 0;
   unsigned failing_ = 0;
+  unsigned part_ok_[4] = {}, general_ok_ = 0;
 };
 
 constexpr string_view kPartOrdinal[] = {"first", "second", "third", "fourth", "fifth"};
