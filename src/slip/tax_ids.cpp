@@ -35,15 +35,47 @@ constexpr Kind kCnpj{"CNPJ", 14, true,
                       cd::Product::full},
                      "##.###.###/####-##"};
 
-constexpr cd::Mapping kMapping{cd::Map::eleven_minus, '0', '0'};
-
-// A check digit of a run of characters, the pass's weights folded in
-// where the kind is known.
+// The weight of each character of a whole number of kind K in the sums
+// of its two check digits, read left to right: the pass's cycle from the
+// right over the body, then over the body and the first digit.
 template <const Kind& K>
-char digit_for(std::string_view run) {
-  return cd::map_of(cd::sum_of(run, K.pass), kMapping);
+struct Weighs {
+  int first[14]{}, second[14]{};
+  constexpr Weighs() {
+    const std::size_t len = K.pass.weights.len;
+    for (std::size_t i = 0; i + 2 < K.length; ++i) first[i] = K.pass.weights.w[(K.length - 3 - i) % len];
+    for (std::size_t i = 0; i + 1 < K.length; ++i) second[i] = K.pass.weights.w[(K.length - 2 - i) % len];
+  }
+};
+template <const Kind& K>
+constexpr Weighs<K> kWeighs{};
+
+// A remainder-of-11 check digit of a sum of characters' codes less 48
+// (never negative here: digits and A-Z only).
+constexpr char eleven_minus(int sum) {
+  const int r = sum % 11;
+  return r < 2 ? '0' : static_cast<char>('0' + 11 - r);
 }
-char digit_of(const Kind& k, std::string_view run) { return &k == &kCpf ? digit_for<kCpf>(run) : digit_for<kCnpj>(run); }
+
+// The two check digits of a body, by the tables of weights.
+template <const Kind& K>
+void digits_for(std::string_view body, char (&d)[2]) {
+  constexpr const Weighs<K>& w = kWeighs<K>;
+  int first = 0, second = 0;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const int v = body[i] - '0';
+    first += w.first[i] * v;
+    second += w.second[i] * v;
+  }
+  d[0] = eleven_minus(first);
+  d[1] = eleven_minus(second + w.second[body.size()] * (d[0] - '0'));
+}
+void digits_of(const Kind& k, std::string_view body, char (&d)[2]) {
+  if (&k == &kCpf)
+    digits_for<kCpf>(body, d);
+  else
+    digits_for<kCnpj>(body, d);
+}
 
 bool skipped(char c) { return c == '.' || c == '/' || c == '-' || c == ' '; }
 
@@ -100,14 +132,6 @@ bool normalise(const Kind& k, std::string_view text, std::size_t want, Chars& n,
   return true;
 }
 
-// The two check digits of a body.
-void digits_of(const Kind& k, std::string_view body, char (&d)[2]) {
-  char all[13];
-  std::memcpy(all, body.data(), body.size());
-  all[body.size()] = d[0] = digit_of(k, body);
-  d[1] = digit_of(k, std::string_view(all, body.size() + 1));
-}
-
 void put_formatted(const Kind& k, const char* number, Out& o) {
   std::size_t i = 0;
   for (char c : k.layout) o.put(c == '#' ? number[i++] : c);
@@ -161,31 +185,41 @@ bool complete(const Kind& k, std::string_view base, const TaxFields& out, Out& w
 }
 
 // check() for a valid number, in fixed arrays: the calls that check many
-// numbers mostly get valid ones, and those need no reason built.
-bool check_valid(const Kind& k, std::string_view text, const TaxFields& out) {
+// numbers mostly get valid ones, and those need no reason built. Both
+// sums are taken in the pass that reads the characters.
+template <const Kind& K>
+bool check_valid(std::string_view text, const TaxFields& out) {
+  constexpr const Weighs<K>& w = kWeighs<K>;
   char n[14];
   std::size_t len = 0;
+  int first = 0, second = 0;
   for (char c : text) {
     if (skipped(c)) continue;
-    if (k.letters && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (K.letters && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     const bool digit = c >= '0' && c <= '9';
-    if (!digit && !(k.letters && c >= 'A' && c <= 'Z')) return false;
-    if (len == k.length) return false;
+    if (!digit && !(K.letters && c >= 'A' && c <= 'Z')) return false;
+    if (len == K.length) return false;
+    const int v = c - '0';
+    first += w.first[len] * v;
+    second += w.second[len] * v;
     n[len++] = c;
   }
-  if (len != k.length) return false;
-  for (std::size_t i = k.length - 2; i < len; ++i)
-    if (n[i] < '0' || n[i] > '9') return false;
-  const std::string_view body(n, k.length - 2);
-  if (digit_of(k, body) != n[k.length - 2]) return false;
-  if (digit_of(k, std::string_view(n, k.length - 1)) != n[k.length - 1]) return false;
-  if (body.find_first_not_of(body[0]) == std::string_view::npos && (&k == &kCpf || body[0] == '0'))
+  if (len != K.length) return false;
+  const char d1 = n[K.length - 2], d2 = n[K.length - 1];
+  if (d1 < '0' || d1 > '9' || d2 < '0' || d2 > '9') return false;
+  // The sums above took the given digits in at weight 0 (first) and at
+  // the first digit's weight (second): right when that digit is right.
+  if (eleven_minus(first) != d1 || eleven_minus(second) != d2) return false;
+  const std::string_view body(n, K.length - 2);
+  if (body.find_first_not_of(body[0]) == std::string_view::npos && (&K == &kCpf || body[0] == '0'))
     return false;
   Out(out.number).append(std::string_view(n, len)).finish();
+  // The layout known here, its loop unrolls into stores.
   Out f(out.formatted);
-  put_formatted(k, n, f);
+  std::size_t at = 0;
+  for (char c : K.layout) f.put(c == '#' ? n[at++] : c);
   f.finish();
-  Out(out.check_digits).append(std::string_view(n + k.length - 2, 2)).finish();
+  Out(out.check_digits).append(std::string_view(n + K.length - 2, 2)).finish();
   return true;
 }
 
@@ -236,8 +270,8 @@ TaxId complete_cpf(std::string_view base) {
 TaxId complete_cnpj(std::string_view base) {
   return tax_id([&](const TaxFields& f, Out& why) { return complete(kCnpj, base, f, why); });
 }
-bool check_cpf_valid(std::string_view text, const TaxFields& out) { return check_valid(kCpf, text, out); }
-bool check_cnpj_valid(std::string_view text, const TaxFields& out) { return check_valid(kCnpj, text, out); }
+bool check_cpf_valid(std::string_view text, const TaxFields& out) { return check_valid<kCpf>(text, out); }
+bool check_cnpj_valid(std::string_view text, const TaxFields& out) { return check_valid<kCnpj>(text, out); }
 bool check_cpf(std::string_view text, const TaxFields& out, Out& why) { return check(kCpf, text, out, why); }
 bool check_cnpj(std::string_view text, const TaxFields& out, Out& why) { return check(kCnpj, text, out, why); }
 
