@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/out.h"
 #include "korvel.h"
 
 namespace korvel {
@@ -76,9 +77,14 @@ class Entry {
   bool taken() const { return !busy_; }
 
   int ok() { return KORVEL_OK; }
-  // The reason "fn: why"; answers status.
+  // The reason "fn: why"; answers status. Sized once and written in
+  // place: a string kept from the session's earlier calls has the room.
   int fail(int status, std::string_view why) {
-    if (d_) named_reason().append(why);
+    if (!d_) return status;
+    const std::string_view fn(fn_);
+    std::string& r = d_->reason;
+    r.resize(fn.size() + 2 + why.size());
+    Out(r.data(), r.size() + 1).append(fn).append(": ").append(why).finish();
     return status;
   }
   int no_struct() { return fail(KORVEL_OUT_OF_BOUNDS, "no struct to fill (a null pointer)"); }
