@@ -145,6 +145,7 @@ class Korvel {
       session: () => this.#session,
       statusName: (status) => this.#statusName(status),
       reason: () => this.#cString(this.#M._korvel_reason(this.#session)),
+      reasonAt: () => this.#M._korvel_reason(this.#session),
       enter: () => this.#enter(),
       failed: (e) => this.#failed(e),
       at: (bytes) => this.#scratch.at(bytes),

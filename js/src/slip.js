@@ -4,6 +4,7 @@
 import { asciiRun, checkArity, checkKeys, decode, decodeField, encodeInto, fieldText, wrongType } from "./codepage.js";
 
 const KINDS = [null, "collection", "utility"];
+const REFUSED = 3;  // the function answered its failure: the struct says why
 const BUSY = 8;  // the session is in a call already: nothing was written
 // The request keys of slipBuildForBank that are not the bank's inputs
 // named in camelCase; the library's names for them. The bank's inputs
@@ -35,7 +36,8 @@ export function readLayout(M) {
 
 // The methods an instance gets. host gives the instance's session(), the
 // name of a status, the session's reason(), its call guard (enter()
-// before a call, failed(e) for what a call threw) and its scratch
+// before a call, failed(e) for what a call threw), reasonAt() where the
+// session's reason lies in the module's memory, and its scratch
 // memory: at(bytes) a block of the module's memory kept between calls,
 // done() after each call.
 export function slipApi(M, host) {
@@ -226,13 +228,28 @@ export function slipApi(M, host) {
     const nul = run.indexOf("\0", from);
     return run.slice(from, nul < 0 || nul > from + size ? from + size : nul);
   };
-  const readSlip = (status, base) => {
-    const reason = reasonOf(status);
+  // A slip read that fails has as its reason its problems and then its
+  // mend, joined as the struct holds them: that text is put together from
+  // the fields already read instead of decoding it again, as long as it
+  // ends where the session's reason does.
+  const slipReadPrefix = "korvel_slip_read: ";
+  const joinedReason = (problems, mend) => {
+    let r = slipReadPrefix;
+    for (let i = 0; i < problems.length; ++i) r += i ? `; ${problems[i]}` : problems[i];
+    if (mend) r += `; ${mend}`;
+    const at = host.reasonAt();
+    views();
+    return at && h[at + r.length] === 0 && h[at + r.length - 1] !== 0 ? r : null;
+  };
+  const readSlip = (status, base, joins = false) => {
+    const joined = joins && status === REFUSED;
+    const reason = joined ? "" : reasonOf(status);
     run = asciiRun(h, base + runAt, runEnd - runAt);
     runBase = base;
     const count = Math.min(h32[(base + countAt) >> 2], problemCount);
     const problems = [];
     for (let i = 0; i < count; ++i) problems.push(fieldText(h, base + problemsAt + i * problemSize, problemSize));
+    const mend = fieldText(h, base + mendAt, mendSize);
     // A typed line that fails: its mends, as the search found them.
     const candidates = [];
     for (let i = 0, at = base + candidatesAt; i < candidateSlots; ++i, at += lineSize)
@@ -240,7 +257,7 @@ export function slipApi(M, host) {
     return {
       status,
       statusName: statusName(status),
-      reason,
+      reason: joined ? joinedReason(problems, mend) ?? reasonOf(status) : reason,
       kind: KINDS[h32[(base + kindAt) >> 2]] ?? null,
       valid: h32[(base + validAt) >> 2] === 1,
       barcode: slot(barcodeAt, barcodeSize),
@@ -258,12 +275,13 @@ export function slipApi(M, host) {
       value: slot(valueAt, valueSize),
       company: slot(companyAt, companySize),
       suggestion: fieldText(h, base + suggestionAt, suggestionSize),
-      mend: fieldText(h, base + mendAt, mendSize),
+      mend,
       problems,
       candidateCount: h32[(base + candidateCountAt) >> 2],
       candidates,
     };
   };
+  const readSlipRead = (status, base) => readSlip(status, base, true);
   const t = layout.korvel_tax_id;
   const [tValid, tNumber, tNumberSize] = [t.valid.offset, t.number.offset, t.number.size];
   const [tFormatted, tFormattedSize] = [t.formatted.offset, t.formatted.size];
@@ -345,7 +363,7 @@ export function slipApi(M, host) {
     slipRead: function slipRead(value, refDate) {
       if (arguments.length > 2) checkArity("slipRead", arguments, 2);
       return call2(value, "slipRead: argument 1", refDate, "slipRead: argument 2 (the reference date)",
-        slipSize, runEnd, slipReadExport, readSlip);
+        slipSize, runEnd, slipReadExport, readSlipRead);
     },
     // A collection slip from { bank, currency, dueDate, amount, freeField }.
     slipBuild: (...args) =>
