@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <string>
+#include <utility>
 
 #include "compare.h"
 #include "korvel.h"
@@ -65,6 +66,46 @@ void slip_read(benchmark::State& state, const std::string* text, const char* ref
   }
   if (!slip.valid) state.SkipWithError(slip.problems[0]);
 }
+
+// A line that must fail: the price of saying why, and of the mend search
+// for a typed line that fails.
+void slip_read_failing(benchmark::State& state, const std::string* text) {
+  auto fn = find<SlipRead>(state, "korvel_slip_read");
+  Session session(state);
+  if (!fn || !session) return;
+  korvel_session* s = session.get();
+  korvel_slip slip;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fn(s, text->c_str(), "15/03/2026", &slip));
+    benchmark::ClobberMemory();
+  }
+  if (slip.valid) state.SkipWithError("the spoilt line read valid");
+}
+
+using TaxCheck = int (*)(korvel_session*, const char*, korvel_tax_id*);
+
+void tax_check(benchmark::State& state, const char* name, const char* text, bool valid) {
+  auto fn = find<TaxCheck>(state, name);
+  Session session(state);
+  if (!fn || !session) return;
+  korvel_session* s = session.get();
+  korvel_tax_id id;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fn(s, text, &id));
+    benchmark::ClobberMemory();
+  }
+  if (id.valid != (valid ? 1 : 0)) state.SkipWithError("the number did not read as it should");
+}
+
+// The typed line spoilt: a wrong last digit (the amount's, so only the
+// general digit fails), a wrong field digit, a wrong general digit, a
+// stray letter, a digit short; and one of a utility slip's.
+const std::string kSpoiltAmount = "23793381286000000000400000000042213860000012346";
+const std::string kSpoiltField = "23793381276000000000400000000042213860000012345";
+const std::string kSpoiltGeneral = "23793381286000000000400000000042313860000012345";
+const std::string kStray = "23793.38128 60000.000004 00000.000042 2 1386000001234x";
+const std::string kShort = "2379338128600000000040000000004221386000001234";
+const std::string kSpoiltUtility = "868200000004566700481006018097565736130015896365";
 
 void wmod10(benchmark::State& state) {
   auto fn = reinterpret_cast<Wmod10>(dlsym(korvel_bench::library(), "WMOD10"));
@@ -141,6 +182,28 @@ const bool registered = [] {
   benchmark::RegisterBenchmark(today.c_str(), slip_read, &kPrinted, nullptr)->Unit(benchmark::kNanosecond);
   benchmark::RegisterBenchmark(pasted.c_str(), slip_read, &kPasted, "15/03/2026")->Unit(benchmark::kNanosecond);
   for (const std::string* row : {&with_ref, &today, &pasted}) korvel_bench::extra_ratio_rows().push_back({*row, base});
+
+  static const std::pair<std::string, const std::string*> spoilt[] = {
+      {"korvel_slip_read (typed line, wrong last digit)", &kSpoiltAmount},
+      {"korvel_slip_read (typed line, wrong field digit)", &kSpoiltField},
+      {"korvel_slip_read (typed line, wrong general digit)", &kSpoiltGeneral},
+      {"korvel_slip_read (typed line, a letter)", &kStray},
+      {"korvel_slip_read (typed line, a digit short)", &kShort},
+      {"korvel_slip_read (utility typed line, wrong last digit)", &kSpoiltUtility},
+  };
+  for (const auto& [row, text] : spoilt)
+    benchmark::RegisterBenchmark(row.c_str(), slip_read_failing, text)->Unit(benchmark::kNanosecond);
+  const struct {
+    const char *row, *fn, *text;
+    bool valid;
+  } tax[] = {
+      {"korvel_cpf_check (valid)", "korvel_cpf_check", "529.982.247-25", true},
+      {"korvel_cpf_check (wrong last digit)", "korvel_cpf_check", "529.982.247-26", false},
+      {"korvel_cnpj_check (valid)", "korvel_cnpj_check", "11.222.333/0001-81", true},
+      {"korvel_cnpj_check (wrong last digit)", "korvel_cnpj_check", "11.222.333/0001-82", false},
+  };
+  for (const auto& t : tax)
+    benchmark::RegisterBenchmark(t.row, tax_check, t.fn, t.text, t.valid)->Unit(benchmark::kNanosecond);
 
   const std::string from_free = "korvel_slip_build (bank 341, ready free field)";
   const std::string from_data = "korvel_bank_slip_build (bank 341, account data)";

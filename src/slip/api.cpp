@@ -81,10 +81,13 @@ KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const cha
     }
     ks::read(ks::text_of(text), ref, *out);
     if (out->valid || !out->mend[0]) return e.problems(*out);
-    // The mend, when one was sought, after the problems it mends.
-    std::string why;
+    // The mend, when one was sought, after the problems it mends: on the
+    // stack, with room for every problem and the mend whole.
+    char text[KORVEL_SLIP_MAX_PROBLEMS * (KORVEL_SLIP_PROBLEM_SIZE + 2) + KORVEL_SLIP_PROBLEM_SIZE];
+    korvel::Out why(text);
     for (int i = 0; i < out->problem_count; ++i) why.append(i ? "; " : "").append(out->problems[i]);
-    return e.fail(KORVEL_REFUSED, why.append("; ").append(out->mend));
+    why.append("; ").append(out->mend);
+    return e.fail(KORVEL_REFUSED, std::string_view(text, why.size()));
   });
 }
 
@@ -96,17 +99,23 @@ KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const cha
     });                                                                           \
   }
 
-// The checks take the direct road for a valid number, the general one
-// (which says why) for the rest.
+// The checks take the direct road for a valid number, the one that says
+// why for the rest; both write into the caller's struct and a reason on
+// the stack, so that a number that fails costs no allocation either.
 #define KORVEL_TAX_CHECK(NAME, QUICK, ENGINE)                                                 \
   KORVEL32_API int NAME(korvel_session* s, const char* text, korvel_tax_id* out) {           \
     return ks::enter(s, #NAME, [&](ks::Entry& e) {                                            \
       if (!out) return e.no_struct();                                                         \
-      if (ks::QUICK(ks::text_of(text), {out->number, out->formatted, out->check_digits})) { \
+      const ks::TaxFields fields{out->number, out->formatted, out->check_digits};             \
+      if (ks::QUICK(ks::text_of(text), fields)) {                                             \
         out->valid = 1;                                                                       \
         return e.ok();                                                                        \
       }                                                                                       \
-      return ks::tax_status(e, ks::ENGINE(ks::text_of(text)), out);                           \
+      char reason[ks::kTaxReasonSize];                                                        \
+      korvel::Out why(reason);                                                                \
+      out->valid = ks::ENGINE(ks::text_of(text), fields, why) ? 1 : 0;                        \
+      if (out->valid) return e.ok();                                                          \
+      return e.fail(KORVEL_REFUSED, std::string_view(reason, why.size()));                   \
     });                                                                                       \
   }
 

@@ -513,6 +513,264 @@ bool utility_holds(const char* line) {
   return digit(without(barcode, 3, rest)) == barcode[3];
 }
 
+// ---- Mends, a change at a time -------------------------------------------
+//
+// A change of one digit, or of two neighbours, leaves every check that does
+// not cover them as it was. So the typed line's checks are run once: which
+// fail, and the sum of each field's (block's) digit and of the general
+// digit. A change that leaves a failing check uncovered cannot mend the
+// line; one that covers them all only moves the sums of the checks it falls
+// in, by its digits' products.
+
+// The checks of a line, as bits.
+constexpr unsigned kPartBits = 0xF;  // the fields (blocks), one bit each
+constexpr unsigned kGeneralBit = 1u << 4;
+constexpr unsigned kLeadBit = 1u << 5;     // the first digit: 8 or not
+constexpr unsigned kSegmentBit = 1u << 6;  // a utility line's segment
+constexpr unsigned kFactorBit = 1u << 7;   // a collection line's due-date factor
+constexpr unsigned kKindBit = 1u << 8;     // a utility line's value kind, which picks the modulus
+constexpr std::uint8_t kNoPart = 0xFF;
+
+// Where each digit of a typed line stands among its checks.
+struct Layout {
+  std::size_t n = 0, parts = 0, general = 0;  // the general digit's place
+  std::array<std::uint8_t, 48> part{};        // the field or block a digit (its check digit too) is in
+  std::array<std::uint8_t, 48> weight{};      // its weight in its part's sum; 0 for the part's digit
+  std::array<std::uint8_t, 48> general_weight{};  // in the general sum; 0 outside the barcode
+  std::array<std::uint8_t, 4> part_digit{};   // where each part's check digit stands
+  std::array<unsigned, 48> covers{};          // the checks a change of the digit can move
+  cd::Product part_product{}, general_product{};
+  cd::Mapping part_map{cd::Map::tens}, general_map{cd::Map::tens};
+  // Each mapping reads only the sum's remainder by its modulus; for each
+  // digit and each remainder, the values (bit c for '0' + c) whose
+  // product leaves that remainder.
+  int part_modulus = 10, general_modulus = 10;
+  std::array<std::array<std::uint16_t, 11>, 48> part_values{}, general_values{};
+};
+
+// The weight of character j of n in a pass read from the right, as the
+// digits_sum layout puts it.
+constexpr std::uint8_t weight_at(const cd::Pass& pass, std::size_t n, std::size_t j) {
+  return static_cast<std::uint8_t>(pass.weights.w[(n - 1 - j) % pass.weights.len]);
+}
+
+constexpr int product(int weight, char c, cd::Product kind) {
+  const int p = weight * (c - '0');
+  return kind == cd::Product::digit_sum && p > 9 ? p - 9 : p;
+}
+
+constexpr int modulus_of(const cd::Mapping& m) {
+  if (m.kind == cd::Map::tens) return 10;
+  if (m.kind == cd::Map::eleven_minus) return 11;
+  throw "a mapping that reads more of the sum than a remainder";
+}
+
+// The remainders and the value tables of a layout whose weights are set.
+constexpr void lay_values(Layout& l) {
+  l.part_modulus = modulus_of(l.part_map);
+  l.general_modulus = modulus_of(l.general_map);
+  for (std::size_t i = 0; i < l.n; ++i)
+    for (int c = 0; c < 10; ++c) {
+      const char d = static_cast<char>('0' + c);
+      l.part_values[i][product(l.weight[i], d, l.part_product) % l.part_modulus] |= 1u << c;
+      l.general_values[i][product(l.general_weight[i], d, l.general_product) % l.general_modulus] |= 1u << c;
+    }
+}
+
+constexpr Layout collection_layout() {
+  Layout l;
+  l.n = 47;
+  l.parts = 3;
+  l.general = 32;
+  l.part.fill(kNoPart);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Field f = kLineFields[k];
+    for (std::size_t i = f.from; i < f.digit; ++i) {
+      l.part[i] = static_cast<std::uint8_t>(k);
+      l.weight[i] = weight_at(cd::kWmod10Pass, f.digit - f.from, i - f.from);
+    }
+    l.part[f.digit] = static_cast<std::uint8_t>(k);
+    l.part_digit[k] = static_cast<std::uint8_t>(f.digit);
+  }
+  // The general sum: the barcode's last 39 digits, then its first 4 as
+  // the first of 11 (general_digit).
+  for (const Run& r : kToLine)
+    for (std::size_t t = 0; t < r.count; ++t) {
+      const std::size_t q = r.from + t, i = r.to + t;
+      if (q < 4) l.general_weight[i] = weight_at(cd::kWbra11Pass, 11, q);
+      if (q > 4) l.general_weight[i] = weight_at(cd::kWbra11Pass, 39, q - 5);
+    }
+  for (std::size_t i = 0; i < 47; ++i) {
+    if (l.part[i] != kNoPart) l.covers[i] |= 1u << l.part[i];
+    if (l.general_weight[i] || i == l.general) l.covers[i] |= kGeneralBit;
+  }
+  l.covers[0] |= kLeadBit;
+  for (std::size_t i = 33; i < 37; ++i) l.covers[i] |= kFactorBit;
+  l.part_product = cd::kWmod10Pass.product;
+  l.part_map = cd::kWmod10Map;
+  l.general_product = cd::kWbra11Pass.product;
+  l.general_map = cd::kWbra11Map;
+  lay_values(l);
+  return l;
+}
+
+// A utility line under one modulus: the blocks' and the general digit's
+// pass and mapping (mod10 and utility_mod11).
+constexpr Layout utility_layout(const cd::Pass& pass, const cd::Mapping& map) {
+  Layout l;
+  l.n = 48;
+  l.parts = 4;
+  l.general = 3;
+  for (std::size_t i = 0; i < 48; ++i) {
+    const std::size_t b = i / 12, j = i % 12;
+    l.part[i] = static_cast<std::uint8_t>(b);
+    l.covers[i] = 1u << b;
+    if (j == 11) continue;
+    l.weight[i] = weight_at(pass, 11, j);
+    const std::size_t q = 11 * b + j;  // in the barcode
+    if (q != 3) l.general_weight[i] = weight_at(pass, 43, q < 3 ? q : q - 1);
+    l.covers[i] |= kGeneralBit;
+  }
+  for (std::size_t b = 0; b < 4; ++b) l.part_digit[b] = static_cast<std::uint8_t>(12 * b + 11);
+  l.covers[0] |= kLeadBit;
+  l.covers[1] |= kSegmentBit;
+  // A new value kind changes every modulus, so it may mend any check.
+  l.covers[2] = kPartBits | kGeneralBit | kLeadBit | kSegmentBit | kKindBit;
+  l.part_product = l.general_product = pass.product;
+  l.part_map = l.general_map = map;
+  lay_values(l);
+  return l;
+}
+
+constexpr Layout kCollectionLayout = collection_layout();
+constexpr Layout kUtilityMod10 = utility_layout(cd::kWmod10Pass, cd::kWmod10Map);
+constexpr Layout kUtilityMod11 = utility_layout(cd::kWbra11Pass, {cd::Map::eleven_minus, '0', '0'});
+
+bool factor_holds(const char* line) {
+  return line[33] != '0' || (line[34] == '0' && line[35] == '0' && line[36] == '0');
+}
+
+// The checks of one typed line under one layout, run once, and each
+// change of it tested against them: what collection_holds or utility_holds
+// would answer for the changed line.
+template <const Layout& L>
+class Checks {
+  static constexpr bool kUtility = L.n == 48;
+
+ public:
+  explicit Checks(const char* typed) : typed_(typed) {
+    for (std::size_t i = 0; i < L.n; ++i) {
+      if (L.weight[i]) sums_[L.part[i]] += product(L.weight[i], typed[i], L.part_product);
+      general_ += product(L.general_weight[i], typed[i], L.general_product);
+    }
+    for (std::size_t k = 0; k < L.parts; ++k)
+      if (cd::map_of(sums_[k], L.part_map) != typed[L.part_digit[k]]) failing_ |= 1u << k;
+    if (cd::map_of(general_, L.general_map) != typed[L.general]) failing_ |= kGeneralBit;
+    // The remainders of a sum that give each check digit as typed.
+    for (int r = 0; r < L.part_modulus; ++r)
+      for (std::size_t k = 0; k < L.parts; ++k)
+        if (cd::map_of(r, L.part_map) == typed[L.part_digit[k]]) part_ok_[k] |= 1u << r;
+    for (int r = 0; r < L.general_modulus; ++r)
+      if (cd::map_of(r, L.general_map) == typed[L.general]) general_ok_ |= 1u << r;
+    if (kUtility) {
+      if (typed[0] != '8') failing_ |= kLeadBit;
+      if (!published_segment(typed[1])) failing_ |= kSegmentBit;
+      if (!utility_modulus(typed[2])) failing_ |= kKindBit;
+    } else {
+      if (typed[0] == '8') failing_ |= kLeadBit;
+      if (!factor_holds(typed)) failing_ |= kFactorBit;
+    }
+  }
+
+  // Whether a change of the digits at a and b can mend: false when a
+  // failing check stays out of its reach.
+  bool may_mend(std::size_t a, std::size_t b) const { return !(failing_ & ~(L.covers[a] | L.covers[b])); }
+
+  // The digits (bit c for '0' + c) that, typed at i in place of the one
+  // there, make every check pass.
+  unsigned values(std::size_t i) const {
+    const unsigned moved = L.covers[i];
+    if (failing_ & ~moved) return 0;
+    unsigned mask = 0x3FFu & ~(1u << (typed_[i] - '0'));
+    if (moved & kKindBit) {
+      char line[48];
+      std::memcpy(line, typed_, 48);
+      for (unsigned c = 0; c < 10; ++c) {
+        line[i] = static_cast<char>('0' + c);
+        if (mask >> c & 1 && !utility_holds(line)) mask &= ~(1u << c);
+      }
+      return mask;
+    }
+    if (moved & kLeadBit) mask &= kUtility ? 1u << 8 : ~(1u << 8);
+    if (moved & kSegmentBit) mask &= 0x2FEu;  // 1 to 7 and 9
+    if (moved & kFactorBit) {
+      char factor[4] = {typed_[33], typed_[34], typed_[35], typed_[36]};
+      for (unsigned c = 0; c < 10; ++c) {
+        factor[i - 33] = static_cast<char>('0' + c);
+        if (factor[0] == '0' && (factor[1] != '0' || factor[2] != '0' || factor[3] != '0')) mask &= ~(1u << c);
+      }
+    }
+    if (const std::size_t k = L.part[i]; k != kNoPart)
+      mask &= i == L.part_digit[k]
+                  ? 1u << (cd::map_of(sums_[k], L.part_map) - '0')
+                  : passing(sums_[k] - product(L.weight[i], typed_[i], L.part_product), L.part_modulus,
+                            part_ok_[k], L.part_values[i]);
+    if (i == L.general)
+      mask &= 1u << (cd::map_of(general_, L.general_map) - '0');
+    else if (L.general_weight[i])
+      mask &= passing(general_ - product(L.general_weight[i], typed_[i], L.general_product), L.general_modulus,
+                      general_ok_, L.general_values[i]);
+    return mask;
+  }
+
+  // Whether line, the typed one with the digits at two places a and b
+  // changed (a swap), passes every check.
+  bool holds(const char* line, std::size_t a, std::size_t b) const {
+    const unsigned moved = L.covers[a] | L.covers[b];
+    if (failing_ & ~moved) return false;
+    if (moved & kKindBit) return utility_holds(line);
+    const std::size_t at[2] = {a, b};
+    for (std::size_t k = 0; k < L.parts; ++k) {
+      if (!(moved & (1u << k))) continue;
+      int sum = sums_[k];
+      for (const std::size_t i : at)
+        if (L.part[i] == k && L.weight[i])
+          sum += product(L.weight[i], line[i], L.part_product) - product(L.weight[i], typed_[i], L.part_product);
+      if (cd::map_of(sum, L.part_map) != line[L.part_digit[k]]) return false;
+    }
+    if (moved & kGeneralBit) {
+      int sum = general_;
+      for (const std::size_t i : at)
+        sum += product(L.general_weight[i], line[i], L.general_product) -
+               product(L.general_weight[i], typed_[i], L.general_product);
+      if (cd::map_of(sum, L.general_map) != line[L.general]) return false;
+    }
+    if (moved & kLeadBit && (line[0] == '8') != kUtility) return false;
+    if (moved & kSegmentBit && !published_segment(line[1])) return false;
+    if (moved & kFactorBit && !factor_holds(line)) return false;
+    return true;
+  }
+
+ private:
+  // The values of a digit that bring the sum of the rest of its check,
+  // rest, to a remainder in ok.
+  static unsigned passing(int rest, int modulus, unsigned ok, const std::array<std::uint16_t, 11>& values) {
+    rest %= modulus;
+    unsigned mask = 0;
+    for (; ok; ok &= ok - 1) {
+      int r = std::countr_zero(ok) - rest;
+      mask |= values[static_cast<std::size_t>(r < 0 ? r + modulus : r)];
+    }
+    return mask;
+  }
+
+  const char* typed_;
+  int sums_[4] = {};
+  int general_ = 0;
+  unsigned failing_ = 0;
+  unsigned part_ok_[4] = {}, general_ok_ = 0;
+};
+
 constexpr string_view kPartOrdinal[] = {"first", "second", "third", "fourth", "fifth"};
 
 // The field (collection line, 0-4) or block (utility line, 0-3) of digit i.
@@ -521,11 +779,50 @@ std::size_t part_of(std::size_t i, std::size_t n) {
   return i < 10 ? 0 : i < 21 ? 1 : i < 32 ? 2 : i == 32 ? 3 : 4;
 }
 
-// Searches the n digits of a typed line (47: a collection slip's, 48: a
-// utility slip's) for its mends, into candidate_count, suggestion,
-// candidates and mend.
-[[gnu::noinline, gnu::cold]] void search_mends(korvel_slip& s, const char* typed, std::size_t n) {
+// Every change of one digit, then every swap of two neighbours, of a
+// typed line that mends it, each passed to found(at, swapped) with line
+// holding the change.
+template <const Layout& L, class Found>
+void quick_search(const char* typed, char* line, Found&& found) {
+  const Checks<L> checks(typed);
+  for (std::size_t i = 0; i < L.n; ++i) {
+    for (unsigned mask = checks.values(i); mask; mask &= mask - 1) {
+      line[i] = static_cast<char>('0' + std::countr_zero(mask));
+      found(i, false);
+    }
+    line[i] = typed[i];
+  }
+  for (std::size_t i = 0; i + 1 < L.n; ++i) {
+    if (line[i] == line[i + 1] || !checks.may_mend(i, i + 1)) continue;
+    std::swap(line[i], line[i + 1]);
+    if (checks.holds(line, i, i + 1)) found(i, true);
+    std::swap(line[i], line[i + 1]);
+  }
+}
+
+// The same, every check run afresh on each changed line.
+template <class Found>
+void whole_search(const char* typed, std::size_t n, char* line, Found&& found) {
   bool (*holds)(const char*) = n == 47 ? collection_holds : utility_holds;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (char c = '0'; c <= '9'; ++c) {
+      if (c == typed[i]) continue;
+      line[i] = c;
+      if (holds(line)) found(i, false);
+    }
+    line[i] = typed[i];
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (line[i] == line[i + 1]) continue;
+    std::swap(line[i], line[i + 1]);
+    if (holds(line)) found(i, true);
+    std::swap(line[i], line[i + 1]);
+  }
+}
+
+}  // namespace
+
+[[gnu::noinline]] void search_mends(korvel_slip& s, const char* typed, std::size_t n, bool each_whole) {
   void (*printed)(Out&, const char*) = n == 47 ? put_printed_collection : put_printed_utility;
   char line[48];
   std::memcpy(line, typed, n);
@@ -544,21 +841,14 @@ std::size_t part_of(std::size_t i, std::size_t n) {
     parts |= 1u << part_of(at, n);
     if (swap) parts |= 1u << part_of(at + 1, n);
   };
-  for (std::size_t i = 0; i < n; ++i) {
-    const char was = line[i];
-    for (char c = '0'; c <= '9'; ++c) {
-      if (c == was) continue;
-      line[i] = c;
-      if (holds(line)) found(i, false);
-    }
-    line[i] = was;
-  }
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    if (line[i] == line[i + 1]) continue;
-    std::swap(line[i], line[i + 1]);
-    if (holds(line)) found(i, true);
-    std::swap(line[i], line[i + 1]);
-  }
+  if (each_whole)
+    whole_search(typed, n, line, found);
+  else if (n == 47)
+    quick_search<kCollectionLayout>(typed, line, found);
+  else if (utility_modulus(typed[2]) == utility_mod11)
+    quick_search<kUtilityMod11>(typed, line, found);
+  else
+    quick_search<kUtilityMod10>(typed, line, found);
   s.candidate_count = static_cast<int>(count);
   if (count == 1) {
     set(s.suggestion, s.candidates[0]);
@@ -595,6 +885,8 @@ std::size_t part_of(std::size_t i, std::size_t n) {
   }
   m.finish();
 }
+
+namespace {
 
 // What read makes of each byte: 1 a digit, 2 a separator it skips, 0 a
 // byte no slip holds.

@@ -3,6 +3,7 @@
 // interface's korvel_slip.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "korvel.h"
@@ -41,5 +42,13 @@ bool build_utility(const UtilityParts& parts, korvel_slip& out);
 // factor's cycle nearest to ref. True when the slip is valid; otherwise
 // out->problems holds each failure.
 bool read(std::string_view text, const Date& ref, korvel_slip& out);
+
+// The mends of a typed line that fails (n = 47 digits: a collection
+// slip's, 48: a utility slip's), into out's candidate_count, suggestion,
+// candidates and mend: every change of one digit and every swap of two
+// neighbours that makes every check pass. With each_whole, each change
+// is checked by running every check afresh instead of moving the line's
+// sums: the plain road, which the quick one must match.
+void search_mends(korvel_slip& out, const char* typed, std::size_t n, bool each_whole = false);
 
 }  // namespace korvel::slip

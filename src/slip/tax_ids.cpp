@@ -6,6 +6,7 @@
 #include "slip/tax_ids.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "checkdigits/weighted.h"
 #include "frame/out.h"
@@ -36,11 +37,36 @@ constexpr Kind kCnpj{"CNPJ", 14, true,
 
 constexpr cd::Mapping kMapping{cd::Map::eleven_minus, '0', '0'};
 
+// A check digit of a run of characters, the pass's weights folded in
+// where the kind is known.
+template <const Kind& K>
+char digit_for(std::string_view run) {
+  return cd::map_of(cd::sum_of(run, K.pass), kMapping);
+}
+char digit_of(const Kind& k, std::string_view run) { return &k == &kCpf ? digit_for<kCpf>(run) : digit_for<kCnpj>(run); }
+
 bool skipped(char c) { return c == '.' || c == '/' || c == '-' || c == ' '; }
 
+// A character as a reason names it: 'A', or the byte 0x01.
+void put_shown(Out& o, char c) {
+  if (reasons::printable(c)) {
+    o.put('\'').put(c).put('\'');
+    return;
+  }
+  constexpr char hex[] = "0123456789ABCDEF";
+  const auto b = static_cast<unsigned char>(c);
+  o.append("the byte 0x").put(hex[b >> 4]).put(hex[b & 15]);
+}
+
+// The characters of a number as read, up to the longest a whole one has.
+struct Chars {
+  char c[14];
+  std::size_t len = 0;  // all that were read, past the 14 kept too
+  std::string_view view() const { return {c, len}; }
+};
+
 // The characters of the number, or the reason it has none.
-bool normalise(const Kind& k, std::string_view text, std::size_t want, TaxId& r) {
-  std::string n;
+bool normalise(const Kind& k, std::string_view text, std::size_t want, Chars& n, Out& why) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (skipped(c)) continue;
@@ -48,74 +74,91 @@ bool normalise(const Kind& k, std::string_view text, std::size_t want, TaxId& r)
     const bool digit = c >= '0' && c <= '9';
     const bool letter = k.letters && c >= 'A' && c <= 'Z';
     if (!digit && !letter) {
-      r.reason = "the " + std::string(k.name) + " holds " + reasons::shown(text[i]) + " at position " +
-                 std::to_string(i + 1) + (k.letters ? ", neither a digit nor a letter A-Z" : ", not a digit");
+      why.append("the ").append(k.name).append(" holds ");
+      put_shown(why, text[i]);
+      why.append(" at position ").append_decimal(static_cast<long long>(i + 1));
+      why.append(k.letters ? ", neither a digit nor a letter A-Z" : ", not a digit");
       return false;
     }
-    n += c;
+    if (n.len < sizeof n.c) n.c[n.len] = c;
+    ++n.len;
   }
-  if (n.size() != want) {
-    r.reason = "the " + std::string(k.name) + " has " + std::to_string(n.size()) +
-               (n.size() == 1 ? " character" : " characters") + ", it should have " +
-               std::to_string(want) + (want == k.length ? "" : " without its check digits");
+  if (n.len != want) {
+    why.append("the ").append(k.name).append(" has ").append_decimal(static_cast<long long>(n.len));
+    why.append(n.len == 1 ? " character" : " characters").append(", it should have ");
+    why.append_decimal(static_cast<long long>(want)).append(want == k.length ? "" : " without its check digits");
     return false;
   }
   // Letters stand only in the body; the check digits are digits.
-  for (std::size_t i = k.length - 2; i < n.size(); ++i)
-    if (n[i] < '0' || n[i] > '9') {
-      r.reason = "the " + std::string(k.name) + "'s check digits must be digits, " +
-                 std::string(i == k.length - 2 ? "the first" : "the second") + " is " + reasons::shown(n[i]);
+  for (std::size_t i = k.length - 2; i < n.len; ++i)
+    if (n.c[i] < '0' || n.c[i] > '9') {
+      why.append("the ").append(k.name).append("'s check digits must be digits, ");
+      why.append(i == k.length - 2 ? "the first" : "the second").append(" is ");
+      put_shown(why, n.c[i]);
       return false;
     }
-  r.number = n;
   return true;
 }
 
-std::string digits_of(const Kind& k, std::string_view body) {
-  std::string all(body);
-  all += cd::map_sum(cd::weighted_sum(all, k.pass), kMapping);
-  all += cd::map_sum(cd::weighted_sum(all, k.pass), kMapping);
-  return all.substr(all.size() - 2);
+// The two check digits of a body.
+void digits_of(const Kind& k, std::string_view body, char (&d)[2]) {
+  char all[13];
+  std::memcpy(all, body.data(), body.size());
+  all[body.size()] = d[0] = digit_of(k, body);
+  d[1] = digit_of(k, std::string_view(all, body.size() + 1));
 }
 
-std::string formatted(const Kind& k, std::string_view number) {
-  std::string out;
+void put_formatted(const Kind& k, const char* number, Out& o) {
   std::size_t i = 0;
-  for (char c : k.layout) out += c == '#' ? number[i++] : c;
-  return out;
+  for (char c : k.layout) o.put(c == '#' ? number[i++] : c);
 }
 
-// Fills the computed fields of a number read whole; false with the reason
-// when a check digit or the number itself fails.
-bool settle(const Kind& k, TaxId& r) {
-  const std::string_view body = std::string_view(r.number).substr(0, k.length - 2);
-  r.check_digits = digits_of(k, body);
-  r.formatted = formatted(k, r.number);
-  const std::string_view given = std::string_view(r.number).substr(k.length - 2);
-  if (given != r.check_digits) {
-    const std::string name(k.name);
-    if (given[0] != r.check_digits[0] && given[1] != r.check_digits[1])
-      r.reason = "the " + name + "'s check digits are " + std::string(given) + ", they should be " +
-                 r.check_digits;
-    else if (given[0] != r.check_digits[0])
-      r.reason = "the " + name + "'s first check digit is " + given[0] + ", it should be " +
-                 r.check_digits[0];
+// Fills the fields of a number read whole; false with the reason when a
+// check digit or the number itself fails.
+bool settle(const Kind& k, const Chars& n, const TaxFields& out, Out& why) {
+  const std::string_view body(n.c, k.length - 2);
+  char should[2];
+  digits_of(k, body, should);
+  Out(out.number).append(std::string_view(n.c, k.length)).finish();
+  Out(out.check_digits).append(std::string_view(should, 2)).finish();
+  Out f(out.formatted);
+  put_formatted(k, n.c, f);
+  f.finish();
+  const char* given = n.c + k.length - 2;
+  if (given[0] != should[0] || given[1] != should[1]) {
+    why.append("the ").append(k.name);
+    if (given[0] != should[0] && given[1] != should[1])
+      why.append("'s check digits are ").append(std::string_view(given, 2)).append(", they should be ")
+          .append(std::string_view(should, 2));
+    else if (given[0] != should[0])
+      why.append("'s first check digit is ").put(given[0]).append(", it should be ").put(should[0]);
     else
-      r.reason = "the " + name + "'s second check digit is " + given[1] + ", it should be " +
-                 r.check_digits[1];
+      why.append("'s second check digit is ").put(given[1]).append(", it should be ").put(should[1]);
     return false;
   }
   // One character throughout passes the digits but is never issued.
   if (body.find_first_not_of(body[0]) == std::string_view::npos &&
       (&k == &kCpf || body[0] == '0')) {
-    r.reason = "a " + std::string(k.name) + " of " + (&k == &kCpf ? std::string(1, body[0]) : "0") +
-               " repeated is never issued";
+    why.append("a ").append(k.name).append(" of ").put(&k == &kCpf ? body[0] : '0').append(" repeated is never issued");
     return false;
   }
   return true;
 }
 
-TaxId complete(const Kind& k, std::string_view base);
+void clear(const TaxFields& out) { out.number[0] = out.formatted[0] = out.check_digits[0] = '\0'; }
+
+bool complete(const Kind& k, std::string_view base, const TaxFields& out, Out& why) {
+  Chars n;
+  if (!normalise(k, base, k.length - 2, n, why)) {
+    clear(out);
+    return false;
+  }
+  char d[2];
+  digits_of(k, n.view(), d);
+  n.c[n.len++] = d[0];
+  n.c[n.len++] = d[1];
+  return settle(k, n, out, why);
+}
 
 // check() for a valid number, in fixed arrays: the calls that check many
 // numbers mostly get valid ones, and those need no reason built.
@@ -134,55 +177,68 @@ bool check_valid(const Kind& k, std::string_view text, const TaxFields& out) {
   for (std::size_t i = k.length - 2; i < len; ++i)
     if (n[i] < '0' || n[i] > '9') return false;
   const std::string_view body(n, k.length - 2);
-  const char d1 = cd::map_sum(cd::weighted_sum(body, k.pass), kMapping);
-  if (d1 != n[k.length - 2]) return false;
-  if (cd::map_sum(cd::weighted_sum(std::string_view(n, k.length - 1), k.pass), kMapping) != n[k.length - 1])
-    return false;
+  if (digit_of(k, body) != n[k.length - 2]) return false;
+  if (digit_of(k, std::string_view(n, k.length - 1)) != n[k.length - 1]) return false;
   if (body.find_first_not_of(body[0]) == std::string_view::npos && (&k == &kCpf || body[0] == '0'))
     return false;
   Out(out.number).append(std::string_view(n, len)).finish();
   Out f(out.formatted);
-  std::size_t i = 0;
-  for (char c : k.layout) f.put(c == '#' ? n[i++] : c);
+  put_formatted(k, n, f);
   f.finish();
   Out(out.check_digits).append(std::string_view(n + k.length - 2, 2)).finish();
   return true;
 }
 
-TaxId check(const Kind& k, std::string_view text) {
-  TaxId r;
-  if (!normalise(k, text, k.length, r)) {
+bool check(const Kind& k, std::string_view text, const TaxFields& out, Out& why) {
+  Chars n;
+  if (!normalise(k, text, k.length, n, why)) {
+    clear(out);
     // Typed without its check digits, a number is no number yet: say what
     // it would be whole, and leave completing it to the caller.
-    TaxId whole = complete(k, text);
-    if (whole.valid) {
-      r.check_digits = whole.check_digits;
-      r.reason = "no check digits: the complete number is " + whole.formatted;
+    char number[15], formatted[19], digits[3];
+    char scratch[kTaxReasonSize];
+    Out none(scratch);
+    if (complete(k, text, {number, formatted, digits}, none)) {
+      Out(out.check_digits).append(digits).finish();
+      why.truncate(0);
+      why.append("no check digits: the complete number is ").append(formatted);
     }
-    return r;
+    return false;
   }
-  r.valid = settle(k, r);
-  return r;
+  return settle(k, n, out, why);
 }
 
-TaxId complete(const Kind& k, std::string_view base) {
+// The TaxId of a check or a completion.
+template <class Fn>
+TaxId tax_id(Fn&& fn) {
+  char number[15], formatted[19], digits[3], reason[kTaxReasonSize];
+  Out why(reason);
   TaxId r;
-  if (!normalise(k, base, k.length - 2, r)) {
-    r.number.clear();
-    return r;
-  }
-  r.number += digits_of(k, r.number);
-  r.valid = settle(k, r);
+  r.valid = fn({number, formatted, digits}, why);
+  r.number = number;
+  r.formatted = formatted;
+  r.check_digits = digits;
+  r.reason.assign(reason, why.size());
   return r;
 }
 
 }  // namespace
 
-TaxId check_cpf(std::string_view text) { return check(kCpf, text); }
+TaxId check_cpf(std::string_view text) {
+  return tax_id([&](const TaxFields& f, Out& why) { return check(kCpf, text, f, why); });
+}
+TaxId check_cnpj(std::string_view text) {
+  return tax_id([&](const TaxFields& f, Out& why) { return check(kCnpj, text, f, why); });
+}
+TaxId complete_cpf(std::string_view base) {
+  return tax_id([&](const TaxFields& f, Out& why) { return complete(kCpf, base, f, why); });
+}
+TaxId complete_cnpj(std::string_view base) {
+  return tax_id([&](const TaxFields& f, Out& why) { return complete(kCnpj, base, f, why); });
+}
 bool check_cpf_valid(std::string_view text, const TaxFields& out) { return check_valid(kCpf, text, out); }
 bool check_cnpj_valid(std::string_view text, const TaxFields& out) { return check_valid(kCnpj, text, out); }
-TaxId check_cnpj(std::string_view text) { return check(kCnpj, text); }
-TaxId complete_cpf(std::string_view base) { return complete(kCpf, base); }
-TaxId complete_cnpj(std::string_view base) { return complete(kCnpj, base); }
+bool check_cpf(std::string_view text, const TaxFields& out, Out& why) { return check(kCpf, text, out, why); }
+bool check_cnpj(std::string_view text, const TaxFields& out, Out& why) { return check(kCnpj, text, out, why); }
 
 }  // namespace korvel::slip

@@ -3,8 +3,11 @@
 // family that takes such a number (slips, payment keys).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "frame/out.h"
 
 namespace korvel::slip {
 
@@ -32,6 +35,13 @@ struct TaxFields {
 };
 bool check_cpf_valid(std::string_view text, const TaxFields& out);
 bool check_cnpj_valid(std::string_view text, const TaxFields& out);
+
+// check_cpf and check_cnpj into the caller's arrays, the reason written
+// into why (room for kTaxReasonSize - 1 characters holds any of them):
+// nothing taken from the heap. True when the number is valid.
+inline constexpr std::size_t kTaxReasonSize = 160;
+bool check_cpf(std::string_view text, const TaxFields& out, Out& why);
+bool check_cnpj(std::string_view text, const TaxFields& out, Out& why);
 
 // The whole number from its first 9 (CPF) or 12 (CNPJ) characters.
 TaxId complete_cpf(std::string_view base);

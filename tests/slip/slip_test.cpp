@@ -736,6 +736,40 @@ TEST(Mends, NoSuggestionIsEverWrong) {
   EXPECT_GT(swap.unique, 0);
 }
 
+// The search as a reading runs it beside the plain one, which runs every
+// check afresh for each change, on every change of one digit and every
+// swap of two neighbours of sound lines and of lines that no one change
+// mends: the same candidates in the same order and the same words.
+TEST(Mends, TheQuickSearchAgreesWithEveryCheckRunAfresh) {
+  std::vector<string> lines = real_slips();
+  const string good = lines[2];
+  for (const string& bad : {typed(typed(good, 12, '1'), 24, '9'), typed(good, 1, '8'), typed(good, 34, '0'),
+                            typed(lines[1], 3, '5'), typed(lines[1], 2, '0'), typed(lines[1], 1, '1'),
+                            string("123456789012345678901234567890123456789012345678")})
+    lines.push_back(bad);
+  long long by_count[4] = {};  // none, one, two or three, more
+  auto compare = [&](const string& line) {
+    korvel_slip quick{}, plain{};
+    korvel::slip::search_mends(quick, line.data(), line.size());
+    korvel::slip::search_mends(plain, line.data(), line.size(), true);
+    ASSERT_EQ(quick.candidate_count, plain.candidate_count) << line;
+    EXPECT_STREQ(quick.mend, plain.mend) << line;
+    EXPECT_STREQ(quick.suggestion, plain.suggestion) << line;
+    for (int k = 0; k < KORVEL_SLIP_MAX_CANDIDATES; ++k) EXPECT_STREQ(quick.candidates[k], plain.candidates[k]) << line;
+    const int n = plain.candidate_count;
+    ++by_count[n == 0 ? 0 : n == 1 ? 1 : n <= 3 ? 2 : 3];
+  };
+  for (const string& line : lines) {
+    compare(line);
+    for (std::size_t d = 1; d <= line.size(); ++d)
+      for (char c = '0'; c <= '9'; ++c)
+        if (c != line[d - 1]) compare(typed(line, d, c));
+    for (std::size_t d = 1; d < line.size(); ++d)
+      if (line[d - 1] != line[d]) compare(swapped(line, d));
+  }
+  for (long long n : by_count) EXPECT_GT(n, 0);
+}
+
 // ---- CPF and CNPJ ----------------------------------------------------------
 
 // Each character weighs its code minus 48; weights from the right 2, 3, ...
@@ -801,29 +835,54 @@ TEST(TaxIds, ValidNumbersInEveryFormAndTheirDigitsByTheRule) {
   }
 }
 
+// Each way a number fails, with its reason and what the struct is left
+// holding: the number read, its printed form and the digits it should
+// have once it was read whole, nothing of them before.
 TEST(TaxIds, EachFailureHasItsReason) {
   struct Case {
     int (*fn)(korvel_session*, const char*, korvel_tax_id*);
     const char* text;
     const char* reason;
+    const char* number = "";
+    const char* formatted = "";
+    const char* check_digits = "";
   };
   const Case cases[] = {
       {korvel_cpf_check, "529.982.247-2", "korvel_cpf_check: the CPF has 10 characters, it should have 11"},
-      {korvel_cpf_check, "529.982.247-26", "korvel_cpf_check: the CPF's second check digit is 6, it should be 5"},
-      {korvel_cpf_check, "529.982.247-15", "korvel_cpf_check: the CPF's first check digit is 1, it should be 2"},
-      {korvel_cpf_check, "529.982.247-52", "korvel_cpf_check: the CPF's check digits are 52, they should be 25"},
+      {korvel_cpf_check, "1", "korvel_cpf_check: the CPF has 1 character, it should have 11"},
+      {korvel_cpf_check, "5299822472512345678901", "korvel_cpf_check: the CPF has 22 characters, it should have 11"},
+      {korvel_cpf_check, "529.982.247-26", "korvel_cpf_check: the CPF's second check digit is 6, it should be 5",
+       "52998224726", "529.982.247-26", "25"},
+      {korvel_cpf_check, "529.982.247-15", "korvel_cpf_check: the CPF's first check digit is 1, it should be 2",
+       "52998224715", "529.982.247-15", "25"},
+      {korvel_cpf_check, "529.982.247-52", "korvel_cpf_check: the CPF's check digits are 52, they should be 25",
+       "52998224752", "529.982.247-52", "25"},
       {korvel_cpf_check, "529.982.24A-25", "korvel_cpf_check: the CPF holds 'A' at position 11, not a digit"},
-      {korvel_cpf_check, "111.111.111-11", "korvel_cpf_check: a CPF of 1 repeated is never issued"},
+      {korvel_cpf_check, "529.982.247-2a", "korvel_cpf_check: the CPF holds 'a' at position 14, not a digit"},
+      {korvel_cpf_check, "111.111.111-11", "korvel_cpf_check: a CPF of 1 repeated is never issued",
+       "11111111111", "111.111.111-11", "11"},
       {korvel_cpf_complete, "1114447773", "korvel_cpf_complete: the CPF has 10 characters, it should have 9 without its check digits"},
+      {korvel_cpf_complete, "111111111", "korvel_cpf_complete: a CPF of 1 repeated is never issued",
+       "11111111111", "111.111.111-11", "11"},
       {korvel_cnpj_check, "12.ABC.345/01DE-3A", "korvel_cnpj_check: the CNPJ's check digits must be digits, the second is 'A'"},
-      {korvel_cnpj_check, "12.ABC.345/01DE-36", "korvel_cnpj_check: the CNPJ's second check digit is 6, it should be 5"},
+      {korvel_cnpj_check, "12.ABC.345/01DE-a5", "korvel_cnpj_check: the CNPJ's check digits must be digits, the first is 'A'"},
+      {korvel_cnpj_check, "12.ABC.345/01DE-36", "korvel_cnpj_check: the CNPJ's second check digit is 6, it should be 5",
+       "12ABC34501DE36", "12.ABC.345/01DE-36", "35"},
+      {korvel_cnpj_check, "11.222.333/0001-91", "korvel_cnpj_check: the CNPJ's first check digit is 9, it should be 8",
+       "11222333000191", "11.222.333/0001-91", "81"},
+      {korvel_cnpj_check, "11.222.333/0001-00", "korvel_cnpj_check: the CNPJ's check digits are 00, they should be 81",
+       "11222333000100", "11.222.333/0001-00", "81"},
       {korvel_cnpj_check, "12.ABC.345_01DE-35", "korvel_cnpj_check: the CNPJ holds '_' at position 11, neither a digit nor a letter A-Z"},
-      {korvel_cnpj_check, "00.000.000/0000-00", "korvel_cnpj_check: a CNPJ of 0 repeated is never issued"},
+      {korvel_cnpj_check, "12ABC34501DE35\x01", "korvel_cnpj_check: the CNPJ holds the byte 0x01 at position 15, neither a digit nor a letter A-Z"},
+      {korvel_cnpj_check, "00.000.000/0000-00", "korvel_cnpj_check: a CNPJ of 0 repeated is never issued",
+       "00000000000000", "00.000.000/0000-00", "00"},
       // Typed without its check digits, a number is not valid: the reason
       // shows it whole, and completing is asked for by name.
-      {korvel_cpf_check, "941194711", "korvel_cpf_check: no check digits: the complete number is 941.194.711-52"},
-      {korvel_cpf_check, "941.194.711", "korvel_cpf_check: no check digits: the complete number is 941.194.711-52"},
-      {korvel_cnpj_check, "12.ABC.345/01DE", "korvel_cnpj_check: no check digits: the complete number is 12.ABC.345/01DE-35"},
+      {korvel_cpf_check, "941194711", "korvel_cpf_check: no check digits: the complete number is 941.194.711-52", "", "", "52"},
+      {korvel_cpf_check, "941.194.711", "korvel_cpf_check: no check digits: the complete number is 941.194.711-52", "", "", "52"},
+      {korvel_cnpj_check, "12.ABC.345/01DE", "korvel_cnpj_check: no check digits: the complete number is 12.ABC.345/01DE-35", "", "", "35"},
+      // A body that is never issued has no complete number to show.
+      {korvel_cpf_check, "111111111", "korvel_cpf_check: the CPF has 9 characters, it should have 11"},
   };
   for (const Case& c : cases) {
     int status;
@@ -832,6 +891,9 @@ TEST(TaxIds, EachFailureHasItsReason) {
     EXPECT_EQ(status, KORVEL_REFUSED) << c.text;
     EXPECT_EQ(reason, c.reason);
     EXPECT_EQ(id.valid, 0);
+    EXPECT_STREQ(id.number, c.number) << c.text;
+    EXPECT_STREQ(id.formatted, c.formatted) << c.text;
+    EXPECT_STREQ(id.check_digits, c.check_digits) << c.text;
   }
 }
 
