@@ -5,9 +5,15 @@
 // figure is the median of its rounds, so a slow moment of the machine
 // falls on all of them alike.
 //
+// Last, what the JavaScript side adds to a call: each export timed alone
+// (its arguments written once) beside the package's call, valid and
+// invalid inputs apart.
+//
 //   node js/bench/peers.mjs [ROUNDS]
 import { createRequire } from "node:module";
+import { readFile } from "node:fs/promises";
 import { load } from "../dist/index.js";
+import createKorvelModule from "../dist/korvel32.js";
 
 const require = createRequire(import.meta.url);
 const bu = require("@brazilian-utils/brazilian-utils");
@@ -143,4 +149,64 @@ for (const [what, inputs, fns] of rows) {
     const t = median(times[n]);
     console.log(`  ${n.padEnd(34)} ${t.toFixed(0).padStart(6)} ns  ${(t / best).toFixed(2)}x the JavaScript loop`);
   }
+}
+
+// The JavaScript side of a call: the export alone, on inputs written into
+// the module once, beside the package's call on the same inputs.
+{
+  const wasm = await WebAssembly.compile(await readFile(new URL("../dist/korvel32.wasm", import.meta.url)));
+  const M = await createKorvelModule({
+    instantiateWasm(imports, done) {
+      WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
+      return {};
+    },
+    print: () => {},
+    printErr: () => {},
+  });
+  const session = M._korvel_session_new();
+  const out = M._malloc(64 * 1024);
+  const ref = M._malloc(16);
+  M.HEAPU8.set(new TextEncoder().encode("2027-01-01\0"), ref);
+  const placed = (inputs) => inputs.map((x) => {
+    const p = M._malloc(x.length + 1);
+    M.HEAPU8.set(new TextEncoder().encode(`${x}\0`), p);
+    return p;
+  });
+  const half = (inputs, valid, check) => {
+    const list = inputs.filter((x) => check(x) === valid);
+    while (list.length < 256) list.push(...list.slice(0, 256 - list.length));
+    return list;
+  };
+  const cases = [
+    ["cpfCheck", cpfs, (x) => k.cpfCheck(x), (p) => M._korvel_cpf_check(session, p, out)],
+    ["cnpjCheck", cnpjs, (x) => k.cnpjCheck(x), (p) => M._korvel_cnpj_check(session, p, out)],
+    ["slipRead", lines, (x) => k.slipRead(x, "2027-01-01"), (p) => M._korvel_slip_read(session, p, ref, out)],
+  ];
+  const time = (fn, inputs, n) => {
+    const mask = inputs.length - 1;
+    let sink = 0;
+    const t = process.hrtime.bigint();
+    for (let i = 0; i < n; ++i) sink += fn(inputs[i & mask]) ? 1 : 0;
+    const ns = Number(process.hrtime.bigint() - t) / n;
+    if (sink < 0) throw new Error("unreachable");
+    return ns;
+  };
+  console.log("the JavaScript side of a call (the call less its export alone):");
+  for (const [what, inputs, full, bare] of cases)
+    for (const valid of [true, false]) {
+      const texts = half(inputs, valid, (x) => full(x).valid);
+      const ptrs = placed(texts);
+      // A slow input (a spoilt slip's mend search) takes fewer calls a round.
+      const n = Math.max(200, Math.min(5_000, Math.round(2e6 / time(full, texts, 200))));
+      const fulls = [], bares = [];
+      time(full, texts, n);
+      time(bare, ptrs, n);
+      for (let r = 0; r < rounds; ++r) {
+        fulls.push(time(full, texts, n));
+        bares.push(time(bare, ptrs, n));
+      }
+      const [f, b] = [median(fulls), median(bares)];
+      console.log(`  ${`${what} ${valid ? "valid" : "invalid"}`.padEnd(20)} call ${f.toFixed(0).padStart(6)} ns, ` +
+        `export alone ${b.toFixed(0).padStart(6)} ns, JavaScript ${(f - b).toFixed(0).padStart(5)} ns`);
+    }
 }

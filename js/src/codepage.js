@@ -165,13 +165,15 @@ function short(h, j, n, t) {
 
 // Longer texts of ASCII bytes only go through the platform's decoder,
 // which copies them in one native step; ASCII reads the same in UTF-8.
+// The decoder tells which texts those are: n bytes give n characters and
+// no U+FFFD only when every byte is ASCII (any other either joins others
+// into one character or reads as U+FFFD).
 const ascii = new TextDecoder();
 const codeUnits = new Uint16Array(1024);
 
 function long(h, at, n, t) {
-  let i = 0;
-  while (i < n && h[at + i] < 0x80) ++i;
-  if (i === n) return ascii.decode(h.subarray(at, at + n));
+  const text = ascii.decode(h.subarray(at, at + n));
+  if (text.length === n && text.indexOf("\ufffd") < 0) return text;
   // Otherwise each byte through the table into code units, turned into a
   // string a block at a time.
   let out = "";
@@ -181,6 +183,13 @@ function long(h, at, n, t) {
     out += fc.apply(null, codeUnits.subarray(0, m));
   }
   return out;
+}
+
+// The `n` bytes at `heap[at]` as text in one call of the decoder when
+// every one is ASCII (NULs too), otherwise null.
+export function asciiRun(heap, at, n) {
+  const text = ascii.decode(heap.subarray(at, at + n));
+  return text.length === n && text.indexOf("\ufffd") < 0 ? text : null;
 }
 
 // The text of `length` bytes at `heap[at]`, in code page 1252 or 850.
@@ -194,6 +203,68 @@ export function decodeField(heap, at, size) {
   let n = 0;
   while (n < size && heap[at + n] !== 0) ++n;
   return n <= 16 ? short(heap, at, n, CP1252_CODES) : long(heap, at, n, CP1252_CODES);
+}
+
+// Up to 16 ASCII bytes as one string: their codes are the characters',
+// without the table.
+function ascii16(h, j, n) {
+  switch (n) {
+    case 0: return "";
+    case 1: return CP1252_CHARS[h[j]];
+    case 2: return fc(h[j], h[j + 1]);
+    case 3: return fc(h[j], h[j + 1], h[j + 2]);
+    case 4: return fc(h[j], h[j + 1], h[j + 2], h[j + 3]);
+    case 5: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4]);
+    case 6: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4], h[j + 5]);
+    case 7: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4], h[j + 5], h[j + 6]);
+    case 8: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4], h[j + 5], h[j + 6], h[j + 7]);
+    case 9: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4], h[j + 5], h[j + 6], h[j + 7], h[j + 8]);
+    case 10: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4], h[j + 5], h[j + 6], h[j + 7], h[j + 8],
+      h[j + 9]);
+    case 11: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4], h[j + 5], h[j + 6], h[j + 7], h[j + 8],
+      h[j + 9], h[j + 10]);
+    case 12: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4], h[j + 5], h[j + 6], h[j + 7], h[j + 8],
+      h[j + 9], h[j + 10], h[j + 11]);
+    case 13: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4], h[j + 5], h[j + 6], h[j + 7], h[j + 8],
+      h[j + 9], h[j + 10], h[j + 11], h[j + 12]);
+    case 14: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4], h[j + 5], h[j + 6], h[j + 7], h[j + 8],
+      h[j + 9], h[j + 10], h[j + 11], h[j + 12], h[j + 13]);
+    case 15: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4], h[j + 5], h[j + 6], h[j + 7], h[j + 8],
+      h[j + 9], h[j + 10], h[j + 11], h[j + 12], h[j + 13], h[j + 14]);
+    default: return fc(h[j], h[j + 1], h[j + 2], h[j + 3], h[j + 4], h[j + 5], h[j + 6], h[j + 7], h[j + 8],
+      h[j + 9], h[j + 10], h[j + 11], h[j + 12], h[j + 13], h[j + 14], h[j + 15]);
+  }
+}
+
+// The same for a struct's field, most of them short or empty: an empty
+// one is one byte's test.
+const RUNS = 64;
+
+export function fieldText(heap, at, size) {
+  if (size <= 0 || heap[at] === 0) return "";
+  if (size > RUNS) {
+    // A long field (a problem in words): its end found natively, and a
+    // long text read by the decoder.
+    const nul = heap.indexOf(0, at);
+    const n = nul < 0 || nul - at > size ? size : nul - at;
+    if (n > RUNS) return long(heap, at, n, CP1252_CODES);
+  }
+  let n = 0;
+  let high = 0;  // the bytes or'ed: 0x80 and up when any is not ASCII
+  for (let c; n < size && (c = heap[at + n]) !== 0; ++n) high |= c;
+  return runText(heap, at, n, high);
+}
+
+// The code page 1252 text of the `n` bytes at `heap[at]`, whose bits or'ed
+// are `high`, for a field. Up to RUNS bytes of ASCII are built 16 at a
+// time, which costs less than a call of the decoder.
+export function runText(heap, at, n, high) {
+  if (high >= 0x80) return n <= 16 ? short(heap, at, n, CP1252_CODES) : long(heap, at, n, CP1252_CODES);
+  if (n <= 16) return ascii16(heap, at, n);
+  if (n > RUNS) return long(heap, at, n, CP1252_CODES);
+  let out = ascii16(heap, at, 16);
+  for (let i = 16; i < n; i += 16) out += ascii16(heap, at + i, n - i);
+  return out;
 }
 
 // The platform's windows-1252 decoder, for many answers in one pass. It

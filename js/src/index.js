@@ -164,9 +164,8 @@ class Korvel {
     if (!ptr) return null;
     const heap = this.#M.HEAPU8;
     if (heap[ptr] === 0) return "";
-    let end = ptr;
-    while (heap[end]) ++end;
-    return decode(heap, ptr, end - ptr);
+    const end = heap.indexOf(0, ptr);  // native: a reason runs to a few hundred bytes
+    return decode(heap, ptr, (end < 0 ? heap.length : end) - ptr);
   }
 
   // The module's memory for `bytes` bytes; throws when it has none left.

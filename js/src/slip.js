@@ -1,7 +1,7 @@
 // The slip family as plain JavaScript functions answering objects: the
 // structs the C functions fill are read from the module's memory by the
 // layout the module itself reports.
-import { checkArity, checkKeys, decode, decodeField, encodeInto, wrongType } from "./codepage.js";
+import { asciiRun, checkArity, checkKeys, decode, decodeField, encodeInto, fieldText, wrongType } from "./codepage.js";
 
 const KINDS = [null, "collection", "utility"];
 const BUSY = 8;  // the session is in a call already: nothing was written
@@ -48,6 +48,30 @@ export function slipApi(M, host) {
   const lineSize = layout.korvel_slip.suggestion.size;  // one printed line
   const candidateSlots = layout.korvel_slip.candidates.size / lineSize;
 
+  // The module's memory as bytes and 32-bit ints. Growing the memory
+  // detaches the buffer under them, which leaves them empty: only then
+  // are they made again.
+  let h = M.HEAPU8, h32 = M.HEAP32;
+  const views = () => {
+    if (h.length === 0) {
+      h = M.HEAPU8;
+      h32 = M.HEAP32;
+    }
+  };
+  // The loader's stand-in for an export passes its arguments on through
+  // apply() until its first call puts the export itself in its place:
+  // run() goes through it once, then to the export directly.
+  const direct = (name) => {
+    const e = {
+      run: (...args) => {
+        const r = M[name](...args);
+        e.run = M[name];
+        return r;
+      },
+    };
+    return e;
+  };
+
   // Writes the text t (a left-out optional one is NULL) at `at` and
   // answers where the next goes; ptrs[i] is where it went. `label` is
   // the argument as messages name it, "slipRead: argument 1".
@@ -70,7 +94,28 @@ export function slipApi(M, host) {
   const statusNames = [];
   const statusName = (status) => statusNames[status] ?? (statusNames[status] = host.statusName(status));
   // A clean call leaves the session's reason empty: only the others ask for it.
-  const reasonOf = (status) => (status === 0 ? "" : host.reason());
+  const reasonOf = (status) => {
+    if (status === 0) return "";
+    const r = host.reason();
+    views();
+    return r;
+  };
+
+  // The text argument of the call under way: a field that reads back as
+  // its bytes (a typed line given bare, a CPF given formatted) is its own
+  // string. argLength is -1 outside such a call.
+  let arg = "", argAt = 0, argLength = -1;
+  const echo = (at, size) => {
+    const m = h;
+    if (m[at] === 0) return "";
+    const n = argLength;
+    if (n > 0 && n <= size && (n === size || m[at + n] === 0)) {
+      let i = 0;
+      for (const from = argAt; i < n && m[at + i] === m[from + i];) ++i;
+      if (i === n) return arg;
+    }
+    return fieldText(m, at, size);
+  };
 
   // Calls fn with the texts copied into the module and a zeroed struct of
   // `size` bytes, all in the scratch block; answers what read(status,
@@ -85,6 +130,7 @@ export function slipApi(M, host) {
       let at = base + size;
       for (let i = 0; i < texts.length; ++i) at = put(`${what}: ${texts[i][0]}`, texts[i][1], texts[i][2], at, ptrs, i);
       const status = fn(host.session(), ...ptrs.slice(0, texts.length), base);
+      views();
       return read(status, base);
     } catch (e) {
       throw host.failed(e);
@@ -98,27 +144,37 @@ export function slipApi(M, host) {
   // labels messages give them, made once. The functions called fill
   // their whole struct whenever they enter the session, so it is zeroed
   // only for a call refused as busy (a message box's callback calling in).
-  function call2(a, la, b, lb, size, fn, read) {
+  // fn is direct(): fn.run calls the export. The struct's first `clear`
+  // bytes are zeroed first: a field's bytes after its NUL are left as
+  // the block's last use wrote them, and readSlip's run reads them too.
+  function call2(a, la, b, lb, size, clear, fn, read) {
     host.enter();
     try {
       if (typeof a !== "string") throw wrongType(la, a, "a string");
       const base = host.at(size + a.length + 1 + length(b));
-      const h = M.HEAPU8;
+      views();
+      if (clear > 0) h.fill(0, base, base + clear);
       const at = base + size;
       const end = at + encodeInto(a, h, at, la);
       h[end] = 0;
       let status;
       if (lb === null) {
-        status = fn(host.session(), at, base);
+        status = fn.run(host.session(), at, base);
       } else {
         put(lb, b, true, end + 1, ptrs, 1);
-        status = fn(host.session(), at, ptrs[1], base);
+        status = fn.run(host.session(), at, ptrs[1], base);
       }
-      if (status === BUSY) M.HEAPU8.fill(0, base, base + size);
+      views();
+      if (status === BUSY) h.fill(0, base, base + size);
+      arg = a;
+      argAt = at;
+      argLength = end - at;
       return read(status, base);
     } catch (e) {
       throw host.failed(e);
     } finally {
+      arg = "";
+      argLength = -1;
       host.done();
     }
   }
@@ -151,39 +207,58 @@ export function slipApi(M, host) {
   const [candidateCountAt] = field("candidate_count");
   const problemsAt = layout.korvel_slip.problems.offset;
   const candidatesAt = layout.korvel_slip.candidates.offset;
+  // The fields from the barcode to the company lie side by side: they are
+  // read by one call of the decoder (ASCII, as they nearly always are),
+  // each field then a slice of that text. Other bytes take fieldText.
+  const ranges = [[barcodeAt, barcodeSize], [typedAt, typedSize], [printedAt, printedSize], [fontAt, fontSize],
+    [bankAt, bankSize], [currencyAt, currencySize], [factorAt, factorSize], [dueAt, dueSize],
+    [amountAt, amountSize], [freeAt, freeSize], [segmentAt, segmentSize], [valueKindAt, valueKindSize],
+    [valueAt, valueSize], [companyAt, companySize]];
+  const runAt = Math.min(...ranges.map(([at]) => at));
+  const runEnd = Math.max(...ranges.map(([at, size]) => at + size));
+  let run = null;     // the run's text, or null when it is not all ASCII
+  let runBase = 0;    // heap index of the run's first byte
+  const slot = (at, size) => {
+    const i = runBase + at;
+    if (h[i] === 0) return "";
+    if (run === null) return fieldText(h, i, size);
+    const from = at - runAt;
+    const nul = run.indexOf("\0", from);
+    return run.slice(from, nul < 0 || nul > from + size ? from + size : nul);
+  };
   const readSlip = (status, base) => {
-    const h = M.HEAPU8, h32 = M.HEAP32;
+    const reason = reasonOf(status);
+    run = asciiRun(h, base + runAt, runEnd - runAt);
+    runBase = base;
     const count = Math.min(h32[(base + countAt) >> 2], problemCount);
     const problems = [];
-    for (let i = 0; i < count; ++i) problems.push(decodeField(h, base + problemsAt + i * problemSize, problemSize));
+    for (let i = 0; i < count; ++i) problems.push(fieldText(h, base + problemsAt + i * problemSize, problemSize));
     // A typed line that fails: its mends, as the search found them.
     const candidates = [];
-    for (let i = 0; i < candidateSlots; ++i) {
-      const c = decodeField(h, base + candidatesAt + i * lineSize, lineSize);
-      if (c) candidates.push(c);
-    }
+    for (let i = 0, at = base + candidatesAt; i < candidateSlots; ++i, at += lineSize)
+      if (h[at] !== 0) candidates.push(fieldText(h, at, lineSize));
     return {
       status,
       statusName: statusName(status),
-      reason: reasonOf(status),
+      reason,
       kind: KINDS[h32[(base + kindAt) >> 2]] ?? null,
       valid: h32[(base + validAt) >> 2] === 1,
-      barcode: decodeField(h, base + barcodeAt, barcodeSize),
-      typedLine: decodeField(h, base + typedAt, typedSize),
-      printedLine: decodeField(h, base + printedAt, printedSize),
-      fontText: decodeField(h, base + fontAt, fontSize),
-      bank: decodeField(h, base + bankAt, bankSize),
-      currency: decodeField(h, base + currencyAt, currencySize),
-      factor: decodeField(h, base + factorAt, factorSize),
-      dueDate: decodeField(h, base + dueAt, dueSize),
-      amount: decodeField(h, base + amountAt, amountSize),
-      freeField: decodeField(h, base + freeAt, freeSize),
-      segment: decodeField(h, base + segmentAt, segmentSize),
-      valueKind: decodeField(h, base + valueKindAt, valueKindSize),
-      value: decodeField(h, base + valueAt, valueSize),
-      company: decodeField(h, base + companyAt, companySize),
-      suggestion: decodeField(h, base + suggestionAt, suggestionSize),
-      mend: decodeField(h, base + mendAt, mendSize),
+      barcode: slot(barcodeAt, barcodeSize),
+      typedLine: slot(typedAt, typedSize),
+      printedLine: slot(printedAt, printedSize),
+      fontText: slot(fontAt, fontSize),
+      bank: slot(bankAt, bankSize),
+      currency: slot(currencyAt, currencySize),
+      factor: slot(factorAt, factorSize),
+      dueDate: slot(dueAt, dueSize),
+      amount: slot(amountAt, amountSize),
+      freeField: slot(freeAt, freeSize),
+      segment: slot(segmentAt, segmentSize),
+      valueKind: slot(valueKindAt, valueKindSize),
+      value: slot(valueAt, valueSize),
+      company: slot(companyAt, companySize),
+      suggestion: fieldText(h, base + suggestionAt, suggestionSize),
+      mend: fieldText(h, base + mendAt, mendSize),
       problems,
       candidateCount: h32[(base + candidateCountAt) >> 2],
       candidates,
@@ -194,22 +269,23 @@ export function slipApi(M, host) {
   const [tFormatted, tFormattedSize] = [t.formatted.offset, t.formatted.size];
   const [tDigits, tDigitsSize] = [t.check_digits.offset, t.check_digits.size];
   const readTax = (status, base) => {
-    const h = M.HEAPU8;
+    const reason = reasonOf(status);
     return {
       status,
       statusName: statusName(status),
-      reason: reasonOf(status),
-      valid: M.HEAP32[(base + tValid) >> 2] === 1,
-      number: decodeField(h, base + tNumber, tNumberSize),
-      formatted: decodeField(h, base + tFormatted, tFormattedSize),
-      checkDigits: decodeField(h, base + tDigits, tDigitsSize),
+      reason,
+      valid: h32[(base + tValid) >> 2] === 1,
+      number: echo(base + tNumber, tNumberSize),
+      formatted: echo(base + tFormatted, tFormattedSize),
+      checkDigits: fieldText(h, base + tDigits, tDigitsSize),
     };
   };
-  const tax = (what, fn) => {
+  const tax = (what, name) => {
     const label = `${what}: argument 1`;
+    const fn = direct(name);
     return function check(text) {
       if (arguments.length > 1) checkArity(what, arguments, 1);
-      return call2(text, label, undefined, null, taxSize, fn, readTax);
+      return call2(text, label, undefined, null, taxSize, 0, fn, readTax);
     };
   };
 
@@ -260,6 +336,7 @@ export function slipApi(M, host) {
     }, readBankSlip);
   }
   let banks = null;
+  const slipReadExport = direct("_korvel_slip_read");
 
   return {
     // Reads and checks a typed line (47 or 48 digits) or a barcode (44);
@@ -268,7 +345,7 @@ export function slipApi(M, host) {
     slipRead: function slipRead(value, refDate) {
       if (arguments.length > 2) checkArity("slipRead", arguments, 2);
       return call2(value, "slipRead: argument 1", refDate, "slipRead: argument 2 (the reference date)",
-        slipSize, M._korvel_slip_read, readSlip);
+        slipSize, runEnd, slipReadExport, readSlip);
     },
     // A collection slip from { bank, currency, dueDate, amount, freeField }.
     slipBuild: (...args) =>
@@ -316,9 +393,9 @@ export function slipApi(M, host) {
       }
       return JSON.parse(banks);  // a copy each time: the caller may change it
     },
-    cpfCheck: tax("cpfCheck", M._korvel_cpf_check),
-    cnpjCheck: tax("cnpjCheck", M._korvel_cnpj_check),
-    cpfComplete: tax("cpfComplete", M._korvel_cpf_complete),
-    cnpjComplete: tax("cnpjComplete", M._korvel_cnpj_complete),
+    cpfCheck: tax("cpfCheck", "_korvel_cpf_check"),
+    cnpjCheck: tax("cnpjCheck", "_korvel_cnpj_check"),
+    cpfComplete: tax("cpfComplete", "_korvel_cpf_complete"),
+    cnpjComplete: tax("cnpjComplete", "_korvel_cnpj_complete"),
   };
 }

@@ -203,6 +203,28 @@ test("slips and tax numbers are plain functions answering objects", () => {
   assert.throws(() => k.cpfCheck(11144477735), TypeError);
 });
 
+// Each reading's JSON text as it stands (every field, in order), after
+// other readings and before them again: nothing of one leaks into the next.
+test("slip and tax readings answer every field, in order, as plain objects", () => {
+  const readings = JSON.parse(readFileSync(new URL("./readings.json", import.meta.url), "utf8"));
+  for (const [fn, args, reading] of [...readings, ...readings.slice().reverse()]) {
+    const r = k[fn](...args);
+    assert.equal(JSON.stringify(r), JSON.stringify(reading), `${fn}(${args.map((a) => JSON.stringify(a)).join(", ")})`);
+    assert.deepEqual(r, reading);
+  }
+});
+
+test("slip and tax readings stay right once the module's memory has grown", async () => {
+  const m = await load({ printErr: () => {} });
+  const line = "00190.00009 01234.567897 01234.567897 3 11740000123456";
+  const [slip, tax] = [m.slipRead(line, "01/08/2025"), m.cpfCheck("111.444.777-35")];
+  // An argument larger than the memory the instance started with.
+  assert.match(m.slipRead("1".repeat(20_000_000), "01/08/2025").reason, /has 20000000 digits/);
+  assert.deepEqual([m.slipRead(line, "01/08/2025"), m.cpfCheck("111.444.777-35")], [slip, tax]);
+  assert.match(m.cpfCheck("1".repeat(20_000_000)).reason, /has 20000000 characters/);
+  assert.deepEqual(m.cpfCheck("111.444.777-35"), tax);
+});
+
 test("PIX payloads built and read: UTF-8 texts, any field order, the templates' fields", () => {
   const built = k.pixBuild({ key: "123E4567-E12B-12D1-A456-426655440000", name: "José Conceição", city: "São Paulo", amount: "7" });
   assert.equal(built.status, Status.OK, built.reason);
