@@ -83,11 +83,11 @@ KORVEL32_API int korvel_slip_read(korvel_session* s, const char* text, const cha
     if (out->valid || !out->mend[0]) return e.problems(*out);
     // The mend, when one was sought, after the problems it mends: on the
     // stack, with room for every problem and the mend whole.
-    char text[KORVEL_SLIP_MAX_PROBLEMS * (KORVEL_SLIP_PROBLEM_SIZE + 2) + KORVEL_SLIP_PROBLEM_SIZE];
-    korvel::Out why(text);
+    char joined[KORVEL_SLIP_MAX_PROBLEMS * (KORVEL_SLIP_PROBLEM_SIZE + 2) + KORVEL_SLIP_PROBLEM_SIZE];
+    korvel::Out why(joined);
     for (int i = 0; i < out->problem_count; ++i) why.append(i ? "; " : "").append(out->problems[i]);
     why.append("; ").append(out->mend);
-    return e.fail(KORVEL_REFUSED, std::string_view(text, why.size()));
+    return e.fail(KORVEL_REFUSED, std::string_view(joined, why.size()));
   });
 }
 
