@@ -1,9 +1,10 @@
 // libFuzzer entry point: the input is the name of a function and its
 // arguments, each after a NUL byte (missing ones are empty, extra bytes
 // are dropped; a name that is no function ends the run of that input at
-// once), or a first byte from 0xE0, which no name begins with: bytes from
+// once), or a first byte from 0xD8, which no name begins with: bytes from
 // 0xF0 on pick the slip functions of the checked interface, 0xE8 to 0xEF
-// its PIX functions, 0xE0 to 0xE7 its slips from a bank's account data. The call goes through the harness,
+// its PIX functions, 0xE0 to 0xE7 its slips from a bank's account data,
+// 0xD8 to 0xDF its bulk calls. The call goes through the harness,
 // which places each argument in a block of exactly its size. A fault of
 // the call (see check_call) aborts, so libFuzzer keeps the input.
 #include <cstdint>
@@ -258,11 +259,84 @@ void fuzz_banks(std::string_view rest) {
   korvel_session_free(session);
 }
 
+// The bulk calls on arbitrary texts: the next byte picks a function that
+// keeps no state (and neither stops the process nor sets it up), the rest
+// are the items' texts packed back to back, as korvel_call_packed takes
+// them, the last perhaps cut short. Both bulk calls must answer each item
+// as a single call does, and read nothing past the texts.
+void fuzz_bulk(std::string_view rest) {
+  if (rest.empty()) return;
+  std::vector<const korvel::CatalogueEntry*> callable;
+  for (const auto& e : korvel::catalogue())
+    if (!e.keeps_state() && !e.has_flag("stops") && !e.has_flag("setup") && e.family != "services")
+      callable.push_back(&e);
+  const korvel::CatalogueEntry& e = *callable[static_cast<unsigned char>(rest[0]) % callable.size()];
+  rest.remove_prefix(1);
+  const std::string name(e.name);
+  const std::size_t nargs = static_cast<std::size_t>(e.count);
+  // The texts in a block of exactly their size, so a read past them is caught.
+  std::unique_ptr<char[]> packed(new char[rest.size() ? rest.size() : 1]);
+  std::memcpy(packed.get(), rest.data(), rest.size());
+  std::vector<std::string> texts;
+  for (std::size_t at = 0; at < rest.size();) {
+    const std::size_t end = rest.find('\0', at);
+    if (end == std::string_view::npos) break;  // the cut text: not an item's
+    texts.emplace_back(rest.substr(at, end - at));
+    at = end + 1;
+  }
+  const std::size_t whole = nargs ? texts.size() / nargs : std::min<std::size_t>(texts.size(), 8);
+  const std::size_t n_items = whole + (nargs && rest.size() > 0 ? 1 : 0);  // one more than the texts hold
+  std::vector<const char*> pointers;
+  for (std::size_t i = 0; i < whole * nargs; ++i) pointers.push_back(texts[i].c_str());
+
+  korvel_session* bulk = korvel_session_new();
+  korvel_session* single = korvel_session_new();
+  std::vector<char> out(16 * 1024);
+  std::vector<size_t> offsets(n_items + 1);
+  std::vector<int> statuses(n_items);
+  size_t done = 0;
+  const int packed_status = korvel_call_packed(bulk, name.c_str(), nargs, packed.get(), rest.size(), n_items,
+                                               out.data(), out.size(), offsets.data(), statuses.data(), &done);
+  if (done > n_items || (packed_status == KORVEL_OK && done != n_items)) std::abort();
+  if (n_items > whole && packed_status == KORVEL_OK) std::abort();  // the cut item has no texts
+  char answer[KORVEL_ANSWER_MAX + 1];
+  for (std::size_t i = 0; i < done && i < whole; ++i) {
+    size_t len = 0;
+    const int status = korvel_call(single, name.c_str(), pointers.data() + i * nargs, nargs, answer,
+                                   sizeof answer, &len);
+    const bool none = status == KORVEL_NULL_ANSWER || status == KORVEL_WRONG_ARG_COUNT;
+    if (statuses[i] != status) std::abort();
+    if (offsets[i + 1] < offsets[i] + 1 || offsets[i + 1] > out.size()) std::abort();
+    const std::string_view got(out.data() + offsets[i], offsets[i + 1] - offsets[i] - 1);
+    if (got != (none ? std::string_view() : std::string_view(answer, len))) std::abort();
+  }
+  // The same items through pointers answer the same.
+  if (whole > 0) {
+    std::vector<char> again(out.size());
+    std::vector<size_t> offsets2(whole + 1);
+    std::vector<int> statuses2(whole);
+    size_t done2 = 0;
+    korvel_call_many(bulk, name.c_str(), nargs, pointers.data(), whole, again.data(), again.size(),
+                     offsets2.data(), statuses2.data(), &done2);
+    const std::size_t both = std::min<std::size_t>(done, done2);
+    for (std::size_t i = 0; i < both; ++i)
+      if (statuses2[i] != statuses[i] || offsets2[i + 1] != offsets[i + 1] ||
+          std::memcmp(again.data() + offsets2[i], out.data() + offsets[i], offsets[i + 1] - offsets[i]) != 0)
+        std::abort();
+  }
+  korvel_session_free(single);
+  korvel_session_free(bulk);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Target target;
   if (size == 0) return 0;
+  if (data[0] >= 0xD8 && data[0] < 0xE0) {
+    fuzz_bulk(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    return 0;
+  }
   if (data[0] >= 0xE0 && data[0] < 0xE8) {
     fuzz_banks(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     return 0;

@@ -190,6 +190,23 @@ BANK_SEEDS = [
 ]
 
 
+# Bulk calls, from 0xD8: a byte that picks the function among those a bulk
+# seed may call (see bulk_callable), then the items' texts back to back,
+# the last one perhaps cut short.
+BULK_SEEDS = [
+    ("WMOD10", ["79927398713", "7992739871x", "", "0" * 47], "12"),
+    ("WMOD11", ["2613432", "261343X", "12345678901234567890123456789012345678901234567"], ""),
+    ("MINMAI", ["Jo\xe3o", "abc"], "de"),
+    ("VALOREXTENSO", ["1234,56", "abc"], ""),
+]
+
+
+def bulk_callable():
+    """The names a bulk seed's byte picks among, in the catalogue's (name) order."""
+    return sorted(r[0] for r in rows(TABLE)
+                  if r[9] == "-" and r[2] != "services" and not {"stops", "setup"} & set(r[8].split()))
+
+
 def rows(path):
     with path.open(newline="") as f:
         return [r for r in csv.reader(f, delimiter="\t", quoting=csv.QUOTE_NONE)
@@ -236,6 +253,10 @@ def corpus():
         files[f"slip-{n}"] = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)
     for n, (first, args) in enumerate(BANK_SEEDS):
         files[f"bank-{n}"] = bytes([first]) + args[0].encode("latin-1") + b"\0".join(a.encode("latin-1") for a in args[1:])
+    callable_names = bulk_callable()
+    for n, (name, texts, cut) in enumerate(BULK_SEEDS):
+        files[f"bulk-{n}"] = (bytes([0xD8, callable_names.index(name)]) + b"".join(t.encode("latin-1") + b"\0" for t in texts)
+                              + cut.encode("latin-1"))
     for n, (first, args) in enumerate(PIX_SEEDS):
         files[f"pix-{n}"] = bytes([first]) + b"\0".join(a.encode("latin-1") for a in args)
     return files

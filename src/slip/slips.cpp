@@ -572,8 +572,10 @@ constexpr void lay_values(Layout& l) {
   for (std::size_t i = 0; i < l.n; ++i)
     for (int c = 0; c < 10; ++c) {
       const char d = static_cast<char>('0' + c);
-      l.part_values[i][product(l.weight[i], d, l.part_product) % l.part_modulus] |= 1u << c;
-      l.general_values[i][product(l.general_weight[i], d, l.general_product) % l.general_modulus] |= 1u << c;
+      const auto bit = static_cast<std::uint16_t>(1u << c);
+      l.part_values[i][static_cast<std::size_t>(product(l.weight[i], d, l.part_product) % l.part_modulus)] |= bit;
+      l.general_values[i][static_cast<std::size_t>(product(l.general_weight[i], d, l.general_product) %
+                                                   l.general_modulus)] |= bit;
     }
 }
 

@@ -36,18 +36,13 @@ struct Bulk {
   std::string reason;
 };
 
-// One bulk call; the bytes of out past the answers are left as '#', and
-// checked to be so.
-Bulk many(korvel_session* s, const char* name, std::size_t nargs,
-          const std::vector<const char*>& args, std::size_t n_items, std::size_t out_size = 1 << 16) {
-  std::vector<char> out(out_size + 1, '#');
-  std::vector<std::size_t> offsets(n_items + 1, 999);
-  std::vector<int> statuses(n_items, -1);
-  std::size_t done = 12345;
+// What a bulk call left: its items' answers and statuses, each answer
+// checked to end where its offset says and nothing written past the last.
+Bulk collect(korvel_session* s, int status, std::size_t n_items, std::size_t done,
+             const std::vector<char>& out, std::size_t out_size, const std::vector<std::size_t>& offsets,
+             const std::vector<int>& statuses) {
   Bulk b;
-  b.status = korvel_call_many(s, name, nargs, args.empty() ? nullptr : args.data(), n_items,
-                              out_size ? out.data() : nullptr, out_size, offsets.data(),
-                              statuses.data(), &done);
+  b.status = status;
   b.done = done;
   b.reason = korvel_reason(s);
   if (done > n_items) return b;
@@ -66,6 +61,20 @@ Bulk many(korvel_session* s, const char* name, std::size_t nargs,
   return b;
 }
 
+// One bulk call; the bytes of out past the answers are left as '#', and
+// checked to be so.
+Bulk many(korvel_session* s, const char* name, std::size_t nargs,
+          const std::vector<const char*>& args, std::size_t n_items, std::size_t out_size = 1 << 16) {
+  std::vector<char> out(out_size + 1, '#');
+  std::vector<std::size_t> offsets(n_items + 1, 999);
+  std::vector<int> statuses(n_items, -1);
+  std::size_t done = 12345;
+  const int status = korvel_call_many(s, name, nargs, args.empty() ? nullptr : args.data(), n_items,
+                                      out_size ? out.data() : nullptr, out_size, offsets.data(),
+                                      statuses.data(), &done);
+  return collect(s, status, n_items, done, out, out_size, offsets, statuses);
+}
+
 // The same call with the items' texts packed in a buffer of exactly
 // `keep` bytes (all of them by default), so that a read past it is an
 // overflow the sanitizers see.
@@ -81,26 +90,10 @@ Bulk packed(korvel_session* s, const char* name, std::size_t nargs,
   std::vector<std::size_t> offsets(n_items + 1, 999);
   std::vector<int> statuses(n_items, -1);
   std::size_t done = 12345;
-  Bulk b;
-  b.status = korvel_call_packed(s, name, nargs, keep ? buf.get() : nullptr, keep, n_items,
-                                out_size ? out.data() : nullptr, out_size, offsets.data(),
-                                statuses.data(), &done);
-  b.done = done;
-  b.reason = korvel_reason(s);
-  if (done > n_items) return b;
-  EXPECT_EQ(offsets[0], 0u);
-  for (std::size_t i = 0; i < done; ++i) {
-    const std::size_t len = offsets[i + 1] - offsets[i] - 1;
-    EXPECT_EQ(out[offsets[i] + len], '\0') << "item " << i;
-    b.items.push_back({statuses[i], std::string(out.data() + offsets[i], len)});
-  }
-  const std::size_t end = done ? offsets[done] : 0;
-  for (std::size_t k = end; k <= out_size; ++k)
-    if (out[k] != '#') {
-      ADD_FAILURE() << "byte " << k << " written past the answers (" << end << ")";
-      break;
-    }
-  return b;
+  const int status = korvel_call_packed(s, name, nargs, keep ? buf.get() : nullptr, keep, n_items,
+                                        out_size ? out.data() : nullptr, out_size, offsets.data(),
+                                        statuses.data(), &done);
+  return collect(s, status, n_items, done, out, out_size, offsets, statuses);
 }
 
 void expect_same(const Bulk& got, const Bulk& want) {
