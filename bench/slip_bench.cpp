@@ -9,9 +9,11 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "compare.h"
 #include "korvel.h"
+#include "slip/bank_table.h"
 
 namespace {
 
@@ -128,48 +130,144 @@ using SlipBuild = int (*)(korvel_session*, const char*, const char*, const char*
 using BankBuild = int (*)(korvel_session*, const char* const*, const char* const*, size_t, korvel_bank_slip*);
 using BankRead = int (*)(korvel_session*, const char*, const char*, const char*, korvel_bank_slip*);
 
-const char* const kBankKeys[] = {"bank", "wallet", "our_number", "agency", "account", "due", "amount"};
-const char* const kBankValues[] = {"341", "109", "12345678", "0057", "12345", "15/08/2025", "1234.56"};
-const std::string kBankLine = "34191.09123 34567.800056 71234.570001 1 11740000123456";
+namespace bt = korvel::slip::banks;
 
+// One layout's request, derived from the table: each input it needs a
+// value of its width and allowed set (inputs with a fallback take it),
+// the same due date and amount for all; then, from one build, the free
+// field and the typed line the plain calls are given.
+struct LayoutCase {
+  std::string label;  // "341 standard"
+  std::vector<std::string> keys, values;
+  std::vector<const char*> key_ptrs, value_ptrs;
+  std::string free, line;
+  // The layout the reading names: none, unless its digits also fit
+  // another layout (then a host must name it to get the fields).
+  std::string read_as;
+  bool ready = false;
+};
 
-void slip_build_free(benchmark::State& state) {
+std::string digits_of(std::size_t n) {
+  std::string t;
+  for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('1' + (i % 9));
+  return t;
+}
+
+// The first of "a|b|lo-hi" (a range's low end); for "!a|b" a text of the
+// width none of them.
+std::string value_of(const bt::Input& in) {
+  if (in.fit == bt::Fit::word) return std::string(in.allowed.substr(0, in.allowed.find('|')));
+  std::string v = digits_of(in.fit == bt::Fit::last ? in.longest : in.width);
+  std::string_view a = in.allowed;
+  if (a.empty() || a[0] == '!') return v;
+  a = a.substr(0, a.find('|'));
+  return std::string(a.substr(0, a.find('-')));
+}
+
+std::vector<LayoutCase>& layout_cases() {
+  static std::vector<LayoutCase> cases = [] {
+    std::vector<LayoutCase> v;
+    for (const bt::Layout& l : bt::layout_list()) {
+      LayoutCase c;
+      c.label = std::string(l.bank) + " " + std::string(l.name);
+      auto add = [&c](std::string k, std::string val) {
+        c.keys.push_back(std::move(k));
+        c.values.push_back(std::move(val));
+      };
+      add("bank", std::string(l.bank));
+      add("layout", std::string(l.name));
+      for (const bt::Input& in : l.inputs)
+        if (!in.name.empty() && in.fallback.empty()) add(std::string(in.name), value_of(in));
+      add("due", "15/08/2025");
+      add("amount", "1234.56");
+      for (std::size_t i = 0; i < c.keys.size(); ++i) {
+        c.key_ptrs.push_back(c.keys[i].c_str());
+        c.value_ptrs.push_back(c.values[i].c_str());
+      }
+      v.push_back(std::move(c));
+    }
+    return v;
+  }();
+  return cases;
+}
+
+// Builds the case once for the free field and typed line; false (the
+// benchmark skipped) when the table's request does not build.
+bool prepare(benchmark::State& state, korvel_session* s, LayoutCase& c) {
+  if (c.ready) return true;
+  auto fn = find<BankBuild>(state, "korvel_bank_slip_build");
+  if (!fn) return false;
+  korvel_bank_slip b;
+  fn(s, c.key_ptrs.data(), c.value_ptrs.data(), c.keys.size(), &b);
+  if (!b.slip.valid) {
+    state.SkipWithError((c.label + ": " + b.slip.problems[0]).c_str());
+    return false;
+  }
+  c.free = b.slip.free_field;
+  c.line = b.slip.printed_line;
+  if (auto read = find<BankRead>(state, "korvel_bank_slip_read")) {
+    read(s, c.line.c_str(), "15/03/2026", nullptr, &b);
+    if (c.values[1] != b.layout) c.read_as = c.values[1];
+  }
+  c.ready = true;
+  return true;
+}
+
+void layout_build_free(benchmark::State& state, LayoutCase* c) {
   auto fn = find<SlipBuild>(state, "korvel_slip_build");
   Session session(state);
-  if (!fn || !session) return;
+  if (!fn || !session || !prepare(state, session.get(), *c)) return;
   korvel_session* s = session.get();
+  const char* bank = c->values[0].c_str();
   korvel_slip slip;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fn(s, "341", "9", "15/08/2025", "1234.56", "1091234567800057123457000", &slip));
+    benchmark::DoNotOptimize(fn(s, bank, "9", "15/08/2025", "1234.56", c->free.c_str(), &slip));
     benchmark::ClobberMemory();
   }
   if (!slip.valid) state.SkipWithError(slip.problems[0]);
 }
 
-void bank_build(benchmark::State& state) {
+void layout_build(benchmark::State& state, LayoutCase* c) {
   auto fn = find<BankBuild>(state, "korvel_bank_slip_build");
   Session session(state);
-  if (!fn || !session) return;
+  if (!fn || !session || !prepare(state, session.get(), *c)) return;
   korvel_session* s = session.get();
   korvel_bank_slip b;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fn(s, kBankKeys, kBankValues, 7, &b));
+    benchmark::DoNotOptimize(fn(s, c->key_ptrs.data(), c->value_ptrs.data(), c->keys.size(), &b));
     benchmark::ClobberMemory();
   }
   if (!b.slip.valid) state.SkipWithError(b.slip.problems[0]);
 }
 
-void bank_read(benchmark::State& state) {
-  auto fn = find<BankRead>(state, "korvel_bank_slip_read");
+void layout_read_plain(benchmark::State& state, LayoutCase* c) {
+  auto fn = find<SlipRead>(state, "korvel_slip_read");
   Session session(state);
-  if (!fn || !session) return;
+  if (!fn || !session || !prepare(state, session.get(), *c)) return;
   korvel_session* s = session.get();
-  korvel_bank_slip b;
+  korvel_slip slip;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fn(s, kBankLine.c_str(), "15/03/2026", nullptr, &b));
+    benchmark::DoNotOptimize(fn(s, c->line.c_str(), "15/03/2026", &slip));
     benchmark::ClobberMemory();
   }
-  if (!b.slip.valid || std::string(b.layout) != "standard") state.SkipWithError("the bank's slip did not read");
+  if (!slip.valid) state.SkipWithError(slip.problems[0]);
+}
+
+// Read as a host reads it, no layout named (the layout found) unless the
+// digits fit several.
+void layout_read(benchmark::State& state, LayoutCase* c) {
+  auto fn = find<BankRead>(state, "korvel_bank_slip_read");
+  Session session(state);
+  if (!fn || !session || !prepare(state, session.get(), *c)) return;
+  korvel_session* s = session.get();
+  const char* layout = c->read_as.empty() ? nullptr : c->read_as.c_str();
+  korvel_bank_slip b;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fn(s, c->line.c_str(), "15/03/2026", layout, &b));
+    benchmark::ClobberMemory();
+  }
+  if (!b.slip.valid) state.SkipWithError(b.slip.problems[0]);
+  if (!c->read_as.empty()) state.SetLabel("layout named");
 }
 
 const bool registered = [] {
@@ -205,17 +303,21 @@ const bool registered = [] {
   for (const auto& t : tax)
     benchmark::RegisterBenchmark(t.row, tax_check, t.fn, t.text, t.valid)->Unit(benchmark::kNanosecond);
 
-  const std::string from_free = "korvel_slip_build (bank 341, ready free field)";
-  const std::string from_data = "korvel_bank_slip_build (bank 341, account data)";
-  const std::string plain_read = "korvel_slip_read (bank 341 typed line, --ref given)";
-  const std::string bank_fields = "korvel_bank_slip_read (bank 341 typed line into its fields)";
-  static const std::string kBankLineText = kBankLine;
-  benchmark::RegisterBenchmark(from_free.c_str(), slip_build_free)->Unit(benchmark::kNanosecond);
-  benchmark::RegisterBenchmark(from_data.c_str(), bank_build)->Unit(benchmark::kNanosecond);
-  benchmark::RegisterBenchmark(plain_read.c_str(), slip_read, &kBankLineText, "15/03/2026")->Unit(benchmark::kNanosecond);
-  benchmark::RegisterBenchmark(bank_fields.c_str(), bank_read)->Unit(benchmark::kNanosecond);
-  korvel_bench::extra_ratio_rows().push_back({from_data, from_free});
-  korvel_bench::extra_ratio_rows().push_back({bank_fields, plain_read});
+  // Each layout of the banks' table: the build from account data beside the
+  // build from the free field it makes, the reading into the bank's fields
+  // beside the plain reading of the same line (the table of ratios).
+  for (LayoutCase& c : layout_cases()) {
+    const std::string from_free = "korvel_slip_build (" + c.label + ", ready free field)";
+    const std::string from_data = "korvel_bank_slip_build (" + c.label + ", account data)";
+    const std::string plain_read = "korvel_slip_read (" + c.label + " typed line)";
+    const std::string bank_fields = "korvel_bank_slip_read (" + c.label + " into its fields)";
+    benchmark::RegisterBenchmark(from_free.c_str(), layout_build_free, &c)->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark(from_data.c_str(), layout_build, &c)->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark(plain_read.c_str(), layout_read_plain, &c)->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark(bank_fields.c_str(), layout_read, &c)->Unit(benchmark::kNanosecond);
+    korvel_bench::extra_ratio_rows().push_back({from_data, from_free});
+    korvel_bench::extra_ratio_rows().push_back({bank_fields, plain_read});
+  }
   return true;
 }();
 

@@ -1265,26 +1265,27 @@ class Values {
     return false;
   }
 
-  // The decimal sum of the operands of "A+B+C", digit by digit.
+  // The decimal sum of the operands of "A+B+C": their digits added by
+  // column, then one carry pass, not a carry chain per operand. As long
+  // as the longest operand at least (its zeros in front kept).
   static string_view decimal_sum(string_view operands, char (&sum)[32]) {
+    constexpr std::size_t width = sizeof sum;
+    unsigned column[width] = {};
     std::size_t len = 1;
-    std::memset(sum, '0', sizeof sum);
-    const std::size_t width = sizeof sum;
     while (!operands.empty()) {
       const std::size_t plus = operands.find('+');
       string_view a = operands.substr(0, plus);
       operands.remove_prefix(plus == string_view::npos ? operands.size() : plus + 1);
       if (a.size() > width - 1) a = a.substr(a.size() - (width - 1));
-      int carry = 0;
-      std::size_t k = 0;
-      for (; k < a.size() || carry; ++k) {
-        if (k >= width) break;
-        const std::size_t at = width - 1 - k;
-        const int v = (sum[at] - '0') + (k < a.size() ? a[a.size() - 1 - k] - '0' : 0) + carry;
-        sum[at] = static_cast<char>('0' + v % 10);
-        carry = v / 10;
-      }
-      if (k > len) len = k;
+      for (std::size_t k = 0; k < a.size(); ++k) column[k] += static_cast<unsigned>(a[a.size() - 1 - k] - '0');
+      if (a.size() > len) len = a.size();
+    }
+    unsigned carry = 0;
+    for (std::size_t k = 0; k < width && (k < len || carry); ++k) {
+      const unsigned v = column[k] + carry;
+      sum[width - 1 - k] = static_cast<char>('0' + v % 10);
+      carry = v / 10;
+      if (k >= len) len = k + 1;
     }
     return {sum + width - len, len};
   }
