@@ -916,6 +916,58 @@ template <std::size_t L, std::size_t D, std::size_t R>
   return cd::digits_sum<T::t.len[R], RunPass<L, D, R>::value>(run_source<T, R>(free, digits));
 }
 
+// Whether every run of a text writes digits: the free field and the check
+// digits are digits, the pool's characters may not be.
+template <class T>
+constexpr bool digits_only() {
+  for (std::size_t r = 0; r < T::t.runs; ++r)
+    if (T::t.from[r] >= kPoolAt)
+      for (std::size_t k = 0; k < T::t.len[r]; ++k) {
+        const char c = kPool.c[T::t.from[r] - kPoolAt + k];
+        if (c < '0' || c > '9') return false;
+      }
+  return true;
+}
+
+// The control number's remainder pass: modulus 11, weights 2..7 from the right.
+inline constexpr cd::Pass kD11Pass{cd::Direction::right, 0, cd::Stop::non_digit, {2, 3, 4, 5, 6, 7},
+                                   cd::Product::full};
+
+// The pass P over run R of digit D's text when the text is followed by
+// `after` more characters.
+template <std::size_t L, std::size_t D, std::size_t R, const cd::Pass& P, std::size_t after>
+struct RunPassOf {
+  using T = OverText<L, D>;
+  static constexpr cd::Pass value = run_pass(P, T::t.n + after, run_at<T>(R), T::t.len[R]);
+};
+
+template <std::size_t L, std::size_t D, std::size_t R, const cd::Pass& P, std::size_t after>
+[[gnu::always_inline]] inline int run_sum_of(const char* free, const char* digits) {
+  using T = OverText<L, D>;
+  return cd::digits_sum<T::t.len[R], RunPassOf<L, D, R, P, after>::value>(run_source<T, R>(free, digits));
+}
+
+// The control number of digit D summed run by run where the runs stand:
+// the modulus-10 digit over the text, then the modulus-11 remainder over
+// the text and that digit (the digit's weight 2, so each raise adds 2).
+template <std::size_t L, std::size_t D>
+[[gnu::always_inline]] inline void control_digits(const char* free, char* digits) {
+  using T = OverText<L, D>;
+  static_assert(T::t.n <= 63, "a control number over at most 63 digits");
+  const auto [s10, s11] = [&]<std::size_t... R>(std::index_sequence<R...>) {
+    return std::pair{(0 + ... + run_sum_of<L, D, R, cd::kWmod10Pass, 0>(free, digits)),
+                     (0 + ... + run_sum_of<L, D, R, kD11Pass, 1>(free, digits))};
+  }(std::make_index_sequence<T::t.runs>{});
+  char d1 = cd::map_of(s10, cd::kWmod10Map);
+  int r = (s11 + 2 * (d1 - '0')) % 11;
+  for (int raises = 0; r == 1 && raises < 10; ++raises) {
+    d1 = d1 == '9' ? '0' : static_cast<char>(d1 + 1);
+    r = (s11 + 2 * (d1 - '0')) % 11;
+  }
+  digits[2 * D] = d1;
+  digits[2 * D + 1] = r == 0 ? '0' : static_cast<char>('0' + (11 - r) % 10);
+}
+
 // Check digit D of layout L into digits.
 template <std::size_t L, std::size_t D>
 [[gnu::always_inline]] inline void put_digit(const char* free, char* digits) {
@@ -923,7 +975,9 @@ template <std::size_t L, std::size_t D>
     using T = OverText<L, D>;
     constexpr std::size_t n = T::t.n;
     constexpr const bt::Digit& rule = bt::rows::kLayouts[L].digits[D];
-    if constexpr (rule.rule == bt::Rule::control) {
+    if constexpr (rule.rule == bt::Rule::control && digits_only<T>()) {
+      control_digits<L, D>(free, digits);
+    } else if constexpr (rule.rule == bt::Rule::control) {
       char text[n];
       put_runs<T>(text, free, digits, std::make_index_sequence<T::t.runs>{});
       char two[2];
