@@ -604,6 +604,8 @@ struct Flat {
   // field is its inputs moved into place with the digits worked out over
   // it, and the answer's texts come from it as when reading.
   bool builds = false;
+  // And every input placed, every digit known: the answer's texts as well.
+  bool writes = false;
 };
 
 template <std::size_t M>
@@ -679,19 +681,22 @@ constexpr bool codes_of(const bt::Layout& l, const Plan& p, const Flat& f, const
   return true;
 }
 
-// Whether a flat layout builds the same way: every input placed (no
-// words), and each digit over the free field itself reads only what is
-// written before it, no digit after it.
+// Whether a flat layout's free field builds the same way: each digit it
+// holds worked out from it, and each digit over the free field itself
+// reads only what is written before it, no digit after it. Inputs it does
+// not hold (printed only, or words) are left to the general path's
+// printed forms and fields.
 constexpr bool builds_flat(const bt::Layout& l, const Plan& p, const Flat& f) {
-  for (std::size_t i = 0; i < p.inputs; ++i)
-    if (l.inputs[i].fit == bt::Fit::word || !p.placed[i]) return false;
   for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
     if (l.digits[d].name.empty()) continue;
-    if (!f.known[d]) return false;
     // Where the digit stands in the free field, if it does.
     std::size_t own = 25;
     for (std::size_t i = 0; i < p.free.n; ++i)
       if (p.free.p[i].src == Src::digit && p.free.p[i].index == d) own = p.at[i];
+    if (!f.known[d]) {
+      if (own != 25) return false;
+      continue;
+    }
     const Tpl<12>& t = p.over[d];
     for (std::size_t i = 0; i < t.n; ++i) {
       const Piece& piece = t.p[i];
@@ -779,6 +784,11 @@ constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
   f.name.len = static_cast<unsigned char>(l.name.size());
   f.flat = true;
   f.builds = builds_flat(l, p, f);
+  f.writes = f.builds;
+  for (std::size_t i = 0; i < p.inputs; ++i)
+    if (l.inputs[i].fit == bt::Fit::word || !p.placed[i]) f.writes = false;
+  for (std::size_t d = 0; d < bt::kMaxDigits; ++d)
+    if (!l.digits[d].name.empty() && !f.known[d]) f.writes = false;
   return f;
 }
 
@@ -1307,6 +1317,7 @@ class Values {
 
   // A digit's value found elsewhere (reading: straight from the free field).
   void preset(std::size_t d, char c) { dig_[d].assign(string_view(&c, 1)); }
+  void preset(std::size_t d, string_view text) { dig_[d].assign(text); }
   // The value of a digit computed, or empty when it cannot be.
   string_view digit_text(std::size_t d) { return digit(d) ? dig_[d].view() : string_view(); }
 
@@ -1390,7 +1401,7 @@ template <std::size_t L>
     return false;
   } else {
     for (std::size_t i = 0; i < kPlans[L].inputs; ++i)
-      if (!v.input(i).known) return false;
+      if (kPlans[L].placed[i] && !v.input(i).known) return false;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       (place_piece<L, I>(v, free), ...);
     }(std::make_index_sequence<kPlans[L].free.n>{});
@@ -1793,9 +1804,16 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
     set(out.layouts, layout->name);
   }
   if (v && out.slip.valid) {
-    if (built_flat) {
+    if (built_flat && flat_of(*layout).writes) {
       flat_fns(*layout).write(free, digits, out);
       return true;
+    }
+    if (built_flat) {
+      // The digits the free field holds are worked out already.
+      v->set_free(free, 25);
+      for (std::size_t d = 0; d < bt::kMaxDigits; ++d)
+        if (flat_of(*layout).known[d])
+          v->preset(d, string_view(digits + 2 * d, layout->digits[d].rule == bt::Rule::control ? 2 : 1));
     }
     put_printed(*v, out);
     put_fields(*v, out);
