@@ -145,6 +145,15 @@ constexpr bool same_name(string_view a, string_view b) {
   return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
 }
 
+// A name's length and its first and last characters in one word: names
+// compared by it first seldom need the compare of their characters. 0 for
+// the empty name only.
+constexpr std::uint32_t name_tag(string_view t) {
+  if (t.empty()) return 0;
+  return static_cast<std::uint32_t>(t.size()) << 16 | static_cast<std::uint32_t>(static_cast<unsigned char>(t.front())) << 8 |
+         static_cast<unsigned char>(t.back());
+}
+
 constexpr int find_input(const bt::Layout& l, string_view name) {
   for (std::size_t i = 0; i < bt::kMaxInputs; ++i)
     if (!l.inputs[i].name.empty() && same_name(l.inputs[i].name, name)) return static_cast<int>(i);
@@ -1497,6 +1506,27 @@ struct Given {
 
 constexpr string_view kSlipKeys[] = {"bank", "currency", "due", "amount", "layout"};
 enum : std::size_t { kKeyBank, kKeyCurrency, kKeyDue, kKeyAmount, kKeyLayout };
+constexpr auto kSlipTags = [] {
+  std::array<std::uint32_t, std::size(kSlipKeys)> t{};
+  for (std::size_t k = 0; k < t.size(); ++k) t[k] = name_tag(kSlipKeys[k]);
+  return t;
+}();
+
+// Each layout's input names as tags (0 where it has none).
+constexpr auto kInputTags = [] {
+  std::array<std::array<std::uint32_t, bt::kMaxInputs>, std::size(bt::rows::kLayouts)> t{};
+  for (std::size_t l = 0; l < t.size(); ++l)
+    for (std::size_t i = 0; i < bt::kMaxInputs; ++i) t[l][i] = name_tag(bt::rows::kLayouts[l].inputs[i].name);
+  return t;
+}();
+
+// find_input() for a name and its tag.
+int find_input_tagged(const bt::Layout& l, string_view name, std::uint32_t tag) {
+  const auto& tags = kInputTags[static_cast<std::size_t>(&l - bt::rows::kLayouts)];
+  for (std::size_t i = 0; i < bt::kMaxInputs; ++i)
+    if (tags[i] == tag && l.inputs[i].name == name) return static_cast<int>(i);
+  return -1;
+}
 
 
 // The request's keys and values, measured once.
@@ -1508,9 +1538,10 @@ class Request {
     for (std::size_t i = 0; i < n_; ++i) {
       keys_[i] = keys && keys[i] ? string_view(keys[i]) : string_view();
       values_[i] = values && values[i] ? string_view(values[i]) : string_view();
+      tags_[i] = name_tag(keys_[i]);
       // The slip's own keys found once: every step asks for them.
       for (std::size_t k = 0; k < std::size(kSlipKeys); ++k)
-        if (same_name(keys_[i], kSlipKeys[k])) {
+        if (tags_[i] == kSlipTags[k] && keys_[i] == kSlipKeys[k]) {
           slip_key_[i] = true;
           if (!has_slip_[k]) slip_[k] = values_[i];
           has_slip_[k] = true;
@@ -1522,6 +1553,7 @@ class Request {
   bool is_slip_key(std::size_t i) const { return slip_key_[i]; }
   std::size_t size() const { return n_; }
   string_view key(std::size_t i) const { return keys_[i]; }
+  std::uint32_t tag(std::size_t i) const { return tags_[i]; }
   string_view value(std::size_t i) const { return values_[i]; }
   // The value of a key; empty when it is not given (or given empty).
   string_view operator[](string_view k) const {
@@ -1534,6 +1566,7 @@ class Request {
   std::size_t n_;
   std::array<string_view, kMaxKeys> keys_;
   std::array<string_view, kMaxKeys> values_;
+  std::array<std::uint32_t, kMaxKeys> tags_;
   std::array<string_view, std::size(kSlipKeys)> slip_{};
   std::array<bool, std::size(kSlipKeys)> has_slip_{};
   std::array<bool, kMaxKeys> slip_key_{};
@@ -1661,7 +1694,7 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
       continue;
     }
     for (std::size_t j = 0; j < i; ++j)
-      if (same_name(r.key(j), r.key(i))) problem((Reason() << "the " << r.key(i) << " is given twice").str());
+      if (r.tag(j) == r.tag(i) && r.key(j) == r.key(i)) problem((Reason() << "the " << r.key(i) << " is given twice").str());
   }
 
   const string_view bank_code = r.slip(kKeyBank);
@@ -1697,7 +1730,7 @@ bool build_bank(const char* const* keys, const char* const* values, std::size_t 
     for (std::size_t i = 0; i < n; ++i) {
       const string_view k = r.key(i);
       if (k.empty()) continue;
-      if (layout) given_input[i] = static_cast<signed char>(find_input(*layout, k));
+      if (layout) given_input[i] = static_cast<signed char>(find_input_tagged(*layout, k, r.tag(i)));
       if (given_input[i] >= 0 || r.is_slip_key(i)) continue;
       if (layout) {
         problem((Reason() << layout->phrase << " takes no " << k << " (it takes " << input_names(*layout) << ")")
