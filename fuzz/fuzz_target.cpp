@@ -260,7 +260,8 @@ void fuzz_banks(std::string_view rest) {
 }
 
 // The bulk calls on arbitrary texts: the next byte picks a function that
-// keeps no state (and neither stops the process nor sets it up), the rest
+// keeps no state, neither stops the process nor sets it up, and has no
+// argument the harness must fix (a wait, a file's name), the rest
 // are the items' texts packed back to back, as korvel_call_packed takes
 // them, the last perhaps cut short. Both bulk calls must answer each item
 // as a single call does, and read nothing past the texts.
@@ -268,7 +269,9 @@ void fuzz_bulk(std::string_view rest) {
   if (rest.empty()) return;
   std::vector<const korvel::CatalogueEntry*> callable;
   for (const auto& e : korvel::catalogue())
-    if (!e.keeps_state() && !e.has_flag("stops") && !e.has_flag("setup") && e.family != "services")
+    if (!e.keeps_state() && !e.has_flag("stops") && !e.has_flag("setup") && e.family != "services" &&
+        std::none_of(korvel_harness::kPolicy.begin(), korvel_harness::kPolicy.end(),
+                     [&](const korvel_harness::ArgPolicy& p) { return p.name == e.name; }))
       callable.push_back(&e);
   const korvel::CatalogueEntry& e = *callable[static_cast<unsigned char>(rest[0]) % callable.size()];
   rest.remove_prefix(1);

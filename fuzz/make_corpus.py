@@ -203,8 +203,10 @@ BULK_SEEDS = [
 
 def bulk_callable():
     """The names a bulk seed's byte picks among, in the catalogue's (name) order."""
+    fixed = {r[0] for r in rows(TABLE.parent / "arguments.tsv") if r[2] != "-"}
     return sorted(r[0] for r in rows(TABLE)
-                  if r[9] == "-" and r[2] != "services" and not {"stops", "setup"} & set(r[8].split()))
+                  if r[9] == "-" and r[2] != "services" and not {"stops", "setup"} & set(r[8].split())
+                  and r[0] not in fixed)
 
 
 def rows(path):
