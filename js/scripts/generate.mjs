@@ -120,6 +120,12 @@ export declare class KorvelError extends Error {
   readonly reason: string;
   /** What the function answered all the same; null for no text. */
   readonly answer: string | null;
+  /** Thrown by map: the first item that was not clean (from 0). */
+  readonly index?: number;
+  /** Thrown by map: every item's status, in order. */
+  readonly statuses?: number[];
+  /** Thrown by map: every item's answer, in order. */
+  readonly answers?: string[];
 }
 
 /** The instance ended (the library called exit(), or its code trapped). */
@@ -292,6 +298,10 @@ export interface Korvel {
 ${methods}
   /** Calls a function by name; throws KorvelError unless the call was clean. */
   call(name: FunctionName | string, ...args: string[]): string;
+  /** Calls a function once for each index of the arrays (one array an argument, all of one
+   * length), in batches; the answers in order. Throws KorvelError (with index, statuses and
+   * answers) for the first item that was not clean, after calling every item. */
+  map(name: FunctionName | string, ...columns: readonly (string | Uint8Array)[][]): string[];
   /** The same call on bytes; never throws for the call's status. */
   callBytes(name: FunctionName | string, args: readonly (string | Uint8Array)[]): BytesResult;
   /** What the checked interface checks of a function; null for no such function. */

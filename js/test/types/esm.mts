@@ -12,6 +12,7 @@ const ourNumber: string = k.slipReadForBank(bank.printedLine, { refDate: "01/08/
 const inputs: string[] = k.banks()[0].layouts[0].inputs.map((i) => i.name);
 const bytes: Uint8Array | null = k.callBytes("GETSTR", ["ABC", "1", "2"]).answer;
 const cpf: string = k.cpfCheck("111.444.777-35").formatted;
+const digits: string[] = k.map("PADLEFT", ["7", "12"], ["3", "3"]);
 const refused: number = Status.REFUSED;
 const names: string[] = functions.map((f) => f.name);
 try {
@@ -35,6 +36,8 @@ k.slipBuildForBank({ bank: 341 });
 k.slipReadForBank(bank.printedLine, { ref: "01/08/2025" });
 // @ts-expect-error no such function
 k.NOSUCHFUNCTION("1");
+// @ts-expect-error map's items are texts
+k.map("WMOD10", [123456789]);
 // @ts-expect-error no such option
 await load({ printError: () => {} });
-console.log(seven, extenso, read, ourNumber, inputs, bytes, cpf, refused, names.length);
+console.log(seven, extenso, read, ourNumber, inputs, bytes, cpf, digits, refused, names.length);
