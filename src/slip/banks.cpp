@@ -514,7 +514,10 @@ inline bool short_allows(unsigned char map, const char* digits, std::size_t widt
 // A code of those lists is a byte of one of three sources: the free field,
 // two bytes per check digit, then the characters the templates write
 // themselves.
-constexpr std::size_t kDigitsAt = 25, kPoolAt = kDigitsAt + 2 * bt::kMaxDigits;
+// The due date's texts follow the digits in the same buffer: DDMMYY, then
+// the day of the year and the year's last digit.
+constexpr std::size_t kDueOff = 2 * bt::kMaxDigits, kDueBytes = 10;
+constexpr std::size_t kDigitsAt = 25, kDueAt = kDigitsAt + kDueOff, kPoolAt = kDueAt + kDueBytes;
 
 // The characters the table's templates and words write themselves.
 struct Pool {
@@ -599,8 +602,10 @@ struct Flat {
   std::array<Codes<32>, bt::kMaxDigits> over{};
   // The bytes that must agree: each digit the free field holds, and each
   // input that restates a digit, beside the digit worked out.
-  std::array<unsigned char, 2 * (bt::kMaxDigits + bt::kMaxInputs)> is{}, should{};
+  std::array<unsigned char, 2 * (bt::kMaxDigits + bt::kMaxInputs) + kDueBytes> is{}, should{};
   unsigned char compares = 0;
+  // Whether it reads the slip's due date (a slip without one does not fit).
+  bool due = false;
   // The input that says whether the slip has an amount, or kNoAmount.
   unsigned char amount_at = kNoAmount;
   Codes<KORVEL_BANK_VALUE_SIZE * 2> our{}, ben{};
@@ -682,8 +687,14 @@ constexpr bool codes_of(const bt::Layout& l, const Plan& p, const Flat& f, const
       case Src::free:
         for (std::size_t k = 0; k < 25; ++k) text[size++] = static_cast<unsigned char>(k);
         break;
+      case Src::due_ddmmyy:
+        for (std::size_t k = 0; k < 6; ++k) text[size++] = static_cast<unsigned char>(kDueAt + k);
+        break;
+      case Src::due_julian:
+        for (std::size_t k = 6; k < kDueBytes; ++k) text[size++] = static_cast<unsigned char>(kDueAt + k);
+        break;
       default:
-        return false;  // the slip's due date or amount
+        return false;  // the slip's amount
     }
     if (!push_cut(out, text.data(), size, piece)) return false;
   }
@@ -727,7 +738,7 @@ constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
   for (std::size_t d = 0; d < bt::kMaxDigits; ++d) {
     if (l.digits[d].name.empty()) continue;
     const bt::Rule rule = l.digits[d].rule;
-    if (rule == bt::Rule::sum || (rule == bt::Rule::pass && !p.fixed[d])) return f;
+    if (rule == bt::Rule::pass && !p.fixed[d]) return f;
     f.over[d] = {};
     if (!codes_of(l, p, f, p.over[d], f.over[d], d) || !make_runs(f.over[d])) return f;
     f.known[d] = f.over[d].known;
@@ -740,6 +751,16 @@ constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
     if (piece.src == Src::literal) continue;
     if (piece.src == Src::input) {
       if (l.inputs[piece.index].fit == bt::Fit::word) return f;
+      continue;
+    }
+    if (piece.src == Src::due_ddmmyy || piece.src == Src::due_julian) {
+      // The date the free field holds must be the slip's.
+      if (piece.from != 0 || piece.count != kWhole) return f;
+      const std::size_t off = piece.src == Src::due_ddmmyy ? 0 : 6;
+      for (std::size_t k = 0; k < (piece.src == Src::due_ddmmyy ? 6u : 4u); ++k) {
+        f.is[f.compares] = static_cast<unsigned char>(p.at[i] + k);
+        f.should[f.compares++] = static_cast<unsigned char>(kDueAt + off + k);
+      }
       continue;
     }
     if (piece.src != Src::digit || piece.from != 0 || piece.count != kWhole || !f.known[piece.index]) return f;
@@ -791,6 +812,14 @@ constexpr Flat flat_plan(const bt::Layout& l, const Plan& p) {
   if (l.name.size() >= sizeof f.name.text) return f;
   for (std::size_t k = 0; k < l.name.size(); ++k) f.name.text[k] = l.name[k];
   f.name.len = static_cast<unsigned char>(l.name.size());
+  const auto dated = [](const auto& t) {
+    for (std::size_t i = 0; i < t.n; ++i)
+      if (t.p[i].src == Src::due_ddmmyy || t.p[i].src == Src::due_julian) return true;
+    return false;
+  };
+  f.due = dated(p.free) || dated(p.our) || dated(p.ben);
+  for (std::size_t d = 0; d < bt::kMaxDigits; ++d)
+    if (!l.digits[d].name.empty()) f.due = f.due || dated(p.over[d]);
   f.flat = true;
   f.builds = builds_flat(l, p, f);
   f.writes = f.builds;
@@ -818,6 +847,61 @@ bool has_amount(const char* amount) {
   return any;
 }
 
+// The decimal sum of the operands of "A+B+C": their digits added by
+// column, then one carry pass, not a carry chain per operand. As long
+// as the longest operand at least (its zeros in front kept).
+string_view decimal_sum(string_view operands, char (&sum)[32]) {
+  constexpr std::size_t width = sizeof sum;
+  unsigned column[width] = {};
+  std::size_t len = 1;
+  while (!operands.empty()) {
+    const std::size_t plus = operands.find('+');
+    string_view a = operands.substr(0, plus);
+    operands.remove_prefix(plus == string_view::npos ? operands.size() : plus + 1);
+    if (a.size() > width - 1) a = a.substr(a.size() - (width - 1));
+    for (std::size_t k = 0; k < a.size(); ++k) column[k] += static_cast<unsigned>(a[a.size() - 1 - k] - '0');
+    if (a.size() > len) len = a.size();
+  }
+  unsigned carry = 0;
+  for (std::size_t k = 0; k < width && (k < len || carry); ++k) {
+    const unsigned v = column[k] + carry;
+    sum[width - 1 - k] = static_cast<char>('0' + v % 10);
+    carry = v / 10;
+    if (k >= len) len = k + 1;
+  }
+  return {sum + width - len, len};
+}
+
+// The due date's texts: DDMMYY, then its day of the year (3) and its
+// year's last digit.
+void due_texts(const Date& d, char* ten) {
+  const auto two = [](char* at, unsigned v) {
+    at[0] = static_cast<char>('0' + v / 10 % 10);
+    at[1] = static_cast<char>('0' + v % 10);
+  };
+  constexpr int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+  const unsigned day = static_cast<unsigned>(before[d.month - 1] + d.day + (leap && d.month > 2 ? 1 : 0));
+  two(ten, static_cast<unsigned>(d.day));
+  two(ten + 2, static_cast<unsigned>(d.month));
+  two(ten + 4, static_cast<unsigned>(d.year % 100));
+  ten[6] = static_cast<char>('0' + day / 100 % 10);
+  two(ten + 7, day % 100);
+  ten[9] = static_cast<char>('0' + d.year % 10);
+}
+
+// The due date as the reading wrote it, YYYY-MM-DD, without going
+// through the forms a person types.
+bool iso_date(const char* t, Date& d) {
+  const string_view iso(t);
+  const auto two = [&](std::size_t at) { return (iso[at] - '0') * 10 + (iso[at + 1] - '0'); };
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return read_date(iso, d);
+  d.year = two(0) * 100 + two(2);
+  d.month = two(5);
+  d.day = two(8);
+  return true;
+}
+
 // ---- Each flat layout's reading, compiled ---------------------------------------
 //
 // A flat layout's plan is known when compiling, so each gets functions of
@@ -825,7 +909,8 @@ bool has_amount(const char* amount) {
 // fixed-length pass with its parameters folded, every text written with
 // its length a constant.
 
-constexpr std::size_t kDigitBytes = 2 * bt::kMaxDigits;
+// The digits worked out, then the due date's texts (kDueOff).
+constexpr std::size_t kDigitBytes = kDueOff + kDueBytes;
 
 // The texts of layout L, as types that name them.
 template <std::size_t L>
@@ -994,7 +1079,12 @@ template <std::size_t L, std::size_t D>
     using T = OverText<L, D>;
     constexpr std::size_t n = T::t.n;
     constexpr const bt::Digit& rule = bt::rows::kLayouts[L].digits[D];
-    if constexpr (rule.rule == bt::Rule::control && digits_only<T>()) {
+    if constexpr (rule.rule == bt::Rule::sum) {
+      char text[n];
+      put_runs<T>(text, free, digits, std::make_index_sequence<T::t.runs>{});
+      char sum[32];
+      digits[2 * D] = cd::map_of(cd::sum_of(decimal_sum(string_view(text, n), sum), rule.pass), rule.map);
+    } else if constexpr (rule.rule == bt::Rule::control && digits_only<T>()) {
       control_digits<L, D>(free, digits);
     } else if constexpr (rule.rule == bt::Rule::control) {
       char text[n];
@@ -1025,11 +1115,17 @@ template <std::size_t L>
 // its check digits worked out into digits, each the free field holds and
 // each an input restates compared.
 template <std::size_t L>
-[[gnu::flatten]] bool read_flat(const char* free, const char* amount, char (&digits)[kDigitBytes]) {
+[[gnu::flatten]] bool read_flat(const char* free, const char* amount, const char* due,
+                               char (&digits)[kDigitBytes]) {
   static constexpr const Flat& f = kFlats[L];
   if constexpr (!f.flat) {
     return false;
   } else {
+    if constexpr (f.due) {
+      Date d;
+      if (!due[0] || !iso_date(due, d)) return false;
+      due_texts(d, digits + kDueOff);
+    }
     put_digit<L, 0>(free, digits);
     put_digit<L, 1>(free, digits);
     put_digit<L, 2>(free, digits);
@@ -1071,7 +1167,7 @@ template <std::size_t L>
 }
 
 struct FlatFns {
-  bool (*read)(const char*, const char*, char (&)[kDigitBytes]);
+  bool (*read)(const char*, const char*, const char*, char (&)[kDigitBytes]);
   void (*write)(const char*, const char*, korvel_bank_slip&);
 };
 
@@ -1184,6 +1280,7 @@ struct SlipValues {
 class Values {
  public:
   Values(const bt::Layout& l, const SlipValues& slip) : layout_(l), plan_(plan_of(l)), slip_(slip) {}
+  const SlipValues& slip() const { return slip_; }
 
   const bt::Layout& layout() const { return layout_; }
   const Plan& plan() const { return plan_; }
@@ -1222,16 +1319,12 @@ class Values {
       case Src::due_ddmmyy:
       case Src::due_julian: {
         if (!slip_.has_due) return miss(p.src == Src::due_julian ? "due_julian" : "due_ddmmyy");
-        const Date& d = slip_.due;
-        if (p.src == Src::due_ddmmyy) {
-          o.append_padded(static_cast<unsigned>(d.day), 2).append_padded(static_cast<unsigned>(d.month), 2);
-          o.append_padded(static_cast<unsigned>(d.year % 100), 2);
-        } else {
-          constexpr int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-          const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-          const int day = before[d.month - 1] + d.day + (leap && d.month > 2 ? 1 : 0);
-          o.append_padded(static_cast<unsigned>(day), 3).append_padded(static_cast<unsigned>(d.year % 10), 1);
-        }
+        char ten[kDueBytes];
+        due_texts(slip_.due, ten);
+        if (p.src == Src::due_ddmmyy)
+          o.append(string_view(ten, 6));
+        else
+          o.append(string_view(ten + 6, 4));
         return true;
       }
     }
@@ -1339,31 +1432,6 @@ class Values {
     return false;
   }
 
-  // The decimal sum of the operands of "A+B+C": their digits added by
-  // column, then one carry pass, not a carry chain per operand. As long
-  // as the longest operand at least (its zeros in front kept).
-  static string_view decimal_sum(string_view operands, char (&sum)[32]) {
-    constexpr std::size_t width = sizeof sum;
-    unsigned column[width] = {};
-    std::size_t len = 1;
-    while (!operands.empty()) {
-      const std::size_t plus = operands.find('+');
-      string_view a = operands.substr(0, plus);
-      operands.remove_prefix(plus == string_view::npos ? operands.size() : plus + 1);
-      if (a.size() > width - 1) a = a.substr(a.size() - (width - 1));
-      for (std::size_t k = 0; k < a.size(); ++k) column[k] += static_cast<unsigned>(a[a.size() - 1 - k] - '0');
-      if (a.size() > len) len = a.size();
-    }
-    unsigned carry = 0;
-    for (std::size_t k = 0; k < width && (k < len || carry); ++k) {
-      const unsigned v = column[k] + carry;
-      sum[width - 1 - k] = static_cast<char>('0' + v % 10);
-      carry = v / 10;
-      if (k >= len) len = k + 1;
-    }
-    return {sum + width - len, len};
-  }
-
   const bt::Layout& layout_;
   const Plan& plan_;
   const SlipValues& slip_;
@@ -1383,13 +1451,15 @@ std::size_t input_count(const bt::Layout& l) { return plan_of(l).inputs; }
 // False, with nothing decided, when an input is not known: the general
 // path then says which.
 template <std::size_t L, std::size_t I>
-[[gnu::always_inline]] inline void place_piece(Values& v, char* free) {
+[[gnu::always_inline]] inline void place_piece(Values& v, char* free, const char* digits) {
   constexpr const Piece& piece = kPlans[L].free.p[I];
   constexpr std::size_t at = kPlans[L].at[I], width = kPlans[L].width[I];
   if constexpr (piece.src == Src::literal) {
     free[at] = piece.lit;
   } else if constexpr (piece.src == Src::input) {
     std::memcpy(free + at, v.input(piece.index).text + (piece.count == kWhole ? 0 : piece.from), width);
+  } else if constexpr (piece.src == Src::due_ddmmyy || piece.src == Src::due_julian) {
+    std::memcpy(free + at, digits + kDueOff + (piece.src == Src::due_ddmmyy ? 0 : 6), width);
   }
 }
 
@@ -1411,8 +1481,12 @@ template <std::size_t L>
   } else {
     for (std::size_t i = 0; i < kPlans[L].inputs; ++i)
       if (kPlans[L].placed[i] && !v.input(i).known) return false;
+    if constexpr (kFlats[L].due) {
+      if (!v.slip().has_due) return false;
+      due_texts(v.slip().due, digits + kDueOff);
+    }
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-      (place_piece<L, I>(v, free), ...);
+      (place_piece<L, I>(v, free, digits), ...);
     }(std::make_index_sequence<kPlans[L].free.n>{});
     place_digit<L, 0>(free, digits);
     place_digit<L, 1>(free, digits);
@@ -2082,18 +2156,6 @@ Decoded decode(Values& v, const char* free, const SlipValues& slip, korvel_slip*
   return d;
 }
 
-// The due date as the reading wrote it, YYYY-MM-DD, without going
-// through the forms a person types.
-bool iso_date(const char* t, Date& d) {
-  const string_view iso(t);
-  const auto two = [&](std::size_t at) { return (iso[at] - '0') * 10 + (iso[at + 1] - '0'); };
-  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return read_date(iso, d);
-  d.year = two(0) * 100 + two(2);
-  d.month = two(5);
-  d.day = two(8);
-  return true;
-}
-
 std::string names_of(std::span<const bt::Layout* const> ls) {
   std::string t;
   for (const bt::Layout* l : ls) t += (t.empty() ? "" : ", ") + std::string(l->name);
@@ -2150,7 +2212,7 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     }
     // A named layout that fits says nothing more; one that does not is
     // read the general way for its problems.
-    if (flat_of(*chosen).flat && may_fit(*chosen, free) && flat_fns(*chosen).read(free, s.amount, digits[0]))
+    if (flat_of(*chosen).flat && may_fit(*chosen, free) && flat_fns(*chosen).read(free, s.amount, s.due_date, digits[0]))
       clean_digits = digits[0];
   } else {
     // One layout the index lets through that fits flat: the answer, with
@@ -2158,7 +2220,7 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
     unsigned may = candidates(layouts, free) & ((1u << layouts.size()) - 1);
     if (may != 0 && (may & (may - 1)) == 0) {
       const bt::Layout& l = layouts[static_cast<std::size_t>(std::countr_zero(may))];
-      if (flat_of(l).flat && may_fit(l, free) && flat_fns(l).read(free, s.amount, digits[0])) {
+      if (flat_of(l).flat && may_fit(l, free) && flat_fns(l).read(free, s.amount, s.due_date, digits[0])) {
         flat_fns(l).write(free, digits[0], out);
         return s.valid != 0;
       }
@@ -2172,7 +2234,7 @@ bool read_bank(string_view text, const Date& ref, string_view layout, korvel_ban
       Decoded d;
       if (flat_of(l).flat) {
         tried[i] = nullptr;
-        d.digits = flat_fns(l).read(free, s.amount, digits[i]);
+        d.digits = flat_fns(l).read(free, s.amount, s.due_date, digits[i]);
       } else {
         tried[i] = new (room[i]) Values(l, slip_values());
         d = decode(*tried[i], free, slip, nullptr, true);
