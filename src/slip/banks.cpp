@@ -1072,6 +1072,93 @@ template <std::size_t L, std::size_t D>
   digits[2 * D + 1] = r == 0 ? '0' : static_cast<char>('0' + (11 - r) % 10);
 }
 
+// Where the operands of a sum's text stand, split at its '+'.
+struct Operands {
+  std::array<unsigned char, 16> at{}, len{};
+  std::size_t n = 0, longest = 1;
+};
+
+template <class T>
+constexpr Operands operands_of() {
+  Operands o;
+  const unsigned char plus = literal_code('+');
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= T::t.n; ++i) {
+    if (i < T::t.n && T::t.c[i] != plus) continue;
+    const std::size_t len = i - from;
+    if (len > 31) throw "an operand longer than the sum holds";
+    o.at[o.n] = static_cast<unsigned char>(from);
+    o.len[o.n++] = static_cast<unsigned char>(len);
+    if (len > o.longest) o.longest = len;
+    from = i + 1;
+  }
+  return o;
+}
+
+template <class T>
+struct OperandsOf {
+  static constexpr Operands value = operands_of<T>();
+};
+
+// Character I of a text as a number, straight from where it stands.
+template <class T, std::size_t I>
+[[gnu::always_inline]] inline unsigned number_at(const char* free, const char* digits) {
+  constexpr std::size_t code = T::t.c[I];
+  if constexpr (code < kDigitsAt)
+    return static_cast<unsigned>(free[code] - '0');
+  else if constexpr (code < kPoolAt)
+    return static_cast<unsigned>(digits[code - kDigitsAt] - '0');
+  else
+    return static_cast<unsigned>(kPool.c[code - kPoolAt] - '0');
+}
+
+// Column K (from the right) of operand O, or 0 past its front.
+template <class T, std::size_t K, std::size_t O>
+[[gnu::always_inline]] inline unsigned column_part(const char* free, const char* digits) {
+  constexpr const Operands& ops = OperandsOf<T>::value;
+  if constexpr (K < ops.len[O])
+    return number_at<T, ops.at[O] + ops.len[O] - 1 - K>(free, digits);
+  else
+    return 0;
+}
+
+template <class T, std::size_t K, std::size_t... O>
+[[gnu::always_inline]] inline unsigned column_of(const char* free, const char* digits, std::index_sequence<O...>) {
+  return (0u + ... + column_part<T, K, O>(free, digits));
+}
+
+// A column's tens, at most one per operand: compares rather than a
+// division, as the carry runs through every column in turn.
+template <std::size_t... O>
+[[gnu::always_inline]] inline unsigned tens(unsigned v, std::index_sequence<O...>) {
+  return (0u + ... + static_cast<unsigned>(v >= 10 * (O + 1)));
+}
+
+// Digit D of a sum rule: its operands added by column where they stand,
+// one carry pass, then the pass over the sum, the same as the general
+// path's decimal sum.
+template <std::size_t L, std::size_t D>
+[[gnu::always_inline]] inline char sum_digit(const char* free, const char* digits) {
+  using T = OverText<L, D>;
+  static constexpr const Operands& ops = OperandsOf<T>::value;
+  static_assert(PassOf<L, D>::value.limit == 0 && ops.longest < 31, "a sum summed the general way");
+  // The operands are few, so the carry out of the longest is one digit.
+  static_assert(ops.n <= 10);
+  constexpr std::size_t w = ops.longest;
+  char sum[w + 1];
+  unsigned carry = 0, next = 0;
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    ((carry += column_of<T, K>(free, digits, std::make_index_sequence<ops.n>{}),
+      next = tens(carry, std::make_index_sequence<ops.n>{}),
+      sum[w - K] = static_cast<char>('0' + carry - 10 * next), carry = next),
+     ...);
+  }(std::make_index_sequence<w>{});
+  sum[0] = static_cast<char>('0' + carry);
+  const int total = carry == 0 ? cd::digits_sum<w, PassOf<L, D>::value>(sum + 1)
+                               : cd::digits_sum<w + 1, PassOf<L, D>::value>(sum);
+  return cd::map_of(total, bt::rows::kLayouts[L].digits[D].map);
+}
+
 // Check digit D of layout L into digits.
 template <std::size_t L, std::size_t D>
 [[gnu::always_inline]] inline void put_digit(const char* free, char* digits) {
@@ -1080,10 +1167,7 @@ template <std::size_t L, std::size_t D>
     constexpr std::size_t n = T::t.n;
     constexpr const bt::Digit& rule = bt::rows::kLayouts[L].digits[D];
     if constexpr (rule.rule == bt::Rule::sum) {
-      char text[n];
-      put_runs<T>(text, free, digits, std::make_index_sequence<T::t.runs>{});
-      char sum[32];
-      digits[2 * D] = cd::map_of(cd::sum_of(decimal_sum(string_view(text, n), sum), rule.pass), rule.map);
+      digits[2 * D] = sum_digit<L, D>(free, digits);
     } else if constexpr (rule.rule == bt::Rule::control && digits_only<T>()) {
       control_digits<L, D>(free, digits);
     } else if constexpr (rule.rule == bt::Rule::control) {
