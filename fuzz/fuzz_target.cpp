@@ -267,12 +267,15 @@ void fuzz_banks(std::string_view rest) {
 // as a single call does, and read nothing past the texts.
 void fuzz_bulk(std::string_view rest) {
   if (rest.empty()) return;
-  std::vector<const korvel::CatalogueEntry*> callable;
-  for (const auto& e : korvel::catalogue())
-    if (!e.keeps_state() && !e.has_flag("stops") && !e.has_flag("setup") && e.family != "services" &&
-        std::none_of(korvel_harness::kPolicy.begin(), korvel_harness::kPolicy.end(),
-                     [&](const korvel_harness::ArgPolicy& p) { return p.name == e.name; }))
-      callable.push_back(&e);
+  static const std::vector<const korvel::CatalogueEntry*> callable = [] {
+    std::vector<const korvel::CatalogueEntry*> out;
+    for (const auto& e : korvel::catalogue())
+      if (e.independent_calls() && e.family != "services" &&
+          std::none_of(korvel_harness::kPolicy.begin(), korvel_harness::kPolicy.end(),
+                       [&](const korvel_harness::ArgPolicy& p) { return p.name == e.name; }))
+        out.push_back(&e);
+    return out;
+  }();
   const korvel::CatalogueEntry& e = *callable[static_cast<unsigned char>(rest[0]) % callable.size()];
   rest.remove_prefix(1);
   const std::string name(e.name);

@@ -117,7 +117,7 @@ bool Session::bulk_ready(const Target& t, std::size_t nargs) {
   const korvel::CatalogueEntry* e = korvel::find_in_catalogue(t.name);
   if (!e || static_cast<std::size_t>(e->count) != nargs) return false;
   if (!s_ && t.count != e->count) return false;
-  if (e->keeps_state() || e->has_flag("stops") || e->has_flag("setup")) return false;
+  if (!e->independent_calls()) return false;
   // Raw calls hand each argument a writable block of their own.
   if (!s_ && e->written) return false;
   return b.ready = bulk_open();

@@ -28,6 +28,11 @@ struct CatalogueEntry {
 
   constexpr bool writes_arg(int i) const { return i >= 0 && i < kMaxArgs && (written >> i & 1u); }
   constexpr bool keeps_state() const { return !state.empty(); }
+  // Whether its calls leave nothing behind for the next one: no state kept,
+  // no process stopped or set up, so a run of them may go in one bulk call.
+  constexpr bool independent_calls() const {
+    return !keeps_state() && !has_flag("stops") && !has_flag("setup");
+  }
   // Whether the flags column holds `word`: "cp850", "setup" or "stops".
   constexpr bool has_flag(std::string_view word) const {
     for (std::string_view rest = flags; !rest.empty();) {
